@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace Log4Qt {
+
+// A module's logger: every line is written through Vok::VokLogManage with the module number.
+class Logger
+{
+public:
+    explicit Logger(int module);
+
+    int module() const { return m_module; }
+
+    void debug(const QString& text) const;
+    void info(const QString& text) const;
+    void warn(const QString& text) const;
+    void error(const QString& text) const;
+
+private:
+    int m_module;
+};
+
+} // namespace Log4Qt

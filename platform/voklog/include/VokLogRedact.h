@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace Vok {
+
+// Hides secrets before text reaches a log: in "key=value" pairs (form bodies, query
+// strings) and "key":"value" pairs (JSON) whose key names a password, digest, token,
+// secret, verification code or private key, the value becomes "***".
+class VokLogRedact
+{
+public:
+    static QString redact(const QString& text);
+    static QString redact(const QByteArray& utf8);
+    static bool isSecretKey(const QString& key);
+};
+
+} // namespace Vok

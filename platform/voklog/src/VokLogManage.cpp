@@ -1,0 +1,145 @@
+#include "VokLogManage.h"
+
+#include "Log4Qt/Logger.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace Vok {
+
+namespace {
+
+const char* levelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Debug: return "DEBUG";
+    case LogLevel::Info: return "INFO";
+    case LogLevel::Warn: return "WARN";
+    case LogLevel::Error: return "ERROR";
+    }
+    return "?";
+}
+
+int stderrLevelFromEnvironment()
+{
+    const QByteArray value = qgetenv("LUMADOCK_LOG_STDERR").toLower();
+    if (value == "off")
+        return 99;
+    if (value == "info")
+        return int(LogLevel::Info);
+    if (value == "warn")
+        return int(LogLevel::Warn);
+    if (value == "error")
+        return int(LogLevel::Error);
+    return int(LogLevel::Debug);
+}
+
+} // namespace
+
+VokLogManage* VokLogManage::instance()
+{
+    // Lives until the process ends: loggers may be used from static destructors.
+    static VokLogManage* manage = new VokLogManage;
+    return manage;
+}
+
+VokLogManage::VokLogManage()
+    : m_stderrLevel(stderrLevelFromEnvironment())
+{
+}
+
+VokLogManage::~VokLogManage()
+{
+    qDeleteAll(m_loggers);
+}
+
+void VokLogManage::debug(const QString& text) { write(LogLevel::Debug, 0, text); }
+void VokLogManage::info(const QString& text) { write(LogLevel::Info, 0, text); }
+void VokLogManage::warn(const QString& text) { write(LogLevel::Warn, 0, text); }
+void VokLogManage::error(const QString& text) { write(LogLevel::Error, 0, text); }
+
+Log4Qt::Logger* VokLogManage::moduleLogger(int module)
+{
+    QMutexLocker lock(&m_mutex);
+    Log4Qt::Logger*& logger = m_loggers[module];
+    if (!logger)
+        logger = new Log4Qt::Logger(module);
+    return logger;
+}
+
+void VokLogManage::addSink(VokLogSink* sink)
+{
+    QMutexLocker lock(&m_mutex);
+    if (sink && !m_sinks.contains(sink))
+        m_sinks.append(sink);
+}
+
+void VokLogManage::removeSink(VokLogSink* sink)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sinks.removeAll(sink);
+}
+
+void VokLogManage::setLogFolder(const QString& folder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_folder = folder;
+    m_file.close();
+    m_fileTried = false;
+}
+
+QString VokLogManage::logFilePath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return filePathFor(m_folder);
+}
+
+QString VokLogManage::filePathFor(QString folder)
+{
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/logs");
+    QString app = QCoreApplication::applicationName();
+    if (app.isEmpty())
+        app = QStringLiteral("lumadock");
+    return folder + QLatin1Char('/') + app + QLatin1Char('_')
+        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+}
+
+void VokLogManage::openFileLocked()
+{
+    m_fileTried = true;
+    const QString path = filePathFor(m_folder);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        std::fprintf(stderr, "log: cannot open %s\n", qPrintable(path));
+}
+
+void VokLogManage::write(LogLevel level, int module, const QString& text)
+{
+    const QString line = QStringLiteral("%1 [%2] [%3] %4")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                                  QLatin1String(levelName(level)))
+                             .arg(module)
+                             .arg(text);
+    QMutexLocker lock(&m_mutex);
+    if (!m_fileTried)
+        openFileLocked();
+    if (m_file.isOpen()) {
+        m_file.write(line.toUtf8());
+        m_file.write("\n");
+        m_file.flush();
+    }
+    if (int(level) >= m_stderrLevel)
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    for (VokLogSink* sink : qAsConst(m_sinks))
+        sink->write(level, module, text);
+}
+
+} // namespace Vok

@@ -1,0 +1,3 @@
+#include "VokLogSink.h"
+
+Vok::VokLogSink::~VokLogSink() = default;
