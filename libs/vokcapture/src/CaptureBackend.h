@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CaptureFrame.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <QtGui/qwindowdefs.h>
+
+#include <memory>
+
+// A platform's way of reading the screen while leaving given windows out. Owns every
+// platform resource it uses and releases them when destroyed.
+class CaptureBackend
+{
+public:
+    enum class OpenError {
+        None,
+        Unavailable,  // no display server or a required extension: nothing to tell the user
+        Failed        // the server is there but setting up the capture failed
+    };
+
+    struct Opened
+    {
+        std::unique_ptr<CaptureBackend> backend;  // null on failure
+        OpenError error = OpenError::None;
+        QString message;
+    };
+
+    // Opens this platform's backend on the named display; empty names the default one.
+    static Opened open(const QByteArray& displayName);
+
+    virtual ~CaptureBackend();
+
+    // Replaces the windows left out of the following grabs.
+    virtual void setExcludedWindows(const QVector<WId>& windows) = 0;
+
+    // Reads area (screen coordinates) into a buffer the backend owns; *frame points into
+    // it until the next grab or the backend's destruction.
+    virtual bool grab(const QRect& area, CaptureFrame* frame) = 0;
+};

@@ -1,0 +1,13 @@
+#include "ScreenCapturer.h"
+
+ScreenCapturer::Callback::~Callback() = default;
+
+ScreenCapturer::~ScreenCapturer() = default;
+
+void ScreenCapturer::SetExcludedWindow(WId)
+{
+}
+
+void ScreenCapturer::appendExcludedWindow(WId)
+{
+}
