@@ -36,14 +36,21 @@ QString VokLogRedact::redact(const QString& text)
     QString out;
     out.reserve(text.size());
     int last = 0;
-    auto it = pairPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (!isSecretKey(m.captured(2)) || m.capturedLength(4) == 0)
+    int from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = pairPattern().match(text, from);
+        if (!m.hasMatch())
+            break;
+        if (!isSecretKey(m.captured(2)) || m.capturedLength(4) == 0) {
+            // The value of a harmless pair may hold secret pairs itself, as the query
+            // in "url=http://host/path?token=...": look again right after the separator.
+            from = m.capturedEnd(3);
             continue;
+        }
         out += text.midRef(last, m.capturedStart(4) - last);
         out += m.captured(4).startsWith(QLatin1Char('"')) ? QStringLiteral("\"***\"") : QStringLiteral("***");
         last = m.capturedEnd(4);
+        from = last;
     }
     out += text.midRef(last);
     return out;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QUrl>
+#include <QVariant>
+
+namespace Vok {
+
+// One HTTP request: what to send, how long to wait for it, the caller's tags and, once
+// sent, the reply. A dispatcher (Vok::VokRestful) numbers and sends it.
+class VokRestfulRequest : public QObject
+{
+    Q_OBJECT
+public:
+    enum eRestfulType {
+        eRestfulType_Http = 0,
+        // Kept for callers that ask for it; the peer is verified like any other HTTPS request.
+        eRestfulType_Https = 1,
+    };
+    Q_ENUM(eRestfulType)
+
+    enum eRestfulDataRole {
+        eRestfulDataRole_Type = 2,  // the caller's kind of request
+    };
+
+    VokRestfulRequest(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,
+                      QByteArray body, eRestfulType type, QObject* parent = nullptr);
+    VokRestfulRequest(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,
+                      eRestfulType type, QObject* parent = nullptr);
+    VokRestfulRequest(const QNetworkRequest& request, eRestfulType type, QObject* parent = nullptr);
+    VokRestfulRequest(const QUrl& url, QNetworkAccessManager::Operation operation, QByteArray body,
+                      eRestfulType type, QObject* parent = nullptr);
+    explicit VokRestfulRequest(eRestfulType type, QObject* parent = nullptr);
+
+    int getId() const;
+    void setId(int id);
+    QNetworkAccessManager::Operation operatorType() const;
+    void setOperatorType(QNetworkAccessManager::Operation operation);
+    int timeout() const;
+    void setTimeout(int ms);
+    eRestfulType restfulType() const;
+    void setRestfulType(eRestfulType type);
+    QDateTime sendDt() const;
+    // Milliseconds since send() on a monotonic clock; -1 before.
+    qint64 elapsedSinceSend() const;
+    QNetworkReply* replayPtr() const;
+    bool isFinished() const;
+    bool isAutoResend() const;
+
+    // CA certificates trusted for this request besides the system's.
+    void setCaCertificates(const QList<QSslCertificate>& certificates);
+    QList<QSslCertificate> caCertificates() const;
+
+    // The network request to send: for HTTPS it carries a configuration that verifies
+    // the peer against the system CA store plus caCertificates().
+    virtual QNetworkRequest request();
+    virtual QByteArray byteArray();
+
+    QVariant data(eRestfulDataRole role) const;
+    void setData(eRestfulDataRole role, const QVariant& value);
+
+    // Sends with the given manager; false when the operation is not one that can be
+    // sent (head, get, put, post, delete).
+    bool send(QNetworkAccessManager* manager);
+    void toAbort();
+
+    static bool isSendable(QNetworkAccessManager::Operation operation);
+
+signals:
+    void signal_timeout(Vok::VokRestfulRequest* request);
+    void signal_finished();
+    void signal_error(QNetworkReply::NetworkError code);
+    void signal_sslErrors(const QList<QSslError>& errors);
+
+public slots:
+    void slot_updateDataReadProgress(qint64 bytesReceived, qint64 bytesTotal);
+
+private:
+    int m_iId = 0;
+    QNetworkAccessManager::Operation m_operation;
+    QDateTime m_sendDt;
+    int m_iTimeout;
+    eRestfulType m_restfulType;
+    QNetworkRequest m_request;
+    QByteArray m_body;
+    QNetworkReply* m_reply = nullptr;
+    QMap<int, QVariant> m_data;
+    QElapsedTimer m_sendClock;
+    QList<QSslCertificate> m_caCertificates;
+};
+
+} // namespace Vok
