@@ -1,0 +1,57 @@
+#pragma once
+
+#include "VokOption.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+
+// The process-wide option table, loaded from Options.json in the "config" folder of the
+// user's application data (a copy of the compiled-in default is made there when the
+// file is missing). parseOption recognises a command text or a link and announces the
+// option it names.
+class VokOptions : public QObject
+{
+    Q_OBJECT
+
+public:
+    static VokOptions* instance();
+
+    // Reloads the table from path. A file that cannot be opened, is not JSON or is not
+    // a JSON object leaves the table as it was.
+    void setOptionsConfig(const QString& path);
+
+    bool opetionExist(const QString& name) const;
+
+    // Copies the first option named name (long or short name, any kind) into out,
+    // except its value.
+    bool option(const QString& name, VokOption& out) const;
+
+    // A command option's text starts with "-" and is "name value"; a link's name is its
+    // path and its value the query. Each form only matches options of its own kind.
+    // On a match option takes the entry's fields, parses the value and is announced.
+    bool parseOption(const QString& text, VokOption& option);
+
+signals:
+    void signal_optionRecieved(const VokOption& option);
+
+private:
+    using Table = QMap<eOptionType, QList<VokOption*>>;
+
+    VokOptions();
+    ~VokOptions() override;
+
+    static QString defaultConfigPath();
+    static void installDefault(const QString& path);
+    static Table readTable(const QJsonObject& root);
+    static void deleteTable(Table& table);
+    static void splitCommand(const QString& text, QString& name, QString& value);
+    static void splitLink(const QString& text, QString& name, QString& value);
+
+    // kind eOption_Unset searches every kind.
+    bool lookup(const QString& name, eOptionType kind, VokOption& out) const;
+
+    mutable QMutex m_mutex;
+    Table m_table;
+};
