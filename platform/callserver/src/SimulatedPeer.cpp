@@ -1,0 +1,19 @@
+#include "SimulatedPeer.h"
+
+#include "lpconfig.h"
+
+SimulatedPeer SimulatedPeer::fromIni(const std::string& baseDir)
+{
+    SimulatedPeer peer;
+    if (baseDir.empty())
+        return peer;
+    LpConfig* config = lp_config_new((baseDir + "/vokengine.ini").c_str());
+    if (!config)
+        return peer;
+    peer.id = lp_config_get_int(config, "simpeer", "id", 0);
+    peer.enabled = lp_config_get_int(config, "simpeer", "enabled", 0) == 1 && peer.id > 0;
+    peer.name = lp_config_get_string(config, "simpeer", "name", "Simulated peer");
+    peer.project = lp_config_get_int(config, "simpeer", "project", 0) == 1;
+    lp_config_destroy(config);
+    return peer;
+}
