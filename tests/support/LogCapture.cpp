@@ -12,23 +12,30 @@ LogCapture::~LogCapture()
     Vok::VokLogManage::instance()->removeSink(this);
 }
 
-void LogCapture::write(Vok::LogLevel, int, const QString& line)
+void LogCapture::write(Vok::LogLevel level, int module, const QString& line)
 {
     QMutexLocker lock(&m_mutex);
-    m_lines.append(line);
+    m_entries.append(Entry{level, module, line});
+}
+
+QList<LogCapture::Entry> LogCapture::entries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries;
 }
 
 QStringList LogCapture::lines() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_lines;
+    QStringList lines;
+    for (const Entry& entry : entries())
+        lines.append(entry.line);
+    return lines;
 }
 
 bool LogCapture::contains(const QString& text) const
 {
-    QMutexLocker lock(&m_mutex);
-    for (const QString& line : m_lines)
-        if (line.contains(text))
+    for (const Entry& entry : entries())
+        if (entry.line.contains(text))
             return true;
     return false;
 }
@@ -36,5 +43,5 @@ bool LogCapture::contains(const QString& text) const
 void LogCapture::clear()
 {
     QMutexLocker lock(&m_mutex);
-    m_lines.clear();
+    m_entries.clear();
 }

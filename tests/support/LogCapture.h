@@ -2,6 +2,7 @@
 
 #include "VokLogSink.h"
 
+#include <QList>
 #include <QMutex>
 #include <QStringList>
 
@@ -12,13 +13,21 @@ public:
     LogCapture();
     ~LogCapture() override;
 
+    struct Entry
+    {
+        Vok::LogLevel level;
+        int module;
+        QString line;
+    };
+
     void write(Vok::LogLevel level, int module, const QString& line) override;
 
+    QList<Entry> entries() const;
     QStringList lines() const;
     bool contains(const QString& text) const;  // some line contains text
     void clear();
 
 private:
     mutable QMutex m_mutex;
-    QStringList m_lines;
+    QList<Entry> m_entries;
 };
