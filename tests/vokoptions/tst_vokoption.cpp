@@ -11,7 +11,6 @@ private slots:
     void parseValueDispatchesOnKind();
     void isEqualComparesLongThenShortName_data();
     void isEqualComparesLongThenShortName();
-    void emptyNameNamesNothing();
     void derivedOptionIsDeletedThroughBase();
 };
 
@@ -64,14 +63,6 @@ void tst_VokOption::isEqualComparesLongThenShortName()
     b.setLongName(longB);
     b.setShortName(shortB);
     QCOMPARE(a.isEqual(b), equal);
-}
-
-void tst_VokOption::emptyNameNamesNothing()
-{
-    VokOption option;
-    option.setLongName(QStringLiteral("-login"));
-    QVERIFY(option.hasName(QStringLiteral("-login")));
-    QVERIFY(!option.hasName(QString()));
 }
 
 void tst_VokOption::derivedOptionIsDeletedThroughBase()

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "TestFiles.h"
 #include "RecordingOption.h"
 #include "VokOptions.h"
 
@@ -25,24 +26,9 @@ const QByteArray kCustomTable = R"({
         { "LongName": "-noid", "ShortName": "-n", "Description": "no id" }
     ],
     "URL": [
-        { "ID": 3, "LongName": "open", "ShortName": "o", "Description": "link" }
+        { "ID": 3, "LongName": "open", "Description": "link without short name" }
     ]
 })";
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 bool hasDefaultTable()
 {
@@ -70,6 +56,7 @@ private slots:
     void badFileLeavesTableUnchanged();
     void entryWithoutIdReadsAsZero();
     void optionCopiesEntryButKeepsValue();
+    void emptyNameNeverMatches();
 
     void parseOption_data();
     void parseOption();
@@ -144,7 +131,7 @@ void tst_VokOptions::existingFileIsReadAsIs()
     VokOption found;
     QVERIFY(VokOptions::instance()->option(QStringLiteral("-c"), found));
     QCOMPARE(found.id(), 7);  // the first entry of that name wins
-    QVERIFY(VokOptions::instance()->option(QStringLiteral("o"), found));
+    QVERIFY(VokOptions::instance()->option(QStringLiteral("open"), found));
     QCOMPARE(found.optionType(), eOption_Url);
 }
 
@@ -206,8 +193,22 @@ void tst_VokOptions::optionCopiesEntryButKeepsValue()
     QCOMPARE(found.description(), QStringLiteral("定时退会"));
     QCOMPARE(found.optionType(), eOption_Cmd);
     QCOMPARE(found.value(), QVariant(QStringLiteral("kept")));
+}
+
+void tst_VokOptions::emptyNameNeverMatches()
+{
+    const QString path = m_dir.filePath(QStringLiteral("emptyname.json"));
+    writeFile(path, kCustomTable);
+    VokOptions::instance()->setOptionsConfig(path);
+    QSignalSpy spy(VokOptions::instance(), &VokOptions::signal_optionRecieved);
+
+    VokOption found;
     QVERIFY(!VokOptions::instance()->option(QString(), found));
     QVERIFY(!VokOptions::instance()->opetionExist(QString()));
+    RecordingOption link(eOption_Url);
+    QVERIFY(!VokOptions::instance()->parseOption(QStringLiteral("lumadock://host/?id=1"), link));
+    QVERIFY(!VokOptions::instance()->parseOption(QStringLiteral("lumadock://host/"), link));
+    QCOMPARE(spy.count(), 0);
 }
 
 void tst_VokOptions::parseOption_data()

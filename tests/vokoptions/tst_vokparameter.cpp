@@ -1,5 +1,6 @@
 #include "Argv.h"
 #include "LogCapture.h"
+#include "TestFiles.h"
 #include "VokParameter.h"
 
 #include <QtTest>
@@ -12,21 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
-}
 
 QString configFolder()
 {

@@ -51,9 +51,6 @@ public:
     // Same option when the long names are equal, else when the short names are.
     bool isEqual(const VokOption& other) const;
 
-    // An empty name never names an option.
-    bool hasName(const QString& name) const;
-
 private:
     int m_id = 0;
     QString m_longName;

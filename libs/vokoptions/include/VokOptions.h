@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QObject>
 
+class QJsonObject;
+
 // The process-wide option table, loaded from Options.json in the "config" folder of the
 // user's application data (a copy of the compiled-in default is made there when the
 // file is missing). parseOption recognises a command text or a link and announces the
@@ -49,6 +51,8 @@ private:
     static void splitCommand(const QString& text, QString& name, QString& value);
     static void splitLink(const QString& text, QString& name, QString& value);
 
+    // An empty name never names an option.
+    static bool hasName(const VokOption& option, const QString& name);
     // kind eOption_Unset searches every kind.
     bool lookup(const QString& name, eOptionType kind, VokOption& out) const;
 

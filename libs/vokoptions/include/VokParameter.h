@@ -71,7 +71,7 @@ public slots:
 private:
     QString testLogPath() const;
     QString configFilePath(const QString& file) const;
-    bool writeTestLog(QIODevice::OpenMode mode, const QString& text);
+    void writeTestLog(QIODevice::OpenMode mode, const QString& text);
 
     QString m_strConfigFolder;
     QString m_strTestLogFolder;

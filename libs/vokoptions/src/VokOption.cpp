@@ -39,8 +39,3 @@ bool VokOption::isEqual(const VokOption& other) const
         return true;
     return m_shortName == other.m_shortName;
 }
-
-bool VokOption::hasName(const QString& name) const
-{
-    return !name.isEmpty() && (m_longName == name || m_shortName == name);
-}

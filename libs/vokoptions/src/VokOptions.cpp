@@ -136,6 +136,11 @@ bool VokOptions::option(const QString& name, VokOption& out) const
     return lookup(name, eOption_Unset, out);
 }
 
+bool VokOptions::hasName(const VokOption& option, const QString& name)
+{
+    return !name.isEmpty() && (option.longName() == name || option.shortName() == name);
+}
+
 bool VokOptions::lookup(const QString& name, eOptionType kind, VokOption& out) const
 {
     QMutexLocker lock(&m_mutex);
@@ -143,7 +148,7 @@ bool VokOptions::lookup(const QString& name, eOptionType kind, VokOption& out) c
         if (kind != eOption_Unset && it.key() != kind)
             continue;
         for (const VokOption* entry : it.value()) {
-            if (!entry->hasName(name))
+            if (!hasName(*entry, name))
                 continue;
             out.setId(entry->id());
             out.setDescription(entry->description());

@@ -198,13 +198,13 @@ QString VokParameter::testLogPath() const
     return folder + QStringLiteral("/Testlog.txt");
 }
 
-bool VokParameter::writeTestLog(QIODevice::OpenMode mode, const QString& text)
+void VokParameter::writeTestLog(QIODevice::OpenMode mode, const QString& text)
 {
-    // Written as bytes: every line ends in CR LF whatever the platform.
+    // Written as bytes: every line ends in CR LF whatever the platform. A file that
+    // cannot be opened is skipped.
     QFile file(testLogPath());
-    if (!file.open(QIODevice::WriteOnly | mode))
-        return false;
-    return file.write(text.toUtf8()) >= 0;
+    if (file.open(QIODevice::WriteOnly | mode))
+        file.write(text.toUtf8());
 }
 
 void VokParameter::saveParameter(const QString& confId, const QString& extra)
