@@ -51,6 +51,7 @@ private slots:
     void firstUseCopiesDefaultIntoAppData();
     void missingFileInstallsWritableDefault_data();
     void missingFileInstallsWritableDefault();
+    void uncreatableFolderStillGivesDefaultTable();
     void existingFileIsReadAsIs();
     void badFileLeavesTableUnchanged_data();
     void badFileLeavesTableUnchanged();
@@ -116,6 +117,20 @@ void tst_VokOptions::missingFileInstallsWritableDefault()
     writeFile(path, kCustomTable);
     VokOptions::instance()->setOptionsConfig(path);
     QVERIFY(VokOptions::instance()->opetionExist(QStringLiteral("-custom")));
+}
+
+void tst_VokOptions::uncreatableFolderStillGivesDefaultTable()
+{
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    writeFile(blocker, "not a folder");
+    writeFile(m_dir.filePath(QStringLiteral("custom.json")), kCustomTable);
+    VokOptions::instance()->setOptionsConfig(m_dir.filePath(QStringLiteral("custom.json")));
+    LogCapture log;
+
+    VokOptions::instance()->setOptionsConfig(blocker + QStringLiteral("/config/Options.json"));
+
+    QVERIFY(hasDefaultTable());
+    QVERIFY(log.contains(QStringLiteral("cannot copy the default options")));
 }
 
 void tst_VokOptions::existingFileIsReadAsIs()
