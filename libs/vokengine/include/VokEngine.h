@@ -91,7 +91,7 @@ typedef enum VokVideoStreamType {
 
 typedef enum VokVideoRawFormat {
     kVokVideoRawI420 = 0,  /* three planes: Y, U, V */
-    kVokVideoRawYV12 = 1,  /* three planes: Y, V, U */
+    kVokVideoRawRGB24 = 1, /* one packed 24-bit plane */
     kVokVideoRawARGB = 2   /* one packed 32-bit plane */
 } VokVideoRawFormat;
 

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "EngineConfig.h"
+#include "EngineLog.h"
+#include "EventQueue.h"
+#include "LocalAddress.h"
+#include "MediaCoreOperations.h"
+#include "NoMediaOperations.h"
+#include "TerminalCache.h"
+#include "VokEngine.h"
+#include "events_scm/DualStream.h"
+#include "events_scm/ReceiveChannels.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace ICALLSERVER {
+class ICallServer;
+}
+class SCMCallBack;
+struct tsk_mutex_s;
+struct tsk_thread_s;
+
+// The engine's one process-wide state record and its worker thread. Conference verbs
+// arrive as user events, call-signalling notices as signalling events; the worker takes
+// at most one of each per 10 ms pass under the engine mutex.
+//
+// Values that direct API calls read from any thread (status, ids, the P2P peer, the
+// callback table, the media table) are atomic; everything else belongs to the worker
+// and to callers holding the engine mutex.
+class VokEngineCore
+{
+public:
+    static constexpr int kJoinTimeoutSeconds = 30;
+    static constexpr int kDefaultHeartInterval = 8;
+    static constexpr int kDefaultSendLimitKbps = 50;
+
+    static VokEngineCore& instance();
+
+    // Test seam: the folder used in place of the executable's folder (empty: the
+    // executable's folder).
+    static void setBaseFolderOverride(const std::filesystem::path& folder);
+
+    int start(_VOKENGINE_CALLBACK* table); // VokEngine_Init after its argument checks
+    int stop();                            // VokEngine_Uninit
+
+    // The engine mutex (recursive): held for each worker pass and by direct calls that
+    // talk to the call-signalling client.
+    void lock();
+    void unlock();
+    bool onWorkerThread() const;
+
+    int pushUserEvent(std::unique_ptr<EngineEvent> event);
+    int pushScmEvent(std::unique_ptr<EngineEvent> event);
+    EventQueue& userQueue() { return m_userQueue; }
+    EventQueue& scmQueue() { return m_scmQueue; }
+
+    void setCallbackObject(IVokengineCallback* object);
+
+    // Calls one slot of the table, then the same operation of the registered object.
+    template <typename Slot, typename Method, typename... Args>
+    void notify(Slot slot, Method method, Args... args)
+    {
+        notifyTable(slot, args...);
+        std::lock_guard<std::recursive_mutex> guard(m_objectMutex);
+        if (m_object != nullptr)
+            (m_object->*method)(args...);
+    }
+
+    // Calls one slot of the table only (slots 26 to 32).
+    template <typename Slot, typename... Args>
+    void notifyTable(Slot slot, Args... args)
+    {
+        _VOKENGINE_CALLBACK* table = m_table.load();
+        if (table != nullptr && table->*slot != nullptr)
+            (table->*slot)(args...);
+    }
+
+    VokRenderCallBack renderCallBack() const;
+    MediaOperations* media() const { return m_media.load(); }
+    LocalAddress& localAddress() { return m_localAddress; }
+    const EngineOptions& options() const { return m_options; }
+    const std::filesystem::path& baseFolder() const { return m_baseFolder; }
+    EngineLog& log() { return m_log; }
+
+    // Fails a join that is still waiting for its answer: status back to idle and
+    // slot 2 with reason.
+    void failJoin(const char* reason);
+    // Sends the five remote address pairs to the media core from a join answer (or from
+    // the configuration when netmp debug is set).
+    void setRemoteAddresses(const std::string& address, const int ports[10]);
+
+    // The engine state record. Worker-owned unless atomic.
+    std::atomic<int> status{GSTATUS_POWER_ON};
+    std::atomic<int> ownTermId{0};
+    std::atomic<uint64_t> confId{0};
+    std::atomic<int> p2pPeer{0};
+    std::atomic<int> dualTermId{0}; // the terminal whose share stream is current
+    std::atomic<bool> stackUp{false};
+    std::atomic<ICALLSERVER::ICallServer*> client{nullptr};
+    int userId = 0;
+    std::string userIdText;
+    long lastHeartbeat = 0;
+    long lastP2PPoll = 0;
+    long joinStartedAt = 0;
+    _MediaAudioOpt audioOpt{};
+    TerminalCache cache;
+    DualStream dual;
+    ReceiveChannels channels;
+
+private:
+    VokEngineCore();
+    ~VokEngineCore();
+
+    static void* run(void* self);
+    static void onP2PState(int state);
+    void pass();
+    void heartbeat(long now);
+    void pollP2P(long now);
+    void sendLocalP2P();
+    void resetState();
+    std::filesystem::path executableFolder() const;
+
+    std::mutex m_lifecycle;
+    tsk_mutex_s* m_engineMutex;
+    std::recursive_mutex m_objectMutex;
+    IVokengineCallback* m_object = nullptr;
+    std::atomic<_VOKENGINE_CALLBACK*> m_table{nullptr};
+    std::atomic<MediaOperations*> m_media{nullptr};
+    MediaCoreOperations m_realMedia;
+    NoMediaOperations m_noMedia;
+    EventQueue m_userQueue;
+    EventQueue m_scmQueue;
+    std::unique_ptr<SCMCallBack> m_sink;
+    EngineConfig m_config;
+    EngineOptions m_options;
+    EngineLog m_log;
+    LocalAddress m_localAddress;
+    std::filesystem::path m_baseFolder;
+    tsk_thread_s* m_worker = nullptr;
+    std::atomic<bool> m_running{false};
+};
+
+// Holds the engine mutex for a scope.
+class EngineLock
+{
+public:
+    explicit EngineLock(VokEngineCore& core) : m_core(core) { m_core.lock(); }
+    ~EngineLock() { m_core.unlock(); }
+    EngineLock(const EngineLock&) = delete;
+    EngineLock& operator=(const EngineLock&) = delete;
+
+private:
+    VokEngineCore& m_core;
+};
