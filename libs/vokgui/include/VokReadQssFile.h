@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Joins every style sheet (*.qss) of a folder into one text, smallest file first.
+class VokReadQssFile : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VokReadQssFile(QObject* parent = nullptr);
+
+    QString readAllQssFile(const QString& folder);
+};

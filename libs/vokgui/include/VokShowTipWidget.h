@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QMovie;
+
+// The program's short-lived message bubble: a background picture, an icon or an
+// animation and one line of text, centred on a point and hidden again by a timer.
+// The static operations work on one process-wide bubble made on first use.
+class VokShowTipWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VokShowTipWidget(QWidget* parent = nullptr);
+    ~VokShowTipWidget() override;
+
+    static void showTip(const QString& text, const QPoint& centre, int ms,
+                        const QString& background, const QPixmap& icon);
+    // The bubble takes ownership of the movie and deletes it when another tip
+    // replaces it.
+    static void showMovieTip(const QString& text, const QPoint& centre, int ms,
+                             const QString& background, QMovie* movie);
+    static void hideTip();
+
+    void setTextInfo(const QString& text);
+    void setTextInfo(const QString& text, int ms);
+    void setBackground(const QString& path);
+    void setIcon(const QPixmap& pixmap);
+    void setMovie(QMovie* movie);
+
+public slots:
+    void slot_TimerShowTimeout();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static VokShowTipWidget* prepare(const QString& text, int ms, const QString& background);
+    static void place(VokShowTipWidget* tip, const QPoint& centre);
+    void setupUi();
+    void clearMovie();
+
+    static VokShowTipWidget* m_showTipWidget;
+
+    QLabel* m_iconLabel = nullptr;
+    QLabel* m_label = nullptr;
+    QTimer m_timer{this};
+    QPixmap m_background;
+};

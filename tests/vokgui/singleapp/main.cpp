@@ -1,0 +1,22 @@
+// Runs one single-instance application for tst_VokSingleApp.
+// SINGLEAPP_NAME names the instance; SINGLEAPP_MODE=shm uses the shared-memory check.
+// Prints "READY" once it is the first instance; a later start exits with code 0.
+#include "SingleAppProbe.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    const QString name = qEnvironmentVariable("SINGLEAPP_NAME", QStringLiteral("lumadock-singleapp-test"));
+    const bool sharedMemory = qEnvironmentVariable("SINGLEAPP_MODE") == QLatin1String("shm");
+    // The shared-memory check runs beside the socket one; a socket of its own keeps
+    // the two apart.
+    const QString socketName = sharedMemory ? name + QString::number(QCoreApplication::applicationPid()) : name;
+    SingleAppProbe app(socketName, argc, argv);
+    const bool running = sharedMemory ? app.checkSharedMemory(name, argc, argv) : app.isRunning();
+    if (running)
+        return 0;
+    app.setQuitAfterReport(sharedMemory);
+    SingleAppProbe::report("READY", {});
+    return app.exec();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ImageSpec.h"
+
+#include <QString>
+#include <QVector>
+
+// The table of every picture the build draws.
+class ImageTable
+{
+public:
+    // The pictures that belong to one resource set, in table order.
+    static QVector<ImageSpec> ofSet(const QString& set);
+};

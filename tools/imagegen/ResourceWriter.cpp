@@ -1,0 +1,84 @@
+#include "ResourceWriter.h"
+
+#include "GifWriter.h"
+#include "GlyphPainter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+constexpr int kFrameDelayMs = 80;
+}
+
+ResourceWriter::ResourceWriter(const QString& folder)
+    : m_folder(folder)
+{
+}
+
+bool ResourceWriter::writeSet(const QString& set, const QVector<ImageSpec>& images)
+{
+    for (const ImageSpec& spec : images) {
+        if (!writeImage(spec))
+            return false;
+    }
+    return writeQrc(set, images);
+}
+
+QString ResourceWriter::errorString() const
+{
+    return m_error;
+}
+
+bool ResourceWriter::writeImage(const ImageSpec& spec)
+{
+    const QString fileName = m_folder + QLatin1Char('/') + QLatin1String(spec.path);
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        m_error = QStringLiteral("cannot create the folder of %1").arg(fileName);
+        return false;
+    }
+    if (fileName.endsWith(QLatin1String(".gif"))) {
+        QVector<QImage> frames;
+        for (int i = 0; i < spec.frames; ++i)
+            frames.append(GlyphPainter::draw(spec, i));
+        if (!GifWriter::write(fileName, frames, kFrameDelayMs)) {
+            m_error = QStringLiteral("cannot write %1").arg(fileName);
+            return false;
+        }
+        return true;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!GlyphPainter::draw(spec, 0).save(&buffer, "PNG")) {
+        m_error = QStringLiteral("cannot encode %1").arg(fileName);
+        return false;
+    }
+    return writeIfChanged(fileName, png);
+}
+
+bool ResourceWriter::writeQrc(const QString& set, const QVector<ImageSpec>& images)
+{
+    QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const ImageSpec& spec : images)
+        qrc += "  <file>" + QByteArray(spec.path) + "</file>\n";
+    qrc += "</qresource>\n</RCC>\n";
+    return writeIfChanged(m_folder + QLatin1Char('/') + set + QStringLiteral(".qrc"), qrc);
+}
+
+// Leaves an identical file untouched so its time stamp does not trigger rebuilds.
+bool ResourceWriter::writeIfChanged(const QString& fileName, const QByteArray& content)
+{
+    QFile existing(fileName);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return true;
+    existing.close();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
