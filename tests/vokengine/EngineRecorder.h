@@ -1,0 +1,22 @@
+#pragma once
+
+#include "VokEngine.h"
+
+#include <QMutex>
+#include <QStringList>
+
+// A callback table whose every slot records "slot:arg,arg,..." in arrival order.
+class EngineRecorder
+{
+public:
+    static _VOKENGINE_CALLBACK* table();
+    static void reset();
+    static QStringList calls();
+    static int count(int slot);
+    // The last call of slot ("" when none).
+    static QString last(int slot);
+    // Lets a slot run extra work (on the engine worker) after recording.
+    static void setHook(int slot, void (*hook)());
+
+    static void record(int slot, const QStringList& args);
+};
