@@ -14,13 +14,13 @@ LogCapture::~LogCapture()
 
 void LogCapture::write(Vok::LogLevel level, int module, const QString& line)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.append(Entry{level, module, line});
 }
 
 QList<LogCapture::Entry> LogCapture::entries() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_entries;
 }
 
@@ -42,6 +42,6 @@ bool LogCapture::contains(const QString& text) const
 
 void LogCapture::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
 }

@@ -3,7 +3,7 @@
 #include "VokLogSink.h"
 
 #include <QList>
-#include <QMutex>
+#include <mutex>
 #include <QStringList>
 
 // Collects every log line written while it lives. Thread-safe.
@@ -28,6 +28,6 @@ public:
     void clear();
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<Entry> m_entries;
 };

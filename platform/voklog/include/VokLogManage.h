@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QVector>
 
@@ -48,7 +48,8 @@ private:
     static QString filePathFor(QString folder);
     void openFileLocked();
 
-    mutable QMutex m_mutex;
+    // A std::mutex, which the thread sanitizer can follow (QMutex locks inside Qt).
+    mutable std::mutex m_mutex;
     QHash<int, Log4Qt::Logger*> m_loggers;
     QVector<VokLogSink*> m_sinks;
     QString m_folder;

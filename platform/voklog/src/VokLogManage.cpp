@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QMutexLocker>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -66,7 +65,7 @@ void VokLogManage::error(const QString& text) { write(LogLevel::Error, 0, text);
 
 Log4Qt::Logger* VokLogManage::moduleLogger(int module)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     Log4Qt::Logger*& logger = m_loggers[module];
     if (!logger)
         logger = new Log4Qt::Logger(module);
@@ -75,20 +74,20 @@ Log4Qt::Logger* VokLogManage::moduleLogger(int module)
 
 void VokLogManage::addSink(VokLogSink* sink)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (sink && !m_sinks.contains(sink))
         m_sinks.append(sink);
 }
 
 void VokLogManage::removeSink(VokLogSink* sink)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_sinks.removeAll(sink);
 }
 
 void VokLogManage::setLogFolder(const QString& folder)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_folder = folder;
     m_file.close();
     m_fileTried = false;
@@ -96,7 +95,7 @@ void VokLogManage::setLogFolder(const QString& folder)
 
 QString VokLogManage::logFilePath() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return filePathFor(m_folder);
 }
 
@@ -128,7 +127,7 @@ void VokLogManage::write(LogLevel level, int module, const QString& text)
                                   QLatin1String(levelName(level)))
                              .arg(module)
                              .arg(text);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_fileTried)
         openFileLocked();
     if (m_file.isOpen()) {
