@@ -30,6 +30,7 @@ CallServer::CallServer(Sink* sink)
 {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     m_state.live = this;
+    m_state.model.stackUp = false;
 }
 
 CallServer::~CallServer()
@@ -41,8 +42,15 @@ void CallServer::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_state.mutex);
-        if (m_state.live == this)
+        if (m_state.live == this) {
+            // This terminal goes with its client: stack down, out of the conference.
             m_state.live = nullptr;
+            ConferenceModel& model = m_state.model;
+            model.stackUp = false;
+            if (model.joined())
+                model.removeTerminal(model.ownId);
+            model.ownId = 0;
+        }
     }
     m_thread.stop();
 }

@@ -21,8 +21,6 @@ void StandInState::clear()
 {
     scripts.clear();
     journal.clear();
-    const bool stackUp = model.stackUp;
     model = ConferenceModel{};
-    model.stackUp = stackUp;
     chairDecision = CallServerHarness::ChairDecision::Agree;
 }

@@ -1,0 +1,308 @@
+#include "CallServerHarness.h"
+#include "ICallServer.h"
+#include "RecordingSink.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+using H = CallServerHarness;
+
+namespace {
+constexpr std::uint64_t kConf = 880011;
+const char* const kRelays[] = {"10.0.0.9:5060"};
+} // namespace
+
+class tst_callserver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void scriptedConference();
+    void callbacksComeFromTheStandInThread();
+    void stateNoticesOnlyOnChange();
+    void chairOnlyRequestsRefusedForOthers();
+    void scriptedReplies_data();
+    void scriptedReplies();
+    void delayedAnswerComesAfterLaterNotice();
+    void requestsOutsideTheConferenceAreRefused();
+    void deleteWaitsForRunningCallbackAndDropsPending();
+    void simulatedPeerJoinsAndProjects();
+
+private:
+    // Brings the stack up and joins kConf; returns this terminal's id.
+    int join(const char* baseDir = "");
+
+    std::unique_ptr<RecordingSink> m_sink;
+    ICALLSERVER::ICallServer* m_client = nullptr;
+};
+
+void tst_callserver::init()
+{
+    H::reset();
+    m_sink = std::make_unique<RecordingSink>();
+    m_client = CreateICallServer(m_sink.get());
+    QVERIFY(m_client);
+}
+
+void tst_callserver::cleanup()
+{
+    DeleteICallServer(m_client);
+    m_client = nullptr;
+    m_sink.reset();
+    H::reset();
+}
+
+int tst_callserver::join(const char* baseDir)
+{
+    if (m_client->InitStack(77, kRelays, 1, 0x0A000009000013C4ULL, baseDir) != 1)
+        return -1;
+    if (!QTest::qWaitFor([&] { return m_sink->count("OnInitStack") == 1; }))
+        return -1;
+    if (m_client->ReqJoinConf(kConf, "pw", "Alice", "77", false, true) != 1)
+        return -1;
+    if (!QTest::qWaitFor([&] { return m_sink->count("OnRspJoinConf") == 1; }))
+        return -1;
+    const auto answer = m_sink->last("OnRspJoinConf");
+    return answer.ints[0] == 1 ? static_cast<int>(answer.ints[2]) : -1;
+}
+
+void tst_callserver::scriptedConference()
+{
+    H::Terminal bob;
+    bob.id = 7;
+    bob.text = "u7:Bob:p7";
+    H::addTerminal(bob);
+    H::setChair(7);
+    H::setChairDecision(H::ChairDecision::Hold);
+
+    const int own = join();
+    QCOMPARE(own, 1);
+    QCOMPARE(m_sink->last("OnInitStack").ints, (std::vector<long long>{1}));
+    QCOMPARE(H::chairId(), 7);
+
+    // The terminal list holds both terminals, this one included, and names the chair.
+    QCOMPARE(m_client->ReqConfTermList(kConf, own), 1);
+    QTRY_COMPARE(m_sink->count("OnRspConfTermList"), 1);
+    const auto list = m_sink->last("OnRspConfTermList");
+    QCOMPARE(list.ints, (std::vector<long long>{1, kConf, own, 7, 0, 0, 2, 1, 7}));
+    QCOMPARE(list.texts, (std::vector<std::string>{"", "77:Alice:", "u7:Bob:p7"}));
+
+    // Not the chair: the request waits for the simulated chair, who then agrees.
+    QCOMPARE(m_client->ReqSendAssistVideo(kConf, own), 1);
+    QVERIFY(H::waitIdle());
+    QCOMPARE(m_sink->count("OnRspSendAssistantVideo"), 0);
+    QVERIFY(H::chairAnswersShare(true));
+    QTRY_COMPARE(m_sink->count("OnRspSendAssistantVideo"), 1);
+    QCOMPARE(m_sink->last("OnRspSendAssistantVideo").ints, (std::vector<long long>{1, kConf, own}));
+    QCOMPARE(m_client->IndSendAssistVideoOn(kConf, own), 1);
+    QTRY_COMPARE(m_sink->count("OnIndAssistVideoOn"), 1);
+    QCOMPARE(H::sharerId(), own);
+    QCOMPARE(m_client->IndSendAssistVideoOff(kConf, own), 1);
+    QCOMPARE(m_client->IndSendAssistVideoRelease(kConf, own), 1);
+    QTRY_COMPARE(m_sink->count("OnIndAssistVideoOff"), 1);
+    QCOMPARE(H::sharerId(), 0);
+
+    // The chair passes to this terminal; now a remote share request comes here.
+    H::setChair(own);
+    QTRY_COMPARE(m_sink->count("OnIndChairTransfer"), 1);
+    QCOMPARE(m_sink->last("OnIndChairTransfer").ints, (std::vector<long long>{kConf, own, own}));
+    H::remoteShareRequest(7);
+    QTRY_COMPARE(m_sink->count("OnReqAssistVideoProxy"), 1);
+    QCOMPARE(m_client->RspAssistVideoProxy(kConf, own, 7, true, ""), 1);
+    QTRY_COMPARE(m_sink->count("OnIndAssistVideoOn"), 2);
+    QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 7}));
+
+    // Own marks go to the others only; a remote mark arrives through the sink.
+    QCOMPARE(m_client->IndSendAssistVideoLabel(kConf, own, 1, 2, 3, 0xff0000, 1, 10, 20, 30, 40,
+                                               1920, 1080), 1);
+    H::Request mark;
+    QVERIFY(H::waitForRequest(H::Op::IndSendAssistVideoLabel, 1, 1000, &mark));
+    QCOMPARE(mark.ints, (std::vector<long long>{own, 1, 2, 3, 0xff0000, 1, 10, 20, 30, 40, 1920, 1080}));
+    QVERIFY(H::inject([own](ICALLSERVER::ICallServerInfoSink& s) {
+        s.OnIndSendAssistVideolabel(kConf, own, 7, 1, 2, 5, 255, 0, 1, 2, 3, 4, 1280, 720);
+    }));
+    QVERIFY(H::waitIdle());
+    QCOMPARE(m_sink->count("OnIndSendAssistVideolabel"), 1);
+
+    // Bob leaves, then this terminal.
+    H::removeTerminal(7, "bye");
+    QTRY_COMPARE(m_sink->count("OnIndTerLeaveConf"), 1);
+    QCOMPARE(m_sink->last("OnIndTerLeaveConf").texts, (std::vector<std::string>{"bye"}));
+    QCOMPARE(m_client->ReqExitConf(kConf, own, "done"), 1);
+    QCOMPARE(H::ownId(), 0);
+    QCOMPARE(H::requestCount(H::Op::ReqExitConf), 1);
+}
+
+void tst_callserver::callbacksComeFromTheStandInThread()
+{
+    const int own = join();
+    QVERIFY(own > 0);
+    m_client->IndHandUp(kConf, own, true);
+    QTRY_COMPARE(m_sink->count("OnIndNotifyTerHandUp"), 1);
+    const std::thread::id standIn = H::callbackThread();
+    QVERIFY(standIn != std::thread::id());
+    QVERIFY(standIn != std::this_thread::get_id());
+    for (const auto& call : m_sink->calls())
+        QVERIFY2(call.thread == standIn, call.name.c_str());
+    for (const auto& request : H::journal())
+        QVERIFY(request.callerThread == std::this_thread::get_id());
+}
+
+void tst_callserver::stateNoticesOnlyOnChange()
+{
+    const int own = join();
+    QVERIFY(own > 0);
+    QCOMPARE(H::chairId(), own); // the first joiner is chair
+    H::Terminal carol;
+    carol.id = 12;
+    carol.text = "Carol";
+    H::addTerminal(carol);
+    QTRY_COMPARE(m_sink->count("OnIndNewTerJoinConf"), 1);
+
+    m_client->IndHandUp(kConf, own, true);
+    m_client->IndHandUp(kConf, own, true);
+    m_client->IndOpenCamera(kConf, own); // joined with the camera on already
+    m_client->ReqTerMute(kConf, own, 12);
+    m_client->ReqTerMute(kConf, own, 12);
+    m_client->ReqLockVideo(kConf, own, 12);
+    m_client->ReqChangeName(kConf, own, "77:Alice:");
+    m_client->IndHandUp(kConf, own, false);
+    QVERIFY(H::waitIdle());
+    QCOMPARE(m_sink->count("OnIndNotifyTerHandUp"), 2);
+    QCOMPARE(m_sink->count("OnIndTersOpenCamera"), 0);
+    QCOMPARE(m_sink->count("OnIndTerMute"), 1);
+    QCOMPARE(m_sink->last("OnIndTerMute").ints, (std::vector<long long>{kConf, own, own, 12}));
+    QCOMPARE(m_sink->count("OnIndChairLock"), 1);
+    QCOMPARE(m_sink->count("OnIndChangeName"), 0);
+    QCOMPARE(H::requestCount(H::Op::IndHandUp), 3);
+}
+
+void tst_callserver::chairOnlyRequestsRefusedForOthers()
+{
+    H::Terminal chair;
+    chair.id = 3;
+    chair.text = "Chair";
+    H::addTerminal(chair);
+    H::setChair(3);
+    const int own = join();
+    QVERIFY(own > 0);
+    QCOMPARE(m_client->ReqDropTerm(kConf, own, 3), 0);
+    QCOMPARE(m_client->ReqChairTransfer(kConf, own, own), 0);
+    QCOMPARE(m_client->ReqTerMute(kConf, own, 3), 0);
+    QCOMPARE(m_client->ReqMuteAll(kConf, own, true), 0);
+    QCOMPARE(m_client->ReqLockConf(kConf, own, true), 0);
+    QCOMPARE(m_client->ReqChairEndConf(kConf, own), 0);
+    QCOMPARE(m_client->ReqTerMute(kConf, own, own), 1); // oneself is allowed
+    QVERIFY(H::waitIdle());
+    QCOMPARE(m_sink->count("OnIndTerLeaveConf"), 0);
+    QCOMPARE(m_sink->count("OnIndChairTransfer"), 0);
+    QCOMPARE(m_sink->count("OnIndTerMute"), 1);
+    QVERIFY(!H::conferenceLocked());
+}
+
+void tst_callserver::scriptedReplies_data()
+{
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("default joins") << int(H::Reply::Default) << 1 << 1 << true;
+    QTest::newRow("fail answers not ok") << int(H::Reply::Fail) << 1 << 1 << false;
+    QTest::newRow("refuse returns 0") << int(H::Reply::Refuse) << 0 << 0 << false;
+    QTest::newRow("drop never answers") << int(H::Reply::Drop) << 1 << 0 << false;
+}
+
+void tst_callserver::scriptedReplies()
+{
+    QFETCH(int, reply);
+    QFETCH(int, result);
+    QFETCH(int, answers);
+    QFETCH(bool, ok);
+    H::script(H::Op::ReqJoinConf, static_cast<H::Reply>(reply), 0, "no room");
+    QCOMPARE(m_client->InitStack(77, kRelays, 1, 0, ""), 1);
+    QTRY_COMPARE(m_sink->count("OnInitStack"), 1);
+    QCOMPARE(m_client->ReqJoinConf(kConf, "", "Alice", "77", false, false), result);
+    QVERIFY(H::waitIdle());
+    QCOMPARE(m_sink->count("OnRspJoinConf"), answers);
+    QCOMPARE(H::ownId() != 0, ok);
+    if (answers == 1 && !ok) {
+        const auto answer = m_sink->last("OnRspJoinConf");
+        QCOMPARE(answer.ints[2], -1LL);
+        QCOMPARE(answer.texts[1], std::string("no room"));
+    }
+}
+
+void tst_callserver::delayedAnswerComesAfterLaterNotice()
+{
+    H::script(H::Op::InitStack, H::Reply::Default, 300);
+    QCOMPARE(m_client->InitStack(77, kRelays, 1, 0, ""), 1);
+    QVERIFY(H::inject([](ICALLSERVER::ICallServerInfoSink& s) { s.OnNetStatus(1); }));
+    QTRY_COMPARE(m_sink->count("OnInitStack"), 1);
+    const auto calls = m_sink->calls();
+    QCOMPARE(calls.size(), size_t(2));
+    QCOMPARE(calls[0].name, std::string("OnNetStatus"));
+    QCOMPARE(calls[1].name, std::string("OnInitStack"));
+}
+
+void tst_callserver::requestsOutsideTheConferenceAreRefused()
+{
+    QCOMPARE(m_client->ReqJoinConf(kConf, "", "A", "1", false, false), 0); // stack not up
+    const int own = join();
+    QVERIFY(own > 0);
+    QCOMPARE(m_client->ReqConfTermList(kConf + 1, own), 0);
+    QCOMPARE(m_client->IndHandUp(kConf, own + 5, true), 0);
+    QCOMPARE(m_client->ReqJoinConf(kConf, "", "A", "1", false, false), 0); // already in
+    QCOMPARE(m_client->ReservedOperation21(), 0);
+    QCOMPARE(m_client->ReservedOperation26(), 0);
+    const int targets[] = {4};
+    QCOMPARE(m_client->ReqSendTextMsg(kConf, own, targets, 1, nullptr), 0);
+    QCOMPARE(m_client->InitStack(1, nullptr, 0, 0, ""), 0);
+}
+
+void tst_callserver::deleteWaitsForRunningCallbackAndDropsPending()
+{
+    std::promise<void> started;
+    std::atomic<bool> finished{false};
+    std::atomic<bool> lateRan{false};
+    QVERIFY(H::inject([&](ICALLSERVER::ICallServerInfoSink&) {
+        started.set_value();
+        QTest::qSleep(50);
+        finished = true;
+    }));
+    QVERIFY(H::inject([&](ICALLSERVER::ICallServerInfoSink&) { lateRan = true; }, 60000));
+    started.get_future().wait();
+    DeleteICallServer(m_client);
+    m_client = nullptr;
+    QVERIFY(finished);
+    QVERIFY(!lateRan);
+    QVERIFY(!H::hasClient());
+    QVERIFY(!H::inject([](ICALLSERVER::ICallServerInfoSink&) {}));
+}
+
+void tst_callserver::simulatedPeerJoinsAndProjects()
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("vokengine.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[simpeer]\r\nenabled=1\r\nid=90\r\nname=90:Test peer:\r\nproject=1\r\n");
+    ini.close();
+    const int own = join(QFile::encodeName(dir.path()).constData());
+    QVERIFY(own > 0);
+    QTRY_COMPARE(m_sink->count("OnIndAssistVideoOn"), 1);
+    QCOMPARE(m_sink->last("OnIndNewTerJoinConf").ints, (std::vector<long long>{kConf, own, 90, 0, 0}));
+    QCOMPARE(m_sink->last("OnIndNewTerJoinConf").texts, (std::vector<std::string>{"90:Test peer:"}));
+    QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 90}));
+    QCOMPARE(H::sharerId(), 90);
+    QCOMPARE(H::chairId(), own);
+}
+
+QTEST_GUILESS_MAIN(tst_callserver)
+#include "tst_callserver.moc"
