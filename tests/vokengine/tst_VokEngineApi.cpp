@@ -1,0 +1,375 @@
+// C API checks, queued verbs, lifecycle and timing of the engine worker.
+#include "CallServerHarness.h"
+#include "EngineRecorder.h"
+#include "MedaloHarness.h"
+#include "ScmEvent.h"
+#include "UserEvent.h"
+#include "VokEngine.h"
+#include "VokEngineCore.h"
+#include "tsk_time.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+using Op = CallServerHarness::Op;
+using Call = int (*)();
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(Op)
+
+namespace {
+
+const uint64_t kConf = 5550001;
+int g_own = 0;
+
+int startEngine() { return VokEngine_Init(EngineRecorder::table(), false, nullptr); }
+
+bool connectEngine()
+{
+    const char* relays[] = {"10.0.0.1:5000"};
+    if (startEngine() != 0 || VokEngine_InitMC(relays, 1, 42, 0) != 0)
+        return false;
+    return QTest::qWaitFor([] { return VokEngineCore::instance().status == GSTATUS_IDLE; });
+}
+
+bool joinEngine()
+{
+    if (!connectEngine() || VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, true) != 0)
+        return false;
+    const bool joined =
+        QTest::qWaitFor([] { return VokEngineCore::instance().status == GSTATUS_INCONF; });
+    g_own = VokEngineCore::instance().ownTermId;
+    return joined;
+}
+
+// Returns once the worker has finished whatever pass handled the queued verbs.
+void drainWorker()
+{
+    QVERIFY(QTest::qWaitFor([] { return VokEngineCore::instance().userQueue().isEmpty(); }));
+    EngineLock wait(VokEngineCore::instance());
+}
+
+} // namespace
+
+class tst_VokEngineApi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void refusals_data();
+    void refusals();
+    void threePlaneVideoIsPassedWhole_data();
+    void threePlaneVideoIsPassedWhole();
+    void verbReachesCallServer_data();
+    void verbReachesCallServer();
+    void verbOutsideConferenceSendsNothing();
+    void unknownEventIdsAreFreed();
+    void initUninitInitAndNoCallbackAfterUninit();
+    void heartbeatFollowsTheTestClock();
+    void joinWithoutAnswerFailsAfter30Seconds();
+    void joinThatCannotBeSentFails();
+    void fakeEngineListsFakeDevices();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_VokEngineApi::init()
+{
+    VokEngineCore::setBaseFolderOverride(m_dir.path().toStdString());
+    QFile::remove(m_dir.filePath("vokengine.ini"));
+    CallServerHarness::reset();
+    MedaloHarness::reset();
+    EngineRecorder::reset();
+    g_own = 0;
+}
+
+void tst_VokEngineApi::cleanup()
+{
+    QCOMPARE(VokEngine_Uninit(), 0);
+    tsk_time_set_clock(nullptr, nullptr);
+}
+
+void tst_VokEngineApi::refusals_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("init twice") << 1 << Call([] { return startEngine(); }) << -3;
+    QTest::newRow("init with a null table") << 0 << Call([] { return VokEngine_Init(nullptr, false, nullptr); }) << -1;
+    QTest::newRow("init with a null slot") << 0 << Call([] {
+        static _VOKENGINE_CALLBACK table = *EngineRecorder::table();
+        table.onScreenLabelClear = nullptr;
+        return VokEngine_Init(&table, false, nullptr);
+    }) << -1;
+    QTest::newRow("initMC with 0 relays") << 1 << Call([] {
+        const char* relays[] = {"a"};
+        return VokEngine_InitMC(relays, 0, 1, 0);
+    }) << -1;
+    QTest::newRow("initMC with 33 relays") << 1 << Call([] {
+        const char* relays[33] = {};
+        for (auto& r : relays) r = "a";
+        return VokEngine_InitMC(relays, 33, 1, 0);
+    }) << -1;
+    QTest::newRow("initMC with a null relay") << 1 << Call([] {
+        const char* relays[] = {"a", nullptr};
+        return VokEngine_InitMC(relays, 2, 1, 0);
+    }) << -1;
+    QTest::newRow("initMC before init") << 0 << Call([] {
+        const char* relays[] = {"a"};
+        return VokEngine_InitMC(relays, 1, 1, 0);
+    }) << -1;
+    QTest::newRow("initMC when connected") << 2 << Call([] {
+        const char* relays[] = {"a"};
+        return VokEngine_InitMC(relays, 1, 1, 0);
+    }) << -1;
+    QTest::newRow("join before connecting") << 1 << Call([] { return VokEngine_ReqJoinConf(1, "", "n", 1, 0, false, false); }) << -1;
+    QTest::newRow("join with conference 0 is queued") << 2 << Call([] { return VokEngine_ReqJoinConf(0, "", "n", 1, 0, false, false); }) << 0;
+    QTest::newRow("verb before init") << 0 << Call([] { return VokEngine_HandUp(true); }) << -1;
+    QTest::newRow("exit before init") << 0 << Call([] { return VokEngine_ExitConf(1, 1, "r"); }) << -1;
+    QTest::newRow("unInitMC before init") << 0 << Call([] { return VokEngine_UnInitMC(); }) << -1;
+    QTest::newRow("change name outside a conference") << 2 << Call([] { return VokEngine_ChangeName("x"); }) << 0;
+    QTest::newRow("message with empty text") << 2 << Call([] {
+        int targets[] = {3};
+        char text[] = "";
+        return VokEngine_SendConfMessage(1, 1, targets, 1, text, 1);
+    }) << -1;
+    QTest::newRow("message to nobody") << 2 << Call([] {
+        int targets[] = {3};
+        char text[] = "hi";
+        return VokEngine_SendConfMessage(1, 1, targets, 0, text, 2);
+    }) << -1;
+    QTest::newRow("raw video without planes") << 1 << Call([] {
+        int lengths[3] = {64, 0, 0};
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, nullptr, lengths);
+    }) << -1;
+    QTest::newRow("raw video too short") << 1 << Call([] {
+        static char data[63];
+        char* planes[3] = {data, nullptr, nullptr};
+        int lengths[3] = {63, 0, 0};
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, planes, lengths);
+    }) << -1;
+    QTest::newRow("raw video with a missing plane") << 1 << Call([] {
+        static char y[16], u[4];
+        char* planes[3] = {y, u, nullptr};
+        int lengths[3] = {16, 4, 4};
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawI420, 4, 4, planes, lengths);
+    }) << -1;
+    QTest::newRow("raw video with an unknown format") << 1 << Call([] {
+        static char data[64];
+        char* planes[3] = {data, nullptr, nullptr};
+        int lengths[3] = {64, 0, 0};
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, VokVideoRawFormat(9), 4, 4, planes, lengths);
+    }) << -1;
+    QTest::newRow("packed raw video reads only the first plane") << 1 << Call([] {
+        static char data[64];
+        char* planes[3] = {data, reinterpret_cast<char*>(1), reinterpret_cast<char*>(2)};
+        int lengths[3] = {64, -5, -5};
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, planes, lengths);
+    }) << 0;
+}
+
+void tst_VokEngineApi::refusals()
+{
+    QFETCH(int, status);
+    QFETCH(Call, call);
+    QFETCH(int, expected);
+    if (status == 1)
+        QCOMPARE(startEngine(), 0);
+    if (status == 2)
+        QVERIFY(connectEngine());
+    const int before = VokEngineCore::instance().status;
+    QCOMPARE(call(), expected);
+    if (expected != 0)
+        QCOMPARE(VokEngineCore::instance().status.load(), before);
+}
+
+void tst_VokEngineApi::threePlaneVideoIsPassedWhole_data()
+{
+    QTest::addColumn<bool>("contiguous");
+    QTest::newRow("planes one after another") << true;
+    QTest::newRow("planes apart") << false;
+}
+
+void tst_VokEngineApi::threePlaneVideoIsPassedWhole()
+{
+    QFETCH(bool, contiguous);
+    QCOMPARE(startEngine(), 0);
+    std::vector<char> block(16 + 4 + 4 + 8, 0);
+    std::vector<char> u(4, 'u');
+    for (int i = 0; i < 16; ++i) block[i] = 'y';
+    std::memset(block.data() + 16, 'u', 4);
+    std::memset(block.data() + 20, 'v', 4);
+    std::memset(block.data() + 28, 'v', 4);
+    char* planes[3] = {block.data(), contiguous ? block.data() + 16 : u.data(),
+                       contiguous ? block.data() + 20 : block.data() + 28};
+    int lengths[3] = {16, 4, 4};
+    QCOMPARE(VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawI420, 4, 4, planes, lengths), 0);
+    const auto frame = MedaloHarness::state().lastRawFrame;
+    QCOMPARE(frame.format, int(kVokVideoRawI420));
+    const std::string expected = std::string(16, 'y') + std::string(4, 'u') + std::string(4, 'v');
+    QCOMPARE(std::string(frame.data.begin(), frame.data.end()), expected);
+}
+
+void tst_VokEngineApi::verbReachesCallServer_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<QString>("ints"); // %o stands for this terminal's id
+
+    QTest::newRow("terminal list") << Call([] { return VokEngine_ReqConfTermList(); }) << Op::ReqConfTermList << "%o";
+    QTest::newRow("hand up") << Call([] { return VokEngine_HandUp(true); }) << Op::IndHandUp << "%o,1";
+    QTest::newRow("drop") << Call([] { return VokEngine_DropTerm(7); }) << Op::ReqDropTerm << "%o,7";
+    QTest::newRow("chair") << Call([] { return VokEngine_MasterTransfer(7); }) << Op::ReqChairTransfer << "%o,7";
+    QTest::newRow("unmute other") << Call([] { return VokEngine_AudioRecUnMute(7); }) << Op::ReqCancelTerMute << "%o,7";
+    QTest::newRow("lock video") << Call([] { return VokEngine_LockVideo(99, 99, 7); }) << Op::ReqLockVideo << "%o,7";
+    QTest::newRow("unlock video") << Call([] { return VokEngine_UnLockVideo(99, 99, 7); }) << Op::ReqUnLockVideo << "%o,7";
+    QTest::newRow("camera on") << Call([] { return VokEngine_OpenCamera(); }) << Op::IndOpenCamera << "%o";
+    QTest::newRow("camera off") << Call([] { return VokEngine_CloseCamera(); }) << Op::IndCloseCamera << "%o";
+    QTest::newRow("end for all") << Call([] { return VokEngine_ChairEndConf(kConf, g_own); }) << Op::ReqChairEndConf << "%o";
+    QTest::newRow("mute all") << Call([] { return VokEngine_MuteAudioAllTerm(kConf, g_own, true); }) << Op::ReqMuteAll << "%o,1";
+    QTest::newRow("lock conference") << Call([] { return VokEngine_LockConf(kConf, g_own, true); }) << Op::ReqLockConf << "%o,1";
+    QTest::newRow("running status") << Call([] { return VokEngine_RunningStatusNotify(kConf, g_own, 1, 4, "t"); }) << Op::IndRunningStatus << "%o,1,4";
+    QTest::newRow("message") << Call([] {
+        int targets[] = {7};
+        char text[] = "hello!";
+        return VokEngine_SendConfMessage(kConf, g_own, targets, 1, text, 5);
+    }) << Op::ReqSendTextMsg << "%o,1,7";
+    QTest::newRow("select video") << Call([] {
+        static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_HIGH_TYPE}, {-1, 0, 0, 1}};
+        return VokEngine_SelectVideo(params, 2);
+    }) << Op::ReqSelectVideo << "%o,1,7,1";
+}
+
+void tst_VokEngineApi::verbReachesCallServer()
+{
+    QFETCH(Call, call);
+    QFETCH(Op, op);
+    QFETCH(QString, ints);
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    QVERIFY(joinEngine());
+    QCOMPARE(VokEngine_ReqConfTermList(), 0); // fills the terminal cache
+    QTRY_COMPARE(EngineRecorder::count(4), 1);
+    QCOMPARE(call(), 0);
+    CallServerHarness::Request request;
+    QVERIFY(CallServerHarness::waitForRequest(op, op == Op::ReqConfTermList ? 2 : 1, 5000, &request));
+    QCOMPARE(request.confId, kConf);
+    QStringList got;
+    for (long long value : request.ints)
+        got << QString::number(value);
+    const QString want = QString(ints).replace(QStringLiteral("%o"), QString::number(g_own));
+    QCOMPARE(got.mid(0, want.count(',') + 1).join(','), want);
+    if (op == Op::ReqSendTextMsg)
+        QCOMPARE(request.texts.empty() ? std::string() : request.texts.front(), std::string("hello"));
+}
+
+void tst_VokEngineApi::verbOutsideConferenceSendsNothing()
+{
+    QVERIFY(connectEngine());
+    QCOMPARE(VokEngine_HandUp(true), 0);
+    QCOMPARE(VokEngine_ExitConf(kConf, 1, "bye"), 0);
+    drainWorker();
+    QCOMPARE(CallServerHarness::requestCount(Op::IndHandUp), 0);
+    QCOMPARE(CallServerHarness::requestCount(Op::ReqExitConf), 0);
+    QCOMPARE(EngineRecorder::count(3), 0);
+}
+
+void tst_VokEngineApi::unknownEventIdsAreFreed()
+{
+    QCOMPARE(startEngine(), 0);
+    auto user = std::make_unique<UserEvent>(5999);
+    user->text = std::string(200, 'x');
+    auto scm = std::make_unique<ScmEvent>(4999);
+    scm->text = std::string(200, 'y');
+    QCOMPARE(VokEngineCore::instance().pushUserEvent(std::move(user)), 0);
+    QCOMPARE(VokEngineCore::instance().pushScmEvent(std::move(scm)), 0);
+    QCOMPARE(VokEngineCore::instance().pushUserEvent(nullptr), -1);
+    QTRY_VERIFY(VokEngineCore::instance().scmQueue().isEmpty());
+    drainWorker();
+    QVERIFY(EngineRecorder::calls().isEmpty());
+}
+
+void tst_VokEngineApi::initUninitInitAndNoCallbackAfterUninit()
+{
+    QVERIFY(joinEngine());
+    QCOMPARE(VokEngine_Uninit(), 0);
+    const int calls = EngineRecorder::calls().size();
+    QVERIFY(!MedaloHarness::injectP2pState(1));
+    QVERIFY(!CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& s) { s.OnInitStack(true); }));
+    QCOMPARE(EngineRecorder::calls().size(), calls);
+    QCOMPARE(VokEngineCore::instance().ownTermId.load(), 0);
+
+    CallServerHarness::reset();
+    QVERIFY(joinEngine());
+    QCOMPARE(EngineRecorder::count(2), 2);
+}
+
+void tst_VokEngineApi::heartbeatFollowsTheTestClock()
+{
+    tsk_time_use_manual_clock(1000000);
+    QVERIFY(joinEngine());
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndHeartBeat, 1));
+    tsk_time_advance_ms(7000);
+    QCOMPARE(VokEngine_ReqConfTermList(), 0); // a pass after the advance
+    QVERIFY(CallServerHarness::waitForRequest(Op::ReqConfTermList));
+    drainWorker();
+    QCOMPARE(CallServerHarness::requestCount(Op::IndHeartBeat), 1);
+    tsk_time_advance_ms(1000);
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndHeartBeat, 2));
+}
+
+void tst_VokEngineApi::joinWithoutAnswerFailsAfter30Seconds()
+{
+    tsk_time_use_manual_clock(500000);
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Drop);
+    QVERIFY(connectEngine());
+    QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
+    QTRY_COMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_JOINING));
+    tsk_time_advance_ms(29000);
+    QCOMPARE(VokEngine_ReqConfTermList(), 0);
+    drainWorker();
+    QCOMPARE(EngineRecorder::count(2), 0);
+    tsk_time_advance_ms(1000);
+    QTRY_COMPARE(EngineRecorder::count(2), 1);
+    QVERIFY(EngineRecorder::last(2).startsWith(QStringLiteral("2:0,")));
+    QVERIFY(EngineRecorder::last(2).endsWith(QStringLiteral(",-1")));
+    QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_IDLE));
+
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default);
+    QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
+    QTRY_COMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_INCONF));
+}
+
+void tst_VokEngineApi::joinThatCannotBeSentFails()
+{
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Refuse);
+    QVERIFY(connectEngine());
+    QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
+    QTRY_COMPARE(EngineRecorder::count(2), 1);
+    QVERIFY(EngineRecorder::last(2).startsWith(QStringLiteral("2:0,")));
+    QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_IDLE));
+}
+
+void tst_VokEngineApi::fakeEngineListsFakeDevices()
+{
+    QFile ini(m_dir.filePath("vokengine.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[media]\r\nfake_engine=1\r\n");
+    ini.close();
+    QVERIFY(joinEngine());
+    const char** devices = VokEngine_GetAudioCaptureDevices();
+    QCOMPARE(QString(devices[0]), QStringLiteral("Fake USB Device1"));
+    QCOMPARE(QString(devices[1]), QStringLiteral("Fake USB Device2"));
+    QCOMPARE(devices[2], nullptr);
+    QCOMPARE(VokEngine_GetSpeakerLevel(), 100);
+    QVERIFY(!MedaloHarness::state().initialised);
+    QCOMPARE(VokEngine_HandUp(true), 0);
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndHandUp));
+}
+
+QTEST_GUILESS_MAIN(tst_VokEngineApi)
+#include "tst_VokEngineApi.moc"
