@@ -27,6 +27,7 @@ public:
         connect(dispatcher, &VokRestful::signal_requestFinished, this, [this](VokRestfulRequest* request) {
             events << QStringLiteral("finished");
             finishedIds << request->getId();
+            replyHeaders = request->replayPtr()->rawHeaderPairs();
             body = request->replayPtr()->readAll();
             request->deleteLater();
         });
@@ -45,6 +46,7 @@ public:
 
     QStringList events;
     QList<int> finishedIds;
+    QList<QNetworkReply::RawHeaderPair> replyHeaders;
     QByteArray body;
     QList<QNetworkReply::NetworkError> errors;
     QList<QSslError> sslErrors;
@@ -257,6 +259,7 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
 
     const QString path = QStringLiteral("/api/call");
     m_server->setReply(path, 200, reply, "text/plain; charset=utf-8");
+    m_server->setHeader(path, "X-Trace", "t-17");
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
     QNetworkRequest networkRequest(m_server->url(path));
@@ -272,10 +275,12 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
 
     QTRY_COMPARE(outcome.finishedIds, QList<int>{id});
     QCOMPARE(outcome.body, reply);
+    QVERIFY(outcome.replyHeaders.contains(qMakePair(QByteArray("X-Trace"), QByteArray("t-17"))));
     const QList<TestHttpServer::Request> seen = m_server->requestsTo(path);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.at(0).method, method);
     QCOMPARE(seen.at(0).body, body);
+    QCOMPARE(seen.at(0).header("content-type"), QByteArray("application/octet-stream"));
 
     // Nothing more arrives once the receiver owns the request.
     QTest::qWait(2 * kTickMs + 50);
@@ -328,6 +333,7 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
     request->setTimeout(300);
 
     QVERIFY(dispatcher.send(request) > 0);
+    QVERIFY(m_server->waitForRequest(path));
     QTRY_VERIFY(request.isNull());
     QCOMPARE(outcome.events, QStringList({QStringLiteral("timeout"), QStringLiteral("error")}));
     QCOMPARE(outcome.errors, QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
@@ -391,6 +397,7 @@ void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
     QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
 
+    QCOMPARE(m_server->requestsTo(path).value(0).query, QByteArray("token=query-token-5521&lang=zh"));
     const QStringList lines = capture.lines();
     QVERIFY2(capture.contains(path), qPrintable(lines.join(QLatin1Char('\n'))));
     for (const QString& secret : {QStringLiteral("query-token-5521"), QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"),
