@@ -2,10 +2,14 @@
 
 #include <QMap>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace {
 
-QMutex g_mutex;
-QStringList g_calls;
+std::mutex g_mutex; // std::mutex: visible to the thread sanitizer
+std::vector<std::string> g_calls; // plain C++ storage, fully visible to the thread sanitizer
 QMap<int, void (*)()> g_hooks;
 
 QString n(long long value) { return QString::number(value); }
@@ -87,15 +91,22 @@ _VOKENGINE_CALLBACK* EngineRecorder::table()
 
 void EngineRecorder::reset()
 {
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     g_calls.clear();
     g_hooks.clear();
 }
 
 QStringList EngineRecorder::calls()
 {
-    QMutexLocker lock(&g_mutex);
-    return g_calls;
+    std::vector<std::string> copy;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        copy = g_calls;
+    }
+    QStringList result;
+    for (const std::string& call : copy)
+        result << QString::fromStdString(call);
+    return result;
 }
 
 int EngineRecorder::count(int slot)
@@ -120,7 +131,7 @@ QString EngineRecorder::last(int slot)
 
 void EngineRecorder::setHook(int slot, void (*hook)())
 {
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     g_hooks[slot] = hook;
 }
 
@@ -128,8 +139,9 @@ void EngineRecorder::record(int slot, const QStringList& args)
 {
     void (*hook)() = nullptr;
     {
-        QMutexLocker lock(&g_mutex);
-        g_calls << QString::number(slot) + QLatin1Char(':') + args.join(QLatin1Char(','));
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_calls.push_back(
+            (QString::number(slot) + QLatin1Char(':') + args.join(QLatin1Char(','))).toStdString());
         hook = g_hooks.value(slot, nullptr);
     }
     if (hook != nullptr)

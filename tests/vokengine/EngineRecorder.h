@@ -2,7 +2,6 @@
 
 #include "VokEngine.h"
 
-#include <QMutex>
 #include <QStringList>
 
 // A callback table whose every slot records "slot:arg,arg,..." in arrival order.
