@@ -342,33 +342,28 @@ int CallServer::IndCloseCamera(std::uint64_t confId, int ownId)
 
 int CallServer::IndSendAssistVideoOn(std::uint64_t confId, int ownId)
 {
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    const Script script = receive(Op::IndSendAssistVideoOn, confId, {ownId});
-    if (script.reply == Reply::Refuse || !m_state.model.inConference(confId, ownId))
-        return 0;
-    if (script.reply == Reply::Default)
-        changeSharer(ownId, script.delayMs);
-    return 1;
+    return ownShare(Op::IndSendAssistVideoOn, confId, ownId, true);
 }
 
 int CallServer::IndSendAssistVideoOff(std::uint64_t confId, int ownId)
 {
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    const Script script = receive(Op::IndSendAssistVideoOff, confId, {ownId});
-    if (script.reply == Reply::Refuse || !m_state.model.inConference(confId, ownId))
-        return 0;
-    if (script.reply == Reply::Default && m_state.model.sharerId == ownId)
-        changeSharer(0, script.delayMs);
-    return 1;
+    return ownShare(Op::IndSendAssistVideoOff, confId, ownId, false);
 }
 
 int CallServer::IndSendAssistVideoRelease(std::uint64_t confId, int ownId)
 {
+    return ownShare(Op::IndSendAssistVideoRelease, confId, ownId, false);
+}
+
+int CallServer::ownShare(Op op, std::uint64_t confId, int ownId, bool sending)
+{
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    const Script script = receive(Op::IndSendAssistVideoRelease, confId, {ownId});
+    const Script script = receive(op, confId, {ownId});
     if (script.reply == Reply::Refuse || !m_state.model.inConference(confId, ownId))
         return 0;
-    if (script.reply == Reply::Default && m_state.model.sharerId == ownId)
+    if (script.reply == Reply::Default && sending)
+        changeSharer(ownId, script.delayMs);
+    else if (script.reply == Reply::Default && m_state.model.sharerId == ownId)
         changeSharer(0, script.delayMs);
     return 1;
 }

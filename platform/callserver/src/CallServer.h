@@ -99,6 +99,8 @@ private:
     // the chair; the notice goes out when the flag changed.
     int flagChange(Op op, std::uint64_t confId, int ownId, int targetId, bool chairOnly,
                    bool CallServerHarness::Terminal::*flag, bool value, Notice notice);
+    // This terminal starts (sending) or stops sending the share stream.
+    int ownShare(Op op, std::uint64_t confId, int ownId, bool sending);
     void simulatedPeerJoins();
 
     Sink* m_sink;
