@@ -1,0 +1,125 @@
+#include "VokPaasRestfulInfo.h"
+
+#include "VokLogManage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace VokPaas {
+
+namespace {
+
+struct SectionKey
+{
+    const char* key;
+    int index;
+};
+
+// Reads the keys of one section into map; an absent key stores an empty string.
+template <std::size_t N>
+void readSection(const QJsonObject& root, const char* section, const SectionKey (&keys)[N],
+                 QMap<int, QString>& map)
+{
+    const QJsonObject object = root.value(QLatin1String(section)).toObject();
+    for (const SectionKey& key : keys)
+        map.insert(key.index, object.value(QLatin1String(key.key)).toString());
+}
+
+QString describe(const QMap<int, QString>& map)
+{
+    QStringList parts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        parts << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+} // namespace
+
+VokPaasRestfulInfo::VokPaasRestfulInfo() = default;
+
+QString VokPaasRestfulInfo::defaultConfigPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator()
+        + QStringLiteral("config") + QDir::separator() + QStringLiteral("PaasRestfulConfig.json");
+}
+
+QString VokPaasRestfulInfo::builtInConfigPath()
+{
+    return QStringLiteral(":/config/PaasRestfulConfig.json");
+}
+
+void VokPaasRestfulInfo::restore(const QString& path)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    if (!QFile::copy(builtInConfigPath(), path)) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokPaasRestfulInfo::fromConfig cannot restore %1").arg(path));
+        return;
+    }
+    // A copy of a resource is read-only.
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+bool VokPaasRestfulInfo::fromConfig(const QString& path)
+{
+    Vok::VokLogManage* log = Vok::VokLogManage::instance();
+    QString readPath = path;
+    if (!QFileInfo::exists(path)) {
+        restore(path);
+        readPath = builtInConfigPath();
+    }
+
+    QFile file(readPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log->warn(QStringLiteral("Restful配置文件打开失败：%1").arg(readPath));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        log->warn(QStringLiteral("Restful配置文件不是正确的Json文件"));
+        return false;
+    }
+    if (!document.isObject()) {
+        log->warn(QStringLiteral("Restful配置文件内容不是正确的JsonObject"));
+        return false;
+    }
+
+    static const SectionKey domains[] = {{"Velnor", eDomain_Velnor}, {"Dov", eDomain_Dov}};
+    static const SectionKey versions[] = {{"Version1", eVersion_Version1}};
+    static const SectionKey modules[] = {{"Conference", eModule_Conference}, {"Screen", eModule_Screen}};
+    static const SectionKey functions[] = {{"StartMeeting", eFunction_StartMeeting},
+                                           {"JoinMeeting", eFunction_JoinMeeting}};
+    const QJsonObject root = document.object();
+    QWriteLocker locker(&m_lock);
+    m_domains.clear();
+    m_versions.clear();
+    m_modules.clear();
+    m_functions.clear();
+    readSection(root, "Domain", domains, m_domains);
+    readSection(root, "Version", versions, m_versions);
+    readSection(root, "Module", modules, m_modules);
+    readSection(root, "Function", functions, m_functions);
+    log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4")
+                  .arg(describe(m_domains), describe(m_versions), describe(m_modules), describe(m_functions)));
+    return true;
+}
+
+QString VokPaasRestfulInfo::url(eDomain domain, eVersion version, eModule module, eFunction function) const
+{
+    QStringList parts;
+    {
+        QReadLocker locker(&m_lock);
+        parts << m_domains.value(domain) << m_versions.value(version) << m_modules.value(module)
+              << m_functions.value(function);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+} // namespace VokPaas

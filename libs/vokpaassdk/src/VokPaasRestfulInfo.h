@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMap>
+#include <QReadWriteLock>
+#include <QString>
+
+namespace VokPaas {
+
+// The meeting service's path table: domain, version, module and function parts of every
+// request URL, read from PaasRestfulConfig.json. Safe to reload while URLs are built.
+class VokPaasRestfulInfo
+{
+public:
+    enum eDomain { eDomain_Velnor = 0, eDomain_Dov = 1 };
+    enum eVersion { eVersion_Version1 = 0 };
+    enum eModule { eModule_Conference = 0, eModule_Screen = 1 };
+    enum eFunction { eFunction_StartMeeting = 0, eFunction_JoinMeeting = 1 };
+
+    VokPaasRestfulInfo();
+
+    // "<application data>/config/PaasRestfulConfig.json"
+    static QString defaultConfigPath();
+    // The compiled-in table, copied to a path whose file is missing.
+    static QString builtInConfigPath();
+
+    // Loads the table from path. A missing file is first restored there (folder included)
+    // from the compiled-in table and made writable. A file that cannot be read or is not a
+    // JSON object leaves the table as it was; false then.
+    bool fromConfig(const QString& path);
+
+    // The four parts joined by "/"; a part missing from the table is empty.
+    QString url(eDomain domain, eVersion version, eModule module, eFunction function) const;
+
+private:
+    static void restore(const QString& path);
+
+    mutable QReadWriteLock m_lock;
+    QMap<int, QString> m_domains;
+    QMap<int, QString> m_versions;
+    QMap<int, QString> m_modules;
+    QMap<int, QString> m_functions;
+};
+
+} // namespace VokPaas
