@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TimerEvent.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// A thread that calls its run function until the function returns false or the thread
+// is asked to end. Stop waits a bounded time; a thread that does not end within it stays
+// running and its object must then be kept (never deleted) by the owner.
+class RenderThread
+{
+public:
+    using RunFunction = bool (*)(void*);
+
+    enum Priority {
+        kLowPriority = 1,
+        kNormalPriority = 2,
+        kHighPriority = 3,
+        kHighestPriority = 4,
+        kRealtimePriority = 5,
+    };
+
+    static constexpr int kDefaultStopTimeoutMs = 2000;
+
+    // name may be null; it is cut to 63 characters.
+    RenderThread(RunFunction run, void* object, int priority, const char* name,
+                 int stopTimeoutMs = kDefaultStopTimeoutMs);
+    // Waits for a running thread; a thread that Stop could not end is never deleted.
+    ~RenderThread();
+    RenderThread(const RenderThread&) = delete;
+    RenderThread& operator=(const RenderThread&) = delete;
+
+    bool Start(unsigned long& threadId);
+    void RequestEnd();
+    bool PinToProcessors(const int* processorNumbers, unsigned int count);
+    bool Stop();
+
+private:
+    void body();
+    void applyPriority();
+
+    RunFunction m_run;
+    void* m_object;
+    int m_priority;
+    std::string m_name;
+    int m_stopTimeoutMs;
+
+    std::atomic<bool> m_alive{false};
+    TimerEvent m_started;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_dead = false;
+    std::thread m_thread;
+    std::atomic<unsigned long> m_threadId{0};
+};
