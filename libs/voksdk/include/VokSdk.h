@@ -1,0 +1,229 @@
+#pragma once
+
+#include "VokEngine.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <shared_mutex>
+#include <vector>
+
+namespace webrtc {
+class I420VideoFrame;
+}
+
+namespace Vok {
+
+class VokSdkConferenceInfo;
+class VokSdkInfo;
+class VokSdkMarkInfo;
+class VokSdkOrderExecBranch;
+class VokSdkTerminalInfo;
+class VokSdkUnderlie;
+
+// The conference SDK: this terminal's meeting state, the conference verbs and every
+// conference event as a Qt signal. Verbs run on the GUI thread; the engine binding
+// changes the state from the engine's and the media core's threads. Every read and
+// write of the state takes the read-write lock, and signals are emitted after it is
+// released, on the thread that made the change: connect with Qt::QueuedConnection.
+class VokSdk : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum eStartConferenceFlag { eStartConference = 0, eJoinConference = 1 };
+    Q_ENUM(eStartConferenceFlag)
+
+    enum eProjectingState { eNoProjecting = 0, eProjecting = 1, eProjectingPaused = 2 };
+    Q_ENUM(eProjectingState)
+
+    enum eMicState { eMicNoExist = 0, eMicMuted = 1, eMicUnMuted = 2 };
+    Q_ENUM(eMicState)
+
+    enum eTerminalState {
+        eTerminalMic = 0,
+        eTerminalSpeakLevel = 1,
+        eTerminalCamera = 2,
+        eTerminalHandUp = 3,
+        eTerminalNickName = 4,
+        eTerminalMaster = 5,
+        eTerminalProjector = 6,
+        eTerminalBusy = 7,
+        eTerminalPicture = 8
+    };
+    Q_ENUM(eTerminalState)
+
+    enum eError {
+        eStackConnectError = 1,
+        eOpenConferenceError = 3,
+        eExitConferenceError = 4,
+        eEndConferenceError = 5,
+        eJoinChairFirst = 6,
+        eModifyTerminalNameError = 8,
+        eMuteTerminalError = 9,
+        eTransferMasterError = 10,
+        eDropTerminalError = 11,
+        eOpenShareVideoError = 12,
+        eReplySharingApplyError = 13,
+        eStopSharingError = 14,
+        eSelectVideoError = 15,
+        eCloseShareVideoError = 16
+    };
+    Q_ENUM(eError)
+
+    // Receives the projector's screen frames, synchronously on the media core's thread.
+    // The planes stay valid only during the call. The SDK never deletes a registered
+    // callback.
+    class CallBack
+    {
+    public:
+        // Declared for implementers; this library never calls it.
+        virtual void onShareFrameRecieved(int, webrtc::I420VideoFrame*) {}
+        virtual void onShareDataRecieved(int, unsigned char*, unsigned char*, unsigned char*,
+                                         int, int) {}
+
+    protected:
+        ~CallBack() = default;
+    };
+
+    static VokSdk* instance();
+
+    void setCallBack(CallBack* callBack);
+
+    // Conference verbs: true when the engine accepted the request; the results arrive
+    // as signals.
+    bool openConference(int paasUid, const QString& nickName,
+                        const Vok::VokSdkConferenceInfo& info, eStartConferenceFlag flag);
+    bool leaveConference();
+    bool chairEndConf();
+    void setTerminalName(const QString& name);
+    bool setTerminalMute(int termId, bool mute);
+    bool setAllTerminalMute(quint64 conferenceId, int termId, bool mute);
+    void transferMaster(int termId);
+    void dropTerminal(int termId);
+    bool setHandup(bool up);
+    bool setCameraOn(bool on);
+    void setScreenMarkOperation(int termId, ScreenLableAttr attr);
+    bool setSelectVideo(const _RVideoParam* list, int count);
+    bool applySharing(VokWindowHandle window);
+    bool replySharingApply(bool accept, const QString& reason);
+    bool pauseShare();
+    bool restoreShare();
+    bool stopSharing();
+    int setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width,
+                          int height, char* const planes[], int* const lengths);
+    bool modifyTerminalState(eTerminalState state, int termId, const QVariant& value);
+    bool modifyAllTerminalState(eTerminalState state, const QVariant& value);
+
+    // Audio devices and tests, straight to the engine on the caller's thread.
+    QStringList audioCaptrueDevices() const;
+    QStringList audioOutputDevices() const;
+    QString currentAudioCaptrueDevice() const;
+    QString currentAudioOuputDevice() const;
+    bool setCurrentAudioCaptrueDevice(const QString& name);
+    bool setCurrentAudioCaptrueDeviceConference_In(const QString& name);
+    bool setCurrentAudioOuputDevice(const QString& name);
+    bool setCurrentAudioOuputDeviceConference_In(const QString& name);
+    bool startTestMic(const QString& device, int* level, int* peak, void* user);
+    bool stopTestMic(const QString& device);
+    bool startTestSpeaker(const QString& device, const QString& file, int loop);
+    bool stopTestSpeaker(const QString& device);
+    int speakerLevel() const;
+    void setSpeakerLevel(int level);
+    int downLoadBitrate(int streamId, int mediaType) const;
+
+    // The meeting state.
+    quint64 conferenceId() const;
+    int currentTerminalId() const;
+    int masterId() const;
+    int projectorId() const;
+    int speakerId() const;
+    eProjectingState projectingState() const;
+    bool isSharing() const;
+    bool isSelfSharing() const;
+    // A copy, safe to keep while the engine changes the state.
+    Vok::VokSdkConferenceInfo conferenceInfo() const;
+
+signals:
+    void signal_openConferenceSuccessed();
+    void signal_conferenceError(const Vok::VokSdk::eError& error);
+    void signal_terminalListChanged(const QList<Vok::VokSdkTerminalInfo>& terminals);
+    void signal_terminalJoin(const Vok::VokSdkTerminalInfo& terminal);
+    void signal_terminalLeave(const Vok::VokSdkTerminalInfo& terminal);
+    void signal_terminalStateChanged(int termId, Vok::VokSdk::eTerminalState state,
+                                     const QVariant& value);
+    void signal_exitConferenceSuccessed();
+    void signal_projectingStateChanged(Vok::VokSdk::eProjectingState now,
+                                       Vok::VokSdk::eProjectingState before);
+    void signal_joinOnOtherTerminal();
+    void signal_projectorIdChanged(int newId, int oldId);
+    void signal_currentTerminalIdChanged(int newId, int oldId);
+    void signal_masterIdChanged(int newId, int oldId);
+    void signal_speakerIdChanged(int newId, int oldId);
+    void signal_shareApplyRecieved(int termId);
+    void signal_applyShareReply(bool agreed, const QString& reason);
+    void signal_sharingFinished();
+    // Declared for receivers that want frames as a signal; frames travel through
+    // CallBack instead and this is never emitted.
+    void signal_shareDataRecieved(int flag, unsigned char* y, unsigned char* u, unsigned char* v,
+                                  int width, int height);
+    void signal_screenDrawLabel(const Vok::VokSdkMarkInfo& mark);
+    void signal_shareStyleChanged(bool paused);
+    void signal_audioCaptureDevicesChanged(const QStringList& devices);
+    void signal_currentAudioCaptureDeviceChanged(const QString& device);
+    void signal_audioOutputDevicesChanged(const QStringList& devices);
+    void signal_currentAudioOutputDeviceChanged(const QString& device);
+
+protected:
+    friend class VokSdkUnderlie;
+
+    // Called by the engine binding on the engine's threads; each stores, then emits.
+    void setCurrentTerminal(int id);
+    void setMaster(int id);
+    void setProjector(int id);
+    void setSpeakerTerminal(int id);
+    bool setTerminalState(int id, eTerminalState state, const QVariant& value);
+    void newTerminalJoin(const Vok::VokSdkTerminalInfo& info);
+    Vok::VokSdkTerminalInfo terminalInfo(int id) const;
+
+    // Binding helpers, each one step under the lock.
+    QList<Vok::VokSdkTerminalInfo> terminalList() const;
+    QString currentNickName() const;
+    int currentPaasUid() const;
+    // Stores a terminal list's ids and projecting state and emits the list and the
+    // changed ids.
+    void applyTerminalList(int ownId, int chairId, int projectorId);
+    // Removes a terminal; false when it was not in the map.
+    bool removeTerminal(int id, Vok::VokSdkTerminalInfo* removed);
+    // Empties the meeting state after leaving and reports the projecting state as 0.
+    void resetMeeting();
+    // Moves the projecting state from one value to another and reports it; false when
+    // the state was not from.
+    bool changeProjectingState(eProjectingState from, eProjectingState to);
+    void setApplyShareId(int id);
+    int applyShareId() const;
+    // Stores a device list; false when it equals the stored one.
+    bool storeAudioCaptureDevices(const QStringList& devices);
+    bool storeAudioOutputDevices(const QStringList& devices);
+
+private:
+    VokSdk();
+    ~VokSdk() override;
+
+    void emitStateFlags(int id, int oldId, eTerminalState state);
+
+    mutable std::shared_mutex m_lock;
+    std::unique_ptr<VokSdkInfo> m_info;
+    std::vector<std::unique_ptr<VokSdkOrderExecBranch>> m_branches;
+    QString m_outputDevice;
+};
+
+} // namespace Vok
+
+#include "VokSdkConferenceInfo.h"
+#include "VokSdkMarkInfo.h"
+#include "VokSdkTerminalInfo.h"

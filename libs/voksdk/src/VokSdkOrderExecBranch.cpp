@@ -1,0 +1,10 @@
+#include "VokSdkOrderExecBranch.h"
+
+namespace Vok {
+
+bool VokSdkOrderExecBranch::exec(VokSdk::eTerminalState, int, const QVariant&)
+{
+    return false;
+}
+
+} // namespace Vok
