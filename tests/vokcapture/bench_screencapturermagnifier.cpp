@@ -38,6 +38,8 @@ void BM_CaptureExcludingTwoWindows(benchmark::State& state)
     capturer.appendExcludedWindow(first->winId());
     capturer.appendExcludedWindow(second->winId());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    capturer.Capture(screen);  // the first one waits for the windows to be redirected
+    callback.captures = 0;
     for (auto _ : state) {
         capturer.Capture(screen);
         benchmark::DoNotOptimize(callback.picture.constBits());
@@ -59,8 +61,8 @@ void BM_PlainRootGrab(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CaptureExcludingTwoWindows)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainRootGrab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureExcludingTwoWindows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainRootGrab)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
