@@ -380,7 +380,8 @@ int CallServer::ReqChairEndConf(std::uint64_t confId, int termId)
         CallServerHarness::Terminal own = model.terminals[termId];
         model.terminals.clear();
         model.terminals[termId] = own;
-        model.sharerId = model.sharerId == termId ? termId : 0;
+        if (model.sharerId != termId)
+            model.sharerId = 0;
     }
     return 1;
 }
