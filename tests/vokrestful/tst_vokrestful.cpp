@@ -57,7 +57,11 @@ VokRestfulRequest* postRequest(const QUrl& url, const QByteArray& body,
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    return new VokRestfulRequest(request, QNetworkAccessManager::PostOperation, body, type);
+    auto* sent = new VokRestfulRequest(request, QNetworkAccessManager::PostOperation, body, type);
+    // Generous, so a loaded machine (sanitizers, parallel tests) never turns a reply
+    // into a time-out; the time-out test sets its own.
+    sent->setTimeout(30000);
+    return sent;
 }
 
 // A port nobody listens on: a server's port once that server has stopped.
