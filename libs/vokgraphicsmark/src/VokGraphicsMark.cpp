@@ -1,5 +1,6 @@
 #include "VokGraphicsMark.h"
 
+#include "VokArrowOutline.h"
 #include "VokGraphicsArrowItem.h"
 #include "VokGraphicsLineItem.h"
 #include "VokLogManage.h"
@@ -10,7 +11,6 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainterPath>
-#include <QtMath>
 
 namespace Vok {
 
@@ -210,15 +210,7 @@ void VokGraphicsMark::setWindowFlags(Qt::WindowFlags flags)
 
 QPolygonF VokGraphicsMark::setPolygon(const QPoint& from, const QPoint& to)
 {
-    const double a = qAtan2(double(to.y() - from.y()), double(to.x() - from.x()));
-    const double c = qCos(a);
-    const double s = qSin(a);
-    const auto t = [](double v) { return int(v); };  // truncation toward zero
-    const QPointF h1(to.x() - t(15 * c + 7.5 * s), to.y() + t(7.5 * c - 15 * s));
-    const QPointF h2(to.x() + t(7.5 * s - 15 * c), to.y() - t(15 * s + 7.5 * c));
-    const QPointF s1(to.x() + t(5 * s) - t(15 * c + 7.5 * s), to.y() + t(7.5 * c - 15 * s) - t(5 * c));
-    const QPointF s2(to.x() + t(7.5 * s - 15 * c - t(5 * s)), to.y() + t(5 * c) - t(15 * s + 7.5 * c));
-    return QPolygonF({QPointF(to), h1, s1, QPointF(from), s2, h2, QPointF(to)});
+    return VokArrowOutline::outline(from, to);
 }
 
 void VokGraphicsMark::setCursors(const QCursor& cursor)

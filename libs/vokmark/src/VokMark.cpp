@@ -1,0 +1,3 @@
+#include "VokMark.h"
+
+VokMark::VokMark() = default;
