@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+namespace Vok {
+
+// Camera capture entry point of the capture library. The screen is captured by
+// ScreenCapturerMagnifier; this class keeps the library's video-capture interface
+// and does nothing yet.
+class VokVideoCapture : public QObject
+{
+    Q_OBJECT
+public:
+    VokVideoCapture();
+
+    void startCapture();
+    void endCapture();
+};
+
+} // namespace Vok
