@@ -61,6 +61,9 @@ protected:
     void setTerminalState(int id, VokSdk::eTerminalState state, const QVariant& value);
 
 private:
+    // Moves a role flag from the holder's entry to id's entry; false when unchanged.
+    bool moveFlag(int& holder, int id, void (VokSdkTerminalInfo::*setFlag)(bool));
+
     QString m_currentNickName;
     int m_currentUId = 0;
     int m_masterId = 0;

@@ -4,13 +4,6 @@
 
 namespace Vok {
 
-namespace {
-
-// The flag of a data-share (remote screen) frame.
-constexpr int kDataShareFlag = 4;
-
-} // namespace
-
 void VokSdkFrameCache::setCallBack(VokSdk::CallBack* callBack)
 {
     std::lock_guard<std::mutex> guard(m_mutex);

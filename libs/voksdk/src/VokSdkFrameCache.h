@@ -15,6 +15,8 @@ class VokSdkFrameCache
 {
 public:
     static constexpr int kCapacity = 6;
+    // The render flag of a data-share (remote screen) frame, the one flag it hands on.
+    static constexpr int kDataShareFlag = 4;
 
     // Set under the cache mutex: once this returns, the previous callback is no longer
     // called.

@@ -63,32 +63,30 @@ void VokSdkInfo::setCurrentTerminal(int id)
     m_currentTerminalId = id;
 }
 
-void VokSdkInfo::setMaster(int id)
+bool VokSdkInfo::moveFlag(int& holder, int id, void (VokSdkTerminalInfo::*setFlag)(bool))
 {
-    if (id == m_masterId)
-        return;
+    if (id == holder)
+        return false;
     auto current = m_terminalMap.find(id);
     if (current != m_terminalMap.end())
-        current->setMaster(true);
-    auto previous = m_terminalMap.find(m_masterId);
+        ((*current).*setFlag)(true);
+    auto previous = m_terminalMap.find(holder);
     if (previous != m_terminalMap.end())
-        previous->setMaster(false);
-    m_masterId = id;
-    log(QStringLiteral("VokSdkMeetingInfo::setMaster masterChanged %1").arg(id));
+        ((*previous).*setFlag)(false);
+    holder = id;
+    return true;
+}
+
+void VokSdkInfo::setMaster(int id)
+{
+    if (moveFlag(m_masterId, id, &VokSdkTerminalInfo::setMaster))
+        log(QStringLiteral("VokSdkMeetingInfo::setMaster masterChanged %1").arg(id));
 }
 
 void VokSdkInfo::setProjector(int id)
 {
-    if (id == m_projectorId)
-        return;
-    auto current = m_terminalMap.find(id);
-    if (current != m_terminalMap.end())
-        current->setProjector(true);
-    auto previous = m_terminalMap.find(m_projectorId);
-    if (previous != m_terminalMap.end())
-        previous->setProjector(false);
-    m_projectorId = id;
-    log(QStringLiteral("VokSdkMeetingInfo::setProjector projectorChanged %1").arg(id));
+    if (moveFlag(m_projectorId, id, &VokSdkTerminalInfo::setProjector))
+        log(QStringLiteral("VokSdkMeetingInfo::setProjector projectorChanged %1").arg(id));
 }
 
 void VokSdkInfo::setTerminalMap(const QMap<int, VokSdkTerminalInfo>& terminals)

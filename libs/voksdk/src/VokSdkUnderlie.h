@@ -94,6 +94,9 @@ private:
     VokSdkUnderlie();
     ~VokSdkUnderlie() override;
 
+    static VokSdk* sdk();
+    static void log(const QString& text);
+
     void initSdk();
     // Sends the other terminals this terminal's microphone presence and reports it.
     void reportMicrophone(bool present);

@@ -14,21 +14,6 @@ namespace {
 
 const char* const kFile = "VokSdkUnderlieMC";
 
-void log(const QString& text)
-{
-    VokLogManage::instance()->info(text);
-}
-
-VokSdk* sdk()
-{
-    return VokSdk::instance();
-}
-
-VokSdkUnderlie* self()
-{
-    return VokSdkUnderlie::instance();
-}
-
 // The engine's null-terminated name arrays; names travel as UTF-8 both ways.
 QStringList toList(const char** names)
 {
@@ -45,6 +30,16 @@ QStringList splitTerminalText(const char* text)
 }
 
 } // namespace
+
+VokSdk* VokSdkUnderlie::sdk()
+{
+    return VokSdk::instance();
+}
+
+void VokSdkUnderlie::log(const QString& text)
+{
+    VokLogManage::instance()->info(text);
+}
 
 VokSdkUnderlie* VokSdkUnderlie::instance()
 {
@@ -352,7 +347,7 @@ void VokSdkUnderlie::reportMicrophone(bool present)
 
 void VokSdkUnderlie::onInitMC(bool ok)
 {
-    VokSdkUnderlie* underlie = self();
+    VokSdkUnderlie* underlie = instance();
     emit underlie->signal_initMC(ok);
     if (ok && underlie->joinConfenerce(sdk()->conferenceInfo()) == 0)
         return;
@@ -368,12 +363,12 @@ void VokSdkUnderlie::onInitMC(bool ok)
 void VokSdkUnderlie::onUnInitMC(bool ok)
 {
     log(QStringLiteral("VokSdkUnderlie::onUnInitMC %1").arg(ok));
-    emit self()->signal_unInitMC(ok);
+    emit instance()->signal_unInitMC(ok);
 }
 
 void VokSdkUnderlie::onRspJoinConf(bool ok, const char* reason, int termId)
 {
-    VokSdkUnderlie* underlie = self();
+    VokSdkUnderlie* underlie = instance();
     emit underlie->signal_joinConfenerce(ok, reason, termId);
     if (ok) {
         emit sdk()->signal_openConferenceSuccessed();
@@ -389,7 +384,7 @@ void VokSdkUnderlie::onRspJoinConf(bool ok, const char* reason, int termId)
 
 void VokSdkUnderlie::onExitConf(const char*)
 {
-    const int result = self()->unInitMC();
+    const int result = instance()->unInitMC();
     sdk()->resetMeeting();
     log(QStringLiteral("VokSdk::onExitConf unInitMC %1").arg(result));
     if (result != 0)
@@ -421,7 +416,7 @@ void VokSdkUnderlie::onRspConfTermList(bool ok, uint64_t, int ownId, int chairId
     }
     sdk()->applyTerminalList(ownId, chairId, projectorId);
 
-    VokSdkUnderlie* underlie = self();
+    VokSdkUnderlie* underlie = instance();
     // The device check belongs to the GUI thread, where its timer runs.
     QMetaObject::invokeMethod(underlie, &VokSdkUnderlie::checkAudioDevice, Qt::QueuedConnection);
 
@@ -521,7 +516,7 @@ void VokSdkUnderlie::onOtherTerChangeHighVideoSts(uint64_t, int, int, bool) {}
 void VokSdkUnderlie::onChairEndConf(uint64_t confId, int, int chairId, const char* reason)
 {
     log(QStringLiteral("onChairEndConf chairid %1").arg(chairId));
-    self()->exitConference(confId, chairId, reason);
+    instance()->exitConference(confId, chairId, reason);
 }
 
 void VokSdkUnderlie::OnStackConnError(_StackConnErrType)

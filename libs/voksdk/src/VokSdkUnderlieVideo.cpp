@@ -2,31 +2,11 @@
 // path. The rest of the class is in VokSdkUnderlieMC.cpp.
 #include "VokSdkUnderlie.h"
 
-#include "VokLogManage.h"
-
 namespace Vok {
 
 namespace {
 
 const char* const kFile = "VokSdkUnderlieVideo";
-
-// The render flag of a data-share (remote screen) frame.
-constexpr int kDataShareFlag = 4;
-
-void log(const QString& text)
-{
-    VokLogManage::instance()->info(text);
-}
-
-VokSdk* sdk()
-{
-    return VokSdk::instance();
-}
-
-VokSdkUnderlie* self()
-{
-    return VokSdkUnderlie::instance();
-}
 
 } // namespace
 
@@ -108,7 +88,7 @@ void VokSdkUnderlie::onRecvDualVideoOpen(uint64_t, int, int termId)
         return;
     }
     sdk()->setProjector(termId);
-    if (self()->selectShareVideo(termId, CFG_VIDEO_DESKTOP_OPEN_TYPE) != 0)
+    if (instance()->selectShareVideo(termId, CFG_VIDEO_DESKTOP_OPEN_TYPE) != 0)
         emit sdk()->signal_conferenceError(VokSdk::eOpenShareVideoError);
 }
 
@@ -120,7 +100,7 @@ void VokSdkUnderlie::onRecvDualVideoClose(uint64_t, int termId)
         return;
     }
     sdk()->setProjector(0);
-    if (self()->selectShareVideo(termId, CFG_VIDEO_DESKTOP_CLOSE_TYPE) != 0) {
+    if (instance()->selectShareVideo(termId, CFG_VIDEO_DESKTOP_CLOSE_TYPE) != 0) {
         log(QStringLiteral("VokSdkUnderlie::onRecvDualVideoClose setSelectVideo on "
                            "CFG_VIDEO_DESKTOP_CLOSE_TYPE failed"));
         emit sdk()->signal_conferenceError(VokSdk::eCloseShareVideoError);
@@ -161,7 +141,7 @@ void VokSdkUnderlie::onReqDualVideoProxy(uint64_t, int, int applicantId)
 void VokSdkUnderlie::onRenderCallBack(int termId, int flag, unsigned char* y, unsigned char* u,
                                       unsigned char* v, int width, int height)
 {
-    if (flag != kDataShareFlag) {
+    if (flag != VokSdkFrameCache::kDataShareFlag) {
         log(QStringLiteral("VokSdkUnderlie::onRenderCallBack the sender is not datashare. "
                            "Flag is  %1")
                 .arg(flag));
@@ -175,7 +155,7 @@ void VokSdkUnderlie::onRenderCallBack(int termId, int flag, unsigned char* y, un
                 .arg(projector));
         return;
     }
-    self()->m_frameCache.deliver(y, u, v, width, height);
+    instance()->m_frameCache.deliver(y, u, v, width, height);
 }
 
 } // namespace Vok
