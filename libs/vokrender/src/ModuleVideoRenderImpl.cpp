@@ -3,9 +3,11 @@
 #include "ExternalVideoRenderer.h"
 #include "I420VideoFrame.h"
 #include "IncomingVideoStream.h"
+#include "OsVersionQuery.h"
 #include "PlatformVideoRenderer.h"
 #include "TickClock.h"
 #include "Trace.h"
+#include "WindowsVideoRenderer.h"
 
 #include <mutex>
 #include <new>
@@ -23,6 +25,9 @@ VideoRenderModule* CreateVideoRenderModule(int32_t id, RenderSurface* window, bo
     std::unique_ptr<PlatformVideoRenderer> renderer;
     if (renderType == kRenderExternal)
         renderer = std::make_unique<ExternalVideoRenderer>(id, window, fullScreen);
+    else if (renderType == kRenderWindows || renderType == kRenderDefault)
+        renderer = std::make_unique<WindowsVideoRenderer>(id, window, fullScreen,
+                                                          OsVersionQuery::current());
     auto* module = new ModuleVideoRenderImpl(id, window, fullScreen, std::move(renderer),
                                              clock ? *clock : TickClock::system());
     return module;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "I420VideoFrame.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class RenderSurface;
+class VideoRenderCallback;
+class VideoRenderModule;
+class tst_VokGLVideoRender;
+
+namespace Vok {
+
+// Shows one video stream. Pictures handed in on any thread are copied into the widget's
+// render stream, whose renderer draws into the widget's surface; the widget paints the
+// last presented picture, or a waiting or paused text.
+class VokGLVideoRender : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VokGLVideoRender(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~VokGLVideoRender() override;
+
+    // One I420 picture, strides width, (width+1)/2, (width+1)/2; copied before returning.
+    // Dropped while the widget is hidden or stopped, and until its render module exists.
+    void setYUVData(const unsigned char* y, const unsigned char* u, const unsigned char* v,
+                    int width, int height);
+    // The same for a frame; the caller keeps it.
+    void setFrame(const webrtc::I420VideoFrame* frame);
+    void stop(bool stopped);
+    void setFullScreen(bool fullScreen);
+    virtual void clear();
+
+    static int m_iStreamId;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class ::tst_VokGLVideoRender;
+
+    static int newStreamId();
+    bool initVideoRender(int width, int height);
+    // Whether the picture may go on into the stream; creates or asks for the module.
+    bool readyForPictureLocked(int width, int height);
+    void queuePictureLocked();
+    void requestModule();
+    void notifyPresented();
+    void drawCentredText(const QString& text);
+
+    std::unique_ptr<RenderSurface> m_surface;
+    std::unique_ptr<VideoRenderModule> m_module;
+    VideoRenderCallback* m_stream = nullptr;
+    std::atomic<bool> m_hasFrame{false};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_visible{false};
+    std::atomic<bool> m_moduleRequested{false};
+    std::atomic<bool> m_updatePending{false};
+    bool m_fullScreen = false;
+    bool m_destroying = false;
+    int m_streamIdentity;
+    // Held for each picture handed in and by whatever changes the stream's state, so the
+    // widget is never stopped, cleared or destroyed in the middle of a picture.
+    std::mutex m_feedMutex;
+    webrtc::I420VideoFrame m_frame;
+};
+
+} // namespace Vok

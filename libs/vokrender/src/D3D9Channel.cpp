@@ -1,0 +1,114 @@
+#include "D3D9Channel.h"
+
+#include "CriticalSectionLock.h"
+#include "I420VideoFrame.h"
+#include "RenderSurface.h"
+#include "Trace.h"
+#include "VideoFrameHelpers.h"
+
+#include <mutex>
+
+using Guard = std::lock_guard<CriticalSectionLock>;
+
+D3D9Channel::D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device)
+    : m_lock(rendererLock)
+    , m_device(device)
+{
+}
+
+D3D9Channel::~D3D9Channel() = default;
+
+int32_t D3D9Channel::RenderFrame(uint32_t, webrtc::I420VideoFrame& frame)
+{
+    Guard guard(m_lock);
+    if (frame.Width() != m_width || frame.Height() != m_height) {
+        if (FrameSizeChange(frame.Width(), frame.Height(), 1) == -1)
+            return -1;
+    }
+    return DeliverFrame(frame);
+}
+
+int D3D9Channel::FrameSizeChange(int width, int height, int numberOfStreams)
+{
+    Guard guard(m_lock);
+    Trace(kTraceInfo, kTraceVideoRenderer, -1, "FrameSizeChange, wifth: %d, height: %d, streams: %d",
+          width, height, numberOfStreams);
+    m_width = width;
+    m_height = height;
+    return RecreateTexture();
+}
+
+int D3D9Channel::DeliverFrame(const webrtc::I420VideoFrame& frame)
+{
+    Guard guard(m_lock);
+    Trace(kTraceStream, kTraceVideoRenderer, -1, "DeliverFrame to D3D9Channel");
+    if (m_updated) {
+        // A frame is never overwritten before it has been drawn once.
+        Trace(kTraceStream, kTraceVideoRenderer, -1,
+              "Last frame hasn't been rendered yet. Drop this frame.");
+        return -1;
+    }
+    if (!m_device) {
+        Trace(kTraceError, kTraceVideoRenderer, -1, "D3D for rendering not initialized.");
+        return -1;
+    }
+    if (m_texture.isNull()) {
+        Trace(kTraceError, kTraceVideoRenderer, -1, "Texture for rendering not initialized.");
+        return -1;
+    }
+    if (webrtc::ConvertFrameTo(frame, webrtc::kARGB, m_texture.bytesPerLine(), m_texture.bits())
+        < 0) {
+        Trace(kTraceError, kTraceVideoRenderer, -1, "Failed to lock a texture in D3D9 Channel.");
+        return -1;
+    }
+    m_updated = true;
+    return 0;
+}
+
+void D3D9Channel::SetDevice(RenderSurface* device)
+{
+    Guard guard(m_lock);
+    m_device = device;
+}
+
+void D3D9Channel::ReleaseTexture()
+{
+    Guard guard(m_lock);
+    m_texture = QImage();
+    m_updated = false;
+}
+
+int D3D9Channel::RecreateTexture()
+{
+    Guard guard(m_lock);
+    m_texture = QImage();
+    m_updated = false;
+    if (!m_device || m_width <= 0 || m_height <= 0)
+        return -1;
+    // Opaque video: alpha is always 255, so the texture draws as a plain copy.
+    m_texture = RenderSurface::CreateImage(QSize(m_width, m_height), QImage::Format_RGB32);
+    return m_texture.isNull() ? -1 : 0;
+}
+
+void D3D9Channel::SetStreamSettings(uint16_t streamId, uint32_t zOrder, float left, float top,
+                                   float right, float bottom)
+{
+    Guard guard(m_lock);
+    m_streamId = streamId;
+    m_zOrder = zOrder;
+    m_left = left;
+    m_top = top;
+    m_right = right;
+    m_bottom = bottom;
+}
+
+void D3D9Channel::GetStreamSettings(uint32_t& zOrder, float& left, float& top, float& right,
+                                    float& bottom) const
+{
+    Guard guard(m_lock);
+    zOrder = m_zOrder;
+    left = m_left;
+    top = m_top;
+    right = m_right;
+    bottom = m_bottom;
+}

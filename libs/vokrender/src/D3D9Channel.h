@@ -1,0 +1,50 @@
+#pragma once
+
+#include "VideoRenderCallback.h"
+
+#include <QImage>
+
+class CriticalSectionLock;
+class RenderSurface;
+
+// One stream's texture in the Direct3D 9 renderer. The stream thread converts each frame
+// into the texture; the present thread draws it once and hands it back.
+class D3D9Channel : public VideoRenderCallback
+{
+public:
+    D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device);
+    ~D3D9Channel() override;
+
+    int32_t RenderFrame(uint32_t streamId, webrtc::I420VideoFrame& frame) override;
+    int FrameSizeChange(int width, int height, int numberOfStreams);
+    int DeliverFrame(const webrtc::I420VideoFrame& frame);
+
+    // Called by the renderer under its lock.
+    void SetDevice(RenderSurface* device);
+    void ReleaseTexture();
+    int RecreateTexture();
+    bool IsUpdated() const { return m_updated; }
+    void RenderOffFrame() { m_updated = false; }
+    const QImage& Texture() const { return m_texture; }
+    int FrameWidth() const { return m_width; }
+    int FrameHeight() const { return m_height; }
+
+    void SetStreamSettings(uint16_t streamId, uint32_t zOrder, float left, float top, float right,
+                           float bottom);
+    void GetStreamSettings(uint32_t& zOrder, float& left, float& top, float& right,
+                           float& bottom) const;
+
+private:
+    CriticalSectionLock& m_lock;
+    RenderSurface* m_device;
+    QImage m_texture;
+    bool m_updated = false;
+    int m_width = 0;
+    int m_height = 0;
+    uint16_t m_streamId = 0;
+    uint32_t m_zOrder = 0;
+    float m_left = 0.0f;
+    float m_top = 0.0f;
+    float m_right = 1.0f;
+    float m_bottom = 1.0f;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CriticalSectionLock.h"
+#include "TimerEvent.h"
+#include "WindowRenderer.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <map>
+#include <memory>
+
+class D3D9Channel;
+class RenderSurface;
+class RenderThread;
+
+// The compositing renderer: one texture channel per stream, drawn by a present thread
+// paced at the display's refresh rate into the surface's back buffer, then presented.
+class VideoRenderDirect3D9 : public WindowRenderer
+{
+public:
+    VideoRenderDirect3D9(RenderSurface* window, bool fullScreen);
+    ~VideoRenderDirect3D9() override;
+    VideoRenderDirect3D9(const VideoRenderDirect3D9&) = delete;
+    VideoRenderDirect3D9& operator=(const VideoRenderDirect3D9&) = delete;
+
+    int32_t Init() override;
+    VideoRenderCallback* AddIncomingRenderStream(uint32_t streamId, uint32_t zOrder, float left,
+                                                 float top, float right, float bottom) override;
+    int32_t DeleteIncomingRenderStream(uint32_t streamId) override;
+    int32_t GetIncomingRenderStreamProperties(uint32_t streamId, uint32_t& zOrder, float& left,
+                                              float& top, float& right,
+                                              float& bottom) const override;
+    int32_t StartRender() override;
+    int32_t StopRender() override;
+    bool IsFullScreen() const override;
+    int32_t SetStreamCropping(uint32_t streamId, float left, float top, float right,
+                              float bottom) override;
+    int32_t ConfigureRenderer(uint32_t streamId, uint32_t zOrder, float left, float top,
+                              float right, float bottom) override;
+    int32_t SetTransparentBackground(bool enable) override;
+    int32_t SetText(uint8_t textId, const uint8_t* text, int32_t textLength, uint32_t textColor,
+                    uint32_t backgroundColor, float left, float top, float right,
+                    float bottom) override;
+    int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left, float top,
+                      float right, float bottom) override;
+    int32_t ChangeWindow(RenderSurface* window) override;
+    int32_t SetKeepAspectRatio(int keep) override;
+    int32_t GraphicsMemoryInfo(int64_t& total, int64_t& available) const;
+
+    // The back-buffer rectangle the picture of a frame covers in a region given as
+    // fractions; with keepAspect the picture keeps its ratio, centred in the region.
+    static QRectF QuadRect(float left, float top, float right, float bottom,
+                           const QSize& backBuffer, const QSize& frame, bool keepAspect);
+
+    // One pass of the present thread; false ends the thread.
+    bool ProcessPresent();
+    // Draws every updated channel and presents; -1 when nothing was updated.
+    int UpdateRenderSurface();
+
+private:
+    static bool PresentThreadFunction(void* object);
+    int InitDevice();
+    void CloseDevice();
+    int ResetDevice();
+
+    mutable CriticalSectionLock m_lock;
+    RenderSurface* m_window;
+    bool m_fullScreen;
+    std::unique_ptr<RenderThread> m_presentThread;
+    bool m_presentThreadRunning = false;
+    TimerEvent m_presentEvent;
+    QSize m_backBuffer;
+    RenderSurface* m_device = nullptr;
+    std::map<uint16_t, std::unique_ptr<D3D9Channel>> m_channels;
+    std::multimap<uint32_t, uint16_t> m_zOrder;
+    QImage m_bitmap;
+    float m_bitmapLeft = 0.0f;
+    float m_bitmapTop = 0.0f;
+    float m_bitmapRight = 0.0f;
+    float m_bitmapBottom = 0.0f;
+    int m_keepAspectRatio = 0;
+};

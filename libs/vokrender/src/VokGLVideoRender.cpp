@@ -1,0 +1,253 @@
+#include "VokGLVideoRender.h"
+
+#include "RenderSurface.h"
+#include "VideoRenderCallback.h"
+#include "VideoRenderModule.h"
+#include "VokLogManage.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+
+
+namespace Vok {
+
+namespace {
+
+const QEvent::Type kPresentedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+std::atomic<int> g_moduleCount{0};
+
+const char* const kPausedText = "对方暂停了桌面投影，请等待对方恢复";
+const char* const kWaitingText = "投影数据接收中...";
+constexpr int kLargestPointSize = 30;
+constexpr int kMaxPictureSide = 16384;
+
+} // namespace
+
+int VokGLVideoRender::m_iStreamId = 0;
+
+VokGLVideoRender::VokGLVideoRender(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , m_surface(std::make_unique<RenderSurface>())
+    , m_streamIdentity(newStreamId())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_surface->setClientSize(size());
+    m_surface->setPresentListener([this] { notifyPresented(); });
+}
+
+VokGLVideoRender::~VokGLVideoRender()
+{
+    std::unique_ptr<VideoRenderModule> module;
+    {
+        // Waits for a picture being handed in; later ones find the widget going.
+        std::lock_guard<std::mutex> feed(m_feedMutex);
+        m_destroying = true;
+        module = std::move(m_module);
+        m_stream = nullptr;
+    }
+    if (module) {
+        module->StopRender(uint32_t(m_streamIdentity));
+        module->DeleteIncomingRenderStream(uint32_t(m_streamIdentity));
+    }
+    // Ends the renderer's threads before the surface goes.
+    module.reset();
+}
+
+int VokGLVideoRender::newStreamId()
+{
+    return ++m_iStreamId;
+}
+
+bool VokGLVideoRender::initVideoRender(int, int)
+{
+    if (m_module)
+        return true;
+    const int moduleId = ++g_moduleCount;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    m_surface->setRefreshRate(screen ? qRound(screen->refreshRate()) : 0);
+    m_surface->setClientSize(size());
+    m_module.reset(CreateVideoRenderModule(moduleId, m_surface.get(), false, kRenderDefault));
+    m_module->SetKeepAspectRatio(1);
+    m_stream = m_module->AddIncomingRenderStream(uint32_t(m_streamIdentity), 0, 0.0f, 0.0f, 1.0f,
+                                                 1.0f);
+    return true;
+}
+
+void VokGLVideoRender::requestModule()
+{
+    if (m_moduleRequested.exchange(true))
+        return;
+    // The module and its surface belong to the GUI thread; pictures are dropped until then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            std::lock_guard<std::mutex> feed(m_feedMutex);
+            if (!m_destroying)
+                initVideoRender(0, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+bool VokGLVideoRender::readyForPictureLocked(int width, int height)
+{
+    if (m_destroying || !m_visible || m_stopped)
+        return false;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return false;
+    if (!m_stream) {
+        if (QThread::currentThread() != thread()) {
+            requestModule();
+            return false;
+        }
+        initVideoRender(width, height);
+        if (!m_stream)
+            return false;
+    }
+    m_module->StartRender(uint32_t(m_streamIdentity));
+    return true;
+}
+
+void VokGLVideoRender::queuePictureLocked()
+{
+    m_hasFrame = true;
+    // The stream takes the pixels by swapping buffers with a pooled frame.
+    m_stream->RenderFrame(uint32_t(m_streamIdentity), m_frame);
+}
+
+void VokGLVideoRender::setYUVData(const unsigned char* y, const unsigned char* u,
+                                  const unsigned char* v, int width, int height)
+{
+    if (!y || !u || !v)
+        return;
+    std::lock_guard<std::mutex> feed(m_feedMutex);
+    if (!readyForPictureLocked(width, height))
+        return;
+    const int half = (width + 1) / 2;
+    const int chroma = half * ((height + 1) / 2);
+    if (m_frame.CreateFromPlanes(width * height, y, chroma, u, chroma, v, width, height, width,
+                                 half, half)
+        < 0)
+        return;
+    queuePictureLocked();
+}
+
+void VokGLVideoRender::setFrame(const webrtc::I420VideoFrame* frame)
+{
+    if (!frame)
+        return;
+    std::lock_guard<std::mutex> feed(m_feedMutex);
+    if (!readyForPictureLocked(frame->Width(), frame->Height()))
+        return;
+    if (m_frame.CopyFrom(*frame) < 0)
+        return;
+    queuePictureLocked();
+}
+
+void VokGLVideoRender::stop(bool stopped)
+{
+    {
+        std::lock_guard<std::mutex> feed(m_feedMutex);
+        m_stopped = stopped;
+        if (m_module) {
+            const uint32_t id = uint32_t(m_streamIdentity);
+            if (stopped)
+                VokLogManage::instance()->debug(
+                    QStringLiteral("stopRender : %1").arg(m_module->StopRender(id)));
+            else
+                VokLogManage::instance()->debug(
+                    QStringLiteral("StartRender : %1").arg(m_module->StartRender(id)));
+        }
+    }
+    repaint();
+}
+
+void VokGLVideoRender::setFullScreen(bool fullScreen)
+{
+    m_fullScreen = fullScreen;
+}
+
+void VokGLVideoRender::clear()
+{
+    std::lock_guard<std::mutex> feed(m_feedMutex);
+    if (m_module)
+        m_module->StopRender(uint32_t(m_streamIdentity));
+    m_hasFrame = false;
+    m_stopped = false;
+    // Nothing of the old stream shows again before the next picture.
+    m_surface->clearPresented();
+}
+
+void VokGLVideoRender::notifyPresented()
+{
+    // Called on the rendering thread: one pending repaint at a time.
+    if (!m_updatePending.exchange(true))
+        QCoreApplication::postEvent(this, new QEvent(kPresentedEvent));
+}
+
+bool VokGLVideoRender::event(QEvent* event)
+{
+    if (event->type() == kPresentedEvent) {
+        m_updatePending = false;
+        update();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void VokGLVideoRender::paintEvent(QPaintEvent* event)
+{
+    if (m_stopped) {
+        QWidget::paintEvent(event);
+        drawCentredText(QString::fromUtf8(kPausedText));
+        return;
+    }
+    if (m_hasFrame) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_surface->paint(painter, rect()))
+            return;
+    }
+    drawCentredText(QString::fromUtf8(kWaitingText));
+}
+
+void VokGLVideoRender::drawCentredText(const QString& text)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(40, 180, 215, 255));
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    const double limit = 0.9 * (rect().right() - rect().left() + 1);
+    for (int pointSize = kLargestPointSize; pointSize >= 1; --pointSize) {
+        font.setPointSize(pointSize);
+        if (QFontMetrics(font).horizontalAdvance(text) <= limit) {
+            painter.setFont(font);
+            break;
+        }
+    }
+    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter, text);
+}
+
+void VokGLVideoRender::resizeEvent(QResizeEvent* event)
+{
+    m_surface->setClientSize(size());
+    QWidget::resizeEvent(event);
+}
+
+void VokGLVideoRender::showEvent(QShowEvent* event)
+{
+    m_visible = true;
+    QWidget::showEvent(event);
+}
+
+void VokGLVideoRender::hideEvent(QHideEvent* event)
+{
+    m_visible = false;
+    QWidget::hideEvent(event);
+}
+
+} // namespace Vok

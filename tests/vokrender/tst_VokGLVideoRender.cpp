@@ -1,0 +1,390 @@
+#include "AlignedAllocator.h"
+#include "FixedOsVersion.h"
+#include "RenderSurface.h"
+#include "Trace.h"
+#include "TraceLog.h"
+#include "VideoRenderModule.h"
+#include "VokGLVideoRender.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using Vok::VokGLVideoRender;
+
+namespace {
+
+// An I420 picture: the upper half white, the lower half black, no colour.
+struct Picture {
+    Picture(int w, int h, uint8_t top = 235, uint8_t bottom = 16)
+        : width(w)
+        , height(h)
+        , y(size_t(w * h))
+        , u(size_t(((w + 1) / 2) * ((h + 1) / 2)), 128)
+        , v(u.size(), 128)
+    {
+        for (int row = 0; row < h; ++row)
+            std::fill_n(y.begin() + row * w, w, row < h / 2 ? top : bottom);
+    }
+    void feed(VokGLVideoRender& widget) const
+    {
+        widget.setYUVData(y.data(), u.data(), v.data(), width, height);
+    }
+    int width;
+    int height;
+    std::vector<uint8_t> y, u, v;
+};
+
+bool isWhite(QRgb c)
+{
+    return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
+}
+
+bool isBlack(QRgb c)
+{
+    return qRed(c) < 25 && qGreen(c) < 25 && qBlue(c) < 25;
+}
+
+// Pixels of the text colour (40, 180, 215), allowing for antialiasing.
+bool hasTextPixels(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qBlue(c) > qRed(c) + 60 && qGreen(c) > qRed(c) + 40)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_VokGLVideoRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void streamIdsAreDistinct();
+    void waitingTextBeforeFirstPicture();
+    void hiddenWidgetCreatesNoModule();
+    void stoppedWidgetDropsPicturesAndShowsPausedText();
+    void pictureComesOutUpright_data();
+    void pictureComesOutUpright();
+    void fit_data();
+    void fit();
+    void tinyAreaDrawsNothingWithDrawDib();
+    void sizeChangeRebuildsTextures();
+    void colourKeyGivesTransparency();
+    void clearShowsWaitingTextAgain();
+    void watchingPathAllocatesNothing_data();
+    void watchingPathAllocatesNothing();
+    void feedingThreadWhileStoppedClearedHiddenDestroyed();
+
+private:
+    void useRenderer(const QString& renderer);
+    static bool presented(VokGLVideoRender& widget) { return widget.m_surface->hasPresented(); }
+    static VideoRenderModule* module(VokGLVideoRender& widget) { return widget.m_module.get(); }
+    QStringList traces();
+
+    FixedOsVersion m_windowsXp = FixedOsVersion::windowsXp();
+    std::mutex m_traceMutex;
+    QStringList m_traces;
+};
+
+void tst_VokGLVideoRender::initTestCase()
+{
+    TraceLog::Create(kTraceAll, [this](const char* line) {
+        std::lock_guard<std::mutex> lock(m_traceMutex);
+        if (m_traces.size() < 10000)
+            m_traces.append(QString::fromUtf8(line));
+    });
+}
+
+void tst_VokGLVideoRender::cleanup()
+{
+    OsVersionQuery::setCurrent(nullptr);
+    std::lock_guard<std::mutex> lock(m_traceMutex);
+    m_traces.clear();
+}
+
+QStringList tst_VokGLVideoRender::traces()
+{
+    std::lock_guard<std::mutex> lock(m_traceMutex);
+    return m_traces;
+}
+
+void tst_VokGLVideoRender::useRenderer(const QString& renderer)
+{
+    OsVersionQuery::setCurrent(renderer == "drawdib" ? &m_windowsXp : nullptr);
+}
+
+void tst_VokGLVideoRender::streamIdsAreDistinct()
+{
+    VokGLVideoRender first;
+    VokGLVideoRender second;
+    QCOMPARE(second.m_streamIdentity, first.m_streamIdentity + 1);
+    const int firstId = first.m_streamIdentity;
+    VokGLVideoRender third;
+    QCOMPARE(first.m_streamIdentity, firstId);
+    QCOMPARE(VokGLVideoRender::m_iStreamId, third.m_streamIdentity);
+}
+
+void tst_VokGLVideoRender::waitingTextBeforeFirstPicture()
+{
+    VokGLVideoRender widget;
+    widget.resize(300, 120);
+    widget.show();
+    const QImage image = widget.grab().toImage();
+    QVERIFY(isWhite(image.pixel(2, 2)));
+    QVERIFY(hasTextPixels(image));
+}
+
+void tst_VokGLVideoRender::hiddenWidgetCreatesNoModule()
+{
+    VokGLVideoRender widget;
+    Picture(16, 8).feed(widget);
+    QVERIFY(!module(widget));
+    QVERIFY(!widget.testAttribute(Qt::WA_WState_Created));
+}
+
+void tst_VokGLVideoRender::stoppedWidgetDropsPicturesAndShowsPausedText()
+{
+    VokGLVideoRender widget;
+    widget.resize(300, 120);
+    widget.show();
+    widget.stop(true);
+    Picture(64, 32).feed(widget);
+    QVERIFY(!module(widget));
+    QImage image = widget.grab().toImage();
+    QVERIFY(isWhite(image.pixel(2, 2)));
+    QVERIFY(hasTextPixels(image));
+
+    widget.stop(false);
+    Picture(300, 120).feed(widget);
+    QVERIFY(module(widget));
+    QTRY_VERIFY(presented(widget));
+    image = widget.grab().toImage();
+    QVERIFY(isBlack(image.pixel(150, 115)));
+}
+
+void tst_VokGLVideoRender::pictureComesOutUpright_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("direct3d") << "direct3d";
+    QTest::newRow("drawdib") << "drawdib";
+}
+
+void tst_VokGLVideoRender::pictureComesOutUpright()
+{
+    QFETCH(QString, renderer);
+    useRenderer(renderer);
+    VokGLVideoRender widget;
+    widget.resize(160, 120);
+    widget.show();
+    Picture(160, 120).feed(widget);
+    QTRY_VERIFY(presented(widget));
+    const QImage image = widget.grab().toImage();
+    QVERIFY(isWhite(image.pixel(80, 5)));
+    QVERIFY(isWhite(image.pixel(5, 55)));
+    QVERIFY(isBlack(image.pixel(80, 115)));
+    QVERIFY(isBlack(image.pixel(155, 65)));
+    QCOMPARE(traces().filter(renderer == "drawdib" ? "VideoRenderDrawDib::Init"
+                                                   : "VideoRenderDirect3D9::Init")
+                 .size(),
+             1);
+}
+
+void tst_VokGLVideoRender::fit_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<QSize>("widgetSize");
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QRect>("picture");
+    for (const char* renderer : {"direct3d", "drawdib"}) {
+        const QString name(renderer);
+        QTest::addRow("%s pillarbox", renderer)
+            << name << QSize(400, 200) << QSize(200, 200) << QRect(100, 0, 200, 200);
+        QTest::addRow("%s letterbox", renderer)
+            << name << QSize(200, 400) << QSize(200, 200) << QRect(0, 100, 200, 200);
+        QTest::addRow("%s equal size", renderer)
+            << name << QSize(160, 120) << QSize(160, 120) << QRect(0, 0, 160, 120);
+    }
+    // 5:4 into 16:9: 281.25 wide and centred; the DrawDib area is 400 x 224 and fits 280.
+    QTest::newRow("direct3d 5:4 in 16:9")
+        << "direct3d" << QSize(400, 225) << QSize(320, 256) << QRect(59, 0, 282, 225);
+    QTest::newRow("drawdib 5:4 in 16:9")
+        << "drawdib" << QSize(400, 225) << QSize(320, 256) << QRect(60, 0, 280, 224);
+}
+
+void tst_VokGLVideoRender::fit()
+{
+    QFETCH(QString, renderer);
+    QFETCH(QSize, widgetSize);
+    QFETCH(QSize, frameSize);
+    QFETCH(QRect, picture);
+    useRenderer(renderer);
+    VokGLVideoRender widget;
+    widget.resize(widgetSize);
+    widget.show();
+    // A white picture, so the picture and the black bars are told apart.
+    Picture(frameSize.width(), frameSize.height(), 235, 235).feed(widget);
+    QTRY_VERIFY(presented(widget));
+    const QImage image = widget.grab().toImage();
+    const int midX = picture.center().x();
+    const int midY = picture.center().y();
+    QVERIFY(isWhite(image.pixel(picture.left() + 2, midY)));
+    QVERIFY(isWhite(image.pixel(picture.right() - 2, midY)));
+    QVERIFY(isWhite(image.pixel(midX, picture.top() + 2)));
+    QVERIFY(isWhite(image.pixel(midX, picture.bottom() - 2)));
+    if (picture.left() > 2) {
+        QVERIFY(isBlack(image.pixel(picture.left() - 3, midY)));
+        QVERIFY(isBlack(image.pixel(picture.right() + 3, midY)));
+    }
+    if (picture.top() > 2) {
+        QVERIFY(isBlack(image.pixel(midX, picture.top() - 3)));
+        QVERIFY(isBlack(image.pixel(midX, picture.bottom() + 3)));
+    }
+}
+
+void tst_VokGLVideoRender::tinyAreaDrawsNothingWithDrawDib()
+{
+    useRenderer("drawdib");
+    VokGLVideoRender widget;
+    widget.resize(3, 40);
+    widget.show();
+    Picture(16, 16).feed(widget);
+    webrtc::I420VideoFrame last;
+    QTRY_VERIFY(module(widget)->GetLastRenderedFrame(uint32_t(widget.m_streamIdentity), last) == 0
+                && last.Width() == 16);
+    QVERIFY(!presented(widget));
+    QVERIFY(isWhite(widget.grab().toImage().pixel(1, 1)));
+}
+
+void tst_VokGLVideoRender::sizeChangeRebuildsTextures()
+{
+    VokGLVideoRender widget;
+    widget.resize(160, 120);
+    widget.show();
+    const Picture small(160, 120);
+    small.feed(widget);
+    QTRY_VERIFY(presented(widget));
+    QCOMPARE(traces().filter("FrameSizeChange, wifth: 160, height: 120").size(), 1);
+
+    widget.resize(320, 240);
+    QTRY_VERIFY(!traces().filter("VideoRenderDirect3D9::ResetDevice").isEmpty());
+    widget.m_surface->clearPresented();
+    const Picture large(320, 240);
+    large.feed(widget);
+    QTRY_VERIFY(presented(widget));
+    QVERIFY(!traces().filter("FrameSizeChange, wifth: 320, height: 240").isEmpty());
+    QTRY_VERIFY(widget.grab().toImage().size() == QSize(320, 240));
+    const QImage image = widget.grab().toImage();
+    QVERIFY(isWhite(image.pixel(300, 10)));
+    QVERIFY(isBlack(image.pixel(300, 230)));
+}
+
+void tst_VokGLVideoRender::colourKeyGivesTransparency()
+{
+    VokGLVideoRender widget;
+    widget.resize(160, 120);
+    widget.show();
+    const Picture white(160, 120, 235, 235);
+    white.feed(widget);
+    QTRY_VERIFY(presented(widget));
+
+    QImage overlay(2, 1, QImage::Format_RGB32);
+    overlay.setPixel(0, 0, qRgb(255, 0, 255));   // the key: see-through
+    overlay.setPixel(1, 0, qRgb(255, 0, 0));
+    const uint32_t key = 0xFF00FF;
+    QCOMPARE(module(widget)->SetBitmap(&overlay, &key, 0.0f, 0.0f, 1.0f, 1.0f), 0);
+    QCOMPARE(module(widget)->SetBitmap(&overlay, &key, 0.5f, 0.0f, 0.5f, 1.0f), -1);
+    widget.m_surface->clearPresented();
+    white.feed(widget);
+    QTRY_VERIFY(presented(widget));
+    const QImage image = widget.grab().toImage();
+    QVERIFY(isWhite(image.pixel(20, 60)));
+    const QRgb right = image.pixel(140, 60);
+    QVERIFY(qRed(right) > 230 && qGreen(right) < 25 && qBlue(right) < 25);
+}
+
+void tst_VokGLVideoRender::clearShowsWaitingTextAgain()
+{
+    VokGLVideoRender widget;
+    widget.resize(300, 120);
+    widget.show();
+    Picture(300, 120, 16, 16).feed(widget);
+    QTRY_VERIFY(presented(widget));
+    QVERIFY(isBlack(widget.grab().toImage().pixel(2, 2)));
+    widget.clear();
+    const QImage image = widget.grab().toImage();
+    QVERIFY(isWhite(image.pixel(2, 2)));
+    QVERIFY(hasTextPixels(image));
+}
+
+void tst_VokGLVideoRender::watchingPathAllocatesNothing_data()
+{
+    pictureComesOutUpright_data();
+}
+
+void tst_VokGLVideoRender::watchingPathAllocatesNothing()
+{
+    QFETCH(QString, renderer);
+    useRenderer(renderer);
+    VokGLVideoRender widget;
+    widget.resize(320, 240);
+    widget.show();
+    const Picture picture(640, 480);
+    auto presentOne = [&] {
+        widget.m_surface->clearPresented();
+        picture.feed(widget);
+        return QTest::qWaitFor([&] { return presented(widget); }, 5000);
+    };
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(presentOne());
+    const uint64_t before = AlignedAllocator::AllocationCount();
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(presentOne());
+    QCOMPARE(AlignedAllocator::AllocationCount(), before);
+}
+
+void tst_VokGLVideoRender::feedingThreadWhileStoppedClearedHiddenDestroyed()
+{
+    auto* widget = new VokGLVideoRender;
+    widget->resize(320, 240);
+    widget->show();
+    const Picture picture(320, 240);
+    std::atomic<bool> run{true};
+    std::atomic<int> fed{0};
+    std::thread producer([&] {
+        while (run) {
+            picture.feed(*widget);
+            ++fed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    // The first picture from another thread has the module made on the GUI thread.
+    QTRY_VERIFY(presented(*widget));
+    widget->stop(true);
+    QTest::qWait(20);
+    widget->stop(false);
+    QTest::qWait(20);
+    widget->clear();
+    QTest::qWait(20);
+    widget->hide();
+    QTest::qWait(20);
+    widget->show();
+    QTRY_VERIFY(presented(*widget));
+    run = false;
+    producer.join();
+    delete widget;
+    QVERIFY(fed > 0);
+}
+
+QTEST_MAIN(tst_VokGLVideoRender)
+#include "tst_VokGLVideoRender.moc"
