@@ -9,6 +9,7 @@
 namespace {
 
 std::mutex g_mutex; // std::mutex: visible to the thread sanitizer
+thread_local bool t_fromObject = false; // the object forwards to the table's recorders
 std::vector<std::string> g_calls; // plain C++ storage, fully visible to the thread sanitizer
 QMap<int, void (*)()> g_hooks;
 
@@ -81,7 +82,63 @@ _VOKENGINE_CALLBACK makeTable()
     return t;
 }
 
+// Runs one of the table's recorders on behalf of the object.
+template <typename Slot, typename... Args>
+void forward(Slot slot, Args... args)
+{
+    t_fromObject = true;
+    (EngineRecorder::table()->*slot)(args...);
+    t_fromObject = false;
+}
+
+using CB = _VOKENGINE_CALLBACK;
+
+class RecordingObject : public IVokengineCallback
+{
+public:
+    void onInitMC(bool a) override { forward(&CB::onInitMC, a); }
+    void onUnInitMC(bool a) override { forward(&CB::onUnInitMC, a); }
+    void onRspJoinConf(bool a, const char* b, int c) override { forward(&CB::onRspJoinConf, a, b, c); }
+    void onExitConf(const char* a) override { forward(&CB::onExitConf, a); }
+    void onRspConfTermList(bool a, uint64_t b, int c, int d, int e, int f, _VokTermInfo** g, int h,
+                           const char* i) override
+    {
+        forward(&CB::onRspConfTermList, a, b, c, d, e, f, g, h, i);
+    }
+    void onRspSendDualVideo(bool a, uint64_t b, int c, const char* d) override { forward(&CB::onRspSendDualVideo, a, b, c, d); }
+    void onRecvDualVideoOpen(uint64_t a, int b, int c) override { forward(&CB::onRecvDualVideoOpen, a, b, c); }
+    void onRecvDualVideoClose(uint64_t a, int b) override { forward(&CB::onRecvDualVideoClose, a, b); }
+    void onStartSendVideoNotify(uint64_t a, int b, int c) override { forward(&CB::onStartSendVideoNotify, a, b, c); }
+    void onStopSendVideoNotify(uint64_t a, int b) override { forward(&CB::onStopSendVideoNotify, a, b); }
+    void onNewTermJoin(uint64_t a, int b, const _VokTermInfo* c) override { forward(&CB::onNewTermJoin, a, b, c); }
+    void onTermLeave(uint64_t a, int b, const char* c, int d) override { forward(&CB::onTermLeave, a, b, c, d); }
+    void onTermHandUp(uint64_t a, int b, int c, bool d) override { forward(&CB::onTermHandUp, a, b, c, d); }
+    void onMasterTransfer(uint64_t a, int b, int c) override { forward(&CB::onMasterTransfer, a, b, c); }
+    void onTermAudioRecMute(uint64_t a, int b, int c, int d) override { forward(&CB::onTermAudioRecMute, a, b, c, d); }
+    void onTermAudioRecUnMute(uint64_t a, int b, int c, int d) override { forward(&CB::onTermAudioRecUnMute, a, b, c, d); }
+    void onTermChangeName(uint64_t a, int b, int c, const char* d) override { forward(&CB::onTermChangeName, a, b, c, d); }
+    void onDualVideoOn(uint64_t a, int b, int c) override { forward(&CB::onDualVideoOn, a, b, c); }
+    void onLockVideo(uint64_t a, int b, int c) override { forward(&CB::onLockVideo, a, b, c); }
+    void onUnLockVideo(uint64_t a, int b, int c) override { forward(&CB::onUnLockVideo, a, b, c); }
+    void onOpenCamera(uint64_t a, int b, int c) override { forward(&CB::onOpenCamera, a, b, c); }
+    void onCloseCamera(uint64_t a, int b, int c) override { forward(&CB::onCloseCamera, a, b, c); }
+    void onOtherTerChangeHighVideoSts(uint64_t a, int b, int c, bool d) override { forward(&CB::onOtherTerChangeHighVideoSts, a, b, c, d); }
+    void onRenderCallBack(int a, int b, unsigned char* c, unsigned char* d, unsigned char* e, int f,
+                          int g) override
+    {
+        forward(&CB::onRenderCallBack, a, b, c, d, e, f, g);
+    }
+    void onChairEndConf(uint64_t a, int b, int c, const char* d) override { forward(&CB::onChairEndConf, a, b, c, d); }
+    void OnStackConnError(_StackConnErrType a) override { forward(&CB::OnStackConnError, a); }
+};
+
 } // namespace
+
+IVokengineCallback* EngineRecorder::object()
+{
+    static RecordingObject object;
+    return &object;
+}
 
 _VOKENGINE_CALLBACK* EngineRecorder::table()
 {
@@ -138,11 +195,13 @@ void EngineRecorder::setHook(int slot, void (*hook)())
 void EngineRecorder::record(int slot, const QStringList& args)
 {
     void (*hook)() = nullptr;
+    const int recorded = t_fromObject ? kObjectSlot + slot : slot;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         g_calls.push_back(
-            (QString::number(slot) + QLatin1Char(':') + args.join(QLatin1Char(','))).toStdString());
-        hook = g_hooks.value(slot, nullptr);
+            (QString::number(recorded) + QLatin1Char(':') + args.join(QLatin1Char(','))).toStdString());
+        if (!t_fromObject)
+            hook = g_hooks.value(slot, nullptr);
     }
     if (hook != nullptr)
         hook();

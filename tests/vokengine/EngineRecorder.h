@@ -4,11 +4,15 @@
 
 #include <QStringList>
 
-// A callback table whose every slot records "slot:arg,arg,..." in arrival order.
+// A callback table whose every slot records "slot:arg,arg,..." in arrival order, and a
+// callback object that records its operation n as slot kObjectSlot + n the same way.
 class EngineRecorder
 {
 public:
+    static constexpr int kObjectSlot = 100;
+
     static _VOKENGINE_CALLBACK* table();
+    static IVokengineCallback* object();
     static void reset();
     static QStringList calls();
     static int count(int slot);

@@ -1,0 +1,315 @@
+// Call-signalling notices injected through the stand-in, handled by the engine worker and
+// observed through the callback table and the callback object.
+#include "CallServerHarness.h"
+#include "EngineRecorder.h"
+#include "MedaloHarness.h"
+#include "VokEngine.h"
+#include "VokEngineCore.h"
+#include "tsk_time.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Op = CallServerHarness::Op;
+using Sink = ICALLSERVER::ICallServerInfoSink;
+// A notice as a remote terminal or the server sends it; own is this terminal's id.
+using Notice = void (*)(Sink& sink, int own);
+Q_DECLARE_METATYPE(Notice)
+
+namespace {
+
+const uint64_t kConf = 7700042;
+const ICALLSERVER::MediaPorts kPorts = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+// Engine states a row can start from; kSharing is "in a conference, sending the share".
+enum StartState { kReady = 1, kIdle = 2, kJoining = 3, kInConf = 4, kSharing = 5 };
+
+bool connectEngine()
+{
+    const char* relays[] = {"10.0.0.1:5000"};
+    if (VokEngine_Init(EngineRecorder::table(), false, nullptr) != 0
+        || VokEngine_InitMC(relays, 1, 42, 0) != 0)
+        return false;
+    return QTest::qWaitFor([] { return VokEngineCore::instance().status == GSTATUS_IDLE; });
+}
+
+bool reach(int state)
+{
+    if (state == kReady)
+        return VokEngine_Init(EngineRecorder::table(), false, nullptr) == 0;
+    if (state == kJoining)
+        CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Drop);
+    if (!connectEngine())
+        return false;
+    if (state == kIdle)
+        return true;
+    if (VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, true) != 0)
+        return false;
+    const int wanted = state == kJoining ? GSTATUS_JOINING : GSTATUS_INCONF;
+    if (!QTest::qWaitFor([wanted] { return VokEngineCore::instance().status == wanted; }))
+        return false;
+    if (state != kSharing)
+        return true;
+    return VokEngine_StartSendDualVideo(1) == 0
+           && QTest::qWaitFor([] { return EngineRecorder::count(5) == 1; });
+}
+
+// Returns once the worker has handled everything delivered and queued so far.
+bool drainWorker()
+{
+    if (!CallServerHarness::waitIdle())
+        return false;
+    VokEngineCore& core = VokEngineCore::instance();
+    if (!QTest::qWaitFor([&core] { return core.userQueue().isEmpty() && core.scmQueue().isEmpty(); }))
+        return false;
+    EngineLock pass(core); // the pass that popped the last record has finished
+    return true;
+}
+
+bool deliver(Notice notice, int own)
+{
+    return CallServerHarness::inject([notice, own](Sink& sink) { notice(sink, own); });
+}
+
+} // namespace
+
+class tst_SessEventProcesser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void noticeReachesSlotInStatus_data();
+    void noticeReachesSlotInStatus();
+    void peerP2PAddressesAreBounded_data();
+    void peerP2PAddressesAreBounded();
+    void localP2PAddressIsSentOnceAfterEachChange_data();
+    void localP2PAddressIsSentOnceAfterEachChange();
+    void unregisteredObjectHearsNothing();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_SessEventProcesser::init()
+{
+    VokEngineCore::setBaseFolderOverride(m_dir.path().toStdString());
+    CallServerHarness::reset();
+    MedaloHarness::reset();
+    EngineRecorder::reset();
+}
+
+void tst_SessEventProcesser::cleanup()
+{
+    VokEngine_UnRegisterCallBack();
+    QCOMPARE(VokEngine_Uninit(), 0);
+    tsk_time_set_clock(nullptr, nullptr);
+}
+
+void tst_SessEventProcesser::noticeReachesSlotInStatus_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<Notice>("notice");
+    QTest::addColumn<QString>("expected"); // the calls, ';' between, %o for own id
+
+    struct Row
+    {
+        const char* name;
+        Notice notice;
+        const char* call; // empty: the notice has no slot
+        bool inConfOnly;
+    };
+    static const Row rows[] = {
+        {"4001 stack up", [](Sink& s, int) { s.OnInitStack(true); }, "0:1", false},
+        {"4001 stack failed", [](Sink& s, int) { s.OnInitStack(false); }, "0:0", false},
+        {"4002 stack finished", [](Sink& s, int) { s.OnFiniStack(1); }, "25:1", false},
+        {"4002 stack lost", [](Sink& s, int) { s.OnFiniStack(7); }, "25:2", false},
+        {"4003 net status", [](Sink& s, int) { s.OnNetStatus(1); }, "", false},
+        {"4005 terminal list", [](Sink& s, int o) {
+             const ICALLSERVER::TermEntry list[] = {{7, "u7:Seven:p", true, false, true}};
+             s.OnRspConfTermList(true, kConf, o, 3, 0, 1, list, 1, "t");
+         }, "4:1,7700042,%o,3,0,1,1,t,7|u7:Seven:p|1|0|1", true},
+        {"4006 share granted", [](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, "ok"); }, "5:1,7700042,%o,ok", true},
+        {"4007 terminal joins", [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, true, false); }, "10:%o,7|u7:S:p|1|0|0", true},
+        {"4007 own join is not told", [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "me", o, false, false); }, "", true},
+        {"4008 terminal leaves", [](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "bye", 7); }, "11:%o,bye,7", true},
+        {"4009 hand up", [](Sink& s, int o) { s.OnIndNotifyTerHandUp(kConf, o, 7, true); }, "12:%o,7,1", false},
+        {"4010 chair ends", [](Sink& s, int o) { s.OnIndChairEndConf(kConf, o, 3, "end"); }, "24:%o,3,end", true},
+        {"4011 chair passes", [](Sink& s, int o) { s.OnIndChairTransfer(kConf, o, 7); }, "13:%o,7", false},
+        {"4012 muted", [](Sink& s, int o) { s.OnIndTerMute(kConf, o, 3, 7); }, "14:%o,3,7", false},
+        {"4013 unmuted", [](Sink& s, int o) { s.OnIndCancelTerMute(kConf, o, 3, 7); }, "15:%o,3,7", false},
+        {"4014 renamed", [](Sink& s, int o) { s.OnIndChangeName(kConf, o, 7, "Neu"); }, "16:%o,7,Neu", false},
+        {"4015 share starts", [](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, 7); }, "6:%o,7", false},
+        {"4015 own share start is ignored", [](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, o); }, "", false},
+        {"4016 share stops", [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, 7); }, "7:7", false},
+        {"4016 own share stop is ignored", [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, o); }, "", false},
+        {"4017 camera off", [](Sink& s, int o) { s.OnIndTersCloseCamera(kConf, o, 7); }, "21:%o,7", false},
+        {"4018 camera on", [](Sink& s, int o) { s.OnIndTersOpenCamera(kConf, o, 7); }, "20:%o,7", false},
+        {"4019 video locked", [](Sink& s, int o) { s.OnIndChairLock(kConf, o, 7); }, "18:%o,7", false},
+        {"4020 video unlocked", [](Sink& s, int o) { s.OnIndChairUnLock(kConf, o, 7); }, "19:%o,7", false},
+        {"4021 send video", [](Sink& s, int) { s.OnCmdStartSendVideo(2); }, "", false},
+        {"4022 stop video", [](Sink& s, int) { s.OnCmdStopSendVideo(); }, "", false},
+        {"4023 send limit", [](Sink& s, int) { s.OnIndSendLimits(kConf, 5, 7); }, "22:5,7,0", true},
+        {"4023 own limit is ignored", [](Sink& s, int) { s.OnIndSendLimits(kConf, 5, 5); }, "", true},
+        {"4024 media port", [](Sink& s, int) { s.OnCmdReOpenMediaPort("10.1.1.1", kPorts); }, "", true},
+        {"4025 P2P start", [](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }, "", true},
+        {"4026 P2P stop", [](Sink& s, int o) { s.OnCmdTerStopP2P(kConf, o, 7); }, "", true},
+        {"4028 text", [](Sink& s, int) { s.IndTextMsgToTers(kConf, 5, "hello"); }, "29:5,hello,5", true},
+        {"4028 null text is dropped", [](Sink& s, int) { s.IndTextMsgToTers(kConf, 5, nullptr); }, "", true},
+        {"4029 mark", [](Sink& s, int o) {
+             s.OnIndSendAssistVideolabel(kConf, o, 7, 1, 2, 3, 0x00ff00, 1, 11, 21, 31, 41, 1280, 720);
+         }, "27:%o,7,1,65280,11,720", true},
+        {"4030 marks cleared", [](Sink& s, int o) { s.OnIndAssistVideolabelClear(kConf, o, 7); }, "28:%o,7", true},
+        {"4031 share request", [](Sink& s, int o) { s.OnReqAssistVideoProxy(kConf, o, 7); }, "30:%o,7", true},
+        {"4032 mute all", [](Sink& s, int o) { s.OnIndTerMuteAll(kConf, o, true); }, "31:%o,1", true},
+        {"4033 running status", [](Sink& s, int) { s.OnIndTermStatusToTerm(kConf, 5, 7, 2, 3, "busy"); }, "32:5,7,2,3,busy", true},
+    };
+    for (const Row& row : rows) {
+        for (int state : {kReady, kIdle, kInConf}) {
+            const bool called = !row.inConfOnly || state == kInConf;
+            QTest::addRow("%s in status %d", row.name, state)
+                << state << row.notice << QString(called ? row.call : "");
+        }
+    }
+    QTest::newRow("4002 stack lost while joining fails the join")
+        << int(kJoining) << Notice([](Sink& s, int) { s.OnFiniStack(2); })
+        << "2:0,call-signalling stack lost,-1;25:2";
+    QTest::newRow("4004 join answer while joining")
+        << int(kJoining) << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, ""); }) << "2:1,,9";
+    QTest::newRow("4004 failed join answer while joining")
+        << int(kJoining) << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); }) << "2:0,busy,-1";
+    for (int state : {kReady, kIdle, kInConf}) {
+        QTest::addRow("4004 join answer in status %d", state)
+            << state << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, ""); }) << "";
+    }
+    QTest::newRow("4007 long name cut to its field")
+        << int(kInConf)
+        << Notice([](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, std::string(200, 'n').c_str(), 7, false, false); }) << "10:%o,7|" + QString(127, 'n') + "|0|0|0";
+    QTest::newRow("4020 unlock while sharing is held back")
+        << int(kSharing) << Notice([](Sink& s, int o) { s.OnIndChairUnLock(kConf, o, 7); }) << "";
+    QTest::newRow("4008 own leave")
+        << int(kInConf) << Notice([](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "gone", o); }) << "11:%o,gone,%o";
+}
+
+void tst_SessEventProcesser::noticeReachesSlotInStatus()
+{
+    QFETCH(int, state);
+    QFETCH(Notice, notice);
+    QFETCH(QString, expected);
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    QVERIFY(reach(state));
+    QVERIFY(drainWorker());
+    const int own = VokEngineCore::instance().ownTermId;
+    EngineRecorder::reset();
+    VokEngine_RegisterCallBack(EngineRecorder::object());
+
+    QVERIFY(deliver(notice, own));
+    QVERIFY(drainWorker());
+
+    QStringList want;
+    const QString calls = QString(expected).replace(QStringLiteral("%o"), QString::number(own));
+    for (const QString& call : calls.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        want << call;
+        const int slot = call.section(QLatin1Char(':'), 0, 0).toInt();
+        if (slot <= 25) // the object hears slots 0 to 25 right after the table
+            want << QString::number(EngineRecorder::kObjectSlot + slot) + QLatin1Char(':')
+                        + call.section(QLatin1Char(':'), 1);
+    }
+    QCOMPARE(EngineRecorder::calls(), want);
+}
+
+void tst_SessEventProcesser::peerP2PAddressesAreBounded_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("passedOn");
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("eight, the array's size") << 8 << true;
+    QTest::newRow("nine, more than the array") << 9 << false;
+}
+
+void tst_SessEventProcesser::peerP2PAddressesAreBounded()
+{
+    QFETCH(int, count);
+    QFETCH(bool, passedOn);
+    QVERIFY(reach(kInConf));
+    const int own = VokEngineCore::instance().ownTermId;
+    QVERIFY(CallServerHarness::inject([own, count](Sink& sink) {
+        std::vector<ICALLSERVER::NetAddr> locals;
+        for (int i = 0; i < count; ++i)
+            locals.push_back({0x0a000001 + i, static_cast<uint16_t>(4000 + i)});
+        sink.OnIndP2PInfoToTer(kConf, own, 7, 3, {0x01020304, 999}, locals.data(), count);
+    }));
+    QVERIFY(drainWorker());
+    QCOMPARE(VokEngineCore::instance().p2pPeer.load(), 7);
+    const MediaP2pAddress peer = MedaloHarness::state().peerAddress;
+    QCOMPARE(peer.natType, passedOn ? 3 : 0);
+    QCOMPARE(peer.count, passedOn ? count : 0);
+    if (passedOn) {
+        QCOMPARE(peer.mapped.ip, 0x01020304);
+        QCOMPARE(peer.locals[count - 1].ip, 0x0a000001 + count - 1);
+        QCOMPARE(int(peer.locals[count - 1].port), 4000 + count - 1);
+    }
+}
+
+void tst_SessEventProcesser::localP2PAddressIsSentOnceAfterEachChange_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one local address") << 1;
+    QTest::newRow("eight local addresses") << 8;
+}
+
+void tst_SessEventProcesser::localP2PAddressIsSentOnceAfterEachChange()
+{
+    QFETCH(int, count);
+    tsk_time_use_manual_clock(3000000);
+    MediaP2pAddress local{};
+    local.natType = 2;
+    local.mapped = {0x05060708, 7000};
+    local.count = count;
+    for (int i = 0; i < count; ++i)
+        local.locals[i] = {0x0b000001 + i, static_cast<uint16_t>(5000 + i)};
+    MedaloHarness::setLocalP2pAddress(local);
+    QVERIFY(reach(kInConf));
+    const int own = VokEngineCore::instance().ownTermId;
+    QVERIFY(deliver([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }, own));
+    QVERIFY(drainWorker());
+    tsk_time_advance_ms(1000); // the next pass polls the address
+    CallServerHarness::Request sent;
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndP2PInfoToMC, 1, 5000, &sent));
+    std::vector<long long> want = {own, 7, 2, 0x05060708, 7000, count};
+    for (int i = 0; i < count; ++i) {
+        want.push_back(0x0b000001 + i);
+        want.push_back(5000 + i);
+    }
+    QCOMPARE(sent.ints, want);
+
+    tsk_time_advance_ms(1000); // polled again, unchanged: not sent again
+    QCOMPARE(VokEngine_ReqConfTermList(), 0);
+    QVERIFY(CallServerHarness::waitForRequest(Op::ReqConfTermList));
+    QVERIFY(drainWorker());
+    QCOMPARE(CallServerHarness::requestCount(Op::IndP2PInfoToMC), 1);
+
+    local.mapped.port = 7001;
+    MedaloHarness::setLocalP2pAddress(local);
+    tsk_time_advance_ms(1000);
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndP2PInfoToMC, 2, 5000, &sent));
+    QCOMPARE(sent.ints.at(4), 7001LL);
+}
+
+void tst_SessEventProcesser::unregisteredObjectHearsNothing()
+{
+    QVERIFY(reach(kInConf));
+    VokEngine_RegisterCallBack(EngineRecorder::object());
+    QCOMPARE(VokEngine_UnRegisterCallBack(), 0);
+    EngineRecorder::reset();
+    QVERIFY(deliver([](Sink& s, int o) { s.OnIndChairTransfer(kConf, o, 7); },
+                    VokEngineCore::instance().ownTermId));
+    QVERIFY(drainWorker());
+    QCOMPARE(EngineRecorder::calls().size(), 1);
+    QVERIFY(EngineRecorder::calls().front().startsWith(QStringLiteral("13:")));
+}
+
+QTEST_GUILESS_MAIN(tst_SessEventProcesser)
+#include "tst_SessEventProcesser.moc"
