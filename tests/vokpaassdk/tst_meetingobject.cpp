@@ -1,0 +1,350 @@
+// The meeting object against a real HTTP server on loopback and the conference SDK over
+// the engine and the call-signalling and media stand-ins.
+#include "CallServerHarness.h"
+#include "LogCapture.h"
+#include "MedaloHarness.h"
+#include "MeetingCapture.h"
+#include "MeetingObject.h"
+#include "RecordingCallBack.h"
+#include "SyntheticCapturer.h"
+#include "TestHttpServer.h"
+#include "VokPaasRestfulInfo.h"
+
+#include <QtTest>
+
+using namespace VokPaas;
+using Op = CallServerHarness::Op;
+
+namespace {
+
+const QString kStartPath = QStringLiteral("/api/v1/conference/startmeeting");
+const QString kJoinPath = QStringLiteral("/api/v1/conference/joinmeeting");
+const quint64 kConfId = 8800123;
+
+const QByteArray kSuccessReply =
+    "{\"code\":\"200\",\"paasToken\":\"tok-Zq81\",\"paasUid\":\"42\","
+    "\"conference\":{\"confId\":\"8800123\",\"mcAddr\":\"42949673035060\",\"subject\":\"From reply\","
+    "\"relaymcAddr\":[\"10.0.0.1:5000\"],\"relayServer\":[\"relay-a\",\"relay-b\"]}}";
+
+VokPaasInfo identity()
+{
+    VokPaasInfo info;
+    info.setAppid(QStringLiteral("app-1"));
+    info.setSecretKey(QStringLiteral("s3cr&t-Kx9"));
+    info.setUid(QStringLiteral("u1"));
+    info.setPhone(QStringLiteral("13800000000"));
+    info.setEmail(QStringLiteral("a@b.c"));
+    info.setNickName(QStringLiteral("Me Too"));
+    info.setServerId(QStringLiteral("svc"));
+    return info;
+}
+
+MeetingInfo meetingRequest()
+{
+    MeetingInfo meeting;
+    meeting.setConfId(QString::number(kConfId));
+    meeting.setConfPwd(QStringLiteral("pw"));
+    meeting.setSubject(QStringLiteral("Weekly"));
+    meeting.setStartTime(QStringLiteral("2030-01-01 10:00"));
+    meeting.setEndTime(QStringLiteral("2030-01-01 11:00"));
+    return meeting;
+}
+
+VokPaasMarkInfo localMark(VokPaasMarkInfo::OperateTypeEnum operation, int x = 10)
+{
+    VokPaasMarkInfo mark;
+    mark.setOperateType(operation);
+    mark.setlabletype(VokPaasMarkInfo::eMarkType_Arrow);
+    mark.setLablesize(3);
+    mark.setLablecolor(255000000);
+    mark.setlinetype(VokPaasMarkInfo::eMarkLineType_Solid);
+    mark.setLeftuppoints_x(x);
+    mark.setLeftuppoints_y(20);
+    mark.setRightdownpoint_x(30);
+    mark.setRightdownpoint_y(40);
+    mark.setResolution_x(1920);
+    mark.setResolution_y(1080);
+    return mark;
+}
+
+} // namespace
+
+class tst_MeetingObject : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString writeTable(const QString& name, const QString& domain)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(QStringLiteral("{\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
+                                  "\"Module\":{\"Conference\":\"conference\"},"
+                                  "\"Function\":{\"StartMeeting\":\"startmeeting\",\"JoinMeeting\":\"joinmeeting\"}}")
+                       .arg(domain)
+                       .toUtf8());
+        return path;
+    }
+
+    // Starts (or joins) a meeting that the service and the conference both accept.
+    bool openConference(bool start = true)
+    {
+        m_server.setReply(start ? kStartPath : kJoinPath, 200, kSuccessReply);
+        if (start)
+            m_meeting->startMeeting(meetingRequest());
+        else
+            m_meeting->joinMeeting(meetingRequest());
+        if (!QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("opened")) == 1; }, 10000))
+            return false;
+        // The terminal list follows the join.
+        return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("list")) >= 1; }, 10000);
+    }
+
+    int ownId() const { return m_meeting->meetingInfo().currentTerminalId(); }
+
+    TestHttpServer m_server;
+    QTemporaryDir m_dir;
+    QString m_tablePath;
+    VokPaasRestfulInfo m_table;
+    std::unique_ptr<RecordingCallBack> m_calls;
+    std::unique_ptr<MeetingObject> m_meeting;
+    SyntheticCapturer* m_capturer = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_tablePath = writeTable(QStringLiteral("table.json"), m_server.url(QStringLiteral("/api")).toString());
+    }
+
+    void init()
+    {
+        CallServerHarness::reset();
+        MedaloHarness::reset();
+        m_server.clearRequests();
+        auto capturer = std::make_unique<SyntheticCapturer>(64, 32);
+        m_capturer = capturer.get();
+        auto* capture = new MeetingCapture(nullptr, std::move(capturer));
+        m_meeting = std::make_unique<MeetingObject>(&m_table, nullptr, capture);
+        m_meeting->setRestfulConfig(m_tablePath);
+        m_meeting->setPaasInfo(identity());
+        m_calls = std::make_unique<RecordingCallBack>([this] { return m_meeting->meetingInfo(); });
+        m_meeting->setCallBack(m_calls.get());
+    }
+
+    void cleanup()
+    {
+        if (CallServerHarness::ownId() != 0) {
+            m_calls->hook = nullptr;
+            m_meeting->exitMeeting();
+            QTRY_VERIFY_WITH_TIMEOUT(m_calls->count(QStringLiteral("exited")) == 1, 10000);
+        }
+        m_meeting.reset();
+        m_calls.reset();
+    }
+
+    void requestBodiesAsReceived_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray common = "appId=app-1&secretKey=s3cr%26t-Kx9&uid=u1&phone=13800000000&email=a%40b.c"
+                                  "&nickName=Me%20Too&confId=8800123&confPwd=pw&livePwd=&thirdAudioVersion="
+                                  "&thirdAudioId=&serviceId=svc";
+        QTest::newRow("join") << false << kJoinPath << common;
+        QTest::newRow("start") << true << kStartPath
+                               << common + "&subject=Weekly&startTime=2030-01-01%2010%3A00"
+                                           "&endTime=2030-01-01%2011%3A00&confType=1&startType=1";
+    }
+
+    void requestBodiesAsReceived()
+    {
+        QFETCH(bool, start);
+        QFETCH(QString, path);
+        m_server.setReply(path, 200, R"({"code":"500"})");
+        LogCapture log;
+        if (start)
+            m_meeting->startMeeting(meetingRequest());
+        else
+            m_meeting->joinMeeting(meetingRequest());
+        QVERIFY(m_server.waitForRequest(path));
+        const TestHttpServer::Request request = m_server.requestsTo(path).first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QTEST(request.body, "body");
+        QTRY_COMPARE(m_calls->errors, QList<eMeetingError>{eMeetingError_ServerReplyInvalid});
+        // The secret never reaches a log.
+        QVERIFY(!log.contains(QStringLiteral("s3cr")));
+    }
+
+    void replyTable_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("error");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << 0 << false << 4;
+        QTest::newRow("refused connection") << 200 << QByteArray("{}") << 0 << true << 5;
+        QTest::newRow("time-out") << 200 << QByteArray(R"({"code":"200"})") << 2500 << false << 5;
+        QTest::newRow("HTTP 500") << 500 << QByteArray(R"({"code":"200"})") << 0 << false << 5;
+        QTest::newRow("JSON array") << 200 << QByteArray(R"([{"code":"200"}])") << 0 << false << 6;
+        QTest::newRow("code not 200") << 200 << QByteArray(R"({"code":"500"})") << 0 << false << 7;
+        QTest::newRow("code absent") << 200 << QByteArray(R"({"msg":"x"})") << 0 << false << 7;
+        QTest::newRow("no relay address")
+            << 200 << QByteArray(R"({"code":"200","paasToken":"t","paasUid":"42","conference":{"relaymcAddr":[]}})")
+            << 0 << false << 8;
+    }
+
+    void replyTable()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, delayMs);
+        QFETCH(bool, refused);
+        QFETCH(int, error);
+        m_server.setReply(kJoinPath, status, body, "application/json");
+        m_server.setDelay(kJoinPath, delayMs);
+        if (refused)
+            m_meeting->setRestfulConfig(writeTable(QStringLiteral("refused.json"), QStringLiteral("http://127.0.0.1:1/api")));
+        LogCapture log;
+        m_meeting->joinMeeting(meetingRequest());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_calls->errors.isEmpty(), 8000);
+        QCOMPARE(int(m_calls->errors.first()), error);
+        // Exactly one report, and the conference was not asked to open.
+        QTest::qWait(300);
+        QCOMPARE(m_calls->errors.size(), 1);
+        QCOMPARE(CallServerHarness::requestCount(Op::InitStack), 0);
+        QCOMPARE(m_meeting->meetingInfo().currentMeetingState(), eMeetingState_None);
+        if (error == 7 && body.contains("500"))
+            QVERIFY(log.contains(QStringLiteral("eMeetingError_ServerReplyInvalid 500")));
+        if (error == 8)
+            QCOMPARE(m_meeting->paasInfo().paasToken(), QStringLiteral("t"));
+        m_server.setDelay(kJoinPath, 0);
+        m_meeting->setRestfulConfig(m_tablePath);
+    }
+
+    void httpsPeerIsVerified()
+    {
+        TestHttpServer secure;
+        QVERIFY(secure.start(true));
+        secure.setReply(kJoinPath, 200, kSuccessReply);
+        m_meeting->setRestfulConfig(writeTable(QStringLiteral("https.json"), secure.url(QStringLiteral("/api")).toString()));
+        m_meeting->joinMeeting(meetingRequest());
+        QTRY_COMPARE_WITH_TIMEOUT(m_calls->errors, QList<eMeetingError>{eMeetingError_NetworkError}, 8000);
+        QTest::qWait(300);
+        QCOMPARE(m_calls->errors.size(), 1);
+        QVERIFY(secure.requestsTo(kJoinPath).isEmpty());
+        m_meeting->setRestfulConfig(m_tablePath);
+    }
+
+    void successOpensConferenceWithReplyAddresses_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::newRow("start") << true;
+        QTest::newRow("join") << false;
+    }
+
+    void successOpensConferenceWithReplyAddresses()
+    {
+        QFETCH(bool, start);
+        LogCapture log;
+        QVERIFY(openConference(start));
+        QVERIFY(m_calls->errors.isEmpty());
+        QCOMPARE(m_calls->snapshotOf(QStringLiteral("opened")).currentMeetingState(), eMeetingState_InMeeting);
+        QCOMPARE(m_meeting->paasInfo().paasToken(), QStringLiteral("tok-Zq81"));
+        QCOMPARE(m_meeting->meetingInfo().subject(), QStringLiteral("From reply"));
+
+        CallServerHarness::Request init;
+        QVERIFY(CallServerHarness::waitForRequest(Op::InitStack, 1, 5000, &init));
+        // user id, relay count, packed address and port
+        QCOMPARE(init.ints, (std::vector<long long>{42, 1, 42949673035060LL}));
+        CallServerHarness::Request join;
+        QVERIFY(CallServerHarness::waitForRequest(Op::ReqJoinConf, 1, 5000, &join));
+        QCOMPARE(join.confId, kConfId);
+        // Only a start hands the relay servers to the media core.
+        QCOMPARE(QString::fromStdString(MedaloHarness::state().relayServer),
+                 start ? QStringLiteral("relay-a/relay-b") : QString());
+        QVERIFY(!log.contains(QStringLiteral("tok-Zq81")));
+    }
+
+    void leaveAndEndReachTheCallback_data()
+    {
+        QTest::addColumn<bool>("end");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("leave") << false << "exited";
+        QTest::newRow("end") << true << "closed";
+    }
+
+    void leaveAndEndReachTheCallback()
+    {
+        QFETCH(bool, end);
+        QFETCH(QString, event);
+        QVERIFY(openConference());
+        QVERIFY(ownId() > 0);
+        if (end)
+            m_meeting->endMeeting();
+        else
+            m_meeting->exitMeeting();
+        QTRY_COMPARE_WITH_TIMEOUT(m_calls->count(event), 1, 10000);
+        const MeetingInfo after = m_calls->snapshotOf(event);
+        QCOMPARE(after.currentMeetingState(), eMeetingState_None);
+        QCOMPARE(after.currentTerminalId(), 0);
+        QCOMPARE(after.terminalCount(), 0);
+        QVERIFY(m_calls->errors.isEmpty());
+        QVERIFY(CallServerHarness::waitForRequest(end ? Op::ReqChairEndConf : Op::ReqExitConf));
+    }
+
+    void conferenceErrorMapping_data()
+    {
+        QTest::addColumn<int>("sdkError");
+        QTest::addColumn<int>("closeMode"); // -1: no close request first
+        QTest::addColumn<int>("expected");  // 0: ignored
+        QTest::newRow("1 connection lost") << 1 << -1 << 1;
+        QTest::newRow("2 unknown") << 2 << -1 << 0;
+        QTest::newRow("3 open failed") << 3 << -1 << 9;
+        QTest::newRow("4 after leave") << 4 << 0 << 10;
+        QTest::newRow("4 after end") << 4 << 1 << 11;
+        QTest::newRow("5 end refused") << 5 << -1 << 11;
+        QTest::newRow("6 chair first") << 6 << -1 << 12;
+        QTest::newRow("7 control") << 7 << -1 << 13;
+        QTest::newRow("8 rename") << 8 << -1 << 14;
+        QTest::newRow("9 mute") << 9 << -1 << 15;
+        QTest::newRow("10 transfer") << 10 << -1 << 16;
+        QTest::newRow("11 drop") << 11 << -1 << 17;
+        QTest::newRow("12 share video") << 12 << -1 << 18;
+        QTest::newRow("13 answer share") << 13 << -1 << 19;
+        QTest::newRow("14 stop sharing") << 14 << -1 << 20;
+        QTest::newRow("15 select video") << 15 << -1 << 21;
+        QTest::newRow("16 close video") << 16 << -1 << 22;
+        QTest::newRow("17 unknown") << 17 << -1 << 0;
+    }
+
+    void conferenceErrorMapping()
+    {
+        QFETCH(int, sdkError);
+        QFETCH(int, closeMode);
+        QFETCH(int, expected);
+        if (closeMode == 0)
+            m_meeting->exitMeeting();
+        else if (closeMode == 1)
+            m_meeting->endMeeting();
+        emit Vok::VokSdk::instance()->signal_conferenceError(Vok::VokSdk::eError(sdkError));
+        if (expected == 0) {
+            QTest::qWait(100);
+            QVERIFY(m_calls->errors.isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!m_calls->errors.isEmpty());
+        QTest::qWait(100);
+        // Outside a conference the engine may refuse the close request too; that refusal
+        // maps by the same close mode.
+        for (eMeetingError error : qAsConst(m_calls->errors))
+            QCOMPARE(int(error), expected);
+    }
+};
+
+QTEST_MAIN(tst_MeetingObject)
+#include "tst_meetingobject.moc"
