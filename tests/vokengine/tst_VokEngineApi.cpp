@@ -28,17 +28,22 @@ int startEngine() { return VokEngine_Init(EngineRecorder::table(), false, nullpt
 bool connectEngine()
 {
     const char* relays[] = {"10.0.0.1:5000"};
+    const int answers = EngineRecorder::count(0);
     if (startEngine() != 0 || VokEngine_InitMC(relays, 1, 42, 0) != 0)
         return false;
-    return QTest::qWaitFor([] { return VokEngineCore::instance().status == GSTATUS_IDLE; });
+    // The status changes before the slot is called: wait for the slot.
+    return QTest::qWaitFor([answers] { return EngineRecorder::count(0) > answers; })
+           && VokEngineCore::instance().status == GSTATUS_IDLE;
 }
 
 bool joinEngine()
 {
+    const int answers = EngineRecorder::count(2);
     if (!connectEngine() || VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, true) != 0)
         return false;
     const bool joined =
-        QTest::qWaitFor([] { return VokEngineCore::instance().status == GSTATUS_INCONF; });
+        QTest::qWaitFor([answers] { return EngineRecorder::count(2) > answers; })
+        && VokEngineCore::instance().status == GSTATUS_INCONF;
     g_own = VokEngineCore::instance().ownTermId;
     return joined;
 }
@@ -63,11 +68,11 @@ private slots:
     void refusals();
     void threePlaneVideoIsPassedWhole_data();
     void threePlaneVideoIsPassedWhole();
-    void verbReachesCallServer_data();
-    void verbReachesCallServer();
-    void verbOutsideConferenceSendsNothing();
+    void verbInStatus_data();
+    void verbInStatus();
     void unknownEventIdsAreFreed();
     void initUninitInitAndNoCallbackAfterUninit();
+    void heartbeatFollowsTheTestClock_data();
     void heartbeatFollowsTheTestClock();
     void joinWithoutAnswerFailsAfter30Seconds();
     void joinThatCannotBeSentFails();
@@ -215,48 +220,97 @@ void tst_VokEngineApi::threePlaneVideoIsPassedWhole()
     QCOMPARE(std::string(frame.data.begin(), frame.data.end()), expected);
 }
 
-void tst_VokEngineApi::verbReachesCallServer_data()
+void tst_VokEngineApi::verbInStatus_data()
 {
+    QTest::addColumn<int>("status");
     QTest::addColumn<Call>("call");
     QTest::addColumn<Op>("op");
-    QTest::addColumn<QString>("ints"); // %o stands for this terminal's id
+    QTest::addColumn<QString>("ints"); // %o stands for this terminal's id; empty: not sent
 
-    QTest::newRow("terminal list") << Call([] { return VokEngine_ReqConfTermList(); }) << Op::ReqConfTermList << "%o";
-    QTest::newRow("hand up") << Call([] { return VokEngine_HandUp(true); }) << Op::IndHandUp << "%o,1";
-    QTest::newRow("drop") << Call([] { return VokEngine_DropTerm(7); }) << Op::ReqDropTerm << "%o,7";
-    QTest::newRow("chair") << Call([] { return VokEngine_MasterTransfer(7); }) << Op::ReqChairTransfer << "%o,7";
-    QTest::newRow("unmute other") << Call([] { return VokEngine_AudioRecUnMute(7); }) << Op::ReqCancelTerMute << "%o,7";
-    QTest::newRow("lock video") << Call([] { return VokEngine_LockVideo(99, 99, 7); }) << Op::ReqLockVideo << "%o,7";
-    QTest::newRow("unlock video") << Call([] { return VokEngine_UnLockVideo(99, 99, 7); }) << Op::ReqUnLockVideo << "%o,7";
-    QTest::newRow("camera on") << Call([] { return VokEngine_OpenCamera(); }) << Op::IndOpenCamera << "%o";
-    QTest::newRow("camera off") << Call([] { return VokEngine_CloseCamera(); }) << Op::IndCloseCamera << "%o";
-    QTest::newRow("end for all") << Call([] { return VokEngine_ChairEndConf(kConf, g_own); }) << Op::ReqChairEndConf << "%o";
-    QTest::newRow("mute all") << Call([] { return VokEngine_MuteAudioAllTerm(kConf, g_own, true); }) << Op::ReqMuteAll << "%o,1";
-    QTest::newRow("lock conference") << Call([] { return VokEngine_LockConf(kConf, g_own, true); }) << Op::ReqLockConf << "%o,1";
-    QTest::newRow("running status") << Call([] { return VokEngine_RunningStatusNotify(kConf, g_own, 1, 4, "t"); }) << Op::IndRunningStatus << "%o,1,4";
-    QTest::newRow("message") << Call([] {
-        int targets[] = {7};
-        char text[] = "hello!";
-        return VokEngine_SendConfMessage(kConf, g_own, targets, 1, text, 5);
-    }) << Op::ReqSendTextMsg << "%o,1,7";
-    QTest::newRow("select video") << Call([] {
-        static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_HIGH_TYPE}, {-1, 0, 0, 1}};
-        return VokEngine_SelectVideo(params, 2);
-    }) << Op::ReqSelectVideo << "%o,1,7,1";
+    struct Verb
+    {
+        const char* name;
+        Call call;
+        Op op;
+        const char* ints;
+    };
+    static const Verb verbs[] = {
+        {"terminal list", [] { return VokEngine_ReqConfTermList(); }, Op::ReqConfTermList, "%o"},
+        {"hand up", [] { return VokEngine_HandUp(true); }, Op::IndHandUp, "%o,1"},
+        {"drop", [] { return VokEngine_DropTerm(7); }, Op::ReqDropTerm, "%o,7"},
+        {"chair", [] { return VokEngine_MasterTransfer(7); }, Op::ReqChairTransfer, "%o,7"},
+        {"mute self", [] { return VokEngine_AudioRecMute(g_own); }, Op::ReqTerMute, "%o,%o"},
+        {"unmute other", [] { return VokEngine_AudioRecUnMute(7); }, Op::ReqCancelTerMute, "%o,7"},
+        {"lock video", [] { return VokEngine_LockVideo(99, 99, 7); }, Op::ReqLockVideo, "%o,7"},
+        {"unlock video", [] { return VokEngine_UnLockVideo(99, 99, 7); }, Op::ReqUnLockVideo, "%o,7"},
+        {"camera on", [] { return VokEngine_OpenCamera(); }, Op::IndOpenCamera, "%o"},
+        {"camera off", [] { return VokEngine_CloseCamera(); }, Op::IndCloseCamera, "%o"},
+        {"share", [] { return VokEngine_StartSendDualVideo(5); }, Op::ReqSendAssistVideo, "%o"},
+        {"end for all", [] { return VokEngine_ChairEndConf(kConf, g_own); }, Op::ReqChairEndConf, "%o"},
+        {"mark", [] {
+             const ScreenLableAttr mark{99, 1, 99, 2, 3, 255, 1, 10, 20, 30, 40, 800, 600};
+             return VokEngine_AddScreenLabel(kConf, g_own, mark);
+         }, Op::IndSendAssistVideoLabel, "%o,1,2,3,255,1,10,20,30,40,800,600"},
+        {"answer a share request", [] { return VokEngine_RspSendDualVideoProxy(kConf, g_own, 7, true, "ok"); },
+         Op::RspAssistVideoProxy, "%o,7,1"},
+        {"mute all", [] { return VokEngine_MuteAudioAllTerm(kConf, g_own, true); }, Op::ReqMuteAll, "%o,1"},
+        {"lock conference", [] { return VokEngine_LockConf(kConf, g_own, true); }, Op::ReqLockConf, "%o,1"},
+        {"running status", [] { return VokEngine_RunningStatusNotify(kConf, g_own, 1, 4, "t"); },
+         Op::IndRunningStatus, "%o,1,4"},
+        {"message", [] {
+             int targets[] = {7};
+             char text[] = "hello!";
+             return VokEngine_SendConfMessage(kConf, g_own, targets, 1, text, 5);
+         }, Op::ReqSendTextMsg, "%o,1,7"},
+        {"select video", [] {
+             static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_HIGH_TYPE}, {-1, 0, 0, 1}};
+             return VokEngine_SelectVideo(params, 2);
+         }, Op::ReqSelectVideo, "%o,1,7,1"},
+        {"rename (direct)", [] { return VokEngine_ChangeName("Neu"); }, Op::ReqChangeName, "%o"},
+        {"leave", [] { return VokEngine_ExitConf(kConf, g_own, "bye"); }, Op::ReqExitConf, "%o"},
+    };
+    for (const Verb& verb : verbs) {
+        for (int status : {GSTATUS_READY, GSTATUS_IDLE, GSTATUS_JOINING, GSTATUS_INCONF}) {
+            QTest::addRow("%s in status %d", verb.name, status)
+                << status << verb.call << verb.op
+                << QString(status == GSTATUS_INCONF ? verb.ints : "");
+        }
+    }
 }
 
-void tst_VokEngineApi::verbReachesCallServer()
+void tst_VokEngineApi::verbInStatus()
 {
+    QFETCH(int, status);
     QFETCH(Call, call);
     QFETCH(Op, op);
     QFETCH(QString, ints);
     CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
-    QVERIFY(joinEngine());
-    QCOMPARE(VokEngine_ReqConfTermList(), 0); // fills the terminal cache
-    QTRY_COMPARE(EngineRecorder::count(4), 1);
-    QCOMPARE(call(), 0);
+    if (status == GSTATUS_READY) {
+        QCOMPARE(startEngine(), 0);
+    } else if (status == GSTATUS_IDLE) {
+        QVERIFY(connectEngine());
+    } else if (status == GSTATUS_JOINING) {
+        CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Drop);
+        QVERIFY(connectEngine());
+        QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, true), 0);
+        QTRY_COMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_JOINING));
+    } else {
+        QVERIFY(joinEngine());
+        QCOMPARE(VokEngine_ReqConfTermList(), 0); // fills the terminal cache
+        QTRY_COMPARE(EngineRecorder::count(4), 1);
+    }
+    const int before = CallServerHarness::requestCount(op);
+    const int callbacks = EngineRecorder::calls().size();
+    QCOMPARE(call(), 0); // queued in every status; refused later by the worker
+    if (ints.isEmpty()) {
+        drainWorker();
+        QCOMPARE(CallServerHarness::requestCount(op), before);
+        QCOMPARE(VokEngineCore::instance().status.load(), status);
+        QCOMPARE(EngineRecorder::calls().size(), callbacks);
+        return;
+    }
     CallServerHarness::Request request;
-    QVERIFY(CallServerHarness::waitForRequest(op, op == Op::ReqConfTermList ? 2 : 1, 5000, &request));
+    QVERIFY(CallServerHarness::waitForRequest(op, before + 1, 5000, &request));
     QCOMPARE(request.confId, kConf);
     QStringList got;
     for (long long value : request.ints)
@@ -265,17 +319,8 @@ void tst_VokEngineApi::verbReachesCallServer()
     QCOMPARE(got.mid(0, want.count(',') + 1).join(','), want);
     if (op == Op::ReqSendTextMsg)
         QCOMPARE(request.texts.empty() ? std::string() : request.texts.front(), std::string("hello"));
-}
-
-void tst_VokEngineApi::verbOutsideConferenceSendsNothing()
-{
-    QVERIFY(connectEngine());
-    QCOMPARE(VokEngine_HandUp(true), 0);
-    QCOMPARE(VokEngine_ExitConf(kConf, 1, "bye"), 0);
-    drainWorker();
-    QCOMPARE(CallServerHarness::requestCount(Op::IndHandUp), 0);
-    QCOMPARE(CallServerHarness::requestCount(Op::ReqExitConf), 0);
-    QCOMPARE(EngineRecorder::count(3), 0);
+    if (op == Op::ReqChangeName)
+        QCOMPARE(request.texts, std::vector<std::string>{"Neu"});
 }
 
 void tst_VokEngineApi::unknownEventIdsAreFreed()
@@ -308,12 +353,29 @@ void tst_VokEngineApi::initUninitInitAndNoCallbackAfterUninit()
     QCOMPARE(EngineRecorder::count(2), 2);
 }
 
+void tst_VokEngineApi::heartbeatFollowsTheTestClock_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("no ini file") << QByteArray() << 8;
+    QTest::newRow("heart_interval 3") << QByteArray("[debug]\nheart_interval=3\n") << 3;
+    QTest::newRow("heart_interval 0") << QByteArray("[debug]\nheart_interval=0\n") << 8;
+    QTest::newRow("heart_interval -3") << QByteArray("[debug]\nheart_interval=-3\n") << 8;
+}
+
 void tst_VokEngineApi::heartbeatFollowsTheTestClock()
 {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, interval);
+    if (!ini.isEmpty()) {
+        QFile file(m_dir.filePath("vokengine.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
     tsk_time_use_manual_clock(1000000);
     QVERIFY(joinEngine());
     QVERIFY(CallServerHarness::waitForRequest(Op::IndHeartBeat, 1));
-    tsk_time_advance_ms(7000);
+    tsk_time_advance_ms(static_cast<uint64_t>(interval - 1) * 1000);
     QCOMPARE(VokEngine_ReqConfTermList(), 0); // a pass after the advance
     QVERIFY(CallServerHarness::waitForRequest(Op::ReqConfTermList));
     drainWorker();
