@@ -131,7 +131,7 @@ void tst_VokEngineMeeting::wholeMeetingRoad()
     QCOMPARE(MedaloHarness::state().shareReceive.front(), 7);
     std::vector<unsigned char> i420(4 * 4 + 2 * 2 * 2, 0x33);
     QVERIFY(MedaloHarness::injectFrame(7, MEDIA_RENDER_SHARE, 4, 4, i420));
-    QTRY_COMPARE(EngineRecorder::last(23), QStringLiteral("23:7,1,4,4,51"));
+    QTRY_COMPARE(EngineRecorder::last(23), QStringLiteral("23:7,%1,4,4,51").arg(int(MEDIA_RENDER_SHARE)));
 
     // leave and end
     QCOMPARE(VokEngine_ExitConf(conf, own, nullptr), 0);

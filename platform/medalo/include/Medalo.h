@@ -34,7 +34,7 @@ int UnInitMediaCore(void);
 
 /* A decoded picture: I420, planes of width x height, width/2 x height/2 (rounded up),
  * rows packed. flag: MEDIA_RENDER_CAMERA or MEDIA_RENDER_SHARE. */
-enum { MEDIA_RENDER_CAMERA = 0, MEDIA_RENDER_SHARE = 1 };
+enum { MEDIA_RENDER_CAMERA = 0, MEDIA_RENDER_SHARE = 4 };
 typedef void (*MediaCoreRenderCallback)(int termId, int flag, unsigned char* y, unsigned char* u,
                                         unsigned char* v, int width, int height);
 
