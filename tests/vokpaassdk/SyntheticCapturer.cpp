@@ -29,3 +29,8 @@ int SyntheticCapturer::captures() const
 {
     return m_captures;
 }
+
+bool SyntheticCapturer::started() const
+{
+    return m_callback != nullptr;
+}

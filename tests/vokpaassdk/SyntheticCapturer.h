@@ -14,6 +14,7 @@ public:
     void Capture(const QRect& rect) override;
 
     int captures() const;
+    bool started() const;
 
 private:
     Callback* m_callback = nullptr;

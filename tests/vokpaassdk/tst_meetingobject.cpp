@@ -102,6 +102,23 @@ private:
         return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("list")) >= 1; }, 10000);
     }
 
+    // A remote terminal 7 in an open conference.
+    bool openWithRemote()
+    {
+        if (!openConference())
+            return false;
+        CallServerHarness::addTerminal({7, "u7:Seven:pic", false, false, false, false});
+        return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("joined 7")) == 1; }, 5000);
+    }
+
+    void injectMark(int author, int operation, int size, int color, int x1, int y1, int x2, int y2, int resX, int resY)
+    {
+        const int own = ownId();
+        CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& sink) {
+            sink.OnIndSendAssistVideolabel(kConfId, own, author, operation, 1, size, color, 1, x1, y1, x2, y2, resX, resY);
+        });
+    }
+
     int ownId() const { return m_meeting->meetingInfo().currentTerminalId(); }
 
     TestHttpServer m_server;
@@ -295,6 +312,176 @@ private slots:
         QCOMPARE(after.terminalCount(), 0);
         QVERIFY(m_calls->errors.isEmpty());
         QVERIFY(CallServerHarness::waitForRequest(end ? Op::ReqChairEndConf : Op::ReqExitConf));
+    }
+
+    void stateUpdatedBeforeCallback_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("current terminal") << 0 << "current 99";
+        QTest::newRow("master") << 1 << "master 7";
+        QTest::newRow("projector") << 2 << "projector 7 0";
+        QTest::newRow("projecting state") << 3 << "projecting 2 1";
+        QTest::newRow("speaker") << 4 << "speaker 7 0";
+        QTest::newRow("terminal joined") << 5 << "joined 8";
+        QTest::newRow("terminal left") << 6 << "left 7";
+        QTest::newRow("terminal changed") << 7 << "changed 7 3";
+    }
+
+    void stateUpdatedBeforeCallback()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, event);
+        QVERIFY(openWithRemote());
+        Vok::VokSdk* sdk = Vok::VokSdk::instance();
+        switch (action) {
+        case 0: emit sdk->signal_currentTerminalIdChanged(99, ownId()); break;
+        case 1: emit sdk->signal_masterIdChanged(7, ownId()); break;
+        case 2: emit sdk->signal_projectorIdChanged(7, 0); break;
+        case 3: emit sdk->signal_projectingStateChanged(Vok::VokSdk::eProjectingPaused, Vok::VokSdk::eProjecting); break;
+        case 4: emit sdk->signal_speakerIdChanged(7, 0); break;
+        case 5: CallServerHarness::addTerminal({8, "u8:Eight:pic", false, false, false, false}); break;
+        case 6: CallServerHarness::removeTerminal(7); break;
+        case 7: emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalHandUp, true); break;
+        }
+        QTRY_COMPARE(m_calls->count(event), 1);
+        const MeetingInfo seen = m_calls->snapshotOf(event);
+        switch (action) {
+        case 0: QCOMPARE(seen.currentTerminalId(), 99); break;
+        case 1: QCOMPARE(seen.masterId(), 7); break;
+        case 2: QCOMPARE(seen.projectorId(), 7); break;
+        case 3: QCOMPARE(seen.projectingState(), eProjectingState_Paused); break;
+        case 4: QCOMPARE(seen.currentSpeakerId(), 7); break;
+        case 5: QCOMPARE(seen.terminalInfo(8).nickName(), QStringLiteral("Eight")); break;
+        case 6: QVERIFY(!seen.terminalMap().contains(7)); break;
+        case 7: QVERIFY(seen.terminalInfo(7).bHandUp()); break;
+        }
+    }
+
+    void terminalUpdates()
+    {
+        QVERIFY(openWithRemote());
+        Vok::VokSdk* sdk = Vok::VokSdk::instance();
+        // Not in the meeting: no phantom terminal, no callback.
+        emit sdk->signal_terminalStateChanged(55, Vok::VokSdk::eTerminalHandUp, true);
+        // The picture state is passed on with no value and changes nothing.
+        emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalPicture, QStringLiteral("x.png"));
+        emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalMic, int(Vok::VokSdk::eMicMuted));
+        QTRY_COMPARE(m_calls->count(QStringLiteral("changed 7 0")), 1);
+        QCOMPARE(m_calls->count(QStringLiteral("changed 55")), 0);
+        QVERIFY(!m_meeting->meetingInfo().terminalMap().contains(55));
+        QCOMPARE(m_calls->count(QStringLiteral("changed 7 8")), 1);
+        QVERIFY(!m_calls->values.at(m_calls->values.size() - 2).isValid());
+        QCOMPARE(m_calls->values.last().toInt(), int(eMicState_Muted));
+        QCOMPARE(m_meeting->meetingInfo().terminalInfo(7).muteState(), eMicState_Muted);
+        QCOMPARE(m_meeting->meetingInfo().terminalInfo(7).pic(), QStringLiteral("pic"));
+    }
+
+    void localMarks()
+    {
+        emit Vok::VokSdk::instance()->signal_projectorIdChanged(5, 0);
+        QTRY_COMPARE(m_meeting->meetingInfo().projectorId(), 5);
+        QVERIFY(m_meeting->addScreenLabel(5, localMark(VokPaasMarkInfo::eOperateType_Add, 1)));
+        QVERIFY(m_meeting->addScreenLabel(5, localMark(VokPaasMarkInfo::eOperateType_Add, 2)));
+        QCOMPARE(m_meeting->markStore().value(5).keys(), (QList<int>{0, 1}));
+        m_meeting->addScreenLabel(5, localMark(VokPaasMarkInfo::eOperateType_Undo));
+        QCOMPARE(m_meeting->markStore().value(5).keys(), QList<int>{0});
+        QCOMPARE(m_meeting->markStore().value(5).value(0).leftupPoints_x(), 1);
+        m_meeting->addScreenLabel(5, localMark(VokPaasMarkInfo::eOperateType_Clear));
+        QVERIFY(m_meeting->markStore().isEmpty() || m_meeting->markStore().value(5).isEmpty());
+        // Undo with nothing stored changes nothing; no callback for local marks.
+        m_meeting->addScreenLabel(5, localMark(VokPaasMarkInfo::eOperateType_Undo));
+        QVERIFY(m_calls->marks.isEmpty());
+        // A new projector restarts the numbering.
+        m_meeting->addScreenLabel(5, localMark(VokPaasMarkInfo::eOperateType_Add));
+        emit Vok::VokSdk::instance()->signal_projectorIdChanged(6, 5);
+        QTRY_COMPARE(m_calls->count(QStringLiteral("projector 6 5")), 1);
+        QVERIFY(m_meeting->markStore().isEmpty());
+        QVERIFY(m_calls->snapshotOf(QStringLiteral("projector 6 5")).projectorId() == 6);
+        m_meeting->addScreenLabel(6, localMark(VokPaasMarkInfo::eOperateType_Add));
+        QCOMPARE(m_meeting->markStore().value(6).keys(), QList<int>{0});
+    }
+
+    void receivedMarks()
+    {
+        QVERIFY(openWithRemote());
+        m_meeting->setScreenResolution(1280, 720);
+        injectMark(7, 1, 3, 255000000, 100, 50, 300, 150, 1920, 1080);
+        QTRY_COMPARE(m_calls->marks.size(), 1);
+        const VokPaasMarkInfo added = m_calls->marks.first();
+        QCOMPARE(added.operateType(), VokPaasMarkInfo::eOperateType_Add);
+        QCOMPARE(added.labelterId(), 7);
+        QCOMPARE(added.leftupPoints_x(), 66);
+        QCOMPARE(added.leftupPoints_y(), 33);
+        QCOMPARE(added.rightdownPoints_x(), 200);
+        QCOMPARE(added.rightdownPoints_y(), 100);
+        QCOMPARE(added.resolution_x(), 1920);
+        QCOMPARE(added.resolution_y(), 1080);
+        QCOMPARE(added.markNum(), 0);
+        QCOMPARE(m_meeting->markStore().value(7).size(), 1);
+
+        // Unknown author size: taken as drawn; colour and size bounded.
+        injectMark(7, 1, 99, 300300300, 10, 20, 30, 40, 0, 0);
+        QTRY_COMPARE(m_calls->marks.size(), 2);
+        QCOMPARE(m_calls->marks.at(1).leftupPoints_x(), 10);
+        QCOMPARE(m_calls->marks.at(1).lableSize(), 20);
+        QCOMPARE(m_calls->marks.at(1).lableColor(), 255255255);
+
+        // Undo by an author with nothing stored: a record of zeros.
+        injectMark(9, 2, 3, 0, 0, 0, 0, 0, 1920, 1080);
+        QTRY_COMPARE(m_calls->marks.size(), 3);
+        QCOMPARE(m_calls->marks.at(2).operateType(), VokPaasMarkInfo::eOperateType_None);
+        QCOMPARE(m_calls->marks.at(2).labelterId(), 0);
+        QCOMPARE(m_calls->marks.at(2).leftupPoints_x(), 0);
+
+        // Undo by author 7 returns its last mark.
+        injectMark(7, 2, 3, 0, 0, 0, 0, 0, 1920, 1080);
+        QTRY_COMPARE(m_calls->marks.size(), 4);
+        QCOMPARE(m_calls->marks.at(3).operateType(), VokPaasMarkInfo::eOperateType_Undo);
+        QCOMPARE(m_calls->marks.at(3).markNum(), 1);
+        QCOMPARE(m_meeting->markStore().value(7).keys(), QList<int>{0});
+
+        // A mark for a terminal that is not the projector goes to the conference.
+        QVERIFY(m_meeting->addScreenLabel(7, localMark(VokPaasMarkInfo::eOperateType_Add, 11)));
+        CallServerHarness::Request sent;
+        QVERIFY(CallServerHarness::waitForRequest(Op::IndSendAssistVideoLabel, 1, 5000, &sent));
+        QCOMPARE(sent.ints.front(), 7LL);
+        QVERIFY(std::find(sent.ints.begin(), sent.ints.end(), 11LL) != sent.ints.end());
+    }
+
+    void projectingRun()
+    {
+        QVERIFY(openConference());
+        bool startedAtReply = true;
+        m_calls->hook = [&](const QString& event) {
+            if (event.startsWith(QStringLiteral("share reply")))
+                startedAtReply = m_capturer->started();
+        };
+        m_meeting->setCaptureInterval(25);
+        m_meeting->applySharing(0x1234);
+        QTRY_COMPARE(m_calls->count(QStringLiteral("share reply 1")), 1);
+        QVERIFY(!startedAtReply);
+        QVERIFY(m_capturer->started());
+        QVERIFY(m_meeting->capture()->isCapturing());
+        QTRY_VERIFY(MedaloHarness::state().rawFrameCount >= 2);
+        const MedaloHarness::RawFrame frame = MedaloHarness::state().lastRawFrame;
+        QCOMPARE(frame.format, 2);
+        QCOMPARE(frame.width, 64);
+        QCOMPARE(frame.height, 32);
+        QCOMPARE(int(frame.data.size()), 64 * 32 * 4);
+        QCOMPARE(int(frame.data.front()), 0x7f);
+
+        // Paused: pictures still reach the application, none reaches the conference.
+        QVERIFY(m_meeting->pauseShare());
+        const int sentBefore = MedaloHarness::state().rawFrameCount;
+        const int imagesBefore = m_calls->images;
+        QTRY_VERIFY(m_calls->images >= imagesBefore + 3);
+        QCOMPARE(MedaloHarness::state().rawFrameCount, sentBefore);
+        QVERIFY(m_meeting->restoreShare());
+        QTRY_VERIFY(MedaloHarness::state().rawFrameCount > sentBefore);
+
+        QVERIFY(m_meeting->stopSharing());
+        QVERIFY(!m_meeting->capture()->isCapturing());
     }
 
     void conferenceErrorMapping_data()
