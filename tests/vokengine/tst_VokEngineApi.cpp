@@ -6,6 +6,7 @@
 #include "UserEvent.h"
 #include "VokEngine.h"
 #include "VokEngineCore.h"
+#include "tsk_debug.h"
 #include "tsk_time.h"
 
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private slots:
     void verbInStatus_data();
     void verbInStatus();
     void unknownEventIdsAreFreed();
+    void onePassTakesOneEventOfEachKind();
     void initUninitInitAndNoCallbackAfterUninit();
     void heartbeatFollowsTheTestClock_data();
     void heartbeatFollowsTheTestClock();
@@ -96,6 +98,7 @@ void tst_VokEngineApi::cleanup()
 {
     QCOMPARE(VokEngine_Uninit(), 0);
     tsk_time_set_clock(nullptr, nullptr);
+    tsk_debug_reset();
 }
 
 void tst_VokEngineApi::refusals_data()
@@ -336,6 +339,48 @@ void tst_VokEngineApi::unknownEventIdsAreFreed()
     QTRY_VERIFY(VokEngineCore::instance().scmQueue().isEmpty());
     drainWorker();
     QVERIFY(EngineRecorder::calls().isEmpty());
+}
+
+void tst_VokEngineApi::onePassTakesOneEventOfEachKind()
+{
+    QFile ini(m_dir.filePath("vokengine.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[debug]\nen_log=1\n");
+    ini.close();
+    QVERIFY(joinEngine());
+    VokEngineCore& core = VokEngineCore::instance();
+    {
+        EngineLock hold(core); // the worker waits while both queues fill
+        QCOMPARE(VokEngine_HandUp(true), 0);
+        QCOMPARE(VokEngine_LockVideo(0, 0, 7), 0);
+        QCOMPARE(VokEngine_UnLockVideo(0, 0, 7), 0);
+        QVERIFY(CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& s) {
+            s.OnIndNotifyTerHandUp(kConf, 1, 7, true);
+            s.OnIndChairTransfer(kConf, 1, 7);
+            s.OnIndTerMute(kConf, 1, 1, 7);
+        }));
+        QVERIFY(CallServerHarness::waitIdle());
+        QCOMPARE(core.userQueue().count(), 3);
+        QCOMPARE(core.scmQueue().count(), 3);
+    }
+    QTRY_VERIFY(core.userQueue().isEmpty() && core.scmQueue().isEmpty());
+    drainWorker();
+
+    QFile log(QString::fromStdString(core.log().filePath().string()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QRegularExpression handled(
+        QStringLiteral("^\\*INFO: (===process user|---process callserver) event, time=\\d+, id=(\\d+)\\.$"));
+    QStringList order;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QRegularExpressionMatch match = handled.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            order << match.captured(2);
+    }
+    // Each pass takes the next user event, then the next call-signalling event.
+    const QStringList held = {"5009", "4009", "5014", "4011", "5015", "4012"};
+    const int first = order.indexOf(QStringLiteral("5009"));
+    QVERIFY2(first >= 0, qPrintable(order.join(' ')));
+    QCOMPARE(order.mid(first, held.size()), held);
 }
 
 void tst_VokEngineApi::initUninitInitAndNoCallbackAfterUninit()
