@@ -23,6 +23,10 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SINGLEAPP_NAME"), name);
+        // The helpers start often: quick stacks and no leak report at their exit
+        // (this program checks the same code for leaks in its own process).
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":fast_unwind_on_malloc=1:detect_leaks=0"));
         if (!mode.isEmpty())
             env.insert(QStringLiteral("SINGLEAPP_MODE"), mode);
         process.setProcessEnvironment(env);
