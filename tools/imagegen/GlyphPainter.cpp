@@ -33,15 +33,15 @@ ShadowSide shadowSide(Glyph glyph)
 }
 
 // Alpha falls off with the distance from the window side of the piece.
-void drawShadow(QImage& image, const ImageSpec& spec)
+void drawShadow(QImage& image, const ImageEntry& entry)
 {
-    const ShadowSide side = shadowSide(spec.glyph);
-    const QColor ink = colour(spec.ink);
-    const double reach = qMax(spec.width, spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const double dx = side.x < 0 ? spec.width - x : (side.x > 0 ? x + 1 : 0);
-            const double dy = side.y < 0 ? spec.height - y : (side.y > 0 ? y + 1 : 0);
+    const ShadowSide side = shadowSide(entry.glyph);
+    const QColor ink = colour(entry.ink);
+    const double reach = qMax(entry.width, entry.height);
+    for (int y = 0; y < entry.height; ++y) {
+        for (int x = 0; x < entry.width; ++x) {
+            const double dx = side.x < 0 ? entry.width - x : (side.x > 0 ? x + 1 : 0);
+            const double dy = side.y < 0 ? entry.height - y : (side.y > 0 ? y + 1 : 0);
             const double t = qMin(1.0, qSqrt(dx * dx + dy * dy) / reach);
             QColor c = ink;
             c.setAlphaF((1.0 - t) * (1.0 - t) * 0.5);
@@ -70,16 +70,16 @@ void drawGear(QPainter& p, const QRectF& box, const QColor& ink)
     p.fillPath(gear.united(ring).subtracted(hole), ink);
 }
 
-void drawSpinner(QPainter& p, const ImageSpec& spec, int frame)
+void drawSpinner(QPainter& p, const ImageEntry& entry, int frame)
 {
-    const QPointF c(spec.width / 2.0, spec.height / 2.0);
-    const double radius = qMin(spec.width, spec.height) * 0.36;
-    const double dot = qMin(spec.width, spec.height) * 0.09;
-    for (int i = 0; i < spec.frames; ++i) {
-        const double angle = 2.0 * M_PI * i / spec.frames;
-        const int age = (frame - i + spec.frames) % spec.frames;
-        QColor ink = colour(spec.ink);
-        ink.setAlphaF(1.0 - 0.8 * age / spec.frames);
+    const QPointF c(entry.width / 2.0, entry.height / 2.0);
+    const double radius = qMin(entry.width, entry.height) * 0.36;
+    const double dot = qMin(entry.width, entry.height) * 0.09;
+    for (int i = 0; i < entry.frames; ++i) {
+        const double angle = 2.0 * M_PI * i / entry.frames;
+        const int age = (frame - i + entry.frames) % entry.frames;
+        QColor ink = colour(entry.ink);
+        ink.setAlphaF(1.0 - 0.8 * age / entry.frames);
         p.setBrush(ink);
         p.drawEllipse(c + QPointF(qSin(angle), -qCos(angle)) * radius, dot, dot);
     }
@@ -87,29 +87,29 @@ void drawSpinner(QPainter& p, const ImageSpec& spec, int frame)
 
 } // namespace
 
-QImage GlyphPainter::draw(const ImageSpec& spec, int frame)
+QImage GlyphPainter::draw(const ImageEntry& entry, int frame)
 {
-    QImage image(spec.width, spec.height, QImage::Format_ARGB32);
+    QImage image(entry.width, entry.height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    const QColor ink = colour(spec.ink);
-    const QRectF box(0, 0, spec.width, spec.height);
+    const QColor ink = colour(entry.ink);
+    const QRectF box(0, 0, entry.width, entry.height);
     // Glyphs are drawn in a centred square so tall buttons keep round shapes.
-    const double side = qMin(spec.width, spec.height) * 0.6;
+    const double side = qMin(entry.width, entry.height) * 0.6;
     const QRectF square(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    switch (spec.glyph) {
+    switch (entry.glyph) {
     case Glyph::Gradient: {
         QLinearGradient g(box.topLeft(), box.bottomLeft());
         g.setColorAt(0, ink);
-        g.setColorAt(1, colour(spec.paper));
+        g.setColorAt(1, colour(entry.paper));
         p.fillRect(box, g);
         break;
     }
     case Glyph::Panel:
-        p.setPen(QPen(colour(spec.paper), 1));
+        p.setPen(QPen(colour(entry.paper), 1));
         p.setBrush(ink);
         p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         break;
@@ -141,17 +141,17 @@ QImage GlyphPainter::draw(const ImageSpec& spec, int frame)
         p.translate(box.center());
         p.rotate(-45);
         p.setPen(QPen(ink.darker(150), 1));
-        p.setBrush(colour(spec.paper));
+        p.setBrush(colour(entry.paper));
         p.drawRect(QRectF(-side * 0.75, -side * 0.35, side * 0.7, side * 0.7));
         p.setBrush(ink);
         p.drawRect(QRectF(-side * 0.05, -side * 0.35, side * 0.8, side * 0.7));
         break;
     case Glyph::Spinner:
-        drawSpinner(p, spec, frame);
+        drawSpinner(p, entry, frame);
         break;
     default:
         p.end();
-        drawShadow(image, spec);
+        drawShadow(image, entry);
         break;
     }
     return image;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ImageSpec.h"
+#include "ImageEntry.h"
 
 #include <QImage>
 
-// Draws one frame of a picture described by an ImageSpec.
+// Draws one frame of a picture described by an ImageEntry.
 class GlyphPainter
 {
 public:
-    static QImage draw(const ImageSpec& spec, int frame);
+    static QImage draw(const ImageEntry& entry, int frame);
 };

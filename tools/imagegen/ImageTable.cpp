@@ -9,7 +9,7 @@ constexpr QRgb kBarPress = 0xff9fb4e6;   // title-bar glyphs while pressed
 constexpr QRgb kShadow = 0xffbbb9ba;
 
 // Add a picture with one line: set(s), resource path, size, glyph, colours, frames.
-const QVector<ImageSpec> kImages = {
+const QVector<ImageEntry> kImages = {
     // title bar
     {"vokgui", "image/topBar/background.png", 669, 91, Glyph::Gradient, 0xff47578b, 0xff222a3c, 1},
     {"vokgui", "image/topBar/setting_normal.png", 28, 41, Glyph::Setting, kBarInk, 0, 1},
@@ -42,12 +42,12 @@ const QVector<ImageSpec> kImages = {
 
 } // namespace
 
-QVector<ImageSpec> ImageTable::ofSet(const QString& set)
+QVector<ImageEntry> ImageTable::ofSet(const QString& set)
 {
-    QVector<ImageSpec> result;
-    for (const ImageSpec& spec : kImages) {
-        if (QString::fromLatin1(spec.sets).split(QLatin1Char(',')).contains(set))
-            result.append(spec);
+    QVector<ImageEntry> result;
+    for (const ImageEntry& entry : kImages) {
+        if (QString::fromLatin1(entry.sets).split(QLatin1Char(',')).contains(set))
+            result.append(entry);
     }
     return result;
 }

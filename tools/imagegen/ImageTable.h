@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageSpec.h"
+#include "ImageEntry.h"
 
 #include <QString>
 #include <QVector>
@@ -10,5 +10,5 @@ class ImageTable
 {
 public:
     // The pictures that belong to one resource set, in table order.
-    static QVector<ImageSpec> ofSet(const QString& set);
+    static QVector<ImageEntry> ofSet(const QString& set);
 };

@@ -18,10 +18,10 @@ ResourceWriter::ResourceWriter(const QString& folder)
 {
 }
 
-bool ResourceWriter::writeSet(const QString& set, const QVector<ImageSpec>& images)
+bool ResourceWriter::writeSet(const QString& set, const QVector<ImageEntry>& images)
 {
-    for (const ImageSpec& spec : images) {
-        if (!writeImage(spec))
+    for (const ImageEntry& entry : images) {
+        if (!writeImage(entry))
             return false;
     }
     return writeQrc(set, images);
@@ -32,17 +32,17 @@ QString ResourceWriter::errorString() const
     return m_error;
 }
 
-bool ResourceWriter::writeImage(const ImageSpec& spec)
+bool ResourceWriter::writeImage(const ImageEntry& entry)
 {
-    const QString fileName = m_folder + QLatin1Char('/') + QLatin1String(spec.path);
+    const QString fileName = m_folder + QLatin1Char('/') + QLatin1String(entry.path);
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
         m_error = QStringLiteral("cannot create the folder of %1").arg(fileName);
         return false;
     }
     if (fileName.endsWith(QLatin1String(".gif"))) {
         QVector<QImage> frames;
-        for (int i = 0; i < spec.frames; ++i)
-            frames.append(GlyphPainter::draw(spec, i));
+        for (int i = 0; i < entry.frames; ++i)
+            frames.append(GlyphPainter::draw(entry, i));
         if (!GifWriter::write(fileName, frames, kFrameDelayMs)) {
             m_error = QStringLiteral("cannot write %1").arg(fileName);
             return false;
@@ -52,18 +52,18 @@ bool ResourceWriter::writeImage(const ImageSpec& spec)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!GlyphPainter::draw(spec, 0).save(&buffer, "PNG")) {
+    if (!GlyphPainter::draw(entry, 0).save(&buffer, "PNG")) {
         m_error = QStringLiteral("cannot encode %1").arg(fileName);
         return false;
     }
     return writeIfChanged(fileName, png);
 }
 
-bool ResourceWriter::writeQrc(const QString& set, const QVector<ImageSpec>& images)
+bool ResourceWriter::writeQrc(const QString& set, const QVector<ImageEntry>& images)
 {
     QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-    for (const ImageSpec& spec : images)
-        qrc += "  <file>" + QByteArray(spec.path) + "</file>\n";
+    for (const ImageEntry& entry : images)
+        qrc += "  <file>" + QByteArray(entry.path) + "</file>\n";
     qrc += "</qresource>\n</RCC>\n";
     return writeIfChanged(m_folder + QLatin1Char('/') + set + QStringLiteral(".qrc"), qrc);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageSpec.h"
+#include "ImageEntry.h"
 
 #include <QString>
 #include <QVector>
@@ -12,12 +12,12 @@ public:
     explicit ResourceWriter(const QString& folder);
 
     // Returns false and fills errorString() when a file cannot be written.
-    bool writeSet(const QString& set, const QVector<ImageSpec>& images);
+    bool writeSet(const QString& set, const QVector<ImageEntry>& images);
     QString errorString() const;
 
 private:
-    bool writeImage(const ImageSpec& spec);
-    bool writeQrc(const QString& set, const QVector<ImageSpec>& images);
+    bool writeImage(const ImageEntry& entry);
+    bool writeQrc(const QString& set, const QVector<ImageEntry>& images);
     bool writeIfChanged(const QString& fileName, const QByteArray& content);
 
     QString m_folder;

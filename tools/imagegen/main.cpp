@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString set = args.at(1);
-    const QVector<ImageSpec> images = ImageTable::ofSet(set);
+    const QVector<ImageEntry> images = ImageTable::ofSet(set);
     if (images.isEmpty()) {
         err << "no pictures in the set " << set << "\n";
         return 2;

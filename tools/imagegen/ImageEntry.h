@@ -25,7 +25,7 @@ enum class Glyph {
 
 // One picture of a resource set. The file type follows the path's suffix: ".png" is
 // one still picture, ".gif" an animation of `frames` frames.
-struct ImageSpec {
+struct ImageEntry {
     const char* sets;   // comma-separated resource sets holding the picture
     const char* path;   // resource path without the leading ":/"
     int width;
