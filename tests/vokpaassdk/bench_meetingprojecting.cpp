@@ -1,0 +1,98 @@
+// Projecting at the 25 ms interval with the real screen capturer: captured frames per
+// second that reach the media stand-in, and the GUI thread's CPU time per tick.
+#include "CallServerHarness.h"
+#include "LocalConference.h"
+#include "MedaloHarness.h"
+#include "MeetingObject.h"
+#include "RecordingCallBack.h"
+#include "VokPaasRestfulInfo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <ctime>
+
+using namespace VokPaas;
+
+namespace {
+
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        runEventLoop(10);
+    return condition();
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
+void BM_ProjectingAt25ms(benchmark::State& state)
+{
+    CallServerHarness::reset();
+    MedaloHarness::reset();
+    VokPaasRestfulInfo table;
+    MeetingObject meeting(&table);
+    RecordingCallBack calls;
+    meeting.setCallBack(&calls);
+    if (!LocalConference::open() || !waitFor([&] { return calls.count(QStringLiteral("opened")) == 1; }, 10000)) {
+        state.SkipWithError("the conference did not open");
+        return;
+    }
+    meeting.setCaptureInterval(25);
+    meeting.applySharing(0);
+    if (!waitFor([] { return MedaloHarness::state().rawFrameCount >= 3; }, 10000)) {
+        state.SkipWithError("no frame reached the media stand-in");
+        return;
+    }
+
+    const int runMs = 3000;
+    for (auto _ : state) {
+        const int framesBefore = MedaloHarness::state().rawFrameCount;
+        const int ticksBefore = calls.images;
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        runEventLoop(runMs);
+        const double seconds = double(wall.elapsed()) / 1000.0;
+        const int frames = MedaloHarness::state().rawFrameCount - framesBefore;
+        const int ticks = calls.images - ticksBefore;
+        state.counters["frames_per_s"] = double(frames) / seconds;
+        state.counters["gui_ms_per_tick"] = ticks > 0 ? (threadCpuMs() - cpuBefore) / ticks : 0.0;
+        state.counters["width"] = MedaloHarness::state().lastRawFrame.width;
+        state.counters["height"] = MedaloHarness::state().lastRawFrame.height;
+    }
+
+    meeting.stopSharing();
+    meeting.exitMeeting();
+    waitFor([&] { return calls.count(QStringLiteral("exited")) == 1; }, 10000);
+}
+
+} // namespace
+
+BENCHMARK(BM_ProjectingAt25ms)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
