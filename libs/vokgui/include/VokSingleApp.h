@@ -28,9 +28,6 @@ public:
     // The joined style sheets of a folder (see VokReadQssFile).
     QString readQssFiles(const QString& folder);
 
-    // Where the socket of a name lives: the user's private runtime folder.
-    static QString userServerName(const QString& name);
-
 signals:
     void signal_new_connection(const QString& text);
 
@@ -46,6 +43,8 @@ private slots:
     void slot_timeout();
 
 private:
+    // Where the socket of a name lives: the user's private runtime folder.
+    static QString userServerName(const QString& name);
     void initVariable();
     void startServer(const QString& name);
 
