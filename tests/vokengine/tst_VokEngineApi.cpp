@@ -81,8 +81,17 @@ private slots:
     void fakeEngineListsFakeDevices();
 
 private:
+    // The engine's ini file for the next VokEngine_Init.
+    bool writeIni(const QByteArray& text);
+
     QTemporaryDir m_dir;
 };
+
+bool tst_VokEngineApi::writeIni(const QByteArray& text)
+{
+    QFile ini(m_dir.filePath("vokengine.ini"));
+    return ini.open(QIODevice::WriteOnly) && ini.write(text) == text.size();
+}
 
 void tst_VokEngineApi::init()
 {
@@ -343,10 +352,7 @@ void tst_VokEngineApi::unknownEventIdsAreFreed()
 
 void tst_VokEngineApi::onePassTakesOneEventOfEachKind()
 {
-    QFile ini(m_dir.filePath("vokengine.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[debug]\nen_log=1\n");
-    ini.close();
+    QVERIFY(writeIni("[debug]\nen_log=1\n"));
     QVERIFY(joinEngine());
     VokEngineCore& core = VokEngineCore::instance();
     {
@@ -412,11 +418,8 @@ void tst_VokEngineApi::heartbeatFollowsTheTestClock()
 {
     QFETCH(QByteArray, ini);
     QFETCH(int, interval);
-    if (!ini.isEmpty()) {
-        QFile file(m_dir.filePath("vokengine.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-    }
+    if (!ini.isEmpty())
+        QVERIFY(writeIni(ini));
     tsk_time_use_manual_clock(1000000);
     QVERIFY(joinEngine());
     QVERIFY(CallServerHarness::waitForRequest(Op::IndHeartBeat, 1));
@@ -463,10 +466,7 @@ void tst_VokEngineApi::joinThatCannotBeSentFails()
 
 void tst_VokEngineApi::fakeEngineListsFakeDevices()
 {
-    QFile ini(m_dir.filePath("vokengine.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[media]\r\nfake_engine=1\r\n");
-    ini.close();
+    QVERIFY(writeIni("[media]\r\nfake_engine=1\r\n"));
     QVERIFY(joinEngine());
     const char** devices = VokEngine_GetAudioCaptureDevices();
     QCOMPARE(QString(devices[0]), QStringLiteral("Fake USB Device1"));
