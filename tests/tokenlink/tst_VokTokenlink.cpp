@@ -64,6 +64,8 @@ private slots:
     void copiesShareOneHandleClosedOnce();
     void closedDeviceIsNotClosedAgain();
     void neverOpenedDeviceIsNotClosed();
+    void heldCopyIsClosedBeforeTheLibraryGoes_data();
+    void heldCopyIsClosedBeforeTheLibraryGoes();
     void makeKeyPairKeepsNoFailureText();
     void importPriKeyKeepsThePrivateKeyOutOfTheLog();
     void encryptInputRules_data();
@@ -254,6 +256,43 @@ void tst_VokTokenlink::neverOpenedDeviceIsNotClosed()
     QCOMPARE(wrapper->items().size(), 1);
     wrapper.reset();
     QCOMPARE(g_journal, QStringList{"A CSP_GetDeviceList"});
+}
+
+void tst_VokTokenlink::heldCopyIsClosedBeforeTheLibraryGoes_data()
+{
+    QTest::addColumn<bool>("switchFolder");
+    QTest::newRow("wrapper destroyed") << false;
+    QTest::newRow("another folder loaded") << true;
+}
+
+// A handle means something only to the library that gave it out: once that library is
+// gone or no longer the wrapper's, a copy the caller still holds can never close it,
+// and the token stays taken.
+void tst_VokTokenlink::heldCopyIsClosedBeforeTheLibraryGoes()
+{
+    QFETCH(bool, switchFolder);
+    auto wrapper = loadedWrapper();
+    QVERIFY(wrapper);
+    VokTokenlink::Device device = wrapper->items().value(0);
+    QVERIFY(!device.seriaNumber().isEmpty());
+
+    if (switchFolder) {
+        QVERIFY(wrapper->loadLibrary(g_folderB));
+        // Closed before the library may be unloaded.
+        const QStringList closeAndUnload = g_journal.filter(QRegularExpression("CSP_CloseDevice|unload"));
+        QCOMPARE(closeAndUnload.value(0), QStringLiteral("A CSP_CloseDevice 17"));
+        QCOMPARE(closeAndUnload.filter("CSP_CloseDevice").size(), 1);
+        // The copy opens the token again through the library now loaded.
+        QVERIFY(!device.seriaNumber().isEmpty());
+        QCOMPARE(g_journal.filter("CSP_OpenDevice").last(), QStringLiteral("B CSP_OpenDevice /dev/hidraw1"));
+    } else {
+        wrapper.reset();
+        QCOMPARE(g_journal.filter("CSP_CloseDevice"), QStringList{"A CSP_CloseDevice 17"});
+        // Without its wrapper the copy reaches no library any more.
+        const QStringList journal = g_journal;
+        device.seriaNumber();
+        QCOMPARE(g_journal, journal);
+    }
 }
 
 void tst_VokTokenlink::makeKeyPairKeepsNoFailureText()

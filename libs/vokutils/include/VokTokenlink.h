@@ -17,7 +17,8 @@ class VokTokenlink : public QObject
 {
     Q_OBJECT
 public:
-    // One listed token. Copies share one open handle, which the last copy closes.
+    // One listed token. Copies share one open handle, which the last copy closes, or the
+    // wrapper before its library goes.
     class Device
     {
     public:
@@ -69,6 +70,7 @@ signals:
 
 private:
     QStringList readDeviceList();
+    void closeDevices();
 
     QLibrary m_library;
     QList<Device> m_devices;

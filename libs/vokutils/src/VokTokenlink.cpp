@@ -22,10 +22,9 @@ VokTokenlink::VokTokenlink(QObject* parent)
 {
 }
 
-// The devices close their handles while the library is still there.
 VokTokenlink::~VokTokenlink()
 {
-    m_devices.clear();
+    closeDevices();
 }
 
 bool VokTokenlink::loadLibrary(const QString& folder)
@@ -36,8 +35,7 @@ bool VokTokenlink::loadLibrary(const QString& folder)
             debug(QStringLiteral("VokTokenlink::loadLibrary already loaded: %1").arg(path));
             return true;
         }
-        // Handles of the old library mean nothing to the new one.
-        m_devices.clear();
+        closeDevices();
         m_library.unload();
         debug(QStringLiteral("VokTokenlink::loadLibrary unloaded: %1").arg(m_library.fileName()));
     }
@@ -86,6 +84,16 @@ QStringList VokTokenlink::readDeviceList()
             break;
     }
     return paths;
+}
+
+// A handle is good only with the library that gave it out, so the devices are closed
+// while it is still there, also for the copies callers hold: those could not close
+// them later.
+void VokTokenlink::closeDevices()
+{
+    for (Device& device : m_devices)
+        device.close();
+    m_devices.clear();
 }
 
 void VokTokenlink::readSerialNum()
