@@ -68,6 +68,13 @@ public:
     QByteArray output;
 };
 
+// True once the process has ended. The event loop of a QTRY_* may already have
+// seen it end, and waitForFinished() answers false for a process that is gone.
+bool ended(QProcess& process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(kWaitMs);
+}
+
 QString helperPath()
 {
     return QFileInfo(kHelper).canonicalFilePath();
@@ -95,7 +102,7 @@ private:
     static void endWithForceQuit(Instance& first, const QString& name)
     {
         QCOMPARE(runSecond(name, {QStringLiteral("forcequit")}), 0);
-        QVERIFY(first.process.waitForFinished(kWaitMs));
+        QVERIFY(ended(first.process));
         QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process.exitCode(), 0);
     }
@@ -153,7 +160,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
 
         QCOMPARE(runSecond(name, {word}), 0);
-        QVERIFY(first.process.waitForFinished(kWaitMs));
+        QVERIFY(ended(first.process));
         QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process.exitCode(), 0);
         // The word still reaches the instance before its loop ends.
@@ -245,7 +252,7 @@ private slots:
             QVERIFY(sent.startsWith(joined));
         }
         // The helper leaves after its first report in this mode, releasing the segment.
-        QVERIFY(first.process.waitForFinished(kWaitMs));
+        QVERIFY(ended(first.process));
         QCOMPARE(first.process.exitCode(), 0);
     }
 };
