@@ -1,17 +1,56 @@
+#include "I420VideoFrame.h"
+#include "RenderSurface.h"
+#include "TestFrames.h"
+#include "Trace.h"
+#include "TraceLog.h"
+#include "VideoRenderCallback.h"
 #include "VideoRenderDirect3D9.h"
 
 #include <QtTest>
+
+#include <atomic>
+#include <mutex>
 
 class tst_VideoRenderDirect3D9 : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void quad_data();
     void quad();
     void bitmapParametersChecked_data();
     void bitmapParametersChecked();
+    void videoShowsOnceWindowHasSizeAgain_data();
+    void videoShowsOnceWindowHasSizeAgain();
+
+private:
+    bool traced(const QString& text);
+
+    std::mutex m_mutex;
+    QStringList m_traces;
 };
+
+void tst_VideoRenderDirect3D9::initTestCase()
+{
+    TraceLog::Create(kTraceAll, [this](const char* line) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_traces.size() < 10000)
+            m_traces.append(QString::fromUtf8(line));
+    });
+}
+
+void tst_VideoRenderDirect3D9::cleanupTestCase()
+{
+    TraceLog::Destroy();
+}
+
+bool tst_VideoRenderDirect3D9::traced(const QString& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_traces.filter(text).isEmpty();
+}
 
 void tst_VideoRenderDirect3D9::quad_data()
 {
@@ -74,6 +113,49 @@ void tst_VideoRenderDirect3D9::bitmapParametersChecked()
                                 float(rect.right()), float(rect.bottom())),
              result);
     QCOMPARE(renderer.SetBitmap(nullptr, nullptr, 0, 0, 0, 0), 0);
+}
+
+void tst_VideoRenderDirect3D9::videoShowsOnceWindowHasSizeAgain_data()
+{
+    QTest::addColumn<bool>("sizeAtStart");
+    QTest::newRow("window shrunk to nothing and back") << true;
+    QTest::newRow("window without size at start") << false;
+}
+
+void tst_VideoRenderDirect3D9::videoShowsOnceWindowHasSizeAgain()
+{
+    QFETCH(bool, sizeAtStart);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_traces.clear();
+    }
+    const QSize windowSize(64, 48);
+    RenderSurface surface;
+    std::atomic<int> presents{0};
+    surface.setPresentListener([&presents] { ++presents; });
+    if (sizeAtStart)
+        surface.setClientSize(windowSize);
+    VideoRenderDirect3D9 renderer(&surface, false);
+    QCOMPARE(renderer.Init(), sizeAtStart ? 0 : -1);
+    VideoRenderCallback* channel = renderer.AddIncomingRenderStream(1, 0, 0, 0, 1, 1);
+    QVERIFY(channel);
+    webrtc::I420VideoFrame frame;
+    QCOMPARE(fillFrame(frame, 32, 24, 235, 128, 128), 0);
+
+    if (sizeAtStart) {
+        QCOMPARE(channel->RenderFrame(1, frame), 0);
+        QTRY_COMPARE(presents.load(), 1);
+        surface.setClientSize(QSize());
+        QTRY_VERIFY(traced("VideoRenderDirect3D9::ResetDevice failed to InitDevice"));
+    }
+    // No device: the frame cannot be taken, but its size is known from now on.
+    QCOMPARE(channel->RenderFrame(1, frame), -1);
+    const int shown = presents;
+
+    surface.setClientSize(windowSize);
+    // Frames of the size the channel already knows need a texture all the same.
+    QVERIFY(QTest::qWaitFor([&] { return channel->RenderFrame(1, frame) == 0; }));
+    QTRY_COMPARE(presents.load(), shown + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_VideoRenderDirect3D9)

@@ -126,8 +126,12 @@ bool VideoRenderDirect3D9::ProcessPresent()
         return false;
     if (!m_device) {
         Trace(kTraceError, kTraceVideoRenderer, -1, "d3dDevice not created.");
-        // A window that had no size at start may have one now.
-        InitDevice();
+        // A window that had no size at start, or lost it, may have one now; its channels
+        // then need their textures again, as after a reset.
+        if (InitDevice() == 0) {
+            for (auto& channel : m_channels)
+                channel.second->RecreateTexture();
+        }
         return true;
     }
     // The device stays usable while the window keeps its size; a new size needs a reset.
