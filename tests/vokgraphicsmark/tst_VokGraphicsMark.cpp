@@ -337,6 +337,56 @@ private slots:
         QCOMPARE(m_mark->scene()->sceneRect(), QRectF(0, 0, 640, 480));
     }
 
+    void modeChangesSetWindowsAndCursors_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("overlayShown");
+        QTest::addColumn<bool>("viewShown");
+        QTest::addColumn<int>("overlayCursor");
+        QTest::addColumn<int>("viewCursor");
+
+        QTest::newRow("start drawing") << 0 << true << true << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+        QTest::newRow("stop, view stays") << 1 << false << true << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+        QTest::newRow("stop and clear") << 2 << false << false << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+        QTest::newRow("new item type") << 3 << false << true << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+        QTest::newRow("eraser on") << 4 << true << true << int(Qt::BitmapCursor) << int(Qt::BitmapCursor);
+        QTest::newRow("eraser off") << 5 << true << true << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+    }
+
+    void modeChangesSetWindowsAndCursors()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, overlayShown);
+        QFETCH(bool, viewShown);
+        QFETCH(int, overlayCursor);
+        QFETCH(int, viewCursor);
+
+        m_mark->startDraw(true, 6);
+        m_mark->rubberItems(true);
+        m_mark->startDraw(true, 6);
+        switch (change) {
+        case 1: m_mark->stopMark(true); break;
+        case 2: m_mark->stopMark(false); break;
+        case 3: m_mark->setCurrentItemType(6); break;
+        case 4: m_mark->rubberItems(true); break;
+        case 5: m_mark->rubberItems(false); break;
+        default: break;
+        }
+        QCOMPARE(m_mark->isVisible(), overlayShown);
+        QCOMPARE(m_mark->view()->isVisible(), viewShown);
+        QCOMPARE(int(m_mark->cursor().shape()), overlayCursor);
+        QCOMPARE(int(m_mark->view()->cursor().shape()), viewCursor);
+
+        // Only the eraser mode erases on release: starting to draw left it, and no
+        // other change enters it.
+        m_mark->addItem(new QGraphicsLineItem(0, 100, 800, 100));
+        QSignalSpy finished(m_mark.get(), &VokGraphicsMark::signal_itemOperateFinished);
+        drag(m_mark.get(), QPoint(400, 100), QPoint(400, 100));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).value<VokGraphicsMark::eOperatorType>(),
+                 change == 4 ? VokGraphicsMark::ItemErased : VokGraphicsMark::ItemDrawn);
+    }
+
     void addingToAHiddenViewShowsIt()
     {
         m_mark->addItem(new QGraphicsRectItem(10, 10, 50, 50));
