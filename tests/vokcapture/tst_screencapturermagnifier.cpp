@@ -29,6 +29,7 @@ private slots:
     void excludedWindowIsLeftOutAndWhatLiesBeneathShows();
     void windowNotExcludedAppearsInOpaque32BitPicture();
     void appendingSameWindowTwiceAddsItOnceAndRefreshesTheFilter();
+    void settingNoWindowLeavesTheFilterAlone();
     void rectangleOtherThanScreenFallsBackOnceUntilNextStart_data();
     void rectangleOtherThanScreenFallsBackOnceUntilNextStart();
 
@@ -143,6 +144,21 @@ void tst_ScreenCapturerMagnifier::appendingSameWindowTwiceAddsItOnceAndRefreshes
     QCOMPARE(capturer.excludedWindows(), QList<WId>{first->winId()});
     QVERIFY(capturedPixel(capturer, inFirst) != kRed.rgb());
     QCOMPARE(capturedPixel(capturer, inSecond), kGreen.rgb());
+}
+
+void tst_ScreenCapturerMagnifier::settingNoWindowLeavesTheFilterAlone()
+{
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    auto window = showSolidWindow(kRed, QRect(700, 100, 200, 200));
+    QVERIFY(window);
+    const QPoint inWindow = window->geometry().center();
+
+    QTRY_COMPARE(capturedPixel(capturer, inWindow), kRed.rgb());
+    capturer.SetExcludedWindow(window->winId());
+    QVERIFY(capturedPixel(capturer, inWindow) != kRed.rgb());
+    capturer.SetExcludedWindow(0);
+    QVERIFY(capturedPixel(capturer, inWindow) != kRed.rgb());
 }
 
 void tst_ScreenCapturerMagnifier::rectangleOtherThanScreenFallsBackOnceUntilNextStart_data()
