@@ -3,12 +3,14 @@
 #include "RenderSurface.h"
 #include "Trace.h"
 #include "TraceLog.h"
+#include "VideoRenderCallback.h"
 #include "VideoRenderModule.h"
 #include "VokGLVideoRender.h"
 
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -61,6 +63,56 @@ bool hasTextPixels(const QImage& image)
     return false;
 }
 
+// Stands in for a widget's stream entry and holds the picture being handed in until it
+// is released, so that the widget's destruction can begin while setYUVData still runs.
+class HoldingEntry : public VideoRenderCallback
+{
+public:
+    int32_t RenderFrame(uint32_t, webrtc::I420VideoFrame&) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_entered = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+        widgetGoneWhileHeld = widgetGone.load();
+        return 0;
+    }
+    void waitEntered()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_entered; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+    std::atomic<bool> widgetGone{false};
+    std::atomic<bool> widgetGoneWhileHeld{false};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_released = false;
+};
+
+// A widget whose destruction, once begun, lets the held picture go on.
+class ReleasingWidget : public VokGLVideoRender
+{
+public:
+    explicit ReleasingWidget(HoldingEntry& entry)
+        : m_entry(entry)
+    {
+    }
+    ~ReleasingWidget() override { m_entry.release(); }
+
+private:
+    HoldingEntry& m_entry;
+};
+
 } // namespace
 
 class tst_VokGLVideoRender : public QObject
@@ -85,6 +137,7 @@ private slots:
     void watchingPathAllocatesNothing_data();
     void watchingPathAllocatesNothing();
     void feedingThreadWhileStoppedClearedHiddenDestroyed();
+    void destructionWaitsForPictureBeingHandedIn();
 
 private:
     void useRenderer(const QString& renderer);
@@ -384,6 +437,28 @@ void tst_VokGLVideoRender::feedingThreadWhileStoppedClearedHiddenDestroyed()
     producer.join();
     delete widget;
     QVERIFY(fed > 0);
+}
+
+void tst_VokGLVideoRender::destructionWaitsForPictureBeingHandedIn()
+{
+    HoldingEntry entry;
+    auto* widget = new ReleasingWidget(entry);
+    widget->resize(64, 48);
+    widget->show();
+    const Picture picture(64, 48);
+    // The first picture, given on the GUI thread, makes the module and its stream.
+    picture.feed(*widget);
+    QVERIFY(module(*widget));
+    widget->m_stream = &entry;
+    connect(widget, &QObject::destroyed, [&entry] { entry.widgetGone = true; });
+
+    std::thread producer([&] { picture.feed(*widget); });
+    entry.waitEntered();
+    // The picture is still being handed in when the destruction begins.
+    delete widget;
+    producer.join();
+    QVERIFY(!entry.widgetGoneWhileHeld);
+    QVERIFY(entry.widgetGone);
 }
 
 QTEST_MAIN(tst_VokGLVideoRender)
