@@ -88,7 +88,9 @@ void TestHttpServer::Private::handle(const httplib::Request& req, httplib::Respo
     for (const auto& header : script.headers)
         res.set_header(toStd(header.first), toStd(header.second));
     if (script.drop) {
-        // Announce a body, then fail to provide it: the server closes the connection.
+        // Announce a body after a success status, then fail to provide it: the server
+        // closes the connection, and the lost body is the client's only failure.
+        res.status = 200;
         res.set_content_provider(
             1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
         return;

@@ -52,7 +52,7 @@ public:
     void setHeader(const QString& path, const QByteArray& name, const QByteArray& value);
     // The reply waits this long (cut short by stop()).
     void setDelay(const QString& path, int ms);
-    // The connection is closed after the status line and headers, before the body.
+    // The connection is closed after a 200 status line and the headers, before the body.
     void setDrop(const QString& path);
 
     QList<Request> requests() const;
