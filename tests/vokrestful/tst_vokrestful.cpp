@@ -96,6 +96,7 @@ private slots:
     void refusesRequestsItCannotSend();
     void finishesOnceWithReplyUnchanged_data();
     void finishesOnceWithReplyUnchanged();
+    void receiverMayDeleteTheRequestAtOnce();
     void failureIsReportedAndRequestReleased_data();
     void failureIsReportedAndRequestReleased();
     void timeoutIsReportedThenAbortedAndReleased();
@@ -291,6 +292,27 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
     QCOMPARE(outcome.events, QStringList{QStringLiteral("finished")});
 }
 
+void tst_VokRestful::receiverMayDeleteTheRequestAtOnce()
+{
+    const QString path = QStringLiteral("/api/once");
+    m_server->setReply(path, 200, QByteArrayLiteral("{\"respCode\":\"200\"}"));
+    VokRestful dispatcher;
+    QByteArray body;
+    int finished = 0;
+    connect(&dispatcher, &VokRestful::signal_requestFinished, this, [&](VokRestfulRequest* request) {
+        ++finished;
+        body = request->replayPtr()->readAll();
+        delete request;
+    });
+    QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
+    QVERIFY(dispatcher.send(request) > 0);
+
+    QTRY_VERIFY(request.isNull());
+    QCOMPARE(body, QByteArrayLiteral("{\"respCode\":\"200\"}"));
+    QTest::qWait(2 * kTickMs + 50);
+    QCOMPARE(finished, 1);
+}
+
 void tst_VokRestful::failureIsReportedAndRequestReleased_data()
 {
     QTest::addColumn<QString>("script");
@@ -394,17 +416,20 @@ void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
     QUrl url = m_server->url(path);
-    url.setQuery(QStringLiteral("token=query-token-5521&lang=zh"));
+    url.setUserInfo(QStringLiteral("lin:userinfo-pw-7731"));
+    // An encoded blank in a secret value must not end its redaction early.
+    url.setQuery(QStringLiteral("token=query%20token-5521&lang=zh"));
     const QByteArray body = "account=13800000000&pwd=5f4dcc3b5aa765d61d8327deb882cf99"
                             "&verifyCode=834211&secretKey=app-secret-0042&nickName=lin";
 
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
     QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
 
-    QCOMPARE(m_server->requestsTo(path).value(0).query, QByteArray("token=query-token-5521&lang=zh"));
+    QCOMPARE(m_server->requestsTo(path).value(0).query, QByteArray("token=query%20token-5521&lang=zh"));
     const QStringList lines = capture.lines();
     QVERIFY2(capture.contains(path), qPrintable(lines.join(QLatin1Char('\n'))));
-    for (const QString& secret : {QStringLiteral("query-token-5521"), QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"),
+    for (const QString& secret : {QStringLiteral("token-5521"), QStringLiteral("userinfo-pw-7731"),
+                                  QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"),
                                   QStringLiteral("834211"), QStringLiteral("app-secret-0042"),
                                   QStringLiteral("reply-token-8841")})
         QVERIFY2(!capture.contains(secret), qPrintable(secret + QLatin1String(" in:\n") + lines.join(QLatin1Char('\n'))));

@@ -150,10 +150,12 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
         m_reply = manager->deleteResource(networkRequest);
         break;
     }
-    // Secrets in the query or the body never reach the log in clear.
+    // Secrets in the user info, the query or the body never reach the log in clear. The
+    // URL stays encoded, so a blank inside a secret value cannot end its redaction early.
     const QByteArray body = byteArray();
+    const QByteArray url = networkRequest.url().toEncoded(QUrl::RemovePassword);
     VokLogManage::instance()->info(QStringLiteral("VokRestfulRequest::send %1?%2 (%3 bytes)")
-                                       .arg(VokLogRedact::redact(networkRequest.url().toString()),
+                                       .arg(VokLogRedact::redact(url),
                                             VokLogRedact::redact(body))
                                        .arg(body.size()));
 
