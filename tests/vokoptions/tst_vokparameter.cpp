@@ -39,7 +39,7 @@ private slots:
     void runningTimerDrivesTheTicks();
     void timerIsConnectedOnce();
 
-    void testLogHoldsTheDesignedBytes();
+    void testLogHoldsExactCrLfBytes();
     void testLogInMissingFolderIsSkipped();
 
     void propertyHelpers_data();
@@ -237,7 +237,7 @@ void tst_VokParameter::timerIsConnectedOnce()
     QCOMPARE(endSpy.count(), 0);
 }
 
-void tst_VokParameter::testLogHoldsTheDesignedBytes()
+void tst_VokParameter::testLogHoldsExactCrLfBytes()
 {
     Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"), QStringLiteral("-h"),
                QStringLiteral("10.0.0.1")});
