@@ -40,6 +40,10 @@ function(lumadock_add_qtest name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  # Tests on the shared X server take turns, so no test sees another's windows.
+  if(platform STREQUAL "xcb")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display)
+  endif()
 endfunction()
 
 # lumadock_add_benchmark(<name> SOURCES ... [LIBS ...] [LABELS ...])
