@@ -208,6 +208,8 @@ private slots:
     void muteAllSparesOwnMicrophone();
     void microphoneLostAndBackReportedOnce();
     void framesOnlyFromTheProjector();
+    void storedOutputDeviceIsNotSetAgain();
+    void rawVideoWhileNobodyProjectsIsDropped();
 
 private:
     bool openMeeting(VokSdk::eStartConferenceFlag flag = VokSdk::eJoinConference);
@@ -553,6 +555,44 @@ void tst_VokSdkMeeting::framesOnlyFromTheProjector()
     QCOMPARE(m_frames.lastFrame(), QStringLiteral("4:6x2:7,8,9"));
     QVERIFY(log.contains("the sender is not the projector sender: 8 projector: 7"));
     QVERIFY(log.contains("the sender is not datashare. Flag is  1"));
+}
+
+void tst_VokSdkMeeting::storedOutputDeviceIsNotSetAgain()
+{
+    const QString usb = QStringLiteral("USB Speaker");
+    const QString standIn = QStringLiteral("Stand-in Speaker");
+    MedaloHarness::setDevices({"Stand-in Microphone"}, {"Stand-in Speaker", "USB Speaker"},
+                              {"Stand-in Camera"});
+    QVERIFY(m_sdk->setCurrentAudioOuputDevice(usb));
+    WAIT_EVENT("outputDevice:" + usb);
+    QCOMPARE(QString::fromStdString(MedaloHarness::state().outputDevice), usb);
+    // The media core goes back to its first speaker behind the facade's back.
+    MedaloHarness::reset();
+    MedaloHarness::setDevices({"Stand-in Microphone"}, {"Stand-in Speaker", "USB Speaker"},
+                              {"Stand-in Camera"});
+    m_recorder->events.clear();
+
+    // The name the facade stored is taken as set: no engine call, no signal.
+    QVERIFY(m_sdk->setCurrentAudioOuputDevice(usb));
+    // Still in the list: the device check makes no switch either.
+    Vok::VokSdkUnderlie::instance()->checkAudioDevice();
+    WAIT_EVENT("outputDevices:Stand-in Speaker|USB Speaker");
+    QVERIFY(!m_recorder->events.contains("outputDevice:" + usb));
+    QCOMPARE(QString::fromStdString(MedaloHarness::state().outputDevice), standIn);
+
+    QVERIFY(m_sdk->setCurrentAudioOuputDevice(standIn));
+    WAIT_EVENT("outputDevice:" + standIn);
+}
+
+void tst_VokSdkMeeting::rawVideoWhileNobodyProjectsIsDropped()
+{
+    QVERIFY(openMeeting());
+    QVERIFY(!m_sdk->isSharing());
+    std::vector<char> argb(8 * 4 * 4, 0x11);
+    char* planes[3] = {argb.data(), nullptr, nullptr};
+    int lengths[3] = {int(argb.size()), 0, 0};
+    QCOMPARE(m_sdk->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 8, 4, planes, lengths), 0);
+    QCOMPARE(MedaloHarness::state().rawFrameCount, 0);
 }
 
 QTEST_MAIN(tst_VokSdkMeeting)
