@@ -2,10 +2,12 @@
 
 #include <utility>
 
+// Never destroyed: a client may still be stopped from other code's exit teardown, after
+// this library's static destructors would have run.
 StandInState& StandInState::instance()
 {
-    static StandInState state;
-    return state;
+    static StandInState* const state = new StandInState;
+    return *state;
 }
 
 StandInState::Script StandInState::receive(CallServerHarness::Request request)

@@ -62,10 +62,12 @@ void MediaCore::DeviceList::assign(const std::vector<std::string>& list)
     pointers.push_back(nullptr);
 }
 
+// Never destroyed: UnInitMediaCore may still be called from other code's exit teardown,
+// after this library's static destructors would have run.
 MediaCore& MediaCore::instance()
 {
-    static MediaCore core;
-    return core;
+    static MediaCore* const core = new MediaCore;
+    return *core;
 }
 
 MediaCore::MediaCore()

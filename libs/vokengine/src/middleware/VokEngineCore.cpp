@@ -10,6 +10,7 @@
 #include "tsk_thread.h"
 #include "tsk_time.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -33,9 +34,10 @@ VokEngineCore::VokEngineCore()
 {
 }
 
+// The engine is stopped by VokEngine_Uninit or, at the latest, by stopAtExit, which
+// runs before this destructor.
 VokEngineCore::~VokEngineCore()
 {
-    stop();
     tsk_mutex_destroy(&m_engineMutex);
 }
 
@@ -134,6 +136,12 @@ int VokEngineCore::start(_VOKENGINE_CALLBACK* table)
     m_media.load()->init(m_baseFolder.string());
     m_media.load()->setP2PStateCallback(onP2PState);
 
+    if (!m_exitHookRegistered) {
+        m_exitHookRegistered = std::atexit(stopAtExit) == 0;
+        if (!m_exitHookRegistered)
+            VOK_ERROR("exit teardown could not be registered.");
+    }
+
     m_running = true;
     if (tsk_thread_create(&m_worker, run, this) != 0) {
         m_running = false;
@@ -181,6 +189,14 @@ int VokEngineCore::stop()
     resetState();
     status = GSTATUS_POWER_ON;
     return 0;
+}
+
+void VokEngineCore::stopAtExit()
+{
+    VokEngineCore& core = instance();
+    core.m_table = nullptr;
+    core.setCallbackObject(nullptr);
+    core.stop();
 }
 
 void* VokEngineCore::run(void* self)

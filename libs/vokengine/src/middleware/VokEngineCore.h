@@ -44,8 +44,10 @@ public:
     // executable's folder).
     static void setBaseFolderOverride(const std::filesystem::path& folder);
 
-    int start(_VOKENGINE_CALLBACK* table); // VokEngine_Init after its argument checks
-    int stop();                            // VokEngine_Uninit
+    // VokEngine_Init after its argument checks. The first start also registers the
+    // engine's exit teardown (see stopAtExit).
+    int start(_VOKENGINE_CALLBACK* table);
+    int stop(); // VokEngine_Uninit
 
     // The engine mutex (recursive): held for each worker pass and by direct calls that
     // talk to the call-signalling client.
@@ -115,6 +117,11 @@ private:
     VokEngineCore();
     ~VokEngineCore();
 
+    // Process exit with the engine still running: the application's callbacks are let go
+    // (its objects may already be gone) and the engine stops. Registered with atexit
+    // once the call-signalling and media state exist, so it runs before their static
+    // destructors and before the engine's own.
+    static void stopAtExit();
     static void* run(void* self);
     static void onP2PState(int state);
     void pass();
@@ -142,6 +149,7 @@ private:
     std::filesystem::path m_baseFolder;
     tsk_thread_s* m_worker = nullptr;
     std::atomic<bool> m_running{false};
+    bool m_exitHookRegistered = false; // guarded by m_lifecycle
 };
 
 // Holds the engine mutex for a scope.
