@@ -7,8 +7,11 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using H = CallServerHarness;
 
@@ -34,6 +37,8 @@ private slots:
     void requestsOutsideTheConferenceAreRefused();
     void deleteWaitsForRunningCallbackAndDropsPending();
     void simulatedPeerJoinsAndProjects();
+    void initStackKeepsCopiesOfTheRelayAddresses();
+    void observerSeesRequestsInOrderUntilReset();
 
 private:
     // Brings the stack up and joins kConf; returns this terminal's id.
@@ -302,6 +307,40 @@ void tst_callserver::simulatedPeerJoinsAndProjects()
     QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 90}));
     QCOMPARE(H::sharerId(), 90);
     QCOMPARE(H::chairId(), own);
+}
+
+void tst_callserver::initStackKeepsCopiesOfTheRelayAddresses()
+{
+    char first[] = "10.1.1.1:5060";
+    char second[] = "10.1.1.2:7000";
+    const char* relays[] = {first, second};
+    QCOMPARE(m_client->InitStack(5, relays, 2, 0x0A000009000013C4ULL, "/opt/base"), 1);
+    std::memset(first, 'x', sizeof first - 1);
+    std::memset(second, 'x', sizeof second - 1);
+    H::Request init;
+    QVERIFY(H::waitForRequest(H::Op::InitStack, 1, 1000, &init));
+    QCOMPARE(init.ints, (std::vector<long long>{5, 2, 0x0A000009000013C4LL}));
+    QCOMPARE(init.texts,
+             (std::vector<std::string>{"10.1.1.1:5060", "10.1.1.2:7000", "/opt/base"}));
+}
+
+void tst_callserver::observerSeesRequestsInOrderUntilReset()
+{
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    H::observeRequests([&](const H::Request& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const bool callerThread = request.callerThread == std::this_thread::get_id();
+        seen.push_back(std::string(H::opName(request.op)) + (callerThread ? "" : " elsewhere"));
+    });
+    const int own = join();
+    QVERIFY(own > 0);
+    QCOMPARE(m_client->IndHandUp(kConf, own, true), 1);
+    H::reset();
+    QCOMPARE(m_client->NetworkChanged(), 1);
+    QCOMPARE(H::requestCount(H::Op::NetworkChanged), 1);
+    std::lock_guard<std::mutex> lock(mutex);
+    QCOMPARE(seen, (std::vector<std::string>{"InitStack", "ReqJoinConf", "IndHandUp"}));
 }
 
 QTEST_GUILESS_MAIN(tst_callserver)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,7 @@ private slots:
     void recordsStreamsShareAndAddresses();
     void uninitWaitsForTheRunningCallback();
     void simulatedPeerProjectsAMovingPicture();
+    void observerSeesEachChangeInOrderUntilReset();
 
 private:
     void startTalk();
@@ -322,6 +324,25 @@ void tst_medalo::simulatedPeerProjectsAMovingPicture()
     std::lock_guard<std::mutex> lock(g_seen.mutex);
     QCOMPARE(g_seen.terms.front(), 90);
     QCOMPARE(g_seen.flags.front(), int(MEDIA_RENDER_SHARE));
+}
+
+void tst_medalo::observerSeesEachChangeInOrderUntilReset()
+{
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    MedaloHarness::observeChanges([&](const MedaloHarness::State& state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(std::string(state.sendAudio ? "audio on" : "audio off") + " "
+                       + (state.micTest ? "testing" : "idle"));
+    });
+    QCOMPARE(MediaCoreMulTalkSetSendAudio(1), 0);
+    QCOMPARE(TestMicStart("Stand-in Microphone", nullptr, nullptr, nullptr), 0);
+    QCOMPARE(MediaCoreMulTalkSetSendAudio(0), 0);
+    MedaloHarness::reset();
+    QCOMPARE(MediaCoreMulTalkSetSendAudio(1), 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    QCOMPARE(seen, (std::vector<std::string>{"audio on idle", "audio on testing",
+                                             "audio off testing"}));
 }
 
 QTEST_GUILESS_MAIN(tst_medalo)

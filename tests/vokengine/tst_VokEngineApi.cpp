@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <mutex>
 
 using Op = CallServerHarness::Op;
 using Call = int (*)();
@@ -71,6 +72,9 @@ private slots:
     void threePlaneVideoIsPassedWhole();
     void verbInStatus_data();
     void verbInStatus();
+    void initMCHandsCopiesOfTheRelayAddressesToTheStack();
+    void ownMuteStopsAudioBeforeTheRequestGoesOut_data();
+    void ownMuteStopsAudioBeforeTheRequestGoesOut();
     void unknownEventIdsAreFreed();
     void onePassTakesOneEventOfEachKind();
     void initUninitInitAndNoCallbackAfterUninit();
@@ -333,6 +337,66 @@ void tst_VokEngineApi::verbInStatus()
         QCOMPARE(request.texts.empty() ? std::string() : request.texts.front(), std::string("hello"));
     if (op == Op::ReqChangeName)
         QCOMPARE(request.texts, std::vector<std::string>{"Neu"});
+}
+
+void tst_VokEngineApi::initMCHandsCopiesOfTheRelayAddressesToTheStack()
+{
+    QCOMPARE(startEngine(), 0);
+    char first[] = "10.0.0.1:5000";
+    char second[] = "10.0.0.2:5001";
+    const char* relays[] = {first, second};
+    const uint64_t packed = 0x0A000001ULL << 32 | 5060;
+    QCOMPARE(VokEngine_InitMC(relays, 2, 42, packed), 0);
+    // The caller's strings are its own again once the call returns.
+    std::memset(first, 'x', sizeof first - 1);
+    std::memset(second, 'x', sizeof second - 1);
+    CallServerHarness::Request init;
+    QVERIFY(CallServerHarness::waitForRequest(Op::InitStack, 1, 5000, &init));
+    QCOMPARE(init.ints, (std::vector<long long>{42, 2, static_cast<long long>(packed)}));
+    QCOMPARE(init.texts, (std::vector<std::string>{"10.0.0.1:5000", "10.0.0.2:5001",
+                                                   m_dir.path().toStdString()}));
+}
+
+void tst_VokEngineApi::ownMuteStopsAudioBeforeTheRequestGoesOut_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("this terminal") << true
+        << QStringList{"audio on", "ReqCancelTerMute", "audio off", "ReqTerMute"};
+    QTest::newRow("another terminal") << false << QStringList{"ReqCancelTerMute", "ReqTerMute"};
+}
+
+void tst_VokEngineApi::ownMuteStopsAudioBeforeTheRequestGoesOut()
+{
+    QFETCH(bool, own);
+    QFETCH(QStringList, order);
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    QVERIFY(joinEngine());
+    const int target = own ? g_own : 7;
+
+    // Media changes and requests in the one order they happened in.
+    std::mutex mutex;
+    QStringList journal;
+    bool sending = MedaloHarness::state().sendAudio;
+    MedaloHarness::observeChanges([&](const MedaloHarness::State& state) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (state.sendAudio != sending)
+            journal << (state.sendAudio ? "audio on" : "audio off");
+        sending = state.sendAudio;
+    });
+    CallServerHarness::observeRequests([&](const CallServerHarness::Request& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (request.op == Op::ReqTerMute || request.op == Op::ReqCancelTerMute)
+            journal << CallServerHarness::opName(request.op);
+    });
+
+    QCOMPARE(VokEngine_AudioRecUnMute(target), 0);
+    QCOMPARE(VokEngine_AudioRecMute(target), 0);
+    QVERIFY(CallServerHarness::waitForRequest(Op::ReqTerMute));
+    MedaloHarness::observeChanges(nullptr);
+    CallServerHarness::observeRequests(nullptr);
+    QCOMPARE(journal, order);
 }
 
 void tst_VokEngineApi::unknownEventIdsAreFreed()

@@ -50,7 +50,9 @@ public:
 
     // One received request. ints and texts hold the arguments after the conference id, in
     // the operation's order (bools as 0/1; arrays as their count followed by the items:
-    // select-video pairs as id, type; P2P addresses as ip, port).
+    // select-video pairs as id, type; P2P addresses as ip, port). InitStack keeps user id,
+    // relay count and packed address in ints, and copies of the relay addresses followed
+    // by the base folder in texts (a null text as "").
     struct Request
     {
         Op op;
@@ -71,10 +73,18 @@ public:
     };
 
     using Notice = std::function<void(ICALLSERVER::ICallServerInfoSink&)>;
+    using RequestObserver = std::function<void(const Request&)>;
 
-    // Forgets the script, the journal and the model (terminals, chair, sharer, lock, the
-    // next terminal id 1, the simulated chair agreeing). Call between tests.
+    // Forgets the script, the journal, the observer and the model (terminals, chair,
+    // sharer, lock, the next terminal id 1, the simulated chair agreeing). Call between
+    // tests.
     static void reset();
+
+    // From now on observer sees each request as it arrives, on the caller's thread and
+    // before the stand-in acts on it, so a test can put requests and other events in one
+    // order. It runs under the stand-in's lock: it must not call back into the stand-in
+    // or this harness. Replaces the previous observer; null stops observing.
+    static void observeRequests(RequestObserver observer);
 
     // From now on op is answered with reply; answers and notices caused by op come delayMs
     // later; reason is the fail reason / text of a failed answer.

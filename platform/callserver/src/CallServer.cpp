@@ -178,9 +178,14 @@ int CallServer::InitStack(int userId, const char* const* relayList, int relayCou
                           std::uint64_t ipAndPort, const char* baseDir)
 {
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    const Script script = receive(Op::InitStack, 0,
-                                  {userId, relayCount, static_cast<long long>(ipAndPort)},
-                                  {text(baseDir)});
+    CallServerHarness::Request request;
+    request.op = Op::InitStack;
+    request.ints = {userId, relayCount, static_cast<long long>(ipAndPort)};
+    for (int i = 0; relayList && i < relayCount; ++i)
+        request.texts.push_back(text(relayList[i]));
+    request.texts.push_back(text(baseDir));
+    request.callerThread = std::this_thread::get_id();
+    const Script script = m_state.receive(std::move(request));
     if (script.reply == Reply::Refuse || !relayList || relayCount < 1)
         return 0;
     for (int i = 0; i < relayCount; ++i) {

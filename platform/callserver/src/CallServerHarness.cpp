@@ -23,6 +23,12 @@ void CallServerHarness::reset()
     state().clear();
 }
 
+void CallServerHarness::observeRequests(RequestObserver observer)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().observer = std::move(observer);
+}
+
 void CallServerHarness::script(Op op, Reply reply, int delayMs, const std::string& reason)
 {
     std::lock_guard<std::mutex> lock(state().mutex);

@@ -14,6 +14,8 @@ StandInState::Script StandInState::receive(CallServerHarness::Request request)
 {
     const auto op = request.op;
     journal.push_back(std::move(request));
+    if (observer)
+        observer(journal.back());
     journalGrew.notify_all();
     const auto found = scripts.find(op);
     return found == scripts.end() ? Script{} : found->second;
@@ -23,6 +25,7 @@ void StandInState::clear()
 {
     scripts.clear();
     journal.clear();
+    observer = nullptr;
     model = ConferenceModel{};
     chairDecision = CallServerHarness::ChairDecision::Agree;
 }

@@ -25,7 +25,8 @@ struct StandInState
 
     static StandInState& instance();
 
-    // Appends to the journal and wakes waiters; returns the script for the request.
+    // Appends to the journal, tells the observer and wakes waiters; returns the script for
+    // the request.
     Script receive(CallServerHarness::Request request);
     void clear();
 
@@ -33,6 +34,7 @@ struct StandInState
     std::condition_variable journalGrew;
     std::map<CallServerHarness::Op, Script> scripts;
     std::vector<CallServerHarness::Request> journal;
+    CallServerHarness::RequestObserver observer;
     ConferenceModel model;
     CallServerHarness::ChairDecision chairDecision = CallServerHarness::ChairDecision::Agree;
     CallServer* live = nullptr;

@@ -70,8 +70,15 @@ public:
         int framesRendered = 0; // render callbacks made
     };
 
-    // Back to the start-up devices, no local P2P address, and an empty record.
+    using ChangeObserver = std::function<void(const State&)>;
+
+    // Back to the start-up devices, no local P2P address, an empty record and no observer.
     static void reset();
+    // From now on observer sees the record right after each change a media call (or a
+    // callback delivery) makes, on the thread that made it and in the order the changes
+    // happen. It runs under the media core's lock: it must not call back into the media
+    // core or this harness. Replaces the previous observer; null stops observing.
+    static void observeChanges(ChangeObserver observer);
     static void setDevices(const std::vector<std::string>& capture,
                            const std::vector<std::string>& output,
                            const std::vector<std::string>& video);

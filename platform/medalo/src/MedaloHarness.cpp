@@ -7,6 +7,11 @@ void MedaloHarness::reset()
     MediaCore::instance().reset();
 }
 
+void MedaloHarness::observeChanges(ChangeObserver observer)
+{
+    MediaCore::instance().observe(std::move(observer));
+}
+
 void MedaloHarness::setDevices(const std::vector<std::string>& capture,
                                const std::vector<std::string>& output,
                                const std::vector<std::string>& video)

@@ -89,6 +89,20 @@ void MediaCore::reset()
     m_state.videoDevice = kVideoDevices.front();
     m_state.speakerLevel = kSpeakerLevelAtStart;
     m_localAddress = MediaP2pAddress{};
+    m_observer = nullptr;
+}
+
+void MediaCore::observe(MedaloHarness::ChangeObserver observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+void MediaCore::changed()
+{
+    m_changed.notify_all();
+    if (m_observer)
+        m_observer(m_state);
 }
 
 int MediaCore::init(const MediaCoreInitParam* param)
@@ -104,7 +118,7 @@ int MediaCore::init(const MediaCoreInitParam* param)
     m_state.initialised = true;
     m_state.baseDir = baseDir;
     m_peerId = peerId;
-    m_changed.notify_all();
+    changed();
     return 0;
 }
 
@@ -129,7 +143,7 @@ int MediaCore::uninit()
     thread->stop(); // tasks take the lock: join outside it
     std::lock_guard<std::mutex> lock(m_mutex);
     m_retired.clear();
-    m_changed.notify_all();
+    changed();
     return 0;
 }
 
@@ -158,7 +172,7 @@ int MediaCore::startShareReceive(int termId)
         receiving.push_back(termId);
     if (termId == m_peerId)
         scheduleTestPicture(termId, ++m_pictureGeneration, 0);
-    m_changed.notify_all();
+    changed();
     return 0;
 }
 
@@ -252,7 +266,7 @@ int MediaCore::selectDevice(DeviceKind kind, const char* name)
     if (std::find(list.names.begin(), list.names.end(), name) == list.names.end())
         return -1;
     deviceSlot(kind) = name;
-    m_changed.notify_all();
+    changed();
     return 0;
 }
 

@@ -32,7 +32,7 @@ public:
         if (needInit && !m_state.initialised)
             return -1;
         change(m_state);
-        m_changed.notify_all();
+        changed();
         return 0;
     }
 
@@ -62,6 +62,7 @@ public:
     bool injectP2pState(int state);
 
     void reset();
+    void observe(MedaloHarness::ChangeObserver observer);
     MedaloHarness::State state();
     bool waitFor(const std::function<bool(const MedaloHarness::State&)>& predicate, int timeoutMs);
     bool waitIdle(int timeoutMs);
@@ -76,6 +77,9 @@ private:
     };
 
     MediaCore();
+    // Wakes waiters and tells the observer; the caller holds m_mutex and has just changed
+    // the record.
+    void changed();
     bool post(Tsk::TaskThread::Task task, int delayMs = 0);
     // Renders the simulated peer's moving picture while its share stream is received.
     void scheduleTestPicture(int termId, unsigned generation, int step);
@@ -85,6 +89,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     MedaloHarness::State m_state;
+    MedaloHarness::ChangeObserver m_observer;
     std::unique_ptr<Tsk::TaskThread> m_thread;
     DeviceList m_lists[3];
     std::vector<std::unique_ptr<DeviceList>> m_retired; // replaced lists, freed at uninit
