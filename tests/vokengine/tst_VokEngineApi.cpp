@@ -75,6 +75,8 @@ private slots:
     void initMCHandsCopiesOfTheRelayAddressesToTheStack();
     void ownMuteStopsAudioBeforeTheRequestGoesOut_data();
     void ownMuteStopsAudioBeforeTheRequestGoesOut();
+    void verbOutsideAConferenceLogsTheStatus_data();
+    void verbOutsideAConferenceLogsTheStatus();
     void unknownEventIdsAreFreed();
     void onePassTakesOneEventOfEachKind();
     void initUninitInitAndNoCallbackAfterUninit();
@@ -397,6 +399,38 @@ void tst_VokEngineApi::ownMuteStopsAudioBeforeTheRequestGoesOut()
     MedaloHarness::observeChanges(nullptr);
     CallServerHarness::observeRequests(nullptr);
     QCOMPARE(journal, order);
+}
+
+void tst_VokEngineApi::verbOutsideAConferenceLogsTheStatus_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("select video") << Call([] {
+        const _RVideoParam open{7, 0, 0, CFG_VIDEO_DESKTOP_OPEN_TYPE};
+        return VokEngine_SelectVideo(&open, 1);
+    }) << "*INFO: selectVideo:%1 eng sts err. eng->eng_status=2";
+    QTest::newRow("hand up") << Call([] { return VokEngine_HandUp(true); })
+                             << "*INFO: process:5009 eng_sts err, eng->eng_status=2";
+}
+
+void tst_VokEngineApi::verbOutsideAConferenceLogsTheStatus()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, line);
+    QVERIFY(writeIni("[debug]\nen_log=1\n"));
+    QVERIFY(connectEngine());
+    QCOMPARE(call(), 0);
+    drainWorker();
+    QFile log(QString::fromStdString(VokEngineCore::instance().log().filePath().string()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    // The source line number in a message is not part of what is checked.
+    QStringList parts = line.split(QStringLiteral("%1"));
+    for (QString& part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression expected(parts.join(QStringLiteral("\\d+")));
+    QVERIFY2(text.contains(expected), qPrintable(text));
 }
 
 void tst_VokEngineApi::unknownEventIdsAreFreed()

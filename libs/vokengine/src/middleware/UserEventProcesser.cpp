@@ -35,8 +35,12 @@ void UserEventProcesser::process(VokEngineCore& core, UserEvent& event)
     default:
         if (event.id > kUserExitConf && event.id <= kUserRunningStatus) {
             if (core.status != GSTATUS_INCONF) {
-                VOK_INFO("%s:%d eng_sts err, eng->eng_status=%d", __func__, event.id,
-                         core.status.load());
+                if (event.id == kUserSelectVideo)
+                    VOK_INFO("%s:%d eng sts err. eng->eng_status=%d", "selectVideo", __LINE__,
+                             core.status.load());
+                else
+                    VOK_INFO("%s:%d eng_sts err, eng->eng_status=%d", __func__, event.id,
+                             core.status.load());
                 break;
             }
             inConfVerb(core, event);

@@ -117,10 +117,11 @@ private:
     VokEngineCore();
     ~VokEngineCore();
 
-    // Process exit with the engine still running: the application's callbacks are let go
-    // (its objects may already be gone) and the engine stops. Registered with atexit
-    // once the call-signalling and media state exist, so it runs before their static
-    // destructors and before the engine's own.
+    // Process exit with the engine still running: the callback table and object are let
+    // go, so the worker's last pass calls no slot into an application that has left main
+    // (the media core's render calls end with the media uninit), and the engine stops.
+    // Registered with atexit once the call-signalling and media state exist, so it runs
+    // before their static destructors and before the engine's own.
     static void stopAtExit();
     static void* run(void* self);
     static void onP2PState(int state);
