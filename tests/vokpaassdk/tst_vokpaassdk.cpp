@@ -1,6 +1,5 @@
 #include "LogCapture.h"
 #include "VokPaasRestfulInfo.h"
-#include "VokEngine.h"
 #include "VokPaasSDK.h"
 
 #include <QtTest>
@@ -35,12 +34,6 @@ private slots:
         QCOMPARE(VokPaasSDK::instance()->meetingInfo().currentMeetingState(), eMeetingState_None);
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(QFileInfo(path).isWritable());
-    }
-
-    // The engine left running into static destruction trips the media stand-in's teardown.
-    void cleanupTestCase()
-    {
-        VokEngine_Uninit();
     }
 };
 

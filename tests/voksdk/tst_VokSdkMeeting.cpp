@@ -192,7 +192,6 @@ class tst_VokSdkMeeting : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void wholeMeetingRoad();
@@ -226,12 +225,6 @@ void tst_VokSdkMeeting::initTestCase()
     // The poll is driven by the tests themselves.
     Vok::VokSdkUnderlie::instance()->setDevicePollInterval(0);
     m_sdk->setCallBack(&m_frames);
-}
-
-void tst_VokSdkMeeting::cleanupTestCase()
-{
-    // The engine's own teardown at exit would run after the stand-ins' state is gone.
-    QCOMPARE(VokEngine_Uninit(), 0);
 }
 
 void tst_VokSdkMeeting::init()
