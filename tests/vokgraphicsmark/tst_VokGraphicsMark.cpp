@@ -58,6 +58,9 @@ class tst_VokGraphicsMark : public QObject
 
 private:
     std::unique_ptr<VokGraphicsMark> m_mark;
+    // Items still in the scene die in cleanup(), after the test function has
+    // returned, so their counter must outlive it.
+    int m_deaths = 0;
 
 private slots:
     void initTestCase()
@@ -69,6 +72,7 @@ private slots:
 
     void init()
     {
+        m_deaths = 0;
         m_mark = std::make_unique<VokGraphicsMark>();
         m_mark->setGeometry(0, 0, 800, 600);
     }
@@ -210,7 +214,7 @@ private slots:
     {
         QFETCH(QPoint, at);
         QFETCH(int, erased);
-        int deaths = 0;
+        int& deaths = m_deaths;
         m_mark->addItem(new TrackedItem(QLineF(100, 100, 300, 100), 0, 1, &deaths));
         m_mark->addItem(new TrackedItem(QLineF(300, 50, 300, 250), 0, 2, &deaths));
         m_mark->startDraw(true, 6);
@@ -260,7 +264,7 @@ private slots:
 
     void removalByGroupAndId()
     {
-        int deaths = 0;
+        int& deaths = m_deaths;
         auto* first = new TrackedItem(QLineF(0, 0, 10, 10), 1, 7, &deaths);
         auto* twin = new TrackedItem(QLineF(0, 0, 20, 20), 1, 7, &deaths);
         auto* other = new TrackedItem(QLineF(0, 0, 30, 30), 1, 8, &deaths);
@@ -284,7 +288,7 @@ private slots:
 
     void groupTwoKeepsOnlyTheItemBeingDrawn()
     {
-        int deaths = 0;
+        int& deaths = m_deaths;
         m_mark->addItem(new TrackedItem(QLineF(0, 0, 10, 10), 1, 1, &deaths));
         m_mark->addItem(new TrackedItem(QLineF(0, 0, 20, 20), 0, 2, &deaths));
         m_mark->startDraw(true, 6);
