@@ -3,6 +3,7 @@
 #include "CallServerHarness.h"
 #include "EngineRecorder.h"
 #include "MedaloHarness.h"
+#include "MediaView.h"
 #include "VokEngine.h"
 #include "VokEngineCore.h"
 #include "tsk_time.h"
@@ -82,6 +83,8 @@ private slots:
     void cleanup();
     void noticeReachesSlotInStatus_data();
     void noticeReachesSlotInStatus();
+    void noticeDrivesTheMediaCore_data();
+    void noticeDrivesTheMediaCore();
     void peerP2PAddressesAreBounded_data();
     void peerP2PAddressesAreBounded();
     void localP2PAddressIsSentOnceAfterEachChange_data();
@@ -94,6 +97,7 @@ private:
 
 void tst_SessEventProcesser::init()
 {
+    QFile::remove(m_dir.filePath("vokengine.ini"));
     VokEngineCore::setBaseFolderOverride(m_dir.path().toStdString());
     CallServerHarness::reset();
     MedaloHarness::reset();
@@ -217,6 +221,129 @@ void tst_SessEventProcesser::noticeReachesSlotInStatus()
                         + call.section(QLatin1Char(':'), 1);
     }
     QCOMPARE(EngineRecorder::calls(), want);
+}
+
+void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Notice>("notice");
+    QTest::addColumn<QString>("part");     // see MediaView
+    QTest::addColumn<QString>("expected"); // %o for own id
+
+    const Notice joined = [](Sink& s, int) { s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, ""); };
+    const QByteArray netmp = "[netmp]\ndebug=1\nrtp_ip=10.9.9.1\r\nrtcp_ip=10.9.9.2\r\n"
+                             "a_rtp_port=100\na_rtcp_port=101\nv_rtp_high_port=110\n"
+                             "v_rtcp_high_port=111\nv_rtp_middle_port=120\nv_rtcp_middle_port=121\n"
+                             "v_rtp_low_port=130\nv_rtcp_low_port=131\nh239_rtp_port=140\n"
+                             "h239_rtcp_port=141\n";
+    QTest::newRow("4004 join answer sets up the talk")
+        << int(kJoining) << QByteArray() << joined << "talk"
+        << "1,0,0,42,0,0,0,640,360,800,100,1000,20,render,running";
+    QTest::newRow("4004 join answer with for_screen_proj_enable")
+        << int(kJoining) << QByteArray("[debug]\nfor_screen_proj_enable=1\n") << joined << "talk"
+        << "1,0,1,42,0,0,0,640,360,800,100,1000,20,render,running";
+    QTest::newRow("4004 failed join answer sets up nothing")
+        << int(kJoining) << QByteArray()
+        << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); }) << "talk"
+        << "0,0,0,0,0,0,0,0,0,0,0,0,0,no render,stopped";
+    QTest::newRow("4004 remote addresses from the answer")
+        << int(kJoining) << QByteArray() << joined << "channels"
+        << "10.1.1.1:2/10.1.1.1:1,10.1.1.1:4/10.1.1.1:3,10.1.1.1:6/10.1.1.1:5,"
+           "10.1.1.1:8/10.1.1.1:7,10.1.1.1:10/10.1.1.1:9";
+    QTest::newRow("4004 remote addresses from netmp debug")
+        << int(kJoining) << netmp << joined << "channels"
+        << "10.9.9.2:101/10.9.9.1:100,10.9.9.2:111/10.9.9.1:110,10.9.9.2:121/10.9.9.1:120,"
+           "10.9.9.2:131/10.9.9.1:130,10.9.9.2:141/10.9.9.1:140";
+    QTest::newRow("4024 media port")
+        << int(kInConf) << QByteArray()
+        << Notice([](Sink& s, int) { s.OnCmdReOpenMediaPort("10.1.1.2", kPorts); }) << "channels"
+        << "10.1.1.2:2/10.1.1.2:1,10.1.1.2:4/10.1.1.2:3,10.1.1.2:6/10.1.1.2:5,"
+           "10.1.1.2:8/10.1.1.2:7,10.1.1.2:10/10.1.1.2:9";
+    QTest::newRow("4005 terminal list receives the others' audio")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               const ICALLSERVER::TermEntry list[] = {{o, "me", false, true, false},
+                                                      {7, "u7:Seven:p", false, true, false}};
+               s.OnRspConfTermList(true, kConf, o, o, 0, 0, list, 2, "");
+           }) << "recv" << "7/0";
+    QTest::newRow("4007 terminal joins: its audio is received")
+        << int(kInConf) << QByteArray()
+        << Notice([](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false); })
+        << "recv" << "7/0";
+    QTest::newRow("4008 terminal leaves: its streams go")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
+               s.OnIndTerLeaveConf(kConf, o, "bye", 7);
+           }) << "recv" << "";
+    QTest::newRow("4008 own leave removes no stream")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
+               s.OnIndTerLeaveConf(kConf, o, "gone", o);
+           }) << "recv" << "7/0";
+    QTest::newRow("4006 share granted starts the share send")
+        << int(kInConf) << QByteArray()
+        << Notice([](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, ""); })
+        << "shareSend" << "%o,0,1,1";
+    QTest::newRow("4006 share send with three channels for a screen device")
+        << int(kInConf) << QByteArray("[debug]\nthree_screen_channel_enable=1\nscreen_dev_support=1\n")
+        << Notice([](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, ""); })
+        << "shareSend" << "%o,0,3,0";
+    QTest::newRow("4006 share refused")
+        << int(kInConf) << QByteArray()
+        << Notice([](Sink& s, int o) { s.OnRspSendAssistantVideo(false, kConf, o, "no"); })
+        << "shareSend" << "0,0,0,0";
+    QTest::newRow("4021 send level 1")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int) { s.OnCmdStartSendVideo(1); })
+        << "sendVideo" << "1,0,0";
+    QTest::newRow("4021 send level 3")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int) { s.OnCmdStartSendVideo(3); })
+        << "sendVideo" << "1,1,1";
+    QTest::newRow("4021 a level out of range is 0")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int) {
+               s.OnCmdStartSendVideo(2);
+               s.OnCmdStartSendVideo(7);
+           }) << "sendVideo" << "0,0,0";
+    QTest::newRow("4025 P2P start")
+        << int(kInConf) << QByteArray()
+        << Notice([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }) << "p2p" << "1";
+    QTest::newRow("4026 P2P stop")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               s.OnCmdTerStartP2P(kConf, o, 7);
+               s.OnCmdTerStopP2P(kConf, o, 7);
+           }) << "p2p" << "0";
+    QTest::newRow("4025 P2P start outside a conference")
+        << int(kIdle) << QByteArray()
+        << Notice([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }) << "p2p" << "0";
+    QTest::newRow("4032 mute all stops the audio")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               s.OnIndTerMuteAll(kConf, o, false);
+               s.OnIndTerMuteAll(kConf, o, true);
+           }) << "sendAudio" << "0";
+    QTest::newRow("4032 unmute all sends the audio again")
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               s.OnIndTerMuteAll(kConf, o, true);
+               s.OnIndTerMuteAll(kConf, o, false);
+           }) << "sendAudio" << "1";
+}
+
+void tst_SessEventProcesser::noticeDrivesTheMediaCore()
+{
+    QFETCH(int, state);
+    QFETCH(QByteArray, ini);
+    QFETCH(Notice, notice);
+    QFETCH(QString, part);
+    QFETCH(QString, expected);
+    if (!ini.isEmpty()) {
+        QFile file(m_dir.filePath("vokengine.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size());
+    }
+    QVERIFY(reach(state));
+    QVERIFY(drainWorker());
+    const int own = VokEngineCore::instance().ownTermId;
+
+    QVERIFY(deliver(notice, own));
+    QVERIFY(drainWorker());
+    QCOMPARE(MediaView::describe(part), QString(expected).replace(QStringLiteral("%o"), QString::number(own)));
 }
 
 void tst_SessEventProcesser::peerP2PAddressesAreBounded_data()
