@@ -2,6 +2,7 @@
 #include "CallServerHarness.h"
 #include "EngineRecorder.h"
 #include "MedaloHarness.h"
+#include "MediaView.h"
 #include "ScmEvent.h"
 #include "UserEvent.h"
 #include "VokEngine.h"
@@ -72,6 +73,8 @@ private slots:
     void threePlaneVideoIsPassedWhole();
     void verbInStatus_data();
     void verbInStatus();
+    void verbDrivesTheMediaCore_data();
+    void verbDrivesTheMediaCore();
     void initMCHandsCopiesOfTheRelayAddressesToTheStack();
     void ownMuteStopsAudioBeforeTheRequestGoesOut_data();
     void ownMuteStopsAudioBeforeTheRequestGoesOut();
@@ -284,6 +287,18 @@ void tst_VokEngineApi::verbInStatus_data()
              static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_HIGH_TYPE}, {-1, 0, 0, 1}};
              return VokEngine_SelectVideo(params, 2);
          }, Op::ReqSelectVideo, "%o,1,7,1"},
+        {"select audio only", [] {
+             static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_AUDIO_ONLY_TYPE}};
+             return VokEngine_SelectVideo(params, 1);
+         }, Op::ReqSelectVideo, "%o,1,7,0"},
+        {"select only this terminal", [] {
+             const _RVideoParam params[] = {{g_own, 0, 0, CFG_VIDEO_HIGH_TYPE}};
+             return VokEngine_SelectVideo(params, 1);
+         }, Op::ReqSelectVideo, ""},
+        {"select a terminal not in the conference", [] {
+             static const _RVideoParam params[] = {{8, 0, 0, CFG_VIDEO_LOW_TYPE}};
+             return VokEngine_SelectVideo(params, 1);
+         }, Op::ReqSelectVideo, ""},
         {"rename (direct)", [] { return VokEngine_ChangeName("Neu"); }, Op::ReqChangeName, "%o"},
         {"leave", [] { return VokEngine_ExitConf(kConf, g_own, "bye"); }, Op::ReqExitConf, "%o"},
     };
@@ -339,6 +354,133 @@ void tst_VokEngineApi::verbInStatus()
         QCOMPARE(request.texts.empty() ? std::string() : request.texts.front(), std::string("hello"));
     if (op == Op::ReqChangeName)
         QCOMPARE(request.texts, std::vector<std::string>{"Neu"});
+}
+
+namespace {
+
+// Delivers a notice as the call-signalling stack sends it and waits until it is handled.
+int notice(void (*deliver)(ICALLSERVER::ICallServerInfoSink& sink))
+{
+    if (!CallServerHarness::inject([deliver](ICALLSERVER::ICallServerInfoSink& s) { deliver(s); })
+        || !CallServerHarness::waitIdle()
+        || !QTest::qWaitFor([] { return VokEngineCore::instance().scmQueue().isEmpty(); }))
+        return -1;
+    EngineLock pass(VokEngineCore::instance());
+    return 0;
+}
+
+int shareStartsFrom7()
+{
+    return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnIndAssistVideoOn(kConf, g_own, 7); });
+}
+
+int selectVideo(int termId, int type)
+{
+    const _RVideoParam param{termId, 0, 0, type};
+    return VokEngine_SelectVideo(&param, 1);
+}
+
+int sendLevel(int level)
+{
+    static int stored;
+    stored = level;
+    return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnCmdStartSendVideo(stored); });
+}
+
+} // namespace
+
+void tst_VokEngineApi::verbDrivesTheMediaCore_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Call>("before");
+    QTest::addColumn<Call>("verb");
+    QTest::addColumn<QString>("part");     // see MediaView
+    QTest::addColumn<QString>("expected"); // %o for own id
+    QTest::addColumn<int>("selects");      // select-video requests sent by the verb
+
+    const Call nothing = [] { return 0; };
+    QTest::newRow("camera off stops every video stream")
+        << QByteArray() << Call([] { return sendLevel(3); }) << Call([] { return VokEngine_CloseCamera(); })
+        << "sendVideo" << "0,0,0" << 0;
+    QTest::newRow("send level while the camera is off is only stored")
+        << QByteArray() << Call([] { return VokEngine_CloseCamera(); }) << Call([] { return sendLevel(2); })
+        << "sendVideo" << "0,0,0" << 0;
+    QTest::newRow("camera on sends the stored level")
+        << QByteArray() << Call([] { return VokEngine_CloseCamera() + sendLevel(2); })
+        << Call([] { return VokEngine_OpenCamera(); }) << "sendVideo" << "1,1,0" << 0;
+    QTest::newRow("camera on sends the debug send level")
+        << QByteArray() << Call([] { return VokEngine_StartSendVideoDebug(1); })
+        << Call([] { return VokEngine_OpenCamera(); }) << "sendVideo" << "1,0,0" << 0;
+    QTest::newRow("select high receives the terminal's video")
+        << QByteArray() << nothing << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); })
+        << "recv" << "7/0,7/1" << 1;
+    QTest::newRow("select audio only adds no video stream")
+        << QByteArray() << nothing << Call([] { return selectVideo(7, CFG_VIDEO_AUDIO_ONLY_TYPE); })
+        << "recv" << "7/0" << 1;
+    QTest::newRow("select only this terminal")
+        << QByteArray() << nothing << Call([] { return selectVideo(g_own, CFG_VIDEO_HIGH_TYPE); })
+        << "recv" << "7/0" << 0;
+    QTest::newRow("screen projection: only the share terminal is selected")
+        << QByteArray("[debug]\nfor_screen_proj_enable=1\n") << nothing
+        << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); }) << "recv" << "7/0" << 0;
+    QTest::newRow("screen projection: the share terminal is selected")
+        << QByteArray("[debug]\nfor_screen_proj_enable=1\n") << Call(shareStartsFrom7)
+        << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); }) << "recv" << "7/0,7/1" << 1;
+    QTest::newRow("desktop open receives the share")
+        << QByteArray() << Call(shareStartsFrom7)
+        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); }) << "shareRecv" << "7" << 0;
+    QTest::newRow("desktop open without a share terminal")
+        << QByteArray() << nothing
+        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); }) << "shareRecv" << "" << 0;
+    QTest::newRow("desktop close stops receiving the share")
+        << QByteArray() << Call([] { return shareStartsFrom7() + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); })
+        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_CLOSE_TYPE); }) << "shareRecv" << "" << 0;
+    QTest::newRow("desktop close clears the share terminal while idle")
+        << QByteArray() << Call(shareStartsFrom7) << Call([] {
+               return selectVideo(7, CFG_VIDEO_DESKTOP_CLOSE_TYPE) + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE);
+           }) << "shareRecv" << "" << 0;
+    QTest::newRow("stop sharing stops the share send")
+        << QByteArray() << Call([] { return VokEngine_StartSendDualVideo(5); })
+        << Call([] { return VokEngine_StopSendDualVideo(); }) << "shareSend" << "0,0,1,1" << 0;
+    QTest::newRow("leave removes every receive stream")
+        << QByteArray() << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); })
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "recv" << "" << 0;
+    QTest::newRow("leave stops receiving the share")
+        << QByteArray() << Call([] { return shareStartsFrom7() + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); })
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "shareRecv" << "" << 0;
+    QTest::newRow("leave stops sending the share")
+        << QByteArray() << Call([] { return VokEngine_StartSendDualVideo(5); })
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "shareSend" << "0,0,1,1" << 0;
+    QTest::newRow("leave switches P2P off")
+        << QByteArray() << Call([] { return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnCmdTerStartP2P(kConf, g_own, 7); }); })
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "p2p" << "0" << 0;
+}
+
+void tst_VokEngineApi::verbDrivesTheMediaCore()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(Call, before);
+    QFETCH(Call, verb);
+    QFETCH(QString, part);
+    QFETCH(QString, expected);
+    QFETCH(int, selects);
+    if (!ini.isEmpty())
+        QVERIFY(writeIni(ini));
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, true, false, false});
+    QVERIFY(joinEngine());
+    QCOMPARE(VokEngine_ReqConfTermList(), 0); // fills the terminal cache
+    QTRY_COMPARE(EngineRecorder::count(4), 1);
+    QCOMPARE(before(), 0);
+    drainWorker();
+    QVERIFY(CallServerHarness::waitIdle());
+    QTRY_VERIFY(VokEngineCore::instance().scmQueue().isEmpty());
+    drainWorker();
+    const int selected = CallServerHarness::requestCount(Op::ReqSelectVideo);
+
+    QCOMPARE(verb(), 0);
+    drainWorker();
+    QCOMPARE(MediaView::describe(part), QString(expected).replace(QStringLiteral("%o"), QString::number(g_own)));
+    QCOMPARE(CallServerHarness::requestCount(Op::ReqSelectVideo) - selected, selects);
 }
 
 void tst_VokEngineApi::initMCHandsCopiesOfTheRelayAddressesToTheStack()
