@@ -75,6 +75,8 @@ private slots:
     void verbInStatus();
     void verbDrivesTheMediaCore_data();
     void verbDrivesTheMediaCore();
+    void shareReleaseWaitsForAnAnsweredShareRequest_data();
+    void shareReleaseWaitsForAnAnsweredShareRequest();
     void initMCHandsCopiesOfTheRelayAddressesToTheStack();
     void ownMuteStopsAudioBeforeTheRequestGoesOut_data();
     void ownMuteStopsAudioBeforeTheRequestGoesOut();
@@ -481,6 +483,36 @@ void tst_VokEngineApi::verbDrivesTheMediaCore()
     drainWorker();
     QCOMPARE(MediaView::describe(part), QString(expected).replace(QStringLiteral("%o"), QString::number(g_own)));
     QCOMPARE(CallServerHarness::requestCount(Op::ReqSelectVideo) - selected, selects);
+}
+
+void tst_VokEngineApi::shareReleaseWaitsForAnAnsweredShareRequest_data()
+{
+    QTest::addColumn<Call>("between"); // after the own share starts, before it stops
+    QTest::addColumn<int>("releases");
+
+    QTest::newRow("no share request") << Call([] { return 0; }) << 1;
+    QTest::newRow("a share request waits for the answer") << Call([] {
+        return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnReqAssistVideoProxy(kConf, g_own, 7); });
+    }) << 0;
+    QTest::newRow("a share request answered") << Call([] {
+        return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnReqAssistVideoProxy(kConf, g_own, 7); })
+               + VokEngine_RspSendDualVideoProxy(kConf, g_own, 7, false, "no");
+    }) << 1;
+}
+
+void tst_VokEngineApi::shareReleaseWaitsForAnAnsweredShareRequest()
+{
+    QFETCH(Call, between);
+    QFETCH(int, releases);
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, true, false, false});
+    QVERIFY(joinEngine());
+    QCOMPARE(VokEngine_StartSendDualVideo(5), 0);
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndSendAssistVideoOn));
+    QCOMPARE(between(), 0);
+    QCOMPARE(VokEngine_StopSendDualVideo(), 0);
+    QVERIFY(CallServerHarness::waitForRequest(Op::IndSendAssistVideoOff));
+    drainWorker();
+    QCOMPARE(CallServerHarness::requestCount(Op::IndSendAssistVideoRelease), releases);
 }
 
 void tst_VokEngineApi::initMCHandsCopiesOfTheRelayAddressesToTheStack()
