@@ -88,6 +88,7 @@ private slots:
     void heartbeatFollowsTheTestClock_data();
     void heartbeatFollowsTheTestClock();
     void joinWithoutAnswerFailsAfter30Seconds();
+    void joinAnsweredAfterTheTimeOutIsLeftAgain();
     void joinThatCannotBeSentFails();
     void fakeEngineListsFakeDevices();
 
@@ -720,6 +721,29 @@ void tst_VokEngineApi::joinWithoutAnswerFailsAfter30Seconds()
     QVERIFY(EngineRecorder::last(2).startsWith(QStringLiteral("2:0,")));
     QVERIFY(EngineRecorder::last(2).endsWith(QStringLiteral(",-1")));
     QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_IDLE));
+
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default);
+    QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
+    QTRY_COMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_INCONF));
+}
+
+void tst_VokEngineApi::joinAnsweredAfterTheTimeOutIsLeftAgain()
+{
+    tsk_time_use_manual_clock(500000);
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default, 300);
+    QVERIFY(connectEngine());
+    QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
+    QVERIFY(CallServerHarness::waitForRequest(Op::ReqJoinConf));
+    tsk_time_advance_ms(30000);
+    QTRY_COMPARE(EngineRecorder::count(2), 1);
+    QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_IDLE));
+
+    // The server grants the join after the engine gave up: the engine leaves again, so
+    // the next join is not refused.
+    QVERIFY(CallServerHarness::waitForRequest(Op::ReqExitConf));
+    QCOMPARE(CallServerHarness::journal().back().confId, kConf);
+    QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_IDLE));
+    QCOMPARE(EngineRecorder::count(2), 1);
 
     CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default);
     QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);

@@ -1,6 +1,8 @@
 #include "SessEventProcesser.h"
 
 #include "ScmEvent.h"
+
+#include "ICallServer.h"
 #include "middleware/EngineLog.h"
 #include "middleware/VokEngineCore.h"
 
@@ -125,6 +127,17 @@ void SessEventProcesser::process(VokEngineCore& core, ScmEvent& event)
     }
 }
 
+// A join that was given up (no answer in time) and is granted afterwards would leave
+// this terminal in the conference on the server's side, where it blocks the next join:
+// leave it again at once.
+void SessEventProcesser::leaveLateJoin(VokEngineCore& core, const ScmEvent& event)
+{
+    if (!event.ok || core.status != GSTATUS_IDLE)
+        return;
+    if (ICALLSERVER::ICallServer* client = core.client.load())
+        client->ReqExitConf(core.confId, event.a, "join conference timeout");
+}
+
 void SessEventProcesser::onJoinAnswer(VokEngineCore& core, ScmEvent& event)
 {
     const char* reason = event.b != 0 ? event.text.c_str() : nullptr;
@@ -134,6 +147,7 @@ void SessEventProcesser::onJoinAnswer(VokEngineCore& core, ScmEvent& event)
         VOK_INFO("failreason == null");
     if (core.status != GSTATUS_JOINING) {
         VOK_INFO("eng->sts err, eng->eng_status=%d", core.status.load());
+        leaveLateJoin(core, event);
         return;
     }
     if (!event.ok) {

@@ -145,12 +145,14 @@ int VokEngine_InitMC(const char** relayMcInfo, int count, int termUId, uint64_t 
 
 int VokEngine_UnInitMC(void)
 {
+    // The status is checked under the engine lock, so a join the worker handles
+    // meanwhile cannot be undone behind its back.
+    EngineLock engine(core());
     const int status = core().status;
     if (status == GSTATUS_POWER_ON || status > GSTATUS_IDLE) {
         VOK_ERROR("%s eng_status=%d.", __func__, status);
         return -1;
     }
-    EngineLock engine(core());
     if (ICALLSERVER::ICallServer* client = core().client.load())
         client->FiniStack(core().stackUp ? 0 : 1);
     core().status = GSTATUS_READY;
