@@ -730,7 +730,8 @@ void tst_VokEngineApi::joinWithoutAnswerFailsAfter30Seconds()
 void tst_VokEngineApi::joinAnsweredAfterTheTimeOutIsLeftAgain()
 {
     tsk_time_use_manual_clock(500000);
-    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default, 300);
+    // The answer comes well after the worker has seen the clock pass the time-out.
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default, 2000);
     QVERIFY(connectEngine());
     QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
     QVERIFY(CallServerHarness::waitForRequest(Op::ReqJoinConf));
