@@ -734,7 +734,7 @@ void tst_VokEngineApi::joinAnsweredAfterTheTimeOutIsLeftAgain()
     CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default, 2000);
     QVERIFY(connectEngine());
     QCOMPARE(VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, false), 0);
-    QVERIFY(CallServerHarness::waitForRequest(Op::ReqJoinConf));
+    QTRY_COMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_JOINING));
     tsk_time_advance_ms(30000);
     QTRY_COMPARE(EngineRecorder::count(2), 1);
     QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_IDLE));

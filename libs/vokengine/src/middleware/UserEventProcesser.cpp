@@ -119,10 +119,10 @@ void UserEventProcesser::joinConf(VokEngineCore& core, UserEvent& event)
     record.userId = event.value;
     record.muted = event.flag;
     record.cameraOn = event.flag2;
-    core.status = GSTATUS_JOINING;
     core.joinStartedAt = static_cast<long>(tsk_time_now_s());
     core.confId = event.confId;
     core.userId = event.value;
+    core.status = GSTATUS_JOINING;
 }
 
 void UserEventProcesser::exitConf(VokEngineCore& core, UserEvent& event)
