@@ -95,20 +95,12 @@ void D3D9Channel::SetStreamSettings(uint16_t streamId, uint32_t zOrder, float le
 {
     Guard guard(m_lock);
     m_streamId = streamId;
-    m_zOrder = zOrder;
-    m_left = left;
-    m_top = top;
-    m_right = right;
-    m_bottom = bottom;
+    m_region = StreamRegion{zOrder, left, top, right, bottom};
 }
 
 void D3D9Channel::GetStreamSettings(uint32_t& zOrder, float& left, float& top, float& right,
                                     float& bottom) const
 {
     Guard guard(m_lock);
-    zOrder = m_zOrder;
-    left = m_left;
-    top = m_top;
-    right = m_right;
-    bottom = m_bottom;
+    m_region.copyTo(zOrder, left, top, right, bottom);
 }

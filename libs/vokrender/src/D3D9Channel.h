@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StreamRegion.h"
 #include "VideoRenderCallback.h"
 
 #include <QImage>
@@ -42,9 +43,5 @@ private:
     int m_width = 0;
     int m_height = 0;
     uint16_t m_streamId = 0;
-    uint32_t m_zOrder = 0;
-    float m_left = 0.0f;
-    float m_top = 0.0f;
-    float m_right = 1.0f;
-    float m_bottom = 1.0f;
+    StreamRegion m_region;
 };

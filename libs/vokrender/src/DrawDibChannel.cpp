@@ -19,11 +19,7 @@ DrawDibChannel::DrawDibChannel(CriticalSectionLock& rendererLock, RenderSurface*
     : m_lock(rendererLock)
     , m_window(window)
     , m_streamId(streamId)
-    , m_zOrder(zOrder)
-    , m_left(left)
-    , m_top(top)
-    , m_right(right)
-    , m_bottom(bottom)
+    , m_region{zOrder, left, top, right, bottom}
 {
 }
 
@@ -136,9 +132,5 @@ void DrawDibChannel::GetStreamSettings(uint32_t& zOrder, float& left, float& top
                                        float& bottom) const
 {
     Guard guard(m_lock);
-    zOrder = m_zOrder;
-    left = m_left;
-    top = m_top;
-    right = m_right;
-    bottom = m_bottom;
+    m_region.copyTo(zOrder, left, top, right, bottom);
 }

@@ -2,6 +2,7 @@
 
 #include "FrameScaler.h"
 #include "I420VideoFrame.h"
+#include "StreamRegion.h"
 #include "VideoRenderCallback.h"
 
 #include <QImage>
@@ -49,9 +50,5 @@ private:
     webrtc::I420VideoFrame m_upsideDown;
     webrtc::I420VideoFrame m_scaled;
     uint32_t m_streamId;
-    uint32_t m_zOrder;
-    float m_left;
-    float m_top;
-    float m_right;
-    float m_bottom;
+    StreamRegion m_region;
 };
