@@ -121,7 +121,6 @@ void BM_StageComposeAndPresent(benchmark::State& state)
     auto* channel = static_cast<D3D9Channel*>(renderer.AddIncomingRenderStream(1, 0, 0, 0, 1, 1));
     for (auto _ : state) {
         state.PauseTiming();
-        channel->RenderOffFrame();
         channel->RenderFrame(1, frame);
         state.ResumeTiming();
         renderer.UpdateRenderSurface();
