@@ -39,9 +39,18 @@ RecordingSink::Call RecordingSink::last(const std::string& name) const
     return {};
 }
 
-void RecordingSink::OnInitStack(bool ok) { record("OnInitStack", {ok}); }
-void RecordingSink::OnFiniStack(int type) { record("OnFiniStack", {type}); }
-void RecordingSink::OnNetStatus(int status) { record("OnNetStatus", {status}); }
+void RecordingSink::OnInitStack(bool ok)
+{
+    record("OnInitStack", {ok});
+}
+void RecordingSink::OnFiniStack(int type)
+{
+    record("OnFiniStack", {type});
+}
+void RecordingSink::OnNetStatus(int status)
+{
+    record("OnNetStatus", {status});
+}
 
 void RecordingSink::OnRspJoinConf(bool ok, std::uint64_t confId, int termId, const char* mpAddress,
                                   const ICALLSERVER::MediaPorts& ports, const char* failReason)
@@ -52,11 +61,12 @@ void RecordingSink::OnRspJoinConf(bool ok, std::uint64_t confId, int termId, con
 
 void RecordingSink::OnRspConfTermList(bool ok, std::uint64_t confId, int ownId, int chairId,
                                       int dualTermId, int confLocked,
-                                      const ICALLSERVER::TermEntry* list, int count, const char* text)
+                                      const ICALLSERVER::TermEntry* list, int count,
+                                      const char* text)
 {
     std::vector<std::string> texts{copy(text)};
-    std::vector<long long> ints{ok, static_cast<long long>(confId), ownId, chairId, dualTermId,
-                                confLocked, count};
+    std::vector<long long> ints{
+        ok, static_cast<long long>(confId), ownId, chairId, dualTermId, confLocked, count};
     for (int i = 0; i < count; ++i) {
         ints.push_back(list[i].termId);
         texts.push_back(copy(list[i].name));
@@ -65,19 +75,21 @@ void RecordingSink::OnRspConfTermList(bool ok, std::uint64_t confId, int ownId, 
     m_calls.push_back({"OnRspConfTermList", ints, texts, std::this_thread::get_id()});
 }
 
-void RecordingSink::OnRspSendAssistantVideo(bool ok, std::uint64_t confId, int termId, const char* text)
+void RecordingSink::OnRspSendAssistantVideo(bool ok, std::uint64_t confId, int termId,
+                                            const char* text)
 {
     record("OnRspSendAssistantVideo", {ok, static_cast<long long>(confId), termId}, {copy(text)});
 }
 
-void RecordingSink::OnIndNewTerJoinConf(std::uint64_t confId, int ownId, const char* name, int termId,
-                                        bool muted, bool cameraOn)
+void RecordingSink::OnIndNewTerJoinConf(std::uint64_t confId, int ownId, const char* name,
+                                        int termId, bool muted, bool cameraOn)
 {
     record("OnIndNewTerJoinConf", {static_cast<long long>(confId), ownId, termId, muted, cameraOn},
            {copy(name)});
 }
 
-void RecordingSink::OnIndTerLeaveConf(std::uint64_t confId, int ownId, const char* reason, int termId)
+void RecordingSink::OnIndTerLeaveConf(std::uint64_t confId, int ownId, const char* reason,
+                                      int termId)
 {
     record("OnIndTerLeaveConf", {static_cast<long long>(confId), ownId, termId}, {copy(reason)});
 }
@@ -87,7 +99,8 @@ void RecordingSink::OnIndNotifyTerHandUp(std::uint64_t confId, int ownId, int te
     record("OnIndNotifyTerHandUp", {static_cast<long long>(confId), ownId, termId, up});
 }
 
-void RecordingSink::OnIndChairEndConf(std::uint64_t confId, int ownId, int chairId, const char* reason)
+void RecordingSink::OnIndChairEndConf(std::uint64_t confId, int ownId, int chairId,
+                                      const char* reason)
 {
     record("OnIndChairEndConf", {static_cast<long long>(confId), ownId, chairId}, {copy(reason)});
 }
@@ -142,15 +155,22 @@ void RecordingSink::OnIndChairUnLock(std::uint64_t confId, int ownId, int termId
     record("OnIndChairUnLock", {static_cast<long long>(confId), ownId, termId});
 }
 
-void RecordingSink::OnCmdStartSendVideo(int level) { record("OnCmdStartSendVideo", {level}); }
-void RecordingSink::OnCmdStopSendVideo() { record("OnCmdStopSendVideo", {}); }
+void RecordingSink::OnCmdStartSendVideo(int level)
+{
+    record("OnCmdStartSendVideo", {level});
+}
+void RecordingSink::OnCmdStopSendVideo()
+{
+    record("OnCmdStopSendVideo", {});
+}
 
 void RecordingSink::OnIndSendLimits(std::uint64_t confId, int termId, int limitedId)
 {
     record("OnIndSendLimits", {static_cast<long long>(confId), termId, limitedId});
 }
 
-void RecordingSink::OnCmdReOpenMediaPort(const char* mpAddress, const ICALLSERVER::MediaPorts& ports)
+void RecordingSink::OnCmdReOpenMediaPort(const char* mpAddress,
+                                         const ICALLSERVER::MediaPorts& ports)
 {
     record("OnCmdReOpenMediaPort", {ports.a_rtp}, {copy(mpAddress)});
 }
@@ -185,13 +205,14 @@ void RecordingSink::OnIndAssistVideolabelClear(std::uint64_t confId, int ownId, 
 
 void RecordingSink::OnIndSendAssistVideolabel(std::uint64_t confId, int ownId, int labelterId,
                                               int operateType, int lableType, int lableSize,
-                                              int lableColor, int lineType, int leftUpX, int leftUpY,
-                                              int rightDownX, int rightDownY, int resolutionX,
-                                              int resolutionY)
+                                              int lableColor, int lineType, int leftUpX,
+                                              int leftUpY, int rightDownX, int rightDownY,
+                                              int resolutionX, int resolutionY)
 {
     record("OnIndSendAssistVideolabel",
            {static_cast<long long>(confId), ownId, labelterId, operateType, lableType, lableSize,
-            lableColor, lineType, leftUpX, leftUpY, rightDownX, rightDownY, resolutionX, resolutionY});
+            lableColor, lineType, leftUpX, leftUpY, rightDownX, rightDownY, resolutionX,
+            resolutionY});
 }
 
 void RecordingSink::OnReqAssistVideoProxy(std::uint64_t confId, int ownId, int applicantId)
@@ -208,5 +229,6 @@ void RecordingSink::OnIndTermStatusToTerm(std::uint64_t confId, int termId, int 
                                           int statusId, int statusSubId, const char* text)
 {
     record("OnIndTermStatusToTerm",
-           {static_cast<long long>(confId), termId, statusTermId, statusId, statusSubId}, {copy(text)});
+           {static_cast<long long>(confId), termId, statusTermId, statusId, statusSubId},
+           {copy(text)});
 }

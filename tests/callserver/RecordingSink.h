@@ -34,12 +34,15 @@ public:
     void OnRspConfTermList(bool ok, std::uint64_t confId, int ownId, int chairId, int dualTermId,
                            int confLocked, const ICALLSERVER::TermEntry* list, int count,
                            const char* text) override;
-    void OnRspSendAssistantVideo(bool ok, std::uint64_t confId, int termId, const char* text) override;
+    void OnRspSendAssistantVideo(bool ok, std::uint64_t confId, int termId,
+                                 const char* text) override;
     void OnIndNewTerJoinConf(std::uint64_t confId, int ownId, const char* name, int termId,
                              bool muted, bool cameraOn) override;
-    void OnIndTerLeaveConf(std::uint64_t confId, int ownId, const char* reason, int termId) override;
+    void OnIndTerLeaveConf(std::uint64_t confId, int ownId, const char* reason,
+                           int termId) override;
     void OnIndNotifyTerHandUp(std::uint64_t confId, int ownId, int termId, bool up) override;
-    void OnIndChairEndConf(std::uint64_t confId, int ownId, int chairId, const char* reason) override;
+    void OnIndChairEndConf(std::uint64_t confId, int ownId, int chairId,
+                           const char* reason) override;
     void OnIndChairTransfer(std::uint64_t confId, int ownId, int newChairId) override;
     void OnIndTerMute(std::uint64_t confId, int ownId, int operatorId, int termId) override;
     void OnIndCancelTerMute(std::uint64_t confId, int ownId, int operatorId, int termId) override;

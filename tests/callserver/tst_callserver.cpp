@@ -126,10 +126,12 @@ void tst_callserver::scriptedConference()
 
     // Own marks go to the others only; a remote mark arrives through the sink.
     QCOMPARE(m_client->IndSendAssistVideoLabel(kConf, own, 1, 2, 3, 0xff0000, 1, 10, 20, 30, 40,
-                                               1920, 1080), 1);
+                                               1920, 1080),
+             1);
     H::Request mark;
     QVERIFY(H::waitForRequest(H::Op::IndSendAssistVideoLabel, 1, 1000, &mark));
-    QCOMPARE(mark.ints, (std::vector<long long>{own, 1, 2, 3, 0xff0000, 1, 10, 20, 30, 40, 1920, 1080}));
+    QCOMPARE(mark.ints,
+             (std::vector<long long>{own, 1, 2, 3, 0xff0000, 1, 10, 20, 30, 40, 1920, 1080}));
     QVERIFY(H::inject([own](ICALLSERVER::ICallServerInfoSink& s) {
         s.OnIndSendAssistVideolabel(kConf, own, 7, 1, 2, 5, 255, 0, 1, 2, 3, 4, 1280, 720);
     }));
@@ -302,8 +304,10 @@ void tst_callserver::simulatedPeerJoinsAndProjects()
     const int own = join(QFile::encodeName(dir.path()).constData());
     QVERIFY(own > 0);
     QTRY_COMPARE(m_sink->count("OnIndAssistVideoOn"), 1);
-    QCOMPARE(m_sink->last("OnIndNewTerJoinConf").ints, (std::vector<long long>{kConf, own, 90, 0, 0}));
-    QCOMPARE(m_sink->last("OnIndNewTerJoinConf").texts, (std::vector<std::string>{"90:Test peer:"}));
+    QCOMPARE(m_sink->last("OnIndNewTerJoinConf").ints,
+             (std::vector<long long>{kConf, own, 90, 0, 0}));
+    QCOMPARE(m_sink->last("OnIndNewTerJoinConf").texts,
+             (std::vector<std::string>{"90:Test peer:"}));
     QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 90}));
     QCOMPARE(H::sharerId(), 90);
     QCOMPARE(H::chairId(), own);
@@ -320,8 +324,7 @@ void tst_callserver::initStackKeepsCopiesOfTheRelayAddresses()
     H::Request init;
     QVERIFY(H::waitForRequest(H::Op::InitStack, 1, 1000, &init));
     QCOMPARE(init.ints, (std::vector<long long>{5, 2, 0x0A000009000013C4LL}));
-    QCOMPARE(init.texts,
-             (std::vector<std::string>{"10.1.1.1:5060", "10.1.1.2:7000", "/opt/base"}));
+    QCOMPARE(init.texts, (std::vector<std::string>{"10.1.1.1:5060", "10.1.1.2:7000", "/opt/base"}));
 }
 
 void tst_callserver::observerSeesRequestsInOrderUntilReset()

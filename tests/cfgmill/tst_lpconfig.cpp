@@ -57,25 +57,53 @@ void tst_lpconfig::readsStrings_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected"); // "<default>" when the default must come back
 
-    QTest::newRow("plain") << QByteArray("[netmp]\nrtp_ip=10.1.2.3\n") << "netmp" << "rtp_ip" << "10.1.2.3";
-    QTest::newRow("crlf ends the value") << QByteArray("[netmp]\r\nrtp_ip=10.1.2.3\r\n")
-                                         << "netmp" << "rtp_ip" << "10.1.2.3";
-    QTest::newRow("blanks trimmed") << QByteArray("[ debug ]\n  name \t=  a b  \n")
-                                    << "debug" << "name" << "a b";
-    QTest::newRow("first equals splits") << QByteArray("[s]\nk=a=b\n") << "s" << "k" << "a=b";
-    QTest::newRow("empty value") << QByteArray("[s]\nk=\n") << "s" << "k" << "";
-    QTest::newRow("hash comment") << QByteArray("[s]\n#k=1\n") << "s" << "k" << "<default>";
-    QTest::newRow("semicolon comment") << QByteArray("[s]\n;k=1\n") << "s" << "k" << "<default>";
-    QTest::newRow("key in other section") << QByteArray("[a]\nk=1\n[b]\nj=2\n") << "b" << "k" << "<default>";
-    QTest::newRow("same key two sections") << QByteArray("[a]\nk=1\n[b]\nk=2\n") << "b" << "k" << "2";
-    QTest::newRow("later key wins") << QByteArray("[s]\nk=1\nk=2\n") << "s" << "k" << "2";
-    QTest::newRow("before any section ignored") << QByteArray("k=1\n[s]\n") << "s" << "k" << "<default>";
-    QTest::newRow("line without equals ignored") << QByteArray("[s]\nk\nj=3\n") << "s" << "j" << "3";
-    QTest::newRow("section names are case-sensitive") << QByteArray("[Debug]\nk=1\n") << "debug" << "k" << "<default>";
-    QTest::newRow("utf-8 bom skipped") << QByteArray("\xEF\xBB\xBF[s]\nk=v\n") << "s" << "k" << "v";
-    QTest::newRow("no final newline") << QByteArray("[s]\nk=v") << "s" << "k" << "v";
-    QTest::newRow("utf-8 value") << QByteArray("[s]\nk=\xE4\xBC\x9A\xE8\xAE\xAE\n") << "s" << "k"
-                                 << QString::fromUtf8("\xE4\xBC\x9A\xE8\xAE\xAE");
+    QTest::newRow("plain") << QByteArray("[netmp]\nrtp_ip=10.1.2.3\n") << "netmp"
+                           << "rtp_ip"
+                           << "10.1.2.3";
+    QTest::newRow("crlf ends the value") << QByteArray("[netmp]\r\nrtp_ip=10.1.2.3\r\n") << "netmp"
+                                         << "rtp_ip"
+                                         << "10.1.2.3";
+    QTest::newRow("blanks trimmed") << QByteArray("[ debug ]\n  name \t=  a b  \n") << "debug"
+                                    << "name"
+                                    << "a b";
+    QTest::newRow("first equals splits") << QByteArray("[s]\nk=a=b\n") << "s"
+                                         << "k"
+                                         << "a=b";
+    QTest::newRow("empty value") << QByteArray("[s]\nk=\n") << "s"
+                                 << "k"
+                                 << "";
+    QTest::newRow("hash comment") << QByteArray("[s]\n#k=1\n") << "s"
+                                  << "k"
+                                  << "<default>";
+    QTest::newRow("semicolon comment") << QByteArray("[s]\n;k=1\n") << "s"
+                                       << "k"
+                                       << "<default>";
+    QTest::newRow("key in other section") << QByteArray("[a]\nk=1\n[b]\nj=2\n") << "b"
+                                          << "k"
+                                          << "<default>";
+    QTest::newRow("same key two sections") << QByteArray("[a]\nk=1\n[b]\nk=2\n") << "b"
+                                           << "k"
+                                           << "2";
+    QTest::newRow("later key wins") << QByteArray("[s]\nk=1\nk=2\n") << "s"
+                                    << "k"
+                                    << "2";
+    QTest::newRow("before any section ignored") << QByteArray("k=1\n[s]\n") << "s"
+                                                << "k"
+                                                << "<default>";
+    QTest::newRow("line without equals ignored") << QByteArray("[s]\nk\nj=3\n") << "s"
+                                                 << "j"
+                                                 << "3";
+    QTest::newRow("section names are case-sensitive") << QByteArray("[Debug]\nk=1\n") << "debug"
+                                                      << "k"
+                                                      << "<default>";
+    QTest::newRow("utf-8 bom skipped") << QByteArray("\xEF\xBB\xBF[s]\nk=v\n") << "s"
+                                       << "k"
+                                       << "v";
+    QTest::newRow("no final newline") << QByteArray("[s]\nk=v") << "s"
+                                      << "k"
+                                      << "v";
+    QTest::newRow("utf-8 value") << QByteArray("[s]\nk=\xE4\xBC\x9A\xE8\xAE\xAE\n") << "s"
+                                 << "k" << QString::fromUtf8("\xE4\xBC\x9A\xE8\xAE\xAE");
 }
 
 void tst_lpconfig::readsStrings()

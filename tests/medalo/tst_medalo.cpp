@@ -75,7 +75,8 @@ void onP2pState(int state)
     g_seen.p2pStates.push_back(state);
 }
 
-std::vector<unsigned char> i420(int width, int height, unsigned char y, unsigned char u, unsigned char v)
+std::vector<unsigned char> i420(int width, int height, unsigned char y, unsigned char u,
+                                unsigned char v)
 {
     const size_t luma = size_t(width) * height;
     const size_t chroma = size_t((width + 1) / 2) * ((height + 1) / 2);
@@ -341,8 +342,8 @@ void tst_medalo::observerSeesEachChangeInOrderUntilReset()
     MedaloHarness::reset();
     QCOMPARE(MediaCoreMulTalkSetSendAudio(1), 0);
     std::lock_guard<std::mutex> lock(mutex);
-    QCOMPARE(seen, (std::vector<std::string>{"audio on idle", "audio on testing",
-                                             "audio off testing"}));
+    QCOMPARE(seen,
+             (std::vector<std::string>{"audio on idle", "audio on testing", "audio off testing"}));
 }
 
 QTEST_GUILESS_MAIN(tst_medalo)

@@ -24,7 +24,7 @@ public:
 
     QList<Entry> entries() const;
     QStringList lines() const;
-    bool contains(const QString& text) const;  // some line contains text
+    bool contains(const QString& text) const; // some line contains text
     void clear();
 
 private:

@@ -91,11 +91,12 @@ void TestHttpServer::Private::handle(const httplib::Request& req, httplib::Respo
         // Announce a body after a success status, then fail to provide it: the server
         // closes the connection, and the lost body is the client's only failure.
         res.status = 200;
-        res.set_content_provider(
-            1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+        res.set_content_provider(1, "text/plain",
+                                 [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
-    res.set_content(toStd(script.body), script.contentType.isEmpty() ? "text/plain" : script.contentType.constData());
+    res.set_content(toStd(script.body),
+                    script.contentType.isEmpty() ? "text/plain" : script.contentType.constData());
 }
 
 QByteArray TestHttpServer::Request::header(const QByteArray& name) const
@@ -136,7 +137,9 @@ bool TestHttpServer::start(bool https)
     // One request per connection, so stop() never waits for an idle keep-alive connection.
     d->server->set_keep_alive_max_count(1);
     d->server->set_read_timeout(2, 0);
-    const auto handler = [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); };
+    const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        d->handle(req, res);
+    };
     const std::string any = ".*";
     d->server->Get(any, handler);
     d->server->Post(any, handler);
@@ -198,7 +201,8 @@ QUrl TestHttpServer::url(const QString& path) const
                     .arg(path));
 }
 
-void TestHttpServer::setReply(const QString& path, int status, const QByteArray& body, const QByteArray& contentType)
+void TestHttpServer::setReply(const QString& path, int status, const QByteArray& body,
+                              const QByteArray& contentType)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     Script& script = d->scripts[path];

@@ -21,10 +21,10 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;      // without the query
-        QByteArray query;  // raw, without the "?"
+        QString path;     // without the query
+        QByteArray query; // raw, without the "?"
         QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;   // raw bytes as received
+        QByteArray body; // raw bytes as received
 
         // Value of the first header of that name (case-insensitive), or empty.
         QByteArray header(const QByteArray& name) const;

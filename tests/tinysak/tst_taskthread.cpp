@@ -45,11 +45,13 @@ void tst_taskthread::delayedTaskRunsAfterEarlierDue()
     std::mutex mutex;
     std::vector<int> order;
     std::promise<void> done;
-    thread.post([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        order.push_back(2);
-        done.set_value();
-    }, 30);
+    thread.post(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(2);
+            done.set_value();
+        },
+        30);
     thread.post([&] {
         std::lock_guard<std::mutex> lock(mutex);
         order.push_back(1);

@@ -80,7 +80,8 @@ void tst_tskdebug::errorLineCarriesLocation()
     tsk_debug_info("Call %s Start, time=%ld..", "Init", 12L);
     tsk_debug_error("VokEngine_InitMC", "src\\middleware", 77u, "count=%d", 0);
     QCOMPARE(m_lines.lines.size(), size_t(2));
-    QCOMPARE(QString::fromStdString(m_lines.lines[0]), QString("*INFO: Call Init Start, time=12.."));
+    QCOMPARE(QString::fromStdString(m_lines.lines[0]),
+             QString("*INFO: Call Init Start, time=12.."));
     QCOMPARE(QString::fromStdString(m_lines.lines[1]),
              QString("***ERROR: function: \"VokEngine_InitMC()\" \nfile: \"src\\middleware\" \n"
                      "line: \"77\" \nMSG: count=0"));

@@ -39,7 +39,8 @@ QByteArray FakeToken::reportFor(const QByteArray& commandHex)
 }
 
 // Reports every device whatever the ids asked for, so the caller's own filter shows.
-void FakeToken::enumerate(void* context, unsigned short, unsigned short, CspFoundDevice found, void* user)
+void FakeToken::enumerate(void* context, unsigned short, unsigned short, CspFoundDevice found,
+                          void* user)
 {
     for (const HidDevice& device : self(context)->m_devices)
         found(user, device.path.constData(), device.vendorId, device.productId);

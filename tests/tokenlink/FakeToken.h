@@ -43,10 +43,12 @@ public:
 
 private:
     static FakeToken* self(void* context) { return static_cast<FakeToken*>(context); }
-    static void enumerate(void* context, unsigned short, unsigned short, CspFoundDevice found, void* user);
+    static void enumerate(void* context, unsigned short, unsigned short, CspFoundDevice found,
+                          void* user);
     static void* open(void* context, const char* path);
     static int write(void* context, void* device, const unsigned char* report, size_t length);
-    static int read(void* context, void* device, unsigned char* report, size_t length, int timeoutMs);
+    static int read(void* context, void* device, unsigned char* report, size_t length,
+                    int timeoutMs);
     static void close(void* context, void* device);
 
     QList<HidDevice> m_devices;

@@ -90,7 +90,8 @@ int CSP_ImportPrivateKey(CSP_HANDLE handle, const char* privateKey)
     return script().importResult;
 }
 
-int CSP_Encrypt(CSP_HANDLE handle, const char* publicKey, const char* plaintext, char* ciphertextOut)
+int CSP_Encrypt(CSP_HANDLE handle, const char* publicKey, const char* plaintext,
+                char* ciphertextOut)
 {
     journal("CSP_Encrypt " + handleText(handle) + " " + publicKey + " " + plaintext);
     std::strcpy(ciphertextOut, script().ciphertext);

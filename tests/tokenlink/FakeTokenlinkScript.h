@@ -10,12 +10,12 @@ struct FakeTokenlinkScript
     int deviceListSize = 14;
     int listResult = 0;
     bool openFails = false;
-    intptr_t handle = 17;  // what CSP_OpenDevice gives out
+    intptr_t handle = 17; // what CSP_OpenDevice gives out
     int closeResult = 0;
     int serialResult = 0;
     const char* serial = "0102030405060708";
     int keyPairResult = 0;
-    const char* privateKey = "";  // written whatever the result
+    const char* privateKey = ""; // written whatever the result
     const char* publicKey = "";
     int importResult = 0;
     int encryptResult = 0;

@@ -20,9 +20,15 @@ QByteArray hex(const char* pair, int bytes)
 class Call
 {
 public:
-    explicit Call(const QList<QByteArray>& args) : m_args(args) {}
+    explicit Call(const QList<QByteArray>& args)
+        : m_args(args)
+    {
+    }
 
-    const char* in(int i) const { return m_args.value(i) == "<null>" ? nullptr : m_args[i].constData(); }
+    const char* in(int i) const
+    {
+        return m_args.value(i) == "<null>" ? nullptr : m_args[i].constData();
+    }
 
     char* out(int i, size_t size)
     {
@@ -144,8 +150,9 @@ void tst_Tokenlink::operations_data()
 {
     QTest::addColumn<QByteArray>("operation");
     QTest::addColumn<QList<QByteArray>>("args");
-    QTest::addColumn<QList<QByteArray>>("answers");   // answer bytes as hex; "N=<n>:" claims another N
-    QTest::addColumn<QList<QByteArray>>("commands");  // commands expected in the output reports
+    QTest::addColumn<QList<QByteArray>>(
+        "answers"); // answer bytes as hex; "N=<n>:" claims another N
+    QTest::addColumn<QList<QByteArray>>("commands"); // commands expected in the output reports
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("output");
 
@@ -156,16 +163,16 @@ void tst_Tokenlink::operations_data()
     const QByteArray privateKey = hex("7E", 32);
 
     QTest::newRow("serial number")
-        << QByteArray("serial") << L{"<out>"} << L{"01020304050607089000"} << L{"8018000008"}
-        << 0 << QByteArray("0102030405060708");
+        << QByteArray("serial") << L{"<out>"} << L{"01020304050607089000"} << L{"8018000008"} << 0
+        << QByteArray("0102030405060708");
     QTest::newRow("serial longer than its buffer is refused")
         << QByteArray("serial") << L{"<out>"} << L{"0102030405060708099000"} << L{"8018000008"}
         << int(CSP_BAD_ANSWER) << QByteArray("");
     QTest::newRow("refused serial keeps the status word")
         << QByteArray("serial") << L{"<out>"} << L{"6A82"} << L{"8018000008"}
         << int(CSP_STATUS_ERROR) << QByteArray("6A82");
-    QTest::newRow("serial without output buffer")
-        << QByteArray("serial") << L{"<null>"} << L{} << L{} << int(CSP_BAD_ARGUMENT) << QByteArray();
+    QTest::newRow("serial without output buffer") << QByteArray("serial") << L{"<null>"} << L{}
+                                                  << L{} << int(CSP_BAD_ARGUMENT) << QByteArray();
 
     QTest::newRow("key pair split into private and public key")
         << QByteArray("keypair") << L{"<out>", "<out>"} << L{privateKey + hex("22", 64) + "9000"}
@@ -183,17 +190,14 @@ void tst_Tokenlink::operations_data()
     QTest::newRow("sign sends the hash as passed")
         << QByteArray("sign") << L{hash, "<out>"} << L{signature + "9000"}
         << L{"8074020020" + hash + "40"} << 0 << signature;
-    QTest::newRow("sign with 63-digit hash")
-        << QByteArray("sign") << L{hash.left(63), "<out>"} << L{} << L{} << int(CSP_BAD_HASH)
-        << QByteArray("");
-    QTest::newRow("sign with 65-digit hash")
-        << QByteArray("sign") << L{hash + "0", "<out>"} << L{} << L{} << int(CSP_BAD_HASH)
-        << QByteArray("");
-    QTest::newRow("sign without hash")
-        << QByteArray("sign") << L{"<null>", "<out>"} << L{} << L{} << int(CSP_BAD_HASH)
-        << QByteArray("");
-    QTest::newRow("sign without output buffer")
-        << QByteArray("sign") << L{hash, "<null>"} << L{} << L{} << int(CSP_IO_FAILED) << QByteArray();
+    QTest::newRow("sign with 63-digit hash") << QByteArray("sign") << L{hash.left(63), "<out>"}
+                                             << L{} << L{} << int(CSP_BAD_HASH) << QByteArray("");
+    QTest::newRow("sign with 65-digit hash") << QByteArray("sign") << L{hash + "0", "<out>"} << L{}
+                                             << L{} << int(CSP_BAD_HASH) << QByteArray("");
+    QTest::newRow("sign without hash") << QByteArray("sign") << L{"<null>", "<out>"} << L{} << L{}
+                                       << int(CSP_BAD_HASH) << QByteArray("");
+    QTest::newRow("sign without output buffer") << QByteArray("sign") << L{hash, "<null>"} << L{}
+                                                << L{} << int(CSP_IO_FAILED) << QByteArray();
 
     QTest::newRow("verify accepted")
         << QByteArray("verify") << L{publicKey, hash, signature} << L{"9000"}
@@ -208,17 +212,17 @@ void tst_Tokenlink::operations_data()
         << QByteArray("verify") << L{"<null>", hash, signature} << L{} << L{}
         << int(CSP_BAD_ARGUMENT) << QByteArray();
 
-    QTest::newRow("import private key")
-        << QByteArray("import") << L{privateKey} << L{"9000"} << L{"8009010020" + privateKey} << 0
-        << QByteArray();
+    QTest::newRow("import private key") << QByteArray("import") << L{privateKey} << L{"9000"}
+                                        << L{"8009010020" + privateKey} << 0 << QByteArray();
     QTest::newRow("import of a 62-digit key")
         << QByteArray("import") << L{privateKey.left(62)} << L{} << L{} << int(CSP_BAD_ARGUMENT)
         << QByteArray();
 
     const QByteArray plaintext312 = hex("3A", 156);
     QTest::newRow("encrypt of 312 digits has Lc DC")
-        << QByteArray("encrypt") << L{publicKey, plaintext312, "<out>"} << L{hex("C3", 100) + "9000"}
-        << L{"80780000DC" + publicKey + plaintext312} << 0 << hex("C3", 100);
+        << QByteArray("encrypt") << L{publicKey, plaintext312, "<out>"}
+        << L{hex("C3", 100) + "9000"} << L{"80780000DC" + publicKey + plaintext312} << 0
+        << hex("C3", 100);
     QTest::newRow("encrypt of 314 digits")
         << QByteArray("encrypt") << L{publicKey, plaintext312 + "3A", "<out>"} << L{} << L{}
         << int(CSP_BAD_ARGUMENT) << QByteArray("");
@@ -238,9 +242,8 @@ void tst_Tokenlink::operations_data()
         << QByteArray("encrypt") << L{publicKey, "11", "<out>"} << L{"6A80"}
         << L{"8078000041" + publicKey + "11"} << int(CSP_STATUS_ERROR) << QByteArray("");
 
-    QTest::newRow("decrypt")
-        << QByteArray("decrypt") << L{"a0b1", "<out>"} << L{"31329000"} << L{"8079000002a0b1"} << 0
-        << QByteArray("3132");
+    QTest::newRow("decrypt") << QByteArray("decrypt") << L{"a0b1", "<out>"} << L{"31329000"}
+                             << L{"8079000002a0b1"} << 0 << QByteArray("3132");
     QTest::newRow("status word alone is returned as 9000")
         << QByteArray("decrypt") << L{"A0B1", "<out>"} << L{"9000"} << L{"8079000002A0B1"} << 0
         << QByteArray("9000");
@@ -251,15 +254,13 @@ void tst_Tokenlink::operations_data()
     QTest::newRow("decrypt command longer than a report")
         << QByteArray("decrypt") << L{ciphertext498 + "E4", "<out>"} << L{} << L{}
         << int(CSP_BAD_ARGUMENT) << QByteArray("");
-    QTest::newRow("decrypt of 512 digits")
-        << QByteArray("decrypt") << L{hex("E4", 256), "<out>"} << L{} << L{} << int(CSP_BAD_ARGUMENT)
-        << QByteArray("");
+    QTest::newRow("decrypt of 512 digits") << QByteArray("decrypt") << L{hex("E4", 256), "<out>"}
+                                           << L{} << L{} << int(CSP_BAD_ARGUMENT) << QByteArray("");
     QTest::newRow("decrypt of text that is not hex")
         << QByteArray("decrypt") << L{"A0G1", "<out>"} << L{} << L{} << int(CSP_BAD_ARGUMENT)
         << QByteArray("");
-    QTest::newRow("decrypt of odd ciphertext")
-        << QByteArray("decrypt") << L{"A0B", "<out>"} << L{} << L{} << int(CSP_BAD_HANDLE)
-        << QByteArray("");
+    QTest::newRow("decrypt of odd ciphertext") << QByteArray("decrypt") << L{"A0B", "<out>"} << L{}
+                                               << L{} << int(CSP_BAD_HANDLE) << QByteArray("");
     QTest::newRow("decrypt without ciphertext")
         << QByteArray("decrypt") << L{"<null>", "<out>"} << L{} << L{} << int(CSP_BAD_ARGUMENT)
         << QByteArray("");
@@ -288,7 +289,8 @@ void tst_Tokenlink::operations_data()
         << QByteArray("digest") << L{block, "<out>"} << L{"9000", "9000", hex("D0", 32) + "9000"}
         << L{"807E000000", "807E010040" + block, "807E020000"} << 0 << hex("D0", 32);
     QTest::newRow("digest of 130 digits sends the last byte alone")
-        << QByteArray("digest") << L{block + "EE", "<out>"} << L{"9000", "9000", hex("D0", 32) + "9000"}
+        << QByteArray("digest") << L{block + "EE", "<out>"}
+        << L{"9000", "9000", hex("D0", 32) + "9000"}
         << L{"807E000000", "807E010040" + block, "807E020001EE"} << 0 << hex("D0", 32);
     QTest::newRow("digest of a short text")
         << QByteArray("digest") << L{"0011", "<out>"} << L{"9000", hex("D0", 32) + "9000"}
@@ -296,12 +298,10 @@ void tst_Tokenlink::operations_data()
     QTest::newRow("digest stops at the first refused block")
         << QByteArray("digest") << L{block + block, "<out>"} << L{"9000", "6A80", "9000"}
         << L{"807E000000", "807E010040" + block} << int(CSP_STATUS_ERROR) << QByteArray("6A80");
-    QTest::newRow("digest of odd data")
-        << QByteArray("digest") << L{"001", "<out>"} << L{} << L{} << int(CSP_BAD_ARGUMENT)
-        << QByteArray("");
-    QTest::newRow("digest of empty data")
-        << QByteArray("digest") << L{"", "<out>"} << L{} << L{} << int(CSP_BAD_ARGUMENT)
-        << QByteArray("");
+    QTest::newRow("digest of odd data") << QByteArray("digest") << L{"001", "<out>"} << L{} << L{}
+                                        << int(CSP_BAD_ARGUMENT) << QByteArray("");
+    QTest::newRow("digest of empty data") << QByteArray("digest") << L{"", "<out>"} << L{} << L{}
+                                          << int(CSP_BAD_ARGUMENT) << QByteArray("");
 }
 
 void tst_Tokenlink::operations()
@@ -316,7 +316,8 @@ void tst_Tokenlink::operations()
     for (const QByteArray& answer : answers) {
         if (answer.startsWith("N=")) {
             const int colon = answer.indexOf(':');
-            m_token->answerWithLength(answer.mid(2, colon - 2).toInt(), QByteArray::fromHex(answer.mid(colon + 1)));
+            m_token->answerWithLength(answer.mid(2, colon - 2).toInt(),
+                                      QByteArray::fromHex(answer.mid(colon + 1)));
         } else {
             m_token->answer(QByteArray::fromHex(answer));
         }
@@ -449,10 +450,9 @@ void tst_Tokenlink::selfTestRunsEveryStepWithoutShowingThePrivateKey()
 
     QCOMPARE(Test(), 0);
 
-    QCOMPARE(messages.texts,
-             QStringList({"PrivateKey = *** \r\nPublicKey = " + publicKey + " \r\nSignature = "
-                              + signature + "\r\n",
-                          QString(hex("C3", 100)), "11223344"}));
+    QCOMPARE(messages.texts, QStringList({"PrivateKey = *** \r\nPublicKey = " + publicKey
+                                              + " \r\nSignature = " + signature + "\r\n",
+                                          QString(hex("C3", 100)), "11223344"}));
     QCOMPARE(m_token->outputReports().size(), 7);
     QCOMPARE(m_token->outputReports().at(2), FakeToken::reportFor("8009010020" + privateKey));
     QCOMPARE(m_token->closeCount(), m_token->openCount());

@@ -35,7 +35,8 @@ extern "C" {
 
 Q_DECL_EXPORT void fakeTokenlinkJournal(const char* folder, const char* entry)
 {
-    g_journal.append(folderName(QString::fromUtf8(folder)) + QLatin1Char(' ') + QString::fromUtf8(entry));
+    g_journal.append(folderName(QString::fromUtf8(folder)) + QLatin1Char(' ')
+                     + QString::fromUtf8(entry));
 }
 
 Q_DECL_EXPORT const FakeTokenlinkScript* fakeTokenlinkScript()
@@ -89,7 +90,8 @@ void tst_VokTokenlink::initTestCase()
     g_folderA = m_dirA.path();
     g_folderB = m_dirB.path();
     for (const QString& folder : {g_folderA, g_folderB})
-        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOKENLINK), folder + QStringLiteral("/libTokenlink.so")));
+        QVERIFY(QFile::copy(QStringLiteral(FAKE_TOKENLINK),
+                            folder + QStringLiteral("/libTokenlink.so")));
 }
 
 void tst_VokTokenlink::init()
@@ -165,12 +167,13 @@ void tst_VokTokenlink::listParsing_data()
 
     QTest::newRow("two paths") << QByteArray("/dev/hidraw1\0/dev/hidraw2\0\0", 27) << 0
                                << QStringList({"/dev/hidraw1", "/dev/hidraw2"});
-    QTest::newRow("one-character path is skipped") << QByteArray("x\0/dev/hidraw2\0\0", 16) << 0
-                                                   << QStringList({"/dev/hidraw2"});
+    QTest::newRow("one-character path is skipped")
+        << QByteArray("x\0/dev/hidraw2\0\0", 16) << 0 << QStringList({"/dev/hidraw2"});
     QTest::newRow("empty list") << QByteArray("\0\0", 2) << 0 << QStringList();
-    QTest::newRow("nothing after the closing NUL is read") << QByteArray("/a1\0\0/b2\0\0", 10) << 0
-                                                           << QStringList({"/a1"});
-    QTest::newRow("path without NUL up to the buffer end") << QByteArray(10240, 'p') << 0 << QStringList();
+    QTest::newRow("nothing after the closing NUL is read")
+        << QByteArray("/a1\0\0/b2\0\0", 10) << 0 << QStringList({"/a1"});
+    QTest::newRow("path without NUL up to the buffer end")
+        << QByteArray(10240, 'p') << 0 << QStringList();
     QTest::newRow("failed list") << QByteArray("/dev/hidraw1\0\0", 14) << 8000 << QStringList();
 }
 
@@ -228,7 +231,7 @@ void tst_VokTokenlink::copiesShareOneHandleClosedOnce()
         QVERIFY(!second.seriaNumber().isEmpty());
         QVERIFY(!third.seriaNumber().isEmpty());
         QCOMPARE(g_journal.filter("CSP_OpenDevice").size(), 1);
-        wrapper->items();  // releases the held devices; the copies here still use the handle
+        wrapper->items(); // releases the held devices; the copies here still use the handle
         QCOMPARE(g_journal.filter("CSP_CloseDevice").size(), 0);
         QVERIFY(!first.seriaNumber().isEmpty());
     }
@@ -279,12 +282,14 @@ void tst_VokTokenlink::heldCopyIsClosedBeforeTheLibraryGoes()
     if (switchFolder) {
         QVERIFY(wrapper->loadLibrary(g_folderB));
         // Closed before the library may be unloaded.
-        const QStringList closeAndUnload = g_journal.filter(QRegularExpression("CSP_CloseDevice|unload"));
+        const QStringList closeAndUnload = g_journal.filter(
+            QRegularExpression("CSP_CloseDevice|unload"));
         QCOMPARE(closeAndUnload.value(0), QStringLiteral("A CSP_CloseDevice 17"));
         QCOMPARE(closeAndUnload.filter("CSP_CloseDevice").size(), 1);
         // The copy opens the token again through the library now loaded.
         QVERIFY(!device.seriaNumber().isEmpty());
-        QCOMPARE(g_journal.filter("CSP_OpenDevice").last(), QStringLiteral("B CSP_OpenDevice /dev/hidraw1"));
+        QCOMPARE(g_journal.filter("CSP_OpenDevice").last(),
+                 QStringLiteral("B CSP_OpenDevice /dev/hidraw1"));
     } else {
         wrapper.reset();
         QCOMPARE(g_journal.filter("CSP_CloseDevice"), QStringList{"A CSP_CloseDevice 17"});
@@ -365,7 +370,8 @@ void tst_VokTokenlink::encryptInputRules()
 
     QCOMPARE(device.encrypt(plaintext), ciphertext);
     QCOMPARE(g_journal.filter("CSP_Encrypt"),
-             called ? QStringList{"A CSP_Encrypt 17 " + publicKey + " " + plaintext} : QStringList());
+             called ? QStringList{"A CSP_Encrypt 17 " + publicKey + " " + plaintext}
+                    : QStringList());
     // Refused input does not even open the token.
     QCOMPARE(g_journal.filter("CSP_OpenDevice").size(), called ? 1 : 0);
 }
@@ -380,7 +386,8 @@ void tst_VokTokenlink::decryptInputRules_data()
     QTest::newRow("short plaintext is padded with zero bytes")
         << "A0B1C2" << QByteArray("3132333435363738") << 0 << "12345678";
     QTest::newRow("only the first 32 digits count")
-        << "A0B1C2" << QByteArray("4142434445464748494A4B4C4D4E4F505152") << 0 << "ABCDEFGHIJKLMNOP";
+        << "A0B1C2" << QByteArray("4142434445464748494A4B4C4D4E4F505152") << 0
+        << "ABCDEFGHIJKLMNOP";
     QTest::newRow("long ciphertext is passed on whole")
         << QString(500, QLatin1Char('E')) << QByteArray("3132") << 0 << "12";
     QTest::newRow("refused by the token") << "A0B1C2" << QByteArray("6A80") << 8005 << "";
@@ -410,8 +417,8 @@ void tst_VokTokenlink::readSerialNum_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("emitted");
 
-    QTest::newRow("first token's serial") << QByteArray("/dev/hidraw1\0/dev/hidraw2\0\0", 27) << 0
-                                          << QStringList{"0102030405060708"};
+    QTest::newRow("first token's serial")
+        << QByteArray("/dev/hidraw1\0/dev/hidraw2\0\0", 27) << 0 << QStringList{"0102030405060708"};
     QTest::newRow("no token present") << QByteArray("\0\0", 2) << 0 << QStringList();
     QTest::newRow("serial not read") << QByteArray("/dev/hidraw1\0\0", 14) << 8005 << QStringList();
 }
@@ -434,7 +441,8 @@ void tst_VokTokenlink::readSerialNum()
         serials.append(arguments.at(0).toString());
     QCOMPARE(serials, emitted);
     QCOMPARE(g_journal.filter("CSP_OpenDevice"),
-             emitted.isEmpty() && result == 0 ? QStringList() : QStringList{"A CSP_OpenDevice /dev/hidraw1"});
+             emitted.isEmpty() && result == 0 ? QStringList()
+                                              : QStringList{"A CSP_OpenDevice /dev/hidraw1"});
 }
 
 QTEST_GUILESS_MAIN(tst_VokTokenlink)

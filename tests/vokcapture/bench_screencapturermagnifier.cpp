@@ -16,8 +16,8 @@ namespace {
 void setCounters(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations());
-    state.counters["captures_per_s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["captures_per_s"] = benchmark::Counter(double(state.iterations()),
+                                                          benchmark::Counter::kIsRate);
 }
 
 void BM_CaptureExcludingTwoWindows(benchmark::State& state)
@@ -38,7 +38,7 @@ void BM_CaptureExcludingTwoWindows(benchmark::State& state)
     capturer.appendExcludedWindow(first->winId());
     capturer.appendExcludedWindow(second->winId());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    capturer.Capture(screen);  // the first one waits for the windows to be redirected
+    capturer.Capture(screen); // the first one waits for the windows to be redirected
     callback.captures = 0;
     for (auto _ : state) {
         capturer.Capture(screen);
@@ -61,7 +61,10 @@ void BM_PlainRootGrab(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CaptureExcludingTwoWindows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CaptureExcludingTwoWindows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_PlainRootGrab)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv)

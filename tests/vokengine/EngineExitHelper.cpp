@@ -44,16 +44,16 @@ bool joinMeeting()
 {
     const char* relays[] = {"10.0.0.1:5000"};
     return VokEngine_InitMC(relays, 1, 42, 0) == 0
-        && waitUntil([] { return engineStatus() == GSTATUS_IDLE; })
-        && VokEngine_ReqJoinConf(kConf, "", "exit helper", 42, 0, false, true) == 0
-        && waitUntil([] { return engineStatus() == GSTATUS_INCONF; });
+           && waitUntil([] { return engineStatus() == GSTATUS_IDLE; })
+           && VokEngine_ReqJoinConf(kConf, "", "exit helper", 42, 0, false, true) == 0
+           && waitUntil([] { return engineStatus() == GSTATUS_INCONF; });
 }
 
 bool shareOwnScreen()
 {
     return VokEngine_StartSendDualVideo(0x2a) == 0
-        && MedaloHarness::waitFor([](const MedaloHarness::State& s) { return s.shareSendTerm != 0; },
-                                  kWaitMs);
+           && MedaloHarness::waitFor(
+               [](const MedaloHarness::State& s) { return s.shareSendTerm != 0; }, kWaitMs);
 }
 
 bool watchPeerShare()
@@ -63,7 +63,7 @@ bool watchPeerShare()
         return false;
     const _RVideoParam open{CallServerHarness::sharerId(), 0, 0, CFG_VIDEO_DESKTOP_OPEN_TYPE};
     return VokEngine_SelectVideo(&open, 1) == 0
-        && waitUntil([] { return EngineRecorder::count(23) >= 2; }); // slot 23: render
+           && waitUntil([] { return EngineRecorder::count(23) >= 2; }); // slot 23: render
 }
 
 } // namespace

@@ -16,16 +16,19 @@ QString MediaView::describe(const MedaloHarness::State& s, const QString& part)
     QStringList out;
     if (part == QLatin1String("talk")) {
         const MediaMulTalkParam& p = s.talkParam;
-        for (int value : {p.audioEnable, p.loopback, p.shareOnlyVideo, p.userId,
-                          int(p.aecEnable), int(p.agcEnable), p.audioMode, p.videoWidth,
-                          p.videoHeight, p.videoMaxKbps, p.videoMinKbps, p.rtpTimeoutMs,
-                          p.videoFps})
+        for (int value : {p.audioEnable, p.loopback, p.shareOnlyVideo, p.userId, int(p.aecEnable),
+                          int(p.agcEnable), p.audioMode, p.videoWidth, p.videoHeight,
+                          p.videoMaxKbps, p.videoMinKbps, p.rtpTimeoutMs, p.videoFps})
             out << QString::number(value);
-        out << (p.render != nullptr ? "render" : "no render") << (s.talkRunning ? "running" : "stopped");
+        out << (p.render != nullptr ? "render" : "no render")
+            << (s.talkRunning ? "running" : "stopped");
     } else if (part == QLatin1String("channels")) {
         for (const MedaloHarness::Channel& c : s.channels)
-            out << QStringLiteral("%1:%2/%3:%4").arg(QString::fromStdString(c.rtcpAddress))
-                       .arg(c.rtcpPort).arg(QString::fromStdString(c.rtpAddress)).arg(c.rtpPort);
+            out << QStringLiteral("%1:%2/%3:%4")
+                       .arg(QString::fromStdString(c.rtcpAddress))
+                       .arg(c.rtcpPort)
+                       .arg(QString::fromStdString(c.rtpAddress))
+                       .arg(c.rtpPort);
     } else if (part == QLatin1String("sendAudio")) {
         out << flag(s.sendAudio);
     } else if (part == QLatin1String("sendVideo")) {

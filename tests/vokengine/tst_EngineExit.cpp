@@ -52,11 +52,13 @@ void tst_EngineExit::returningFromMainWithTheEngineRunningExitsCleanly()
     const QByteArray errors = child.readAllStandardError();
     QVERIFY2(finished, errors.constData());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, errors.constData());
-    QVERIFY2(!errors.contains("Sanitizer") && !errors.contains("runtime error"), errors.constData());
+    QVERIFY2(!errors.contains("Sanitizer") && !errors.contains("runtime error"),
+             errors.constData());
     QVERIFY2(child.exitCode() == 0, errors.constData());
 
     // The engine took itself down: its log ends with the teardown's last line.
-    const QFileInfoList logs = QDir(base.filePath(QStringLiteral("logs/vok"))).entryInfoList(QDir::Files);
+    const QFileInfoList logs =
+        QDir(base.filePath(QStringLiteral("logs/vok"))).entryInfoList(QDir::Files);
     QCOMPARE(logs.size(), 1);
     QFile logFile(logs.front().filePath());
     QVERIFY(logFile.open(QIODevice::ReadOnly));

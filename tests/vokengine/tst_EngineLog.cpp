@@ -43,8 +43,8 @@ void tst_EngineLog::fileNameAndWelcomeLines()
 {
     QTemporaryDir dir;
     const std::time_t start = 1700000000;
-    const QString stamp =
-        QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("yyyy-MM-dd-HH.mm.ss"));
+    const QString stamp = QDateTime::fromSecsSinceEpoch(start).toString(
+        QStringLiteral("yyyy-MM-dd-HH.mm.ss"));
     EngineLog log;
     QVERIFY(log.open(dir.path().toStdString(), start));
     QVERIFY(log.isOpen());
@@ -55,8 +55,11 @@ void tst_EngineLog::fileNameAndWelcomeLines()
     QVERIFY(!log.isOpen());
     const QStringList lines = fileLines(log.filePath());
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QStringLiteral("*INFO: *****************************welcome********************************"));
-    QVERIFY2(lines[1].startsWith(QStringLiteral("*INFO: VokEngine Version: 0.5.33 Build:  ")), qPrintable(lines[1]));
+    QCOMPARE(lines[0],
+             QStringLiteral(
+                 "*INFO: *****************************welcome********************************"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("*INFO: VokEngine Version: 0.5.33 Build:  ")),
+             qPrintable(lines[1]));
     QVERIFY(lines[1].endsWith(QLatin1Char(')')));
     QCOMPARE(lines[2], QStringLiteral("*INFO: VokEngine Runing Time: %1.").arg(stamp));
 }
@@ -67,7 +70,8 @@ void tst_EngineLog::lineFormats_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("information") << false << "*INFO: hello 5";
     QTest::newRow("error") << true
-        << "***ERROR: function: \"lineFormats()\" \nfile: \"src\\middleware\" \nline: \"%1\" \nMSG: hello 5";
+                           << "***ERROR: function: \"lineFormats()\" \nfile: \"src\\middleware\" "
+                              "\nline: \"%1\" \nMSG: hello 5";
 }
 
 void tst_EngineLog::lineFormats()
@@ -97,9 +101,12 @@ void tst_EngineLog::sourceArea_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("area");
-    QTest::newRow("C API") << "/x/libs/vokengine/src/middleware/VokEngineApi.cpp" << "src\\middleware";
-    QTest::newRow("sink") << "/x/libs/vokengine/src/events_scm/SCMCallBack.cpp" << "src\\events_scm";
-    QTest::newRow("other") << "tst_EngineLog.cpp" << "src\\middleware";
+    QTest::newRow("C API") << "/x/libs/vokengine/src/middleware/VokEngineApi.cpp"
+                           << "src\\middleware";
+    QTest::newRow("sink") << "/x/libs/vokengine/src/events_scm/SCMCallBack.cpp"
+                          << "src\\events_scm";
+    QTest::newRow("other") << "tst_EngineLog.cpp"
+                           << "src\\middleware";
 }
 
 void tst_EngineLog::sourceArea()

@@ -29,8 +29,7 @@ void tst_EventQueue::firstInFirstOut()
     }
     QCOMPARE(queue.count(), 3);
     std::vector<int> order;
-    while (queue.process([&order](EngineEvent& event) { order.push_back(event.id); })) {
-    }
+    while (queue.process([&order](EngineEvent& event) { order.push_back(event.id); })) { }
     QCOMPARE(order, (std::vector<int>{5009, 5001, 5020}));
     QVERIFY(queue.isEmpty());
 }

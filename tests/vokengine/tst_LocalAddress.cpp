@@ -26,8 +26,8 @@ void tst_LocalAddress::choice_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("expected");
     const NetInterface lan{"eth0", "192.168.1.20", "255.255.255.0", "0A1B2C3D4E5F", false};
-    QTest::newRow("no VPN: the routed address")
-        << Interfaces{lan} << "192.168.1.20" << "192.168.1.20";
+    QTest::newRow("no VPN: the routed address") << Interfaces{lan} << "192.168.1.20"
+                                                << "192.168.1.20";
     QTest::newRow("point-to-point adapter wins")
         << Interfaces{lan, {"ppp0", "10.8.0.6", "255.255.255.255", "", true}} << "192.168.1.20"
         << "10.8.0.6";
@@ -35,8 +35,10 @@ void tst_LocalAddress::choice_data()
         << Interfaces{lan, {"myvpn", "172.16.0.9", "255.255.0.0", "", false}} << "192.168.1.20"
         << "172.16.0.9";
     QTest::newRow("VPN without an address is skipped")
-        << Interfaces{{"ppp0", "0.0.0.0", "", "", true}, lan} << "192.168.1.20" << "192.168.1.20";
-    QTest::newRow("empty route ends with no address") << Interfaces{lan} << "" << "";
+        << Interfaces{{"ppp0", "0.0.0.0", "", "", true}, lan} << "192.168.1.20"
+        << "192.168.1.20";
+    QTest::newRow("empty route ends with no address") << Interfaces{lan} << ""
+                                                      << "";
 }
 
 void tst_LocalAddress::choice()
@@ -47,8 +49,9 @@ void tst_LocalAddress::choice()
     LocalAddress address;
     address.setInterfaceLister([interfaces] { return std::optional<Interfaces>(interfaces); });
     address.setRouteFinder([route](const std::string& probe) {
-        return probe == LocalAddress::kProbeAddress ? std::optional<std::string>(route.toStdString())
-                                                    : std::optional<std::string>();
+        return probe == LocalAddress::kProbeAddress
+                   ? std::optional<std::string>(route.toStdString())
+                   : std::optional<std::string>();
     });
     QCOMPARE(QString::fromStdString(address.find()), expected);
 }
@@ -74,7 +77,8 @@ void tst_LocalAddress::adapterInfoOfTheChosenInterface()
     const Interfaces list{{"lo", "127.0.0.1", "255.0.0.0", "", false},
                           {"eth0", "192.168.1.20", "255.255.255.0", "0A1B2C3D4E5F", false}};
     address.setInterfaceLister([list] { return std::optional<Interfaces>(list); });
-    address.setRouteFinder([](const std::string&) { return std::optional<std::string>("192.168.1.20"); });
+    address.setRouteFinder(
+        [](const std::string&) { return std::optional<std::string>("192.168.1.20"); });
     address.setGatewayFinder([](const std::string& name) {
         return name == "eth0" ? std::string("192.168.1.1") : std::string();
     });

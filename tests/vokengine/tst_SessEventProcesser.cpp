@@ -61,7 +61,8 @@ bool drainWorker()
     if (!CallServerHarness::waitIdle())
         return false;
     VokEngineCore& core = VokEngineCore::instance();
-    if (!QTest::qWaitFor([&core] { return core.userQueue().isEmpty() && core.scmQueue().isEmpty(); }))
+    if (!QTest::qWaitFor(
+            [&core] { return core.userQueue().isEmpty() && core.scmQueue().isEmpty(); }))
         return false;
     EngineLock pass(core); // the pass that popped the last record has finished
     return true;
@@ -130,44 +131,77 @@ void tst_SessEventProcesser::noticeReachesSlotInStatus_data()
         {"4002 stack finished", [](Sink& s, int) { s.OnFiniStack(1); }, "25:1", false},
         {"4002 stack lost", [](Sink& s, int) { s.OnFiniStack(7); }, "25:2", false},
         {"4003 net status", [](Sink& s, int) { s.OnNetStatus(1); }, "", false},
-        {"4005 terminal list", [](Sink& s, int o) {
+        {"4005 terminal list",
+         [](Sink& s, int o) {
              const ICALLSERVER::TermEntry list[] = {{7, "u7:Seven:p", true, false, true}};
              s.OnRspConfTermList(true, kConf, o, 3, 0, 1, list, 1, "t");
-         }, "4:1,7700042,%o,3,0,1,1,t,7|u7:Seven:p|1|0|1", true},
-        {"4006 share granted", [](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, "ok"); }, "5:1,7700042,%o,ok", true},
-        {"4007 terminal joins", [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, true, false); }, "10:%o,7|u7:S:p|1|0|0", true},
-        {"4007 own join is not told", [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "me", o, false, false); }, "", true},
-        {"4008 terminal leaves", [](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "bye", 7); }, "11:%o,bye,7", true},
-        {"4009 hand up", [](Sink& s, int o) { s.OnIndNotifyTerHandUp(kConf, o, 7, true); }, "12:%o,7,1", false},
-        {"4010 chair ends", [](Sink& s, int o) { s.OnIndChairEndConf(kConf, o, 3, "end"); }, "24:%o,3,end", true},
-        {"4011 chair passes", [](Sink& s, int o) { s.OnIndChairTransfer(kConf, o, 7); }, "13:%o,7", false},
+         },
+         "4:1,7700042,%o,3,0,1,1,t,7|u7:Seven:p|1|0|1", true},
+        {"4006 share granted",
+         [](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, "ok"); },
+         "5:1,7700042,%o,ok", true},
+        {"4007 terminal joins",
+         [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, true, false); },
+         "10:%o,7|u7:S:p|1|0|0", true},
+        {"4007 own join is not told",
+         [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "me", o, false, false); }, "", true},
+        {"4008 terminal leaves", [](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "bye", 7); },
+         "11:%o,bye,7", true},
+        {"4009 hand up", [](Sink& s, int o) { s.OnIndNotifyTerHandUp(kConf, o, 7, true); },
+         "12:%o,7,1", false},
+        {"4010 chair ends", [](Sink& s, int o) { s.OnIndChairEndConf(kConf, o, 3, "end"); },
+         "24:%o,3,end", true},
+        {"4011 chair passes", [](Sink& s, int o) { s.OnIndChairTransfer(kConf, o, 7); }, "13:%o,7",
+         false},
         {"4012 muted", [](Sink& s, int o) { s.OnIndTerMute(kConf, o, 3, 7); }, "14:%o,3,7", false},
-        {"4013 unmuted", [](Sink& s, int o) { s.OnIndCancelTerMute(kConf, o, 3, 7); }, "15:%o,3,7", false},
-        {"4014 renamed", [](Sink& s, int o) { s.OnIndChangeName(kConf, o, 7, "Neu"); }, "16:%o,7,Neu", false},
-        {"4015 share starts", [](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, 7); }, "6:%o,7", false},
-        {"4015 own share start is ignored", [](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, o); }, "", false},
-        {"4016 share stops", [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, 7); }, "7:7", false},
-        {"4016 own share stop is ignored", [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, o); }, "", false},
-        {"4017 camera off", [](Sink& s, int o) { s.OnIndTersCloseCamera(kConf, o, 7); }, "21:%o,7", false},
-        {"4018 camera on", [](Sink& s, int o) { s.OnIndTersOpenCamera(kConf, o, 7); }, "20:%o,7", false},
-        {"4019 video locked", [](Sink& s, int o) { s.OnIndChairLock(kConf, o, 7); }, "18:%o,7", false},
-        {"4020 video unlocked", [](Sink& s, int o) { s.OnIndChairUnLock(kConf, o, 7); }, "19:%o,7", false},
+        {"4013 unmuted", [](Sink& s, int o) { s.OnIndCancelTerMute(kConf, o, 3, 7); }, "15:%o,3,7",
+         false},
+        {"4014 renamed", [](Sink& s, int o) { s.OnIndChangeName(kConf, o, 7, "Neu"); },
+         "16:%o,7,Neu", false},
+        {"4015 share starts", [](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, 7); }, "6:%o,7",
+         false},
+        {"4015 own share start is ignored",
+         [](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, o); }, "", false},
+        {"4016 share stops", [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, 7); }, "7:7",
+         false},
+        {"4016 own share stop is ignored",
+         [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, o); }, "", false},
+        {"4017 camera off", [](Sink& s, int o) { s.OnIndTersCloseCamera(kConf, o, 7); }, "21:%o,7",
+         false},
+        {"4018 camera on", [](Sink& s, int o) { s.OnIndTersOpenCamera(kConf, o, 7); }, "20:%o,7",
+         false},
+        {"4019 video locked", [](Sink& s, int o) { s.OnIndChairLock(kConf, o, 7); }, "18:%o,7",
+         false},
+        {"4020 video unlocked", [](Sink& s, int o) { s.OnIndChairUnLock(kConf, o, 7); }, "19:%o,7",
+         false},
         {"4021 send video", [](Sink& s, int) { s.OnCmdStartSendVideo(2); }, "", false},
         {"4022 stop video", [](Sink& s, int) { s.OnCmdStopSendVideo(); }, "", false},
         {"4023 send limit", [](Sink& s, int) { s.OnIndSendLimits(kConf, 5, 7); }, "22:5,7,0", true},
-        {"4023 own limit is ignored", [](Sink& s, int) { s.OnIndSendLimits(kConf, 5, 5); }, "", true},
-        {"4024 media port", [](Sink& s, int) { s.OnCmdReOpenMediaPort("10.1.1.1", kPorts); }, "", true},
+        {"4023 own limit is ignored", [](Sink& s, int) { s.OnIndSendLimits(kConf, 5, 5); }, "",
+         true},
+        {"4024 media port", [](Sink& s, int) { s.OnCmdReOpenMediaPort("10.1.1.1", kPorts); }, "",
+         true},
         {"4025 P2P start", [](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }, "", true},
         {"4026 P2P stop", [](Sink& s, int o) { s.OnCmdTerStopP2P(kConf, o, 7); }, "", true},
-        {"4028 text", [](Sink& s, int) { s.IndTextMsgToTers(kConf, 5, "hello"); }, "29:5,hello,5", true},
-        {"4028 null text is dropped", [](Sink& s, int) { s.IndTextMsgToTers(kConf, 5, nullptr); }, "", true},
-        {"4029 mark", [](Sink& s, int o) {
-             s.OnIndSendAssistVideolabel(kConf, o, 7, 1, 2, 3, 0x00ff00, 1, 11, 21, 31, 41, 1280, 720);
-         }, "27:%o,7,1,65280,11,720", true},
-        {"4030 marks cleared", [](Sink& s, int o) { s.OnIndAssistVideolabelClear(kConf, o, 7); }, "28:%o,7", true},
-        {"4031 share request", [](Sink& s, int o) { s.OnReqAssistVideoProxy(kConf, o, 7); }, "30:%o,7", true},
-        {"4032 mute all", [](Sink& s, int o) { s.OnIndTerMuteAll(kConf, o, true); }, "31:%o,1", true},
-        {"4033 running status", [](Sink& s, int) { s.OnIndTermStatusToTerm(kConf, 5, 7, 2, 3, "busy"); }, "32:5,7,2,3,busy", true},
+        {"4028 text", [](Sink& s, int) { s.IndTextMsgToTers(kConf, 5, "hello"); }, "29:5,hello,5",
+         true},
+        {"4028 null text is dropped", [](Sink& s, int) { s.IndTextMsgToTers(kConf, 5, nullptr); },
+         "", true},
+        {"4029 mark",
+         [](Sink& s, int o) {
+             s.OnIndSendAssistVideolabel(kConf, o, 7, 1, 2, 3, 0x00ff00, 1, 11, 21, 31, 41, 1280,
+                                         720);
+         },
+         "27:%o,7,1,65280,11,720", true},
+        {"4030 marks cleared", [](Sink& s, int o) { s.OnIndAssistVideolabelClear(kConf, o, 7); },
+         "28:%o,7", true},
+        {"4031 share request", [](Sink& s, int o) { s.OnReqAssistVideoProxy(kConf, o, 7); },
+         "30:%o,7", true},
+        {"4032 mute all", [](Sink& s, int o) { s.OnIndTerMuteAll(kConf, o, true); }, "31:%o,1",
+         true},
+        {"4033 running status",
+         [](Sink& s, int) { s.OnIndTermStatusToTerm(kConf, 5, 7, 2, 3, "busy"); },
+         "32:5,7,2,3,busy", true},
     };
     for (const Row& row : rows) {
         for (int state : {kReady, kIdle, kInConf}) {
@@ -179,21 +213,26 @@ void tst_SessEventProcesser::noticeReachesSlotInStatus_data()
     QTest::newRow("4002 stack lost while joining fails the join")
         << int(kJoining) << Notice([](Sink& s, int) { s.OnFiniStack(2); })
         << "2:0,call-signalling stack lost,-1;25:2";
-    QTest::newRow("4004 join answer while joining")
-        << int(kJoining) << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, ""); }) << "2:1,,9";
+    QTest::newRow("4004 join answer while joining") << int(kJoining) << Notice([](Sink& s, int) {
+        s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, "");
+    }) << "2:1,,9";
     QTest::newRow("4004 failed join answer while joining")
-        << int(kJoining) << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); }) << "2:0,busy,-1";
+        << int(kJoining)
+        << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); })
+        << "2:0,busy,-1";
     for (int state : {kReady, kIdle, kInConf}) {
-        QTest::addRow("4004 join answer in status %d", state)
-            << state << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, ""); }) << "";
+        QTest::addRow("4004 join answer in status %d", state) << state << Notice([](Sink& s, int) {
+            s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, "");
+        }) << "";
     }
-    QTest::newRow("4007 long name cut to its field")
-        << int(kInConf)
-        << Notice([](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, std::string(200, 'n').c_str(), 7, false, false); }) << "10:%o,7|" + QString(127, 'n') + "|0|0|0";
+    QTest::newRow("4007 long name cut to its field") << int(kInConf) << Notice([](Sink& s, int o) {
+        s.OnIndNewTerJoinConf(kConf, o, std::string(200, 'n').c_str(), 7, false, false);
+    }) << "10:%o,7|" + QString(127, 'n') + "|0|0|0";
     QTest::newRow("4020 unlock while sharing is held back")
         << int(kSharing) << Notice([](Sink& s, int o) { s.OnIndChairUnLock(kConf, o, 7); }) << "";
     QTest::newRow("4008 own leave")
-        << int(kInConf) << Notice([](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "gone", o); }) << "11:%o,gone,%o";
+        << int(kInConf) << Notice([](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "gone", o); })
+        << "11:%o,gone,%o";
 }
 
 void tst_SessEventProcesser::noticeReachesSlotInStatus()
@@ -231,7 +270,9 @@ void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()
     QTest::addColumn<QString>("part");     // see MediaView
     QTest::addColumn<QString>("expected"); // %o for own id
 
-    const Notice joined = [](Sink& s, int) { s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, ""); };
+    const Notice joined = [](Sink& s, int) {
+        s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, "");
+    };
     const QByteArray netmp = "[netmp]\ndebug=1\nrtp_ip=10.9.9.1\r\nrtcp_ip=10.9.9.2\r\n"
                              "a_rtp_port=100\na_rtcp_port=101\nv_rtp_high_port=110\n"
                              "v_rtcp_high_port=111\nv_rtp_middle_port=120\nv_rtcp_middle_port=121\n"
@@ -245,7 +286,8 @@ void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()
         << "1,0,1,42,0,0,0,640,360,800,100,1000,20,render,running";
     QTest::newRow("4004 failed join answer sets up nothing")
         << int(kJoining) << QByteArray()
-        << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); }) << "talk"
+        << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); })
+        << "talk"
         << "0,0,0,0,0,0,0,0,0,0,0,0,0,no render,stopped";
     QTest::newRow("4004 remote addresses from the answer")
         << int(kJoining) << QByteArray() << joined << "channels"
@@ -265,65 +307,87 @@ void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()
                const ICALLSERVER::TermEntry list[] = {{o, "me", false, true, false},
                                                       {7, "u7:Seven:p", false, true, false}};
                s.OnRspConfTermList(true, kConf, o, o, 0, 0, list, 2, "");
-           }) << "recv" << "7/0";
+           })
+        << "recv"
+        << "7/0";
     QTest::newRow("4007 terminal joins: its audio is received")
-        << int(kInConf) << QByteArray()
-        << Notice([](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false); })
-        << "recv" << "7/0";
+        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+               s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
+           })
+        << "recv"
+        << "7/0";
     QTest::newRow("4008 terminal leaves: its streams go")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
                s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
                s.OnIndTerLeaveConf(kConf, o, "bye", 7);
-           }) << "recv" << "";
+           })
+        << "recv"
+        << "";
     QTest::newRow("4008 own leave removes no stream")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
                s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
                s.OnIndTerLeaveConf(kConf, o, "gone", o);
-           }) << "recv" << "7/0";
+           })
+        << "recv"
+        << "7/0";
     QTest::newRow("4006 share granted starts the share send")
         << int(kInConf) << QByteArray()
         << Notice([](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, ""); })
-        << "shareSend" << "%o,0,1,1";
+        << "shareSend"
+        << "%o,0,1,1";
     QTest::newRow("4006 share send with three channels for a screen device")
-        << int(kInConf) << QByteArray("[debug]\nthree_screen_channel_enable=1\nscreen_dev_support=1\n")
+        << int(kInConf)
+        << QByteArray("[debug]\nthree_screen_channel_enable=1\nscreen_dev_support=1\n")
         << Notice([](Sink& s, int o) { s.OnRspSendAssistantVideo(true, kConf, o, ""); })
-        << "shareSend" << "%o,0,3,0";
+        << "shareSend"
+        << "%o,0,3,0";
     QTest::newRow("4006 share refused")
         << int(kInConf) << QByteArray()
         << Notice([](Sink& s, int o) { s.OnRspSendAssistantVideo(false, kConf, o, "no"); })
-        << "shareSend" << "0,0,0,0";
+        << "shareSend"
+        << "0,0,0,0";
     QTest::newRow("4021 send level 1")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int) { s.OnCmdStartSendVideo(1); })
-        << "sendVideo" << "1,0,0";
+        << "sendVideo"
+        << "1,0,0";
     QTest::newRow("4021 send level 3")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int) { s.OnCmdStartSendVideo(3); })
-        << "sendVideo" << "1,1,1";
+        << "sendVideo"
+        << "1,1,1";
     QTest::newRow("4021 a level out of range is 0")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int) {
                s.OnCmdStartSendVideo(2);
                s.OnCmdStartSendVideo(7);
-           }) << "sendVideo" << "0,0,0";
+           })
+        << "sendVideo"
+        << "0,0,0";
     QTest::newRow("4025 P2P start")
         << int(kInConf) << QByteArray()
-        << Notice([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }) << "p2p" << "1";
-    QTest::newRow("4026 P2P stop")
-        << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
-               s.OnCmdTerStartP2P(kConf, o, 7);
-               s.OnCmdTerStopP2P(kConf, o, 7);
-           }) << "p2p" << "0";
+        << Notice([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }) << "p2p"
+        << "1";
+    QTest::newRow("4026 P2P stop") << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
+        s.OnCmdTerStartP2P(kConf, o, 7);
+        s.OnCmdTerStopP2P(kConf, o, 7);
+    }) << "p2p"
+                                   << "0";
     QTest::newRow("4025 P2P start outside a conference")
         << int(kIdle) << QByteArray()
-        << Notice([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }) << "p2p" << "0";
+        << Notice([](Sink& s, int o) { s.OnCmdTerStartP2P(kConf, o, 7); }) << "p2p"
+        << "0";
     QTest::newRow("4032 mute all stops the audio")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
                s.OnIndTerMuteAll(kConf, o, false);
                s.OnIndTerMuteAll(kConf, o, true);
-           }) << "sendAudio" << "0";
+           })
+        << "sendAudio"
+        << "0";
     QTest::newRow("4032 unmute all sends the audio again")
         << int(kInConf) << QByteArray() << Notice([](Sink& s, int o) {
                s.OnIndTerMuteAll(kConf, o, true);
                s.OnIndTerMuteAll(kConf, o, false);
-           }) << "sendAudio" << "1";
+           })
+        << "sendAudio"
+        << "1";
 }
 
 void tst_SessEventProcesser::noticeDrivesTheMediaCore()
@@ -343,7 +407,8 @@ void tst_SessEventProcesser::noticeDrivesTheMediaCore()
 
     QVERIFY(deliver(notice, own));
     QVERIFY(drainWorker());
-    QCOMPARE(MediaView::describe(part), QString(expected).replace(QStringLiteral("%o"), QString::number(own)));
+    QCOMPARE(MediaView::describe(part),
+             QString(expected).replace(QStringLiteral("%o"), QString::number(own)));
 }
 
 void tst_SessEventProcesser::peerP2PAddressesAreBounded_data()

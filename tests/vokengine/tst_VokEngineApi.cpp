@@ -26,7 +26,10 @@ namespace {
 const uint64_t kConf = 5550001;
 int g_own = 0;
 
-int startEngine() { return VokEngine_Init(EngineRecorder::table(), false, nullptr); }
+int startEngine()
+{
+    return VokEngine_Init(EngineRecorder::table(), false, nullptr);
+}
 
 bool connectEngine()
 {
@@ -44,9 +47,8 @@ bool joinEngine()
     const int answers = EngineRecorder::count(2);
     if (!connectEngine() || VokEngine_ReqJoinConf(kConf, "", "me", 42, 0, false, true) != 0)
         return false;
-    const bool joined =
-        QTest::qWaitFor([answers] { return EngineRecorder::count(2) > answers; })
-        && VokEngineCore::instance().status == GSTATUS_INCONF;
+    const bool joined = QTest::qWaitFor([answers] { return EngineRecorder::count(2) > answers; })
+                        && VokEngineCore::instance().status == GSTATUS_INCONF;
     g_own = VokEngineCore::instance().ownTermId;
     return joined;
 }
@@ -129,7 +131,8 @@ void tst_VokEngineApi::refusals_data()
     QTest::addColumn<int>("expected");
 
     QTest::newRow("init twice") << 1 << Call([] { return startEngine(); }) << -3;
-    QTest::newRow("init with a null table") << 0 << Call([] { return VokEngine_Init(nullptr, false, nullptr); }) << -1;
+    QTest::newRow("init with a null table")
+        << 0 << Call([] { return VokEngine_Init(nullptr, false, nullptr); }) << -1;
     QTest::newRow("init with a null slot") << 0 << Call([] {
         static _VOKENGINE_CALLBACK table = *EngineRecorder::table();
         table.onScreenLabelClear = nullptr;
@@ -141,7 +144,8 @@ void tst_VokEngineApi::refusals_data()
     }) << -1;
     QTest::newRow("initMC with 33 relays") << 1 << Call([] {
         const char* relays[33] = {};
-        for (auto& r : relays) r = "a";
+        for (auto& r : relays)
+            r = "a";
         return VokEngine_InitMC(relays, 33, 1, 0);
     }) << -1;
     QTest::newRow("initMC with a null relay") << 1 << Call([] {
@@ -156,12 +160,16 @@ void tst_VokEngineApi::refusals_data()
         const char* relays[] = {"a"};
         return VokEngine_InitMC(relays, 1, 1, 0);
     }) << -1;
-    QTest::newRow("join before connecting") << 1 << Call([] { return VokEngine_ReqJoinConf(1, "", "n", 1, 0, false, false); }) << -1;
-    QTest::newRow("join with conference 0 is queued") << 2 << Call([] { return VokEngine_ReqJoinConf(0, "", "n", 1, 0, false, false); }) << 0;
+    QTest::newRow("join before connecting")
+        << 1 << Call([] { return VokEngine_ReqJoinConf(1, "", "n", 1, 0, false, false); }) << -1;
+    QTest::newRow("join with conference 0 is queued")
+        << 2 << Call([] { return VokEngine_ReqJoinConf(0, "", "n", 1, 0, false, false); }) << 0;
     QTest::newRow("verb before init") << 0 << Call([] { return VokEngine_HandUp(true); }) << -1;
-    QTest::newRow("exit before init") << 0 << Call([] { return VokEngine_ExitConf(1, 1, "r"); }) << -1;
+    QTest::newRow("exit before init")
+        << 0 << Call([] { return VokEngine_ExitConf(1, 1, "r"); }) << -1;
     QTest::newRow("unInitMC before init") << 0 << Call([] { return VokEngine_UnInitMC(); }) << -1;
-    QTest::newRow("change name outside a conference") << 2 << Call([] { return VokEngine_ChangeName("x"); }) << 0;
+    QTest::newRow("change name outside a conference")
+        << 2 << Call([] { return VokEngine_ChangeName("x"); }) << 0;
     QTest::newRow("message with empty text") << 2 << Call([] {
         int targets[] = {3};
         char text[] = "";
@@ -174,31 +182,36 @@ void tst_VokEngineApi::refusals_data()
     }) << -1;
     QTest::newRow("raw video without planes") << 1 << Call([] {
         int lengths[3] = {64, 0, 0};
-        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, nullptr, lengths);
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, nullptr,
+                                          lengths);
     }) << -1;
     QTest::newRow("raw video too short") << 1 << Call([] {
         static char data[63];
         char* planes[3] = {data, nullptr, nullptr};
         int lengths[3] = {63, 0, 0};
-        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, planes, lengths);
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, planes,
+                                          lengths);
     }) << -1;
     QTest::newRow("raw video with a missing plane") << 1 << Call([] {
         static char y[16], u[4];
         char* planes[3] = {y, u, nullptr};
         int lengths[3] = {16, 4, 4};
-        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawI420, 4, 4, planes, lengths);
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawI420, 4, 4, planes,
+                                          lengths);
     }) << -1;
     QTest::newRow("raw video with an unknown format") << 1 << Call([] {
         static char data[64];
         char* planes[3] = {data, nullptr, nullptr};
         int lengths[3] = {64, 0, 0};
-        return VokEngine_InVideoRawStream(kVokVideoStreamShare, VokVideoRawFormat(9), 4, 4, planes, lengths);
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, VokVideoRawFormat(9), 4, 4, planes,
+                                          lengths);
     }) << -1;
     QTest::newRow("packed raw video reads only the first plane") << 1 << Call([] {
         static char data[64];
         char* planes[3] = {data, reinterpret_cast<char*>(1), reinterpret_cast<char*>(2)};
         int lengths[3] = {64, -5, -5};
-        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, planes, lengths);
+        return VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 4, 4, planes,
+                                          lengths);
     }) << 0;
 }
 
@@ -230,14 +243,17 @@ void tst_VokEngineApi::threePlaneVideoIsPassedWhole()
     QCOMPARE(startEngine(), 0);
     std::vector<char> block(16 + 4 + 4 + 8, 0);
     std::vector<char> u(4, 'u');
-    for (int i = 0; i < 16; ++i) block[i] = 'y';
+    for (int i = 0; i < 16; ++i)
+        block[i] = 'y';
     std::memset(block.data() + 16, 'u', 4);
     std::memset(block.data() + 20, 'v', 4);
     std::memset(block.data() + 28, 'v', 4);
     char* planes[3] = {block.data(), contiguous ? block.data() + 16 : u.data(),
                        contiguous ? block.data() + 20 : block.data() + 28};
     int lengths[3] = {16, 4, 4};
-    QCOMPARE(VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawI420, 4, 4, planes, lengths), 0);
+    QCOMPARE(
+        VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawI420, 4, 4, planes, lengths),
+        0);
     const auto frame = MedaloHarness::state().lastRawFrame;
     QCOMPARE(frame.format, int(kVokVideoRawI420));
     const std::string expected = std::string(16, 'y') + std::string(4, 'u') + std::string(4, 'v');
@@ -266,42 +282,59 @@ void tst_VokEngineApi::verbInStatus_data()
         {"mute self", [] { return VokEngine_AudioRecMute(g_own); }, Op::ReqTerMute, "%o,%o"},
         {"unmute other", [] { return VokEngine_AudioRecUnMute(7); }, Op::ReqCancelTerMute, "%o,7"},
         {"lock video", [] { return VokEngine_LockVideo(99, 99, 7); }, Op::ReqLockVideo, "%o,7"},
-        {"unlock video", [] { return VokEngine_UnLockVideo(99, 99, 7); }, Op::ReqUnLockVideo, "%o,7"},
+        {"unlock video", [] { return VokEngine_UnLockVideo(99, 99, 7); }, Op::ReqUnLockVideo,
+         "%o,7"},
         {"camera on", [] { return VokEngine_OpenCamera(); }, Op::IndOpenCamera, "%o"},
         {"camera off", [] { return VokEngine_CloseCamera(); }, Op::IndCloseCamera, "%o"},
         {"share", [] { return VokEngine_StartSendDualVideo(5); }, Op::ReqSendAssistVideo, "%o"},
-        {"end for all", [] { return VokEngine_ChairEndConf(kConf, g_own); }, Op::ReqChairEndConf, "%o"},
-        {"mark", [] {
+        {"end for all", [] { return VokEngine_ChairEndConf(kConf, g_own); }, Op::ReqChairEndConf,
+         "%o"},
+        {"mark",
+         [] {
              const ScreenLableAttr mark{99, 1, 99, 2, 3, 255, 1, 10, 20, 30, 40, 800, 600};
              return VokEngine_AddScreenLabel(kConf, g_own, mark);
-         }, Op::IndSendAssistVideoLabel, "%o,1,2,3,255,1,10,20,30,40,800,600"},
-        {"answer a share request", [] { return VokEngine_RspSendDualVideoProxy(kConf, g_own, 7, true, "ok"); },
+         },
+         Op::IndSendAssistVideoLabel, "%o,1,2,3,255,1,10,20,30,40,800,600"},
+        {"answer a share request",
+         [] { return VokEngine_RspSendDualVideoProxy(kConf, g_own, 7, true, "ok"); },
          Op::RspAssistVideoProxy, "%o,7,1"},
-        {"mute all", [] { return VokEngine_MuteAudioAllTerm(kConf, g_own, true); }, Op::ReqMuteAll, "%o,1"},
-        {"lock conference", [] { return VokEngine_LockConf(kConf, g_own, true); }, Op::ReqLockConf, "%o,1"},
+        {"mute all", [] { return VokEngine_MuteAudioAllTerm(kConf, g_own, true); }, Op::ReqMuteAll,
+         "%o,1"},
+        {"lock conference", [] { return VokEngine_LockConf(kConf, g_own, true); }, Op::ReqLockConf,
+         "%o,1"},
         {"running status", [] { return VokEngine_RunningStatusNotify(kConf, g_own, 1, 4, "t"); },
          Op::IndRunningStatus, "%o,1,4"},
-        {"message", [] {
+        {"message",
+         [] {
              int targets[] = {7};
              char text[] = "hello!";
              return VokEngine_SendConfMessage(kConf, g_own, targets, 1, text, 5);
-         }, Op::ReqSendTextMsg, "%o,1,7"},
-        {"select video", [] {
+         },
+         Op::ReqSendTextMsg, "%o,1,7"},
+        {"select video",
+         [] {
              static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_HIGH_TYPE}, {-1, 0, 0, 1}};
              return VokEngine_SelectVideo(params, 2);
-         }, Op::ReqSelectVideo, "%o,1,7,1"},
-        {"select audio only", [] {
+         },
+         Op::ReqSelectVideo, "%o,1,7,1"},
+        {"select audio only",
+         [] {
              static const _RVideoParam params[] = {{7, 0, 0, CFG_VIDEO_AUDIO_ONLY_TYPE}};
              return VokEngine_SelectVideo(params, 1);
-         }, Op::ReqSelectVideo, "%o,1,7,0"},
-        {"select only this terminal", [] {
+         },
+         Op::ReqSelectVideo, "%o,1,7,0"},
+        {"select only this terminal",
+         [] {
              const _RVideoParam params[] = {{g_own, 0, 0, CFG_VIDEO_HIGH_TYPE}};
              return VokEngine_SelectVideo(params, 1);
-         }, Op::ReqSelectVideo, ""},
-        {"select a terminal not in the conference", [] {
+         },
+         Op::ReqSelectVideo, ""},
+        {"select a terminal not in the conference",
+         [] {
              static const _RVideoParam params[] = {{8, 0, 0, CFG_VIDEO_LOW_TYPE}};
              return VokEngine_SelectVideo(params, 1);
-         }, Op::ReqSelectVideo, ""},
+         },
+         Op::ReqSelectVideo, ""},
         {"rename (direct)", [] { return VokEngine_ChangeName("Neu"); }, Op::ReqChangeName, "%o"},
         {"leave", [] { return VokEngine_ExitConf(kConf, g_own, "bye"); }, Op::ReqExitConf, "%o"},
     };
@@ -354,7 +387,8 @@ void tst_VokEngineApi::verbInStatus()
     const QString want = QString(ints).replace(QStringLiteral("%o"), QString::number(g_own));
     QCOMPARE(got.mid(0, want.count(',') + 1).join(','), want);
     if (op == Op::ReqSendTextMsg)
-        QCOMPARE(request.texts.empty() ? std::string() : request.texts.front(), std::string("hello"));
+        QCOMPARE(request.texts.empty() ? std::string() : request.texts.front(),
+                 std::string("hello"));
     if (op == Op::ReqChangeName)
         QCOMPARE(request.texts, std::vector<std::string>{"Neu"});
 }
@@ -374,7 +408,8 @@ int notice(void (*deliver)(ICALLSERVER::ICallServerInfoSink& sink))
 
 int shareStartsFrom7()
 {
-    return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnIndAssistVideoOn(kConf, g_own, 7); });
+    return notice(
+        [](ICALLSERVER::ICallServerInfoSink& s) { s.OnIndAssistVideoOn(kConf, g_own, 7); });
 }
 
 int selectVideo(int termId, int type)
@@ -403,60 +438,84 @@ void tst_VokEngineApi::verbDrivesTheMediaCore_data()
 
     const Call nothing = [] { return 0; };
     QTest::newRow("camera off stops every video stream")
-        << QByteArray() << Call([] { return sendLevel(3); }) << Call([] { return VokEngine_CloseCamera(); })
-        << "sendVideo" << "0,0,0" << 0;
+        << QByteArray() << Call([] { return sendLevel(3); })
+        << Call([] { return VokEngine_CloseCamera(); }) << "sendVideo"
+        << "0,0,0" << 0;
     QTest::newRow("send level while the camera is off is only stored")
-        << QByteArray() << Call([] { return VokEngine_CloseCamera(); }) << Call([] { return sendLevel(2); })
-        << "sendVideo" << "0,0,0" << 0;
+        << QByteArray() << Call([] { return VokEngine_CloseCamera(); })
+        << Call([] { return sendLevel(2); }) << "sendVideo"
+        << "0,0,0" << 0;
     QTest::newRow("camera on sends the stored level")
         << QByteArray() << Call([] { return VokEngine_CloseCamera() + sendLevel(2); })
-        << Call([] { return VokEngine_OpenCamera(); }) << "sendVideo" << "1,1,0" << 0;
+        << Call([] { return VokEngine_OpenCamera(); }) << "sendVideo"
+        << "1,1,0" << 0;
     QTest::newRow("camera on sends the debug send level")
         << QByteArray() << Call([] { return VokEngine_StartSendVideoDebug(1); })
-        << Call([] { return VokEngine_OpenCamera(); }) << "sendVideo" << "1,0,0" << 0;
+        << Call([] { return VokEngine_OpenCamera(); }) << "sendVideo"
+        << "1,0,0" << 0;
     QTest::newRow("select high receives the terminal's video")
         << QByteArray() << nothing << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); })
-        << "recv" << "7/0,7/1" << 1;
+        << "recv"
+        << "7/0,7/1" << 1;
     QTest::newRow("select audio only adds no video stream")
         << QByteArray() << nothing << Call([] { return selectVideo(7, CFG_VIDEO_AUDIO_ONLY_TYPE); })
-        << "recv" << "7/0" << 1;
+        << "recv"
+        << "7/0" << 1;
     QTest::newRow("select only this terminal")
         << QByteArray() << nothing << Call([] { return selectVideo(g_own, CFG_VIDEO_HIGH_TYPE); })
-        << "recv" << "7/0" << 0;
+        << "recv"
+        << "7/0" << 0;
     QTest::newRow("screen projection: only the share terminal is selected")
         << QByteArray("[debug]\nfor_screen_proj_enable=1\n") << nothing
-        << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); }) << "recv" << "7/0" << 0;
+        << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); }) << "recv"
+        << "7/0" << 0;
     QTest::newRow("screen projection: the share terminal is selected")
         << QByteArray("[debug]\nfor_screen_proj_enable=1\n") << Call(shareStartsFrom7)
-        << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); }) << "recv" << "7/0,7/1" << 1;
+        << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); }) << "recv"
+        << "7/0,7/1" << 1;
     QTest::newRow("desktop open receives the share")
         << QByteArray() << Call(shareStartsFrom7)
-        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); }) << "shareRecv" << "7" << 0;
+        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); }) << "shareRecv"
+        << "7" << 0;
     QTest::newRow("desktop open without a share terminal")
         << QByteArray() << nothing
-        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); }) << "shareRecv" << "" << 0;
+        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); }) << "shareRecv"
+        << "" << 0;
     QTest::newRow("desktop close stops receiving the share")
-        << QByteArray() << Call([] { return shareStartsFrom7() + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); })
-        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_CLOSE_TYPE); }) << "shareRecv" << "" << 0;
+        << QByteArray()
+        << Call([] { return shareStartsFrom7() + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); })
+        << Call([] { return selectVideo(7, CFG_VIDEO_DESKTOP_CLOSE_TYPE); }) << "shareRecv"
+        << "" << 0;
     QTest::newRow("desktop close clears the share terminal while idle")
         << QByteArray() << Call(shareStartsFrom7) << Call([] {
-               return selectVideo(7, CFG_VIDEO_DESKTOP_CLOSE_TYPE) + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE);
-           }) << "shareRecv" << "" << 0;
+               return selectVideo(7, CFG_VIDEO_DESKTOP_CLOSE_TYPE)
+                      + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE);
+           })
+        << "shareRecv"
+        << "" << 0;
     QTest::newRow("stop sharing stops the share send")
         << QByteArray() << Call([] { return VokEngine_StartSendDualVideo(5); })
-        << Call([] { return VokEngine_StopSendDualVideo(); }) << "shareSend" << "0,0,1,1" << 0;
+        << Call([] { return VokEngine_StopSendDualVideo(); }) << "shareSend"
+        << "0,0,1,1" << 0;
     QTest::newRow("leave removes every receive stream")
         << QByteArray() << Call([] { return selectVideo(7, CFG_VIDEO_HIGH_TYPE); })
-        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "recv" << "" << 0;
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "recv"
+        << "" << 0;
     QTest::newRow("leave stops receiving the share")
-        << QByteArray() << Call([] { return shareStartsFrom7() + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); })
-        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "shareRecv" << "" << 0;
+        << QByteArray()
+        << Call([] { return shareStartsFrom7() + selectVideo(7, CFG_VIDEO_DESKTOP_OPEN_TYPE); })
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "shareRecv"
+        << "" << 0;
     QTest::newRow("leave stops sending the share")
         << QByteArray() << Call([] { return VokEngine_StartSendDualVideo(5); })
-        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "shareSend" << "0,0,1,1" << 0;
-    QTest::newRow("leave switches P2P off")
-        << QByteArray() << Call([] { return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnCmdTerStartP2P(kConf, g_own, 7); }); })
-        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "p2p" << "0" << 0;
+        << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); }) << "shareSend"
+        << "0,0,1,1" << 0;
+    QTest::newRow("leave switches P2P off") << QByteArray() << Call([] {
+        return notice(
+            [](ICALLSERVER::ICallServerInfoSink& s) { s.OnCmdTerStartP2P(kConf, g_own, 7); });
+    }) << Call([] { return VokEngine_ExitConf(kConf, g_own, nullptr); })
+                                            << "p2p"
+                                            << "0" << 0;
 }
 
 void tst_VokEngineApi::verbDrivesTheMediaCore()
@@ -482,7 +541,8 @@ void tst_VokEngineApi::verbDrivesTheMediaCore()
 
     QCOMPARE(verb(), 0);
     drainWorker();
-    QCOMPARE(MediaView::describe(part), QString(expected).replace(QStringLiteral("%o"), QString::number(g_own)));
+    QCOMPARE(MediaView::describe(part),
+             QString(expected).replace(QStringLiteral("%o"), QString::number(g_own)));
     QCOMPARE(CallServerHarness::requestCount(Op::ReqSelectVideo) - selected, selects);
 }
 
@@ -493,10 +553,13 @@ void tst_VokEngineApi::shareReleaseWaitsForAnAnsweredShareRequest_data()
 
     QTest::newRow("no share request") << Call([] { return 0; }) << 1;
     QTest::newRow("a share request waits for the answer") << Call([] {
-        return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnReqAssistVideoProxy(kConf, g_own, 7); });
+        return notice(
+            [](ICALLSERVER::ICallServerInfoSink& s) { s.OnReqAssistVideoProxy(kConf, g_own, 7); });
     }) << 0;
     QTest::newRow("a share request answered") << Call([] {
-        return notice([](ICALLSERVER::ICallServerInfoSink& s) { s.OnReqAssistVideoProxy(kConf, g_own, 7); })
+        return notice([](ICALLSERVER::ICallServerInfoSink& s) {
+                   s.OnReqAssistVideoProxy(kConf, g_own, 7);
+               })
                + VokEngine_RspSendDualVideoProxy(kConf, g_own, 7, false, "no");
     }) << 1;
 }
@@ -539,8 +602,8 @@ void tst_VokEngineApi::ownMuteStopsAudioBeforeTheRequestGoesOut_data()
     QTest::addColumn<bool>("own");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("this terminal") << true
-        << QStringList{"audio on", "ReqCancelTerMute", "audio off", "ReqTerMute"};
+    QTest::newRow("this terminal")
+        << true << QStringList{"audio on", "ReqCancelTerMute", "audio off", "ReqTerMute"};
     QTest::newRow("another terminal") << false << QStringList{"ReqCancelTerMute", "ReqTerMute"};
 }
 
@@ -647,8 +710,8 @@ void tst_VokEngineApi::onePassTakesOneEventOfEachKind()
 
     QFile log(QString::fromStdString(core.log().filePath().string()));
     QVERIFY(log.open(QIODevice::ReadOnly));
-    const QRegularExpression handled(
-        QStringLiteral("^\\*INFO: (===process user|---process callserver) event, time=\\d+, id=(\\d+)\\.$"));
+    const QRegularExpression handled(QStringLiteral(
+        "^\\*INFO: (===process user|---process callserver) event, time=\\d+, id=(\\d+)\\.$"));
     QStringList order;
     for (const QByteArray& line : log.readAll().split('\n')) {
         const QRegularExpressionMatch match = handled.match(QString::fromUtf8(line));
@@ -668,7 +731,8 @@ void tst_VokEngineApi::initUninitInitAndNoCallbackAfterUninit()
     QCOMPARE(VokEngine_Uninit(), 0);
     const int calls = EngineRecorder::calls().size();
     QVERIFY(!MedaloHarness::injectP2pState(1));
-    QVERIFY(!CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& s) { s.OnInitStack(true); }));
+    QVERIFY(!CallServerHarness::inject(
+        [](ICALLSERVER::ICallServerInfoSink& s) { s.OnInitStack(true); }));
     QCOMPARE(EngineRecorder::calls().size(), calls);
     QCOMPARE(VokEngineCore::instance().ownTermId.load(), 0);
 

@@ -53,8 +53,8 @@ void tst_VokEngineMeeting::wholeMeetingRoad()
     QTRY_COMPARE(EngineRecorder::count(2), 1);
     const int own = CallServerHarness::ownId();
     QVERIFY(own > 0);
-    QCOMPARE(EngineRecorder::last(2), QStringLiteral("2:1,%1,%2").arg(
-        EngineRecorder::last(2).section(',', 1, 1)).arg(own));
+    QCOMPARE(EngineRecorder::last(2),
+             QStringLiteral("2:1,%1,%2").arg(EngineRecorder::last(2).section(',', 1, 1)).arg(own));
     QVERIFY(MedaloHarness::state().talkRunning);
     QCOMPARE(MedaloHarness::state().talkParam.videoWidth, 640);
 
@@ -95,8 +95,9 @@ void tst_VokEngineMeeting::wholeMeetingRoad()
     std::vector<char> argb(16 * 8 * 4, 0x5a);
     char* planes[3] = {argb.data(), nullptr, nullptr};
     int lengths[3] = {int(argb.size()), 0, 0};
-    QCOMPARE(VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 16, 8, planes,
-                                        lengths), 0);
+    QCOMPARE(
+        VokEngine_InVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 16, 8, planes, lengths),
+        0);
     QCOMPARE(MedaloHarness::state().rawFrameCount, 1);
     QCOMPARE(MedaloHarness::state().lastRawFrame.data.size(), argb.size());
 
@@ -131,7 +132,8 @@ void tst_VokEngineMeeting::wholeMeetingRoad()
     QCOMPARE(MedaloHarness::state().shareReceive.front(), 7);
     std::vector<unsigned char> i420(4 * 4 + 2 * 2 * 2, 0x33);
     QVERIFY(MedaloHarness::injectFrame(7, MEDIA_RENDER_SHARE, 4, 4, i420));
-    QTRY_COMPARE(EngineRecorder::last(23), QStringLiteral("23:7,%1,4,4,51").arg(int(MEDIA_RENDER_SHARE)));
+    QTRY_COMPARE(EngineRecorder::last(23),
+                 QStringLiteral("23:7,%1,4,4,51").arg(int(MEDIA_RENDER_SHARE)));
 
     // leave and end
     QCOMPARE(VokEngine_ExitConf(conf, own, nullptr), 0);

@@ -32,11 +32,13 @@ private:
     int* m_deaths;
 };
 
-void send(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton)
+void send(QWidget* widget, QEvent::Type type, const QPoint& pos,
+          Qt::MouseButton button = Qt::LeftButton)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                     : Qt::MouseButtons(button);
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -77,10 +79,7 @@ private slots:
         m_mark->setGeometry(0, 0, 800, 600);
     }
 
-    void cleanup()
-    {
-        m_mark.reset();
-    }
+    void cleanup() { m_mark.reset(); }
 
     void arrowOutline_data()
     {
@@ -88,14 +87,18 @@ private slots:
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<Polygon>("outline");
 
-        QTest::newRow("rightward") << QPoint(0, 0) << QPoint(100, 0)
-                                   << Polygon{{100, 0}, {85, 7}, {85, 2}, {0, 0}, {85, -2}, {85, -7}, {100, 0}};
-        QTest::newRow("down-right") << QPoint(0, 0) << QPoint(100, 100)
-                                    << Polygon{{100, 100}, {85, 95}, {88, 92}, {0, 0}, {92, 88}, {95, 85}, {100, 100}};
+        QTest::newRow("rightward")
+            << QPoint(0, 0) << QPoint(100, 0)
+            << Polygon{{100, 0}, {85, 7}, {85, 2}, {0, 0}, {85, -2}, {85, -7}, {100, 0}};
+        QTest::newRow("down-right")
+            << QPoint(0, 0) << QPoint(100, 100)
+            << Polygon{{100, 100}, {85, 95}, {88, 92}, {0, 0}, {92, 88}, {95, 85}, {100, 100}};
         QTest::newRow("up-left") << QPoint(0, 0) << QPoint(-100, -100)
-                                 << Polygon{{-100, -100}, {-85, -95}, {-88, -92}, {0, 0}, {-92, -88}, {-95, -85}, {-100, -100}};
-        QTest::newRow("shifted start") << QPoint(50, 20) << QPoint(150, 20)
-                                       << Polygon{{150, 20}, {135, 27}, {135, 22}, {50, 20}, {135, 18}, {135, 13}, {150, 20}};
+                                 << Polygon{{-100, -100}, {-85, -95}, {-88, -92},  {0, 0},
+                                            {-92, -88},   {-95, -85}, {-100, -100}};
+        QTest::newRow("shifted start")
+            << QPoint(50, 20) << QPoint(150, 20)
+            << Polygon{{150, 20}, {135, 27}, {135, 22}, {50, 20}, {135, 18}, {135, 13}, {150, 20}};
     }
 
     void arrowOutline()
@@ -131,7 +134,8 @@ private slots:
         drag(m_mark.get(), from, to);
 
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.first().at(0).value<VokGraphicsMark::eOperatorType>(), VokGraphicsMark::ItemDrawn);
+        QCOMPARE(finished.first().at(0).value<VokGraphicsMark::eOperatorType>(),
+                 VokGraphicsMark::ItemDrawn);
         auto* item = finished.first().at(1).value<QGraphicsItem*>();
         QVERIFY(item);
         QCOMPARE(item->type(), type);
@@ -195,14 +199,15 @@ private slots:
         m_mark->setCurrentItemType(3);
         send(m_mark.get(), QEvent::MouseMove, QPoint(80, 80));
         QCOMPARE(error.count(), 1);
-        QCOMPARE(error.first().at(0).value<VokGraphicsMark::eErrorType>(), VokGraphicsMark::WrongItemKind);
+        QCOMPARE(error.first().at(0).value<VokGraphicsMark::eErrorType>(),
+                 VokGraphicsMark::WrongItemKind);
         QCOMPARE(qgraphicsitem_cast<QGraphicsLineItem*>(line)->line(), QLineF(10, 10, 10, 10));
     }
 
     void eraser_data()
     {
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<int>("erased");  // number of items hit
+        QTest::addColumn<int>("erased"); // number of items hit
 
         QTest::newRow("on the line") << QPoint(150, 101) << 1;
         QTest::newRow("two pixels beside the line still hits") << QPoint(150, 104) << 1;
@@ -225,7 +230,7 @@ private slots:
         connect(m_mark.get(), &VokGraphicsMark::signal_itemOperateFinished, this,
                 [&](VokGraphicsMark::eOperatorType type, QGraphicsItem* item) {
                     QCOMPARE(type, VokGraphicsMark::ItemErased);
-                    idsSeen << item->data(0).toInt();  // still alive while the signal runs
+                    idsSeen << item->data(0).toInt(); // still alive while the signal runs
                     deathsAtSignal = deaths;
                     QVERIFY(!item->scene());
                 });
@@ -244,7 +249,8 @@ private slots:
         QVERIFY(m_mark->isVisible());
         send(m_mark.get(), QEvent::MouseButtonRelease, QPoint(10, 10));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(finished.first().at(0).value<VokGraphicsMark::eOperatorType>(), VokGraphicsMark::ItemErased);
+        QCOMPARE(finished.first().at(0).value<VokGraphicsMark::eOperatorType>(),
+                 VokGraphicsMark::ItemErased);
         QCOMPARE(finished.first().at(1).value<QGraphicsItem*>(), nullptr);
     }
 
@@ -271,7 +277,7 @@ private slots:
         auto* own = new TrackedItem(QLineF(0, 0, 40, 40), 0, 7, &deaths);
         for (QGraphicsItem* item : QList<QGraphicsItem*>{first, twin, other, own})
             m_mark->addItem(item);
-        m_mark->addItem(new QGraphicsRectItem(0, 0, 5, 5));  // no group at all
+        m_mark->addItem(new QGraphicsRectItem(0, 0, 5, 5)); // no group at all
 
         m_mark->removeOneItemByGroup(VokGraphicsMark::ReceivedGroup, 7);
         QCOMPARE(deaths, 1);
@@ -349,12 +355,18 @@ private slots:
         QTest::addColumn<int>("overlayCursor");
         QTest::addColumn<int>("viewCursor");
 
-        QTest::newRow("start drawing") << 0 << true << true << int(Qt::CrossCursor) << int(Qt::CrossCursor);
-        QTest::newRow("stop, view stays") << 1 << false << true << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
-        QTest::newRow("stop and clear") << 2 << false << false << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
-        QTest::newRow("new item type") << 3 << false << true << int(Qt::CrossCursor) << int(Qt::CrossCursor);
-        QTest::newRow("eraser on") << 4 << true << true << int(Qt::BitmapCursor) << int(Qt::BitmapCursor);
-        QTest::newRow("eraser off") << 5 << true << true << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+        QTest::newRow("start drawing")
+            << 0 << true << true << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+        QTest::newRow("stop, view stays")
+            << 1 << false << true << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+        QTest::newRow("stop and clear")
+            << 2 << false << false << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+        QTest::newRow("new item type")
+            << 3 << false << true << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+        QTest::newRow("eraser on")
+            << 4 << true << true << int(Qt::BitmapCursor) << int(Qt::BitmapCursor);
+        QTest::newRow("eraser off")
+            << 5 << true << true << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
     }
 
     void modeChangesSetWindowsAndCursors()
@@ -369,12 +381,23 @@ private slots:
         m_mark->rubberItems(true);
         m_mark->startDraw(true, 6);
         switch (change) {
-        case 1: m_mark->stopMark(true); break;
-        case 2: m_mark->stopMark(false); break;
-        case 3: m_mark->setCurrentItemType(6); break;
-        case 4: m_mark->rubberItems(true); break;
-        case 5: m_mark->rubberItems(false); break;
-        default: break;
+        case 1:
+            m_mark->stopMark(true);
+            break;
+        case 2:
+            m_mark->stopMark(false);
+            break;
+        case 3:
+            m_mark->setCurrentItemType(6);
+            break;
+        case 4:
+            m_mark->rubberItems(true);
+            break;
+        case 5:
+            m_mark->rubberItems(false);
+            break;
+        default:
+            break;
         }
         QCOMPARE(m_mark->isVisible(), overlayShown);
         QCOMPARE(m_mark->view()->isVisible(), viewShown);
@@ -412,7 +435,7 @@ private slots:
         m_mark->startDraw(true, 5);
         drag(m_mark.get(), QPoint(10, 10), QPoint(200, 200));
         m_mark->addItem(new QGraphicsRectItem(10, 10, 50, 50));
-        send(m_mark.get(), QEvent::MouseButtonPress, QPoint(300, 300));  // left half drawn
+        send(m_mark.get(), QEvent::MouseButtonPress, QPoint(300, 300)); // left half drawn
         QVERIFY(QApplication::topLevelWidgets().size() >= 2);
         m_mark.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

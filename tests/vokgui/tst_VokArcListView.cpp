@@ -31,10 +31,26 @@ QPair<QPointF, double> arcCircle(const QRect& r, Qt::Edge edge)
     const int midY = qFloor((r.top() + r.bottom()) / 2.0 + 0.5);
     QPointF a, b, c;
     switch (edge) {
-    case Qt::TopEdge: a = r.topLeft(); b = QPointF(midX, r.bottom()); c = r.topRight(); break;
-    case Qt::BottomEdge: a = r.bottomRight(); b = QPointF(midX, r.top()); c = r.bottomLeft(); break;
-    case Qt::LeftEdge: a = r.bottomLeft(); b = QPointF(r.right(), midY); c = r.topLeft(); break;
-    default: a = r.topRight(); b = QPointF(r.left(), midY); c = r.bottomRight(); break;
+    case Qt::TopEdge:
+        a = r.topLeft();
+        b = QPointF(midX, r.bottom());
+        c = r.topRight();
+        break;
+    case Qt::BottomEdge:
+        a = r.bottomRight();
+        b = QPointF(midX, r.top());
+        c = r.bottomLeft();
+        break;
+    case Qt::LeftEdge:
+        a = r.bottomLeft();
+        b = QPointF(r.right(), midY);
+        c = r.topLeft();
+        break;
+    default:
+        a = r.topRight();
+        b = QPointF(r.left(), midY);
+        c = r.bottomRight();
+        break;
     }
     // Centre: equal distance to a, b and c (two perpendicular bisectors).
     const double a1 = b.x() - a.x(), b1 = b.y() - a.y();
@@ -53,10 +69,7 @@ class tst_VokArcListView : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<VokArcListViewItem*>();
-    }
+    void initTestCase() { qRegisterMetaType<VokArcListViewItem*>(); }
 
     void placementAlongTheArc_data()
     {
@@ -65,15 +78,19 @@ private slots:
         QTest::addColumn<QPoint>("start");
         QTest::addColumn<double>("spacing");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<QList<QPoint>>("centres");  // of the items shown, in order
+        QTest::addColumn<QList<QPoint>>("centres"); // of the items shown, in order
 
         QTest::newRow("default top arc, start outside the first box")
-            << QRect(QPoint(0, 0), QPoint(815, 119)) << int(Qt::TopEdge) << QPoint(0, 0) << 42.0 << QSize(40, 20)
+            << QRect(QPoint(0, 0), QPoint(815, 119)) << int(Qt::TopEdge) << QPoint(0, 0) << 42.0
+            << QSize(40, 20)
             << QList<QPoint>{{20, 12}, {96, 52}, {176, 83}, {258, 104}, {341, 116}, {424, 119}};
-        QTest::newRow("left arc") << QRect(0, 0, 160, 500) << int(Qt::LeftEdge) << QPoint(0, 0) << 30.0 << QSize(60, 40)
-                                  << QList<QPoint>{{30, 483}, {97, 424}, {136, 359}, {156, 291}, {158, 222}, {142, 154}};
+        QTest::newRow("left arc") << QRect(0, 0, 160, 500) << int(Qt::LeftEdge) << QPoint(0, 0)
+                                  << 30.0 << QSize(60, 40)
+                                  << QList<QPoint>{{30, 483},  {97, 424},  {136, 359},
+                                                   {156, 291}, {158, 222}, {142, 154}};
         QTest::newRow("right arc, first box at the start point")
-            << QRect(0, 0, 160, 500) << int(Qt::RightEdge) << QPoint(120, 60) << 30.0 << QSize(60, 40)
+            << QRect(0, 0, 160, 500) << int(Qt::RightEdge) << QPoint(120, 60) << 30.0
+            << QSize(60, 40)
             << QList<QPoint>{{120, 60}, {54, 86}, {17, 153}, {1, 223}, {4, 294}, {25, 364}};
         // The start point is off the arc: the next box finds no crossings, lands on
         // (0, 0), runs into the first and is hidden.
@@ -131,7 +148,7 @@ private slots:
         const QPoint second = centreOf(view.item(1));
         view.setArcRect(QRect(QPoint(0, 0), QPoint(815, 0)));
         const auto circle = arcCircle(QRect(QPoint(0, 0), QPoint(815, 119)), Qt::TopEdge);
-        QCOMPARE(centreOf(view.item(0)), QPoint(0, 0));  // the start point
+        QCOMPARE(centreOf(view.item(0)), QPoint(0, 0)); // the start point
         QVERIFY(second != QPoint(0, 0));
         QVERIFY(view.item(1)->isVisible());
         QVERIFY(qAbs(QLineF(circle.first, centreOf(view.item(1))).length() - circle.second) < 1.5);
@@ -190,7 +207,7 @@ private slots:
         delete view.item(0);
         QCOMPARE(view.itemCount(), 1);
         QVERIFY(view.item(0));
-        view.setItemSpacing(10.0);  // lays out without touching the deleted item
+        view.setItemSpacing(10.0); // lays out without touching the deleted item
     }
 
     void selectionThroughFocus()
@@ -200,12 +217,13 @@ private slots:
         VokArcListViewItem* second = boxItem(&view, QSize(30, 30));
         view.addItem(first);
         view.addItem(second);
-        QSignalSpy changed(&view, qOverload<VokArcListViewItem*, VokArcListViewItem*>(&VokArcListView::signal_currentItemChanged));
+        QSignalSpy changed(&view, qOverload<VokArcListViewItem*, VokArcListViewItem*>(
+                                      &VokArcListView::signal_currentItemChanged));
         QSignalSpy index(&view, qOverload<int>(&VokArcListView::signal_currentItemChanged));
         QSignalSpy selection(&view, &VokArcListView::signal_itemSelectionChanged);
 
         first->setSelected(true);
-        QCOMPARE(changed.count(), 0);  // the focus event is posted
+        QCOMPARE(changed.count(), 0); // the focus event is posted
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.first().at(0).value<VokArcListViewItem*>(), first);
         QCOMPARE(changed.first().at(1).value<VokArcListViewItem*>(), nullptr);
@@ -273,7 +291,7 @@ private slots:
         item->slot_setVisible(false);
         QVERIFY(!second->isVisibleTo(second->parentWidget()));
         item->removeItemWidget();
-        QVERIFY(second);  // forgotten, not deleted
+        QVERIFY(second); // forgotten, not deleted
         QCOMPARE(item->realWidget(), label);
         QVERIFY(!label->isVisibleTo(label->parentWidget()));
         item->slot_setVisible(true);

@@ -78,13 +78,18 @@ private slots:
     {
         VokButtonsBar bar;
         const QString defaultStyle = button(bar, "accept")->styleSheet();
-        QVERIFY(defaultStyle.startsWith(QLatin1String("QPushButton#accept{ color: #ffffff; background-color: #28b4d7;")));
+        QVERIFY(defaultStyle.startsWith(
+            QLatin1String("QPushButton#accept{ color: #ffffff; background-color: #28b4d7;")));
         bar.setButtonAcceptStyle(QStringLiteral("QPushButton{color:red;}"));
         QCOMPARE(button(bar, "accept")->styleSheet(), QStringLiteral("QPushButton{color:red;}"));
         bar.setButtonAcceptStyle(QString());
         QCOMPARE(button(bar, "accept")->styleSheet(), defaultStyle);
-        QVERIFY(button(bar, "reject")->styleSheet().contains(QLatin1String("border: 1px solid  #fa9345;")));
-        QVERIFY(button(bar, "reject")->styleSheet().contains(QLatin1String("border: 1px solid   #e58237;")));
+        QVERIFY(button(bar, "reject")
+                    ->styleSheet()
+                    .contains(QLatin1String("border: 1px solid  #fa9345;")));
+        QVERIFY(button(bar, "reject")
+                    ->styleSheet()
+                    .contains(QLatin1String("border: 1px solid   #e58237;")));
     }
 
     void textsAreSet()

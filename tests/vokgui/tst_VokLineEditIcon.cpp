@@ -18,7 +18,8 @@ private slots:
         const QList<QLabel*> labels = edit.findChildren<QLabel*>();
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first()->geometry(), QRect(10, (52 - 25) / 2, 25, 25));
-        QVERIFY(edit.styleSheet().startsWith(QLatin1String("QLineEdit{ border: 2px solid rgb(41, 57, 85);")));
+        QVERIFY(edit.styleSheet().startsWith(
+            QLatin1String("QLineEdit{ border: 2px solid rgb(41, 57, 85);")));
 
         edit.setIcon(QPixmap(25, 25));
         QCOMPARE(edit.findChildren<QLabel*>().size(), 2);
@@ -31,9 +32,11 @@ private slots:
         QCOMPARE(edit.styleSheet(), QStringLiteral("QLineEdit{color:red;}"));
         edit.setLineIconStyle(QString());
         QCOMPARE(edit.styleSheet(),
-                 QStringLiteral("QLineEdit{ border: 2px solid rgb(41, 57, 85); border-radius: 15px;  background: white;"
-                                "selection-background-color: green;font-size: 14px ; }                      "
-                                "QLineEdit:hover { border: 2px solid blue; }"));
+                 QStringLiteral(
+                     "QLineEdit{ border: 2px solid rgb(41, 57, 85); border-radius: 15px;  "
+                     "background: white;"
+                     "selection-background-color: green;font-size: 14px ; }                      "
+                     "QLineEdit:hover { border: 2px solid blue; }"));
     }
 
     void focusChangesAreReported()

@@ -76,13 +76,14 @@ private slots:
         VokPopTopBarWidget strip;
         QCOMPARE(strip.height(), 42);
         auto* title = strip.findChild<QLabel*>("titleLabel");
-        QCOMPARE(title->styleSheet(), QStringLiteral("QLabel#titleLabel{font-size: 18px; color: rgb(140, 151, 180);}"));
+        QCOMPARE(title->styleSheet(),
+                 QStringLiteral("QLabel#titleLabel{font-size: 18px; color: rgb(140, 151, 180);}"));
         strip.setTitleStyleSheet(QStringLiteral("QLabel{color:red;}"));
         QCOMPARE(title->styleSheet(), QStringLiteral("QLabel{color:red;}"));
         strip.setTitleStyleSheet(QString());
         QVERIFY(title->styleSheet().startsWith(QLatin1String("QLabel#titleLabel")));
         strip.resize(300, 42);
-        QCOMPARE(strip.grab().toImage().pixelColor(150, 2).alpha(), 255);  // background picture
+        QCOMPARE(strip.grab().toImage().pixelColor(150, 2).alpha(), 255); // background picture
     }
 
     void popupPutsAddedWidgetsAtTheBottom()

@@ -31,9 +31,8 @@ private slots:
         QTest::newRow("other suffixes are left out")
             << QStringList{"style.qss", "notes.txt", "style.css"}
             << QList<QByteArray>{"A{}", "not a sheet", "B{}"} << "A{}";
-        QTest::newRow("hidden sheets count")
-            << QStringList{".hidden.qss", "shown.qss"}
-            << QList<QByteArray>{"H{}", "Shown{}"} << "H{}Shown{}";
+        QTest::newRow("hidden sheets count") << QStringList{".hidden.qss", "shown.qss"}
+                                             << QList<QByteArray>{"H{}", "Shown{}"} << "H{}Shown{}";
         QTest::newRow("decoded as UTF-8")
             << QStringList{"zh.qss"} << QList<QByteArray>{"QLabel{font-family:\"微软雅黑\";}"}
             << QStringLiteral("QLabel{font-family:\"微软雅黑\";}");

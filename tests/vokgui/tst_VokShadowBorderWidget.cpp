@@ -10,7 +10,8 @@ namespace {
 void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& globalPos)
 {
     QMouseEvent event(type, widget->mapFromGlobal(globalPos), globalPos, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                         : Qt::MouseButtons(Qt::LeftButton),
                       Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -76,7 +77,8 @@ private slots:
         window->setCenterFrameFixSize(400, 300);
         const QColor pixel = window->grab().toImage().pixelColor(200, 150);
         QCOMPARE(pixel.alpha(), 102);
-        QVERIFY(qAbs(pixel.red() - 13) <= 1 && qAbs(pixel.green() - 32) <= 1 && qAbs(pixel.blue() - 53) <= 1);
+        QVERIFY(qAbs(pixel.red() - 13) <= 1 && qAbs(pixel.green() - 32) <= 1
+                && qAbs(pixel.blue() - 53) <= 1);
     }
 
     void backgroundColourStyles()
@@ -84,12 +86,14 @@ private slots:
         VokShadowBorderWidget window;
         window.setBackGroundColr(QColor(255, 0, 0));
         QCOMPARE(window.centerFrame()->styleSheet(),
-                 QStringLiteral("QFrame#centerFrame{border-radius:4px;border:0px;background-color: rgba( 255 , 0, 0,255 ) ;}"));
+                 QStringLiteral("QFrame#centerFrame{border-radius:4px;border:0px;background-color: "
+                                "rgba( 255 , 0, 0,255 ) ;}"));
         QCOMPARE(window.windowOpacity(), 1.0);
         window.setBackgroundColor(QStringLiteral("#1c2434"));
         QCOMPARE(window.centerFrame()->styleSheet(),
-                 QStringLiteral("QFrame#centerFrame{border-radius:4px;border:0px;background-color:#1c2434;}"));
-        QVERIFY(qAbs(window.windowOpacity() - 0.95) < 0.01);  // stored as 8 bits
+                 QStringLiteral(
+                     "QFrame#centerFrame{border-radius:4px;border:0px;background-color:#1c2434;}"));
+        QVERIFY(qAbs(window.windowOpacity() - 0.95) < 0.01); // stored as 8 bits
     }
 
     void draggingMovesOnlyWhenEnabled_data()

@@ -56,10 +56,12 @@ private slots:
 
     void firstTipCreatesTheBubbleLaterTipsReuseIt()
     {
-        VokShowTipWidget::showTip(QStringLiteral("one"), QPoint(400, 300), 5000, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("one"), QPoint(400, 300), 5000, QString(),
+                                  QPixmap());
         QWidget* first = bubble();
         QVERIFY(first);
-        VokShowTipWidget::showTip(QStringLiteral("two"), QPoint(400, 300), 5000, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("two"), QPoint(400, 300), 5000, QString(),
+                                  QPixmap());
         QCOMPARE(bubble(), first);
         QCOMPARE(bubbleText(), QStringLiteral("two"));
         QVERIFY(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -87,7 +89,8 @@ private slots:
 
     void originPointLeavesTheBubbleWhereItIs()
     {
-        VokShowTipWidget::showTip(QStringLiteral("here"), QPoint(300, 200), 5000, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("here"), QPoint(300, 200), 5000, QString(),
+                                  QPixmap());
         const QPoint before = bubble()->pos();
         VokShowTipWidget::showTip(QStringLiteral("here"), QPoint(0, 0), 5000, QString(), QPixmap());
         QCOMPARE(bubble()->pos(), before);
@@ -95,7 +98,8 @@ private slots:
 
     void timerHidesTheBubble()
     {
-        VokShowTipWidget::showTip(QStringLiteral("soon gone"), QPoint(300, 200), 0, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("soon gone"), QPoint(300, 200), 0, QString(),
+                                  QPixmap());
         QVERIFY(bubble()->isVisible());
         QTRY_VERIFY(!bubble()->isVisible());
         QVERIFY(!hideTimer()->isActive());
@@ -103,10 +107,12 @@ private slots:
 
     void newTipRestartsTheTimerWithItsTime()
     {
-        VokShowTipWidget::showTip(QStringLiteral("long"), QPoint(300, 200), 60000, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("long"), QPoint(300, 200), 60000, QString(),
+                                  QPixmap());
         QCOMPARE(hideTimer()->interval(), 60000);
         QVERIFY(hideTimer()->isActive());
-        VokShowTipWidget::showTip(QStringLiteral("short"), QPoint(300, 200), 30000, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("short"), QPoint(300, 200), 30000, QString(),
+                                  QPixmap());
         QCOMPARE(hideTimer()->interval(), 30000);
         VokShowTipWidget::hideTip();
         QVERIFY(!bubble()->isVisible());
@@ -114,7 +120,8 @@ private slots:
 
     void emptyTextKeepsTheLabelAndTheTimer()
     {
-        VokShowTipWidget::showTip(QStringLiteral("kept"), QPoint(300, 200), 0, QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("kept"), QPoint(300, 200), 0, QString(),
+                                  QPixmap());
         QTRY_VERIFY(!bubble()->isVisible());
         VokShowTipWidget::showTip(QString(), QPoint(300, 200), 0, QString(), QPixmap());
         QCOMPARE(bubbleText(), QStringLiteral("kept"));
@@ -128,18 +135,22 @@ private slots:
         QPointer<QMovie> movie = new QMovie(QStringLiteral(":/image/image/progress.gif"));
         QVERIFY(movie->isValid());
         QCOMPARE(movie->frameCount(), 12);
-        VokShowTipWidget::showMovieTip(QStringLiteral("wait"), QPoint(300, 200), 30000, QString(), movie);
-        VokShowTipWidget::showMovieTip(QStringLiteral("still"), QPoint(300, 200), 30000, QString(), movie);
+        VokShowTipWidget::showMovieTip(QStringLiteral("wait"), QPoint(300, 200), 30000, QString(),
+                                       movie);
+        VokShowTipWidget::showMovieTip(QStringLiteral("still"), QPoint(300, 200), 30000, QString(),
+                                       movie);
         QVERIFY(movie);
         QCOMPARE(iconLabel()->movie(), movie.data());
         QCOMPARE(movie->state(), QMovie::Running);
 
         QPointer<QMovie> next = new QMovie(QStringLiteral(":/image/image/progress.gif"));
-        VokShowTipWidget::showMovieTip(QStringLiteral("next"), QPoint(300, 200), 30000, QString(), next);
+        VokShowTipWidget::showMovieTip(QStringLiteral("next"), QPoint(300, 200), 30000, QString(),
+                                       next);
         QVERIFY(!movie);
         QCOMPARE(iconLabel()->movie(), next.data());
 
-        VokShowTipWidget::showTip(QStringLiteral("icon"), QPoint(300, 200), 30000, QString(), QPixmap(8, 8));
+        VokShowTipWidget::showTip(QStringLiteral("icon"), QPoint(300, 200), 30000, QString(),
+                                  QPixmap(8, 8));
         QVERIFY(!next);
         QVERIFY(!iconLabel()->pixmap(Qt::ReturnByValue).isNull());
         VokShowTipWidget::hideTip();

@@ -19,14 +19,16 @@ constexpr int kWaitMs = 20000;
 class Instance
 {
 public:
-    explicit Instance(const QString& name, const QString& mode = QString(), const QString& workDir = QString())
+    explicit Instance(const QString& name, const QString& mode = QString(),
+                      const QString& workDir = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SINGLEAPP_NAME"), name);
         // The helpers start often: quick stacks and no leak report at their exit
         // (this program checks the same code for leaks in its own process).
         env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":fast_unwind_on_malloc=1:detect_leaks=0"));
+                   env.value(QStringLiteral("ASAN_OPTIONS"))
+                       + QStringLiteral(":fast_unwind_on_malloc=1:detect_leaks=0"));
         if (!mode.isEmpty())
             env.insert(QStringLiteral("SINGLEAPP_MODE"), mode);
         process.setProcessEnvironment(env);
@@ -88,7 +90,8 @@ class tst_VokSingleApp : public QObject
 
 private:
     // A second start with these arguments; returns its exit code.
-    static int runSecond(const QString& name, const QStringList& arguments, const QString& mode = QString())
+    static int runSecond(const QString& name, const QStringList& arguments,
+                         const QString& mode = QString())
     {
         Instance second(name, mode);
         second.start(arguments);
@@ -114,13 +117,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("words");
 
-        QTest::newRow("two words") << QStringList{"-login", "x"} << "-login x" << QStringList{"-login", "x"};
+        QTest::newRow("two words")
+            << QStringList{"-login", "x"} << "-login x" << QStringList{"-login", "x"};
         QTest::newRow("no argument is one line feed") << QStringList{} << "\n" << QStringList{"\n"};
         QTest::newRow("empty argument gives an empty word")
             << QStringList{"a", "", "b"} << "a  b" << QStringList{"a", "", "b"};
-        QTest::newRow("non-ascii text") << QStringList{"会议", "-u"} << "会议 -u" << QStringList{"会议", "-u"};
+        QTest::newRow("non-ascii text")
+            << QStringList{"会议", "-u"} << "会议 -u" << QStringList{"会议", "-u"};
         QTest::newRow("forcequit with a second word does not end it")
-            << QStringList{"forcequit", "now"} << "forcequit now" << QStringList{"forcequit", "now"};
+            << QStringList{"forcequit", "now"} << "forcequit now"
+            << QStringList{"forcequit", "now"};
     }
 
     void secondStartHandsOverItsArguments()
@@ -185,8 +191,8 @@ private slots:
             killed.process.kill();
             QVERIFY(killed.process.waitForFinished(kWaitMs));
         }
-        const QString socketPath =
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') + name;
+        const QString socketPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                   + QLatin1Char('/') + name;
         QVERIFY2(QFile::exists(socketPath), "the killed instance leaves its socket behind");
 
         Instance next(name, QString(), workDir.path());
@@ -206,12 +212,12 @@ private slots:
         Instance first(name);
         first.start();
         QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
-        const QString socketPath =
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') + name;
+        const QString socketPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                   + QLatin1Char('/') + name;
         const QFileInfo info(socketPath);
         QVERIFY(info.exists());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+                                          | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(info.permissions() & others, QFile::Permissions());
         endWithForceQuit(first, name);
     }
@@ -222,8 +228,10 @@ private slots:
         QTest::addColumn<bool>("cut");
 
         QTest::newRow("short") << QStringList{"-login", "x"} << false;
-        QTest::newRow("cut at the segment size") << QStringList{QString(3000, QLatin1Char('a'))} << true;
-        QTest::newRow("cut keeps whole characters") << QStringList{QString(600, QChar(0x4f1a))} << true;
+        QTest::newRow("cut at the segment size")
+            << QStringList{QString(3000, QLatin1Char('a'))} << true;
+        QTest::newRow("cut keeps whole characters")
+            << QStringList{QString(600, QChar(0x4f1a))} << true;
     }
 
     void sharedMemoryHandsOverArguments()

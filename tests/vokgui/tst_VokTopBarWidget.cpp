@@ -11,7 +11,9 @@ namespace {
 
 void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton button)
 {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease
+                                         ? Qt::NoButton
+                                         : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -74,10 +76,13 @@ private slots:
         const auto flags = VokTopBarWidget::CloseButton | VokTopBarWidget::QuitButton;
         bar.setBtnStyleSheet(flags, QStringLiteral("QAbstractButton{border:1px;}"));
         bar.setButtonFixedSize(flags, QSize(40, 30));
-        QCOMPARE(button(bar, "toolBtnClose")->styleSheet(), QStringLiteral("QAbstractButton{border:1px;}"));
+        QCOMPARE(button(bar, "toolBtnClose")->styleSheet(),
+                 QStringLiteral("QAbstractButton{border:1px;}"));
         QCOMPARE(button(bar, "quitBtn")->size(), QSize(40, 30));
         QCOMPARE(button(bar, "toolBtnMinimine")->size(), QSize(28, 41));
-        QVERIFY(button(bar, "toolBtnSetting")->styleSheet().contains(QLatin1String("QToolButton:pressed")));
+        QVERIFY(button(bar, "toolBtnSetting")
+                    ->styleSheet()
+                    .contains(QLatin1String("QToolButton:pressed")));
         QCOMPARE(bar.findChild<QPushButton*>("quitBtn")->text(), QStringLiteral("注销"));
     }
 
@@ -143,7 +148,7 @@ private slots:
         QWidget other;
         other.move(300, 200);
         bar->addBuddyWidget(&window, false);
-        bar->addBuddyWidget(&window, false);  // listed once: moved once
+        bar->addBuddyWidget(&window, false); // listed once: moved once
         bar->addBuddyWidget(&other, false);
 
         sendMouse(bar, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
@@ -193,8 +198,8 @@ private slots:
         QTest::newRow("first band") << bands << 5 << QColor(Qt::red);
         QTest::newRow("second band") << bands << 15 << QColor(Qt::green);
         QTest::newRow("last band cut at the bottom") << bands << 90 << QColor(Qt::blue);
-        QTest::newRow("short table leaves the rest") << VokTopBarWidget::ColorTable{{10, Qt::red}} << 50
-                                                     << QColor(Qt::transparent);
+        QTest::newRow("short table leaves the rest")
+            << VokTopBarWidget::ColorTable{{10, Qt::red}} << 50 << QColor(Qt::transparent);
     }
 
     void colourBandsFromTheTop()

@@ -25,21 +25,18 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<VokXmppLoginWidget::Data>();
-    }
+    void initTestCase() { qRegisterMetaType<VokXmppLoginWidget::Data>(); }
 
-    void init()
-    {
-        QFile::remove(VokXmppLoginSettingWidgetc::settingsFilePath());
-    }
+    void init() { QFile::remove(VokXmppLoginSettingWidgetc::settingsFilePath()); }
 
     void settingsFileLivesInTheUserConfigFolder()
     {
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        QVERIFY(VokXmppLoginSettingWidgetc::settingsFilePath().startsWith(config + QLatin1Char('/')));
-        QVERIFY(VokXmppLoginSettingWidgetc::settingsFilePath().endsWith(QLatin1String("/conf/xmppsetting.ini")));
+        const QString config = QStandardPaths::writableLocation(
+            QStandardPaths::GenericConfigLocation);
+        QVERIFY(
+            VokXmppLoginSettingWidgetc::settingsFilePath().startsWith(config + QLatin1Char('/')));
+        QVERIFY(VokXmppLoginSettingWidgetc::settingsFilePath().endsWith(
+            QLatin1String("/conf/xmppsetting.ini")));
     }
 
     void serverAddressRoundTrip_data()
@@ -83,9 +80,12 @@ private slots:
         QCOMPARE(data.password(), QStringLiteral("s3cret pass&word"));
         QCOMPARE(form.data().password(), data.password());
 
-        QVERIFY(log.contains(QStringLiteral("VokXmppLoginWidget::on_pshBtnLogin_clicked()192.168.7.7-----admin-----")));
+        QVERIFY(log.contains(QStringLiteral(
+            "VokXmppLoginWidget::on_pshBtnLogin_clicked()192.168.7.7-----admin-----")));
         for (const QString& line : log.lines()) {
-            QVERIFY2(!line.contains(QLatin1String("s3cret")) && !line.contains(QLatin1String("pass&word")), qPrintable(line));
+            QVERIFY2(!line.contains(QLatin1String("s3cret"))
+                         && !line.contains(QLatin1String("pass&word")),
+                     qPrintable(line));
         }
     }
 

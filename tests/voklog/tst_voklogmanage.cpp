@@ -67,14 +67,30 @@ void tst_VokLogManage::sinkReceivesLevelModuleAndText()
     const Log4Qt::Logger* logger = manage->moduleLogger(7);
     const QString text = QStringLiteral("Class::method value %1 数据").arg(way);
     switch (way) {
-    case 0: manage->debug(text); break;
-    case 1: manage->info(text); break;
-    case 2: manage->warn(text); break;
-    case 3: manage->error(text); break;
-    case 4: logger->debug(text); break;
-    case 5: logger->info(text); break;
-    case 6: logger->warn(text); break;
-    default: logger->error(text); break;
+    case 0:
+        manage->debug(text);
+        break;
+    case 1:
+        manage->info(text);
+        break;
+    case 2:
+        manage->warn(text);
+        break;
+    case 3:
+        manage->error(text);
+        break;
+    case 4:
+        logger->debug(text);
+        break;
+    case 5:
+        logger->info(text);
+        break;
+    case 6:
+        logger->warn(text);
+        break;
+    default:
+        logger->error(text);
+        break;
     }
 
     const QList<LogCapture::Entry> entries = capture.entries();
@@ -102,7 +118,8 @@ void tst_VokLogManage::removedSinkReceivesNothing()
         QCOMPARE(removed.lines().size(), 1);
     }
     VokLogManage::instance()->info(QStringLiteral("after one left"));
-    QCOMPARE(kept.lines(), QStringList({QStringLiteral("while both listen"), QStringLiteral("after one left")}));
+    QCOMPARE(kept.lines(),
+             QStringList({QStringLiteral("while both listen"), QStringLiteral("after one left")}));
 }
 
 void tst_VokLogManage::linesGoToTheLogFile()
@@ -140,7 +157,8 @@ void tst_VokLogManage::fourThreadsWriteWholeLines()
 
     QFile file(manage->logFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QRegularExpression whole(QStringLiteral(R"(^\S+ \S+ \[INFO\] \[1(\d)\] writer (\d) line (\d+) x{300}$)"));
+    const QRegularExpression whole(
+        QStringLiteral(R"(^\S+ \S+ \[INFO\] \[1(\d)\] writer (\d) line (\d+) x{300}$)"));
     QVector<QVector<int>> seen(threads);
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (const QByteArray& bytes : lines) {
@@ -155,7 +173,7 @@ void tst_VokLogManage::fourThreadsWriteWholeLines()
     for (int t = 0; t < threads; ++t) {
         QCOMPARE(seen[t].size(), linesPerThread);
         for (int i = 0; i < linesPerThread; ++i)
-            QCOMPARE(seen[t][i], i);  // each writer's lines in its own order
+            QCOMPARE(seen[t][i], i); // each writer's lines in its own order
     }
 }
 

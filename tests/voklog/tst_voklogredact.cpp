@@ -26,22 +26,28 @@ void tst_VokLogRedact::redact_data()
     QTest::newRow("every secret of a login form")
         << "token=abc&verifyCode=834211&password=hunter2&screenPwd=99&secretKey=k1"
         << "token=***&verifyCode=***&password=***&screenPwd=***&secretKey=***";
-    QTest::newRow("key case does not matter") << "PassWord=x&TOKEN=y" << "PassWord=***&TOKEN=***";
+    QTest::newRow("key case does not matter") << "PassWord=x&TOKEN=y"
+                                              << "PassWord=***&TOKEN=***";
     QTest::newRow("names that end in a secret word") << "paasToken=t1&confPwd=c1&livePwd=l1"
-                                                      << "paasToken=***&confPwd=***&livePwd=***";
+                                                     << "paasToken=***&confPwd=***&livePwd=***";
     QTest::newRow("JSON string values") << R"({"respCode":"200","token":"tk-1","nick":"lin"})"
                                         << R"({"respCode":"200","token":"***","nick":"lin"})";
     QTest::newRow("JSON with blanks and escaped quote") << R"({ "pwd" : "a\"b", "id": 7 })"
-                                                         << R"({ "pwd" : "***", "id": 7 })";
-    QTest::newRow("JSON number value") << R"({"verifyCode":834211,"n":1})" << R"({"verifyCode":***,"n":1})";
+                                                        << R"({ "pwd" : "***", "id": 7 })";
+    QTest::newRow("JSON number value") << R"({"verifyCode":834211,"n":1})"
+                                       << R"({"verifyCode":***,"n":1})";
     QTest::newRow("query inside a URL") << "http://127.0.0.1:8080/user/info?token=tk-9&lang=zh"
                                         << "http://127.0.0.1:8080/user/info?token=***&lang=zh";
-    QTest::newRow("pair inside a harmless value") << "url=http://h/p?token=tk-3" << "url=http://h/p?token=***";
-    QTest::newRow("empty secret stays empty") << "pwd=&a=1" << "pwd=&a=1";
+    QTest::newRow("pair inside a harmless value") << "url=http://h/p?token=tk-3"
+                                                  << "url=http://h/p?token=***";
+    QTest::newRow("empty secret stays empty") << "pwd=&a=1"
+                                              << "pwd=&a=1";
     QTest::newRow("harmless keys untouched") << "phone=138&nickName=tokenless&code2=1"
                                              << "phone=138&nickName=tokenless&code2=1";
-    QTest::newRow("value running to a blank") << "login pwd=abc done" << "login pwd=*** done";
-    QTest::newRow("no pairs at all") << "plain text line" << "plain text line";
+    QTest::newRow("value running to a blank") << "login pwd=abc done"
+                                              << "login pwd=*** done";
+    QTest::newRow("no pairs at all") << "plain text line"
+                                     << "plain text line";
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -63,10 +69,12 @@ void tst_VokLogRedact::isSecretKey_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("secret");
 
-    for (const char* key : {"password", "passwd", "pwd", "passcode", "token", "secret", "digest", "md5", "verifyCode",
-                            "smsCode", "authCode", "privateKey", "private_key", "screenPassword", "accessToken"})
+    for (const char* key :
+         {"password", "passwd", "pwd", "passcode", "token", "secret", "digest", "md5", "verifyCode",
+          "smsCode", "authCode", "privateKey", "private_key", "screenPassword", "accessToken"})
         QTest::addRow("secret %s", key) << QString::fromLatin1(key) << true;
-    for (const char* key : {"account", "phone", "nickName", "email", "confId", "respCode", "code", "id", ""})
+    for (const char* key :
+         {"account", "phone", "nickName", "email", "confId", "respCode", "code", "id", ""})
         QTest::addRow("harmless %s", key) << QString::fromLatin1(key) << false;
 }
 

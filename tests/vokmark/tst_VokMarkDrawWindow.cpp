@@ -37,7 +37,8 @@ void send(QWidget* widget, QEvent::Type type, const QPoint& global)
 {
     QMouseEvent event(type, widget->mapFromGlobal(global), global,
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                         : Qt::MouseButtons(Qt::LeftButton),
                       Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -84,10 +85,7 @@ private slots:
         m_window->startDraw(VokMarkDrawWindow::LineItem, QPen(Qt::red, 3), QBrush(Qt::yellow));
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-    }
+    void cleanup() { m_window.reset(); }
 
     void drawsTheChosenShape_data()
     {
@@ -95,7 +93,8 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::newRow("line") << 1 << QPoint(10, 20) << QPoint(200, 300);
-        QTest::newRow("rectangle dragged up-left keeps its sign") << 2 << QPoint(300, 300) << QPoint(100, 200);
+        QTest::newRow("rectangle dragged up-left keeps its sign")
+            << 2 << QPoint(300, 300) << QPoint(100, 200);
         QTest::newRow("arrow") << 4 << QPoint(0, 0) << QPoint(100, 0);
     }
 
@@ -109,7 +108,8 @@ private slots:
         drag(m_window.get(), from, to);
 
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(), VokMarkDrawWindow::MarkDrawn);
+        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(),
+                 VokMarkDrawWindow::MarkDrawn);
         auto* item = info.first().at(1).value<QGraphicsItem*>();
         QCOMPARE(info.first().at(2).toPointF(), QPointF(from));
         QCOMPARE(info.first().at(3).toPointF(), QPointF(to));
@@ -133,7 +133,8 @@ private slots:
         drag(m_window.get(), QPoint(10, 10), QPoint(50, 50));
         QCOMPARE(info.count(), 0);
         QVERIFY(scene()->items().isEmpty());
-        QCOMPARE(drawOne(VokMarkDrawWindow::LineItem, QPoint(1, 1), QPoint(9, 9))->data(0).toInt(), 1);
+        QCOMPARE(drawOne(VokMarkDrawWindow::LineItem, QPoint(1, 1), QPoint(9, 9))->data(0).toInt(),
+                 1);
     }
 
     void undoTakesTheOwnLastMark()
@@ -142,15 +143,18 @@ private slots:
         m_window->cancelMyItem();
         QCOMPARE(info.takeFirst().at(1).value<QGraphicsItem*>(), nullptr);
 
-        QGraphicsItem* first = drawOne(VokMarkDrawWindow::LineItem, QPoint(10, 10), QPoint(100, 10));
-        QGraphicsItem* second = drawOne(VokMarkDrawWindow::RectItem, QPoint(20, 20), QPoint(60, 60));
+        QGraphicsItem* first = drawOne(VokMarkDrawWindow::LineItem, QPoint(10, 10),
+                                       QPoint(100, 10));
+        QGraphicsItem* second = drawOne(VokMarkDrawWindow::RectItem, QPoint(20, 20),
+                                        QPoint(60, 60));
         m_window->setItemType(false);
-        drawOne(VokMarkDrawWindow::LineItem, QPoint(30, 300), QPoint(300, 300));  // someone else's
+        drawOne(VokMarkDrawWindow::LineItem, QPoint(30, 300), QPoint(300, 300)); // someone else's
         info.clear();
 
         m_window->cancelMyItem();
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(), VokMarkDrawWindow::OwnMarkUndone);
+        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(),
+                 VokMarkDrawWindow::OwnMarkUndone);
         QCOMPARE(info.first().at(1).value<QGraphicsItem*>(), second);
         QCOMPARE(info.first().at(2).toPointF(), QPointF(20, 20));
         QCOMPARE(info.first().at(3).toPointF(), QPointF(60, 60));
@@ -168,7 +172,8 @@ private slots:
         QSignalSpy info(m_window.get(), &VokMarkDrawWindow::signal_markOperatorInfo);
         m_window->clearOtherItems();
         QCOMPARE(deaths, 1);
-        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(), VokMarkDrawWindow::OthersCleared);
+        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(),
+                 VokMarkDrawWindow::OthersCleared);
         QCOMPARE(scene()->items().size(), 2);
         QVERIFY(scene()->items().contains(own));
         QVERIFY(scene()->items().contains(text));
@@ -208,15 +213,24 @@ private slots:
         m_window->addDrawItem(new TrackedLine(QLineF(0, 50, 100, 50), &deaths));
         m_window->addDrawItem(new TrackedLine(QLineF(0, 70, 100, 70), &deaths));
         switch (form) {
-        case 0: m_window->clearAllItems(); break;
-        case 1: m_window->clearScreen(); break;
-        case 2: m_window->clearOtherItems(); break;
-        default: m_window->hideSCreen(); break;
+        case 0:
+            m_window->clearAllItems();
+            break;
+        case 1:
+            m_window->clearScreen();
+            break;
+        case 2:
+            m_window->clearOtherItems();
+            break;
+        default:
+            m_window->hideSCreen();
+            break;
         }
         QCOMPARE(deaths, 2);
         m_window->reset();
         QCOMPARE(deaths, 2);
-        QCOMPARE(drawOne(VokMarkDrawWindow::LineItem, QPoint(1, 1), QPoint(9, 9))->data(0).toInt(), 0);
+        QCOMPARE(drawOne(VokMarkDrawWindow::LineItem, QPoint(1, 1), QPoint(9, 9))->data(0).toInt(),
+                 0);
     }
 
     void eraser_data()
@@ -231,7 +245,8 @@ private slots:
     {
         QFETCH(QPoint, at);
         QFETCH(int, erased);
-        QGraphicsItem* line = drawOne(VokMarkDrawWindow::LineItem, QPoint(10, 100), QPoint(200, 100));
+        QGraphicsItem* line = drawOne(VokMarkDrawWindow::LineItem, QPoint(10, 100),
+                                      QPoint(200, 100));
         QVERIFY(line);
         m_window->rubberItems(true);
         QSignalSpy info(m_window.get(), &VokMarkDrawWindow::signal_markOperatorInfo);
@@ -252,7 +267,8 @@ private slots:
         QSignalSpy info(m_window.get(), &VokMarkDrawWindow::signal_markOperatorInfo);
         send(m_window->drawWidget(), QEvent::MouseButtonPress, QPoint(100, 100));
         QCOMPARE(info.count(), 1);
-        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(), VokMarkDrawWindow::MarkErased);
+        QCOMPARE(info.first().at(0).value<VokMarkDrawWindow::eOperatorType>(),
+                 VokMarkDrawWindow::MarkErased);
         send(m_window->drawWidget(), QEvent::MouseButtonPress, QPoint(100, 100));
         QCOMPARE(info.count(), 2);
         QCOMPARE(info.last().at(1).value<QGraphicsItem*>(), nullptr);

@@ -32,17 +32,27 @@ void tst_CommandParser::getParameterFromArgvs_data()
     QTest::addColumn<QString>("value");
 
     const QString prog = QStringLiteral("lumadock");
-    QTest::newRow("two arguments give nothing") << QStringList{prog, "-u"} << "u" << "";
-    QTest::newRow("value follows") << QStringList{prog, "-u", "alice", "-p"} << "u" << "alice";
-    QTest::newRow("last switch has no value") << QStringList{prog, "-u", "alice", "-p"} << "p" << "";
-    QTest::newRow("next is a switch") << QStringList{prog, "-u", "-p", "pw"} << "u" << "";
+    QTest::newRow("two arguments give nothing") << QStringList{prog, "-u"} << "u"
+                                                << "";
+    QTest::newRow("value follows") << QStringList{prog, "-u", "alice", "-p"} << "u"
+                                   << "alice";
+    QTest::newRow("last switch has no value") << QStringList{prog, "-u", "alice", "-p"} << "p"
+                                              << "";
+    QTest::newRow("next is a switch") << QStringList{prog, "-u", "-p", "pw"} << "u"
+                                      << "";
     QTest::newRow("search goes on after a switch without value")
-        << QStringList{prog, "-j", "-c", "-j", "8888"} << "j" << "8888";
-    QTest::newRow("case-sensitive") << QStringList{prog, "-U", "alice"} << "u" << "";
-    QTest::newRow("value needs the dash") << QStringList{prog, "u", "alice"} << "u" << "";
-    QTest::newRow("long switch") << QStringList{prog, "-share", "x"} << "share" << "x";
-    QTest::newRow("non-ASCII value survives") << QStringList{prog, "-u", "张三Jörg"} << "u" << "张三Jörg";
-    QTest::newRow("absent") << QStringList{prog, "-u", "alice"} << "h" << "";
+        << QStringList{prog, "-j", "-c", "-j", "8888"} << "j"
+        << "8888";
+    QTest::newRow("case-sensitive") << QStringList{prog, "-U", "alice"} << "u"
+                                    << "";
+    QTest::newRow("value needs the dash") << QStringList{prog, "u", "alice"} << "u"
+                                          << "";
+    QTest::newRow("long switch") << QStringList{prog, "-share", "x"} << "share"
+                                 << "x";
+    QTest::newRow("non-ASCII value survives") << QStringList{prog, "-u", "张三Jörg"} << "u"
+                                              << "张三Jörg";
+    QTest::newRow("absent") << QStringList{prog, "-u", "alice"} << "h"
+                            << "";
 }
 
 void tst_CommandParser::getParameterFromArgvs()
@@ -62,11 +72,21 @@ void tst_CommandParser::getParameterFromQstring_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("leading blanks dropped") << "   -u alice" << "u" << "alice";
-    QTest::newRow("double blank gives an empty value") << "-u  alice" << "u" << "";
-    QTest::newRow("first element may be the switch") << "-h host -u x" << "h" << "host";
-    QTest::newRow("no value") << "-c" << "c" << "";
-    QTest::newRow("empty text") << "" << "u" << "";
+    QTest::newRow("leading blanks dropped") << "   -u alice"
+                                            << "u"
+                                            << "alice";
+    QTest::newRow("double blank gives an empty value") << "-u  alice"
+                                                       << "u"
+                                                       << "";
+    QTest::newRow("first element may be the switch") << "-h host -u x"
+                                                     << "h"
+                                                     << "host";
+    QTest::newRow("no value") << "-c"
+                              << "c"
+                              << "";
+    QTest::newRow("empty text") << ""
+                                << "u"
+                                << "";
 }
 
 void tst_CommandParser::getParameterFromQstring()
@@ -86,8 +106,10 @@ void tst_CommandParser::isSetParameter_data()
     QTest::addColumn<bool>("set");
 
     QTest::newRow("present") << QStringList{"lumadock", "-c"} << "c" << true;
-    QTest::newRow("among others") << QStringList{"lumadock", "-u", "a", "-share"} << "share" << true;
-    QTest::newRow("prefix is not the switch") << QStringList{"lumadock", "-shared"} << "share" << false;
+    QTest::newRow("among others") << QStringList{"lumadock", "-u", "a", "-share"} << "share"
+                                  << true;
+    QTest::newRow("prefix is not the switch")
+        << QStringList{"lumadock", "-shared"} << "share" << false;
     QTest::newRow("value is not a switch") << QStringList{"lumadock", "-u", "c"} << "c" << false;
     QTest::newRow("a lone argument is never a switch") << QStringList{"-c"} << "c" << false;
 }

@@ -42,10 +42,22 @@ void tst_VokOption::isEqualComparesLongThenShortName_data()
     QTest::addColumn<QString>("shortB");
     QTest::addColumn<bool>("equal");
 
-    QTest::newRow("same long name") << "-login" << "-l" << "-login" << "-x" << true;
-    QTest::newRow("same short name") << "-login" << "-l" << "-other" << "-l" << true;
-    QTest::newRow("nothing shared") << "-login" << "-l" << "-other" << "-o" << false;
-    QTest::newRow("case differs") << "-login" << "-l" << "-LOGIN" << "-L" << false;
+    QTest::newRow("same long name") << "-login"
+                                    << "-l"
+                                    << "-login"
+                                    << "-x" << true;
+    QTest::newRow("same short name") << "-login"
+                                     << "-l"
+                                     << "-other"
+                                     << "-l" << true;
+    QTest::newRow("nothing shared") << "-login"
+                                    << "-l"
+                                    << "-other"
+                                    << "-o" << false;
+    QTest::newRow("case differs") << "-login"
+                                  << "-l"
+                                  << "-LOGIN"
+                                  << "-L" << false;
 }
 
 void tst_VokOption::isEqualComparesLongThenShortName()

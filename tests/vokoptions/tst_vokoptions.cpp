@@ -13,10 +13,13 @@
 namespace {
 
 const QString kDefaultNames[] = {
-    QStringLiteral("-login"), QStringLiteral("-l"), QStringLiteral("-joinmeeting"), QStringLiteral("-"),
-    QStringLiteral("-startmeeting"), QStringLiteral("-s"), QStringLiteral("-quitmeeting"), QStringLiteral("-q"),
-    QStringLiteral("-endmeeting"), QStringLiteral("-e"), QStringLiteral("-timerquit"), QStringLiteral("-t"),
-    QStringLiteral("joinmeeting"), QStringLiteral("jm"),
+    QStringLiteral("-login"),        QStringLiteral("-l"),
+    QStringLiteral("-joinmeeting"),  QStringLiteral("-"),
+    QStringLiteral("-startmeeting"), QStringLiteral("-s"),
+    QStringLiteral("-quitmeeting"),  QStringLiteral("-q"),
+    QStringLiteral("-endmeeting"),   QStringLiteral("-e"),
+    QStringLiteral("-timerquit"),    QStringLiteral("-t"),
+    QStringLiteral("joinmeeting"),   QStringLiteral("jm"),
 };
 
 const QByteArray kCustomTable = R"({
@@ -77,14 +80,15 @@ void tst_VokOptions::initTestCase()
 void tst_VokOptions::init()
 {
     // Every test starts from the compiled-in table, loaded into a fresh folder.
-    VokOptions::instance()->setOptionsConfig(m_dir.filePath(QStringLiteral("init%1/Options.json").arg(++m_counter)));
+    VokOptions::instance()->setOptionsConfig(
+        m_dir.filePath(QStringLiteral("init%1/Options.json").arg(++m_counter)));
     QVERIFY(hasDefaultTable());
 }
 
 void tst_VokOptions::firstUseCopiesDefaultIntoAppData()
 {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/config/Options.json");
+                         + QStringLiteral("/config/Options.json");
     QVERIFY(QFile::exists(path));
     QCOMPARE(readFile(path), readFile(QStringLiteral(":/config/Options.json")));
 }
@@ -145,7 +149,7 @@ void tst_VokOptions::existingFileIsReadAsIs()
     QVERIFY(!VokOptions::instance()->opetionExist(QStringLiteral("jm")));
     VokOption found;
     QVERIFY(VokOptions::instance()->option(QStringLiteral("-c"), found));
-    QCOMPARE(found.id(), 7);  // the first entry of that name wins
+    QCOMPARE(found.id(), 7); // the first entry of that name wins
     QVERIFY(VokOptions::instance()->option(QStringLiteral("open"), found));
     QCOMPARE(found.optionType(), eOption_Url);
 }
@@ -160,7 +164,8 @@ void tst_VokOptions::badFileLeavesTableUnchanged_data()
                                << QStringLiteral("VokOptions配置文件不是正确的Json文件");
     QTest::newRow("array") << QByteArray("[ { \"ID\": 1, \"LongName\": \"-x\" } ]") << false
                            << QStringLiteral("VokOptions配置文件内容不是正确的JsonObject");
-    QTest::newRow("unreadable") << QByteArray() << true << QStringLiteral("VokOptions配置文件打开失败：");
+    QTest::newRow("unreadable") << QByteArray() << true
+                                << QStringLiteral("VokOptions配置文件打开失败：");
 }
 
 void tst_VokOptions::badFileLeavesTableUnchanged()
@@ -171,7 +176,7 @@ void tst_VokOptions::badFileLeavesTableUnchanged()
 
     const QString path = m_dir.filePath(QStringLiteral("bad%1.json").arg(++m_counter));
     if (isFolder)
-        QVERIFY(QDir().mkpath(path));  // exists, but cannot be opened as a file
+        QVERIFY(QDir().mkpath(path)); // exists, but cannot be opened as a file
     else
         writeFile(path, content);
     LogCapture log;
@@ -245,13 +250,15 @@ void tst_VokOptions::parseOption_data()
     QTest::newRow("bare dash is joinmeeting") << "-" << cmd << true << 2 << cmd << "cmd:";
     QTest::newRow("bare dash with screen and password")
         << "- screen pwd" << cmd << true << 2 << cmd << "cmd:screen pwd";
-    QTest::newRow("value keeps inner blanks") << "-t  5000 x" << cmd << true << 6 << cmd << "cmd: 5000 x";
+    QTest::newRow("value keeps inner blanks")
+        << "-t  5000 x" << cmd << true << 6 << cmd << "cmd: 5000 x";
     QTest::newRow("endmeeting") << "-endmeeting" << cmd << true << 5 << cmd << "cmd:";
     QTest::newRow("case-sensitive") << "-LOGIN alice s3cret" << cmd << false << 0 << cmd << "";
     QTest::newRow("command needs a dash") << "login alice s3cret" << cmd << false << 0 << cmd << "";
     QTest::newRow("unknown command") << "-nosuch x" << cmd << false << 0 << cmd << "";
     QTest::newRow("link name is not a command") << "-jm id=1" << cmd << false << 0 << cmd << "";
-    QTest::newRow("link given as command") << "lumadock://host/joinmeeting?id=1" << cmd << false << 0 << cmd << "";
+    QTest::newRow("link given as command")
+        << "lumadock://host/joinmeeting?id=1" << cmd << false << 0 << cmd << "";
     QTest::newRow("empty command") << "" << cmd << false << 0 << cmd << "";
 
     QTest::newRow("link long name")
@@ -262,16 +269,20 @@ void tst_VokOptions::parseOption_data()
         << "lumadock://host/jm" << url << true << 1 << url << "url:lumadock://host/jm";
     QTest::newRow("unset kind parses as link")
         << "https://example.org/jm?id=7" << unset << true << 1 << url << "url:id=7";
-    QTest::newRow("link with unknown path") << "lumadock://host/other?id=1" << url << false << 0 << url << "";
-    QTest::newRow("link with query before path") << "lumadock://host?x=/jm" << url << false << 0 << url << "";
+    QTest::newRow("link with unknown path")
+        << "lumadock://host/other?id=1" << url << false << 0 << url << "";
+    QTest::newRow("link with query before path")
+        << "lumadock://host?x=/jm" << url << false << 0 << url << "";
     QTest::newRow("text without scheme") << "jm?id=1" << url << false << 0 << url << "";
-    QTest::newRow("command given as link") << "-login alice s3cret" << url << false << 0 << url << "";
+    QTest::newRow("command given as link")
+        << "-login alice s3cret" << url << false << 0 << url << "";
 
     // A link must never reach a command option, whatever its path names.
     QTest::newRow("link naming -login")
         << "lumadock://host/-login?alice s3cret" << url << false << 0 << url << "";
     QTest::newRow("link naming -l") << "lumadock://host/-l?alice" << url << false << 0 << url << "";
-    QTest::newRow("link naming -endmeeting") << "lumadock://host/-endmeeting" << url << false << 0 << url << "";
+    QTest::newRow("link naming -endmeeting")
+        << "lumadock://host/-endmeeting" << url << false << 0 << url << "";
     QTest::newRow("link naming -") << "lumadock://host/-?screen" << url << false << 0 << url << "";
     QTest::newRow("unset link naming -timerquit")
         << "lumadock://host/-timerquit?1" << unset << false << 0 << unset << "";

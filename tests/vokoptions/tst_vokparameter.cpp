@@ -16,7 +16,8 @@ namespace {
 
 QString configFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/config");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/config");
 }
 
 } // namespace
@@ -72,30 +73,44 @@ void tst_VokParameter::dealCommandLine_data()
     QTest::addColumn<uint>("leaveTick");
     QTest::addColumn<uint>("endTick");
 
-    QTest::newRow("nothing") << QStringList{} << "" << "" << "" << false << false << false << "" << 0u << 0u;
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << ""
+                             << "" << false << false << false << "" << 0u << 0u;
     QTest::newRow("user and password log in")
-        << QStringList{"-u", "alice", "-p", "pw1", "-h", "10.0.0.1"} << "alice" << "pw1" << "10.0.0.1" << true
-        << false << false << "" << 0u << 0u;
-    QTest::newRow("user alone does not") << QStringList{"-u", "alice"} << "alice" << "" << "" << false << false
-                                         << false << "" << 0u << 0u;
+        << QStringList{"-u", "alice", "-p", "pw1", "-h", "10.0.0.1"} << "alice"
+        << "pw1"
+        << "10.0.0.1" << true << false << false << "" << 0u << 0u;
+    QTest::newRow("user alone does not") << QStringList{"-u", "alice"} << "alice"
+                                         << ""
+                                         << "" << false << false << false << "" << 0u << 0u;
     QTest::newRow("password without value does not")
-        << QStringList{"-u", "alice", "-p"} << "alice" << "" << "" << false << false << false << "" << 0u << 0u;
-    QTest::newRow("non-ASCII user name") << QStringList{"-u", "张三", "-p", "密码"} << "张三" << "密码" << ""
-                                         << true << false << false << "" << 0u << 0u;
-    QTest::newRow("-j starts a meeting") << QStringList{"-j", "12345"} << "" << "" << "" << false << true << false
-                                         << "12345" << 0u << 0u;
-    QTest::newRow("-j without value does not") << QStringList{"-j", "-c"} << "" << "" << "" << false << true
-                                               << false << "" << 0u << 0u;
-    QTest::newRow("-c starts a meeting") << QStringList{"-c"} << "" << "" << "" << false << true << false << ""
-                                         << 0u << 0u;
-    QTest::newRow("-share") << QStringList{"-share"} << "" << "" << "" << false << false << true << "" << 0u
-                            << 0u;
-    QTest::newRow("leave and end ticks") << QStringList{"-l", "30", "-e", "90"} << "" << "" << "" << false << false
-                                         << false << "" << 30u << 90u;
-    QTest::newRow("-l last has no value") << QStringList{"-e", "5", "-l"} << "" << "" << "" << false << false
-                                          << false << "" << 0u << 5u;
-    QTest::newRow("non-numeric tick is 0") << QStringList{"-l", "soon", "-e", "x1"} << "" << "" << "" << false
-                                           << false << false << "" << 0u << 0u;
+        << QStringList{"-u", "alice", "-p"} << "alice"
+        << ""
+        << "" << false << false << false << "" << 0u << 0u;
+    QTest::newRow("non-ASCII user name") << QStringList{"-u", "张三", "-p", "密码"} << "张三"
+                                         << "密码"
+                                         << "" << true << false << false << "" << 0u << 0u;
+    QTest::newRow("-j starts a meeting") << QStringList{"-j", "12345"} << ""
+                                         << ""
+                                         << "" << false << true << false << "12345" << 0u << 0u;
+    QTest::newRow("-j without value does not") << QStringList{"-j", "-c"} << ""
+                                               << ""
+                                               << "" << false << true << false << "" << 0u << 0u;
+    QTest::newRow("-c starts a meeting") << QStringList{"-c"} << ""
+                                         << ""
+                                         << "" << false << true << false << "" << 0u << 0u;
+    QTest::newRow("-share") << QStringList{"-share"} << ""
+                            << ""
+                            << "" << false << false << true << "" << 0u << 0u;
+    QTest::newRow("leave and end ticks") << QStringList{"-l", "30", "-e", "90"} << ""
+                                         << ""
+                                         << "" << false << false << false << "" << 30u << 90u;
+    QTest::newRow("-l last has no value") << QStringList{"-e", "5", "-l"} << ""
+                                          << ""
+                                          << "" << false << false << false << "" << 0u << 5u;
+    QTest::newRow("non-numeric tick is 0") << QStringList{"-l", "soon", "-e", "x1"} << ""
+                                           << ""
+                                           << "" << false << false << false << "" << 0u << 0u;
 }
 
 void tst_VokParameter::dealCommandLine()
@@ -130,8 +145,8 @@ void tst_VokParameter::dealCommandLine()
 void tst_VokParameter::passwordNeverReachesTheLog()
 {
     LogCapture log;
-    Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"), QStringLiteral("-p"),
-               QStringLiteral("Zq9-unique-pw")});
+    Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"),
+               QStringLiteral("-p"), QStringLiteral("Zq9-unique-pw")});
     VokParameter parameter;
     parameter.dealCommandLine(argv.argc(), argv.argv());
     parameter.getUsername();
@@ -146,8 +161,9 @@ void tst_VokParameter::passwordNeverReachesTheLog()
 
 void tst_VokParameter::clearParmeterForgetsTheLogin()
 {
-    Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"), QStringLiteral("-p"),
-               QStringLiteral("pw"), QStringLiteral("-h"), QStringLiteral("host")});
+    Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"),
+               QStringLiteral("-p"), QStringLiteral("pw"), QStringLiteral("-h"),
+               QStringLiteral("host")});
     VokParameter parameter;
     parameter.dealCommandLine(argv.argc(), argv.argv());
     parameter.clearParmeter();
@@ -228,7 +244,9 @@ void tst_VokParameter::timerIsConnectedOnce()
     int endsAtFirstTick = -1;
     // Stop at tick 1: a second connection would count tick 2 in the same timeout.
     connect(&parameter, &VokParameter::signal_testQuitMeeting, timer, [&] { timer->stop(); });
-    connect(timer, &QTimer::timeout, this, [&] { endsAtFirstTick = endSpy.count(); }, Qt::QueuedConnection);
+    connect(
+        timer, &QTimer::timeout, this, [&] { endsAtFirstTick = endSpy.count(); },
+        Qt::QueuedConnection);
 
     parameter.invorkTimer(1);
 
@@ -239,8 +257,8 @@ void tst_VokParameter::timerIsConnectedOnce()
 
 void tst_VokParameter::testLogHoldsExactCrLfBytes()
 {
-    Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"), QStringLiteral("-h"),
-               QStringLiteral("10.0.0.1")});
+    Argv argv({QStringLiteral("lumadock"), QStringLiteral("-u"), QStringLiteral("alice"),
+               QStringLiteral("-h"), QStringLiteral("10.0.0.1")});
     VokParameter parameter;
     parameter.dealCommandLine(argv.argc(), argv.argv());
     parameter.setTestLogFolder(m_dir.path());
@@ -248,11 +266,12 @@ void tst_VokParameter::testLogHoldsExactCrLfBytes()
 
     parameter.saveParameter(QStringLiteral("7777"), QStringLiteral("first"));
     parameter.saveParameter(QStringLiteral("8888"), QStringLiteral("加入会议成功"));
-    QCOMPARE(readFile(path), QByteArray("strConfID is :8888\r\nalice10.0.0.1") + QStringLiteral("加入会议成功").toUtf8()
-                                 + QByteArray("\r\n"));
+    QCOMPARE(readFile(path), QByteArray("strConfID is :8888\r\nalice10.0.0.1")
+                                 + QStringLiteral("加入会议成功").toUtf8() + QByteArray("\r\n"));
 
     parameter.writeMyrecord(QStringLiteral("start applySharing!"));
-    QCOMPARE(readFile(path), QByteArray("strConfID is :8888\r\nalice10.0.0.1") + QStringLiteral("加入会议成功").toUtf8()
+    QCOMPARE(readFile(path), QByteArray("strConfID is :8888\r\nalice10.0.0.1")
+                                 + QStringLiteral("加入会议成功").toUtf8()
                                  + QByteArray("\r\nstart applySharing!\r\n"));
 
     auto* timer = parameter.findChild<QTimer*>();
@@ -276,9 +295,15 @@ void tst_VokParameter::propertyHelpers_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("existing key") << "Auto.ini" << "Test/name" << "张三";
-    QTest::newRow("missing key gives the default") << "Auto.ini" << "Test/none" << "fallback";
-    QTest::newRow("missing file gives empty, not the default") << "Absent.ini" << "Test/name" << "";
+    QTest::newRow("existing key") << "Auto.ini"
+                                  << "Test/name"
+                                  << "张三";
+    QTest::newRow("missing key gives the default") << "Auto.ini"
+                                                   << "Test/none"
+                                                   << "fallback";
+    QTest::newRow("missing file gives empty, not the default") << "Absent.ini"
+                                                               << "Test/name"
+                                                               << "";
 }
 
 void tst_VokParameter::propertyHelpers()
@@ -287,12 +312,15 @@ void tst_VokParameter::propertyHelpers()
     QFETCH(QString, key);
     QFETCH(QString, expected);
 
-    writeFile(configFolder() + QStringLiteral("/Auto.ini"), QStringLiteral("[Test]\nname=张三\n").toUtf8());
+    writeFile(configFolder() + QStringLiteral("/Auto.ini"),
+              QStringLiteral("[Test]\nname=张三\n").toUtf8());
     VokParameter parameter;
     QCOMPARE(parameter.getPropertyFromConfigFile(file, key, QStringLiteral("fallback")), expected);
 
     const bool exists = !expected.isEmpty();
-    QCOMPARE(parameter.setPropertyToConfigFile(file, QStringLiteral("Test/written"), QStringLiteral("值")), exists);
+    QCOMPARE(parameter.setPropertyToConfigFile(file, QStringLiteral("Test/written"),
+                                               QStringLiteral("值")),
+             exists);
     QCOMPARE(parameter.getPropertyFromConfigFile(file, QStringLiteral("Test/written"), QString()),
              exists ? QStringLiteral("值") : QString());
     QCOMPARE(QFile::exists(configFolder() + QLatin1Char('/') + file), exists);
@@ -314,14 +342,18 @@ void tst_VokParameter::propertyHelpersStayInsideTheConfigFolder()
     QFETCH(QString, file);
 
     const QByteArray outside = "[Test]\nname=outside\n";
-    const QString escapePath = QDir(configFolder()).absoluteFilePath(QStringLiteral("../Escape.ini"));
+    const QString escapePath =
+        QDir(configFolder()).absoluteFilePath(QStringLiteral("../Escape.ini"));
     writeFile(escapePath, outside);
     QVERIFY(QDir().mkpath(configFolder() + QStringLiteral("/sub")));
     writeFile(configFolder() + QStringLiteral("/sub/Escape.ini"), outside);
 
     VokParameter parameter;
-    QCOMPARE(parameter.getPropertyFromConfigFile(file, QStringLiteral("Test/name"), QStringLiteral("d")), QString());
-    QVERIFY(!parameter.setPropertyToConfigFile(file, QStringLiteral("Test/name"), QStringLiteral("changed")));
+    QCOMPARE(
+        parameter.getPropertyFromConfigFile(file, QStringLiteral("Test/name"), QStringLiteral("d")),
+        QString());
+    QVERIFY(!parameter.setPropertyToConfigFile(file, QStringLiteral("Test/name"),
+                                               QStringLiteral("changed")));
     QCOMPARE(readFile(escapePath), outside);
     QCOMPARE(readFile(configFolder() + QStringLiteral("/sub/Escape.ini")), outside);
 }

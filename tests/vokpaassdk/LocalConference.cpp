@@ -8,5 +8,6 @@ bool LocalConference::open(unsigned long long confId)
     info.setRelayAddr({QStringLiteral("10.0.0.1:5000")});
     info.setConferenceId(confId);
     info.setPandPort(42949673035060ULL);
-    return Vok::VokSdk::instance()->openConference(42, QStringLiteral("Me"), info, Vok::VokSdk::eStartConference);
+    return Vok::VokSdk::instance()->openConference(42, QStringLiteral("Me"), info,
+                                                   Vok::VokSdk::eStartConference);
 }

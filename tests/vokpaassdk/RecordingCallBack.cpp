@@ -50,7 +50,10 @@ void RecordingCallBack::onMeetingError(eMeetingError error)
     record(QStringLiteral("error %1").arg(int(error)));
 }
 
-void RecordingCallBack::onOpenConferenceSuccessed() { record(QStringLiteral("opened")); }
+void RecordingCallBack::onOpenConferenceSuccessed()
+{
+    record(QStringLiteral("opened"));
+}
 
 void RecordingCallBack::onTerminalListChanged(const QMap<int, TerminalInfo>& terminals)
 {
@@ -73,8 +76,14 @@ void RecordingCallBack::onTerminalChanged(int termId, eTerminalState state, cons
     record(QStringLiteral("changed %1 %2").arg(termId).arg(int(state)));
 }
 
-void RecordingCallBack::onExitConferenceSuccessed() { record(QStringLiteral("exited")); }
-void RecordingCallBack::onCloseConferenceSuccessed() { record(QStringLiteral("closed")); }
+void RecordingCallBack::onExitConferenceSuccessed()
+{
+    record(QStringLiteral("exited"));
+}
+void RecordingCallBack::onCloseConferenceSuccessed()
+{
+    record(QStringLiteral("closed"));
+}
 
 void RecordingCallBack::onCurrentTerminalChanged(int newId, int oldId)
 {
@@ -112,7 +121,10 @@ void RecordingCallBack::onCaptrueSuccessed(const QImage& image)
     lastImageSize = image.size();
 }
 
-void RecordingCallBack::onAllTerminalMute(bool mute) { record(QStringLiteral("all mute %1").arg(mute)); }
+void RecordingCallBack::onAllTerminalMute(bool mute)
+{
+    record(QStringLiteral("all mute %1").arg(mute));
+}
 
 void RecordingCallBack::onScreenDrawLabel(const VokPaasMarkInfo& mark)
 {

@@ -40,14 +40,16 @@ public:
     void onTerminalListChanged(const QMap<int, VokPaas::TerminalInfo>& terminals) override;
     void onTerminalJoined(const VokPaas::TerminalInfo& terminal) override;
     void onTerminallLeft(const VokPaas::TerminalInfo& terminal) override;
-    void onTerminalChanged(int termId, VokPaas::eTerminalState state, const QVariant& value) override;
+    void onTerminalChanged(int termId, VokPaas::eTerminalState state,
+                           const QVariant& value) override;
     void onExitConferenceSuccessed() override;
     void onCloseConferenceSuccessed() override;
     void onCurrentTerminalChanged(int newId, int oldId) override;
     void onCurrentMasterChanged(int newId, int oldId) override;
     void onCurrentProjectorChanged(int newId, int oldId) override;
     void onCurrentSpeakerChanged(int newId, int oldId) override;
-    void onProjectingStateChanged(VokPaas::eProjectingState now, VokPaas::eProjectingState before) override;
+    void onProjectingStateChanged(VokPaas::eProjectingState now,
+                                  VokPaas::eProjectingState before) override;
     void onApplyShareReply(bool accepted, const QString& text) override;
     void onCaptrueSuccessed(const QImage& image) override;
     void onAllTerminalMute(bool mute) override;

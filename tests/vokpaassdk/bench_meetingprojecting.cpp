@@ -51,7 +51,8 @@ void BM_ProjectingAt25ms(benchmark::State& state)
     MeetingObject meeting(&table);
     RecordingCallBack calls;
     meeting.setCallBack(&calls);
-    if (!LocalConference::open() || !waitFor([&] { return calls.count(QStringLiteral("opened")) == 1; }, 10000)) {
+    if (!LocalConference::open()
+        || !waitFor([&] { return calls.count(QStringLiteral("opened")) == 1; }, 10000)) {
         state.SkipWithError("the conference did not open");
         return;
     }

@@ -27,7 +27,8 @@ private slots:
         auto capture = make(&capturer);
         LogCapture log;
         capture->setCaptureInterval(60);
-        QVERIFY(log.contains(QStringLiteral("MeetingCapture::setCaptureInterval the interval is the same")));
+        QVERIFY(log.contains(
+            QStringLiteral("MeetingCapture::setCaptureInterval the interval is the same")));
         QVERIFY(!capture->isCapturing());
     }
 

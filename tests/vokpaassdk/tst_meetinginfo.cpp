@@ -21,10 +21,14 @@ TerminalInfo terminal(int id, bool projector = false, bool master = false, bool 
 
 QVector<int> fieldsOf(const VokPaasMarkInfo& m)
 {
-    return {m.markNum(), m.termId(), m.conferenceId(), m.labelterId(), m.operateType(), m.lableId(),
-            m.lableType(), m.lableSize(), m.lableColor(), m.lineType(), m.leftupPoints_x(),
-            m.leftupPoints_y(), m.rightdownPoints_x(), m.rightdownPoints_y(), m.resolution_x(),
-            m.resolution_y()};
+    return {m.markNum(),           m.termId(),
+            m.conferenceId(),      m.labelterId(),
+            m.operateType(),       m.lableId(),
+            m.lableType(),         m.lableSize(),
+            m.lableColor(),        m.lineType(),
+            m.leftupPoints_x(),    m.leftupPoints_y(),
+            m.rightdownPoints_x(), m.rightdownPoints_y(),
+            m.resolution_x(),      m.resolution_y()};
 }
 
 } // namespace
@@ -100,9 +104,12 @@ private slots:
         QTest::addColumn<int>("masterId");
         QTest::addColumn<int>("currentId");
         // The record starts with projector 40, master 41, current 42.
-        QTest::newRow("nobody flagged keeps the previous ids") << QList<int>{} << QList<int>{} << QList<int>{} << 40 << 41 << 42;
-        QTest::newRow("one of each") << QList<int>{2} << QList<int>{1} << QList<int>{3} << 2 << 1 << 3;
-        QTest::newRow("several flagged: highest id wins") << QList<int>{1, 3} << QList<int>{2, 3} << QList<int>{1} << 3 << 3 << 1;
+        QTest::newRow("nobody flagged keeps the previous ids")
+            << QList<int>{} << QList<int>{} << QList<int>{} << 40 << 41 << 42;
+        QTest::newRow("one of each")
+            << QList<int>{2} << QList<int>{1} << QList<int>{3} << 2 << 1 << 3;
+        QTest::newRow("several flagged: highest id wins")
+            << QList<int>{1, 3} << QList<int>{2, 3} << QList<int>{1} << 3 << 3 << 1;
     }
 
     void setTerminalMap()
@@ -116,7 +123,8 @@ private slots:
         meeting.setCurrentTerminalId(42);
         QMap<int, TerminalInfo> map;
         for (int id = 1; id <= 3; ++id)
-            map.insert(id, terminal(id, projectors.contains(id), masters.contains(id), currents.contains(id)));
+            map.insert(id, terminal(id, projectors.contains(id), masters.contains(id),
+                                    currents.contains(id)));
         meeting.setTerminalMap(map);
         QCOMPARE(meeting.terminalCount(), 3);
         QTEST(meeting.projectorId(), "projectorId");

@@ -23,7 +23,8 @@ const quint64 kConfId = 8800123;
 
 const QByteArray kSuccessReply =
     "{\"code\":\"200\",\"paasToken\":\"tok-Zq81\",\"paasUid\":\"42\","
-    "\"conference\":{\"confId\":\"8800123\",\"mcAddr\":\"42949673035060\",\"subject\":\"From reply\","
+    "\"conference\":{\"confId\":\"8800123\",\"mcAddr\":\"42949673035060\",\"subject\":\"From "
+    "reply\","
     "\"relaymcAddr\":[\"10.0.0.1:5000\"],\"relayServer\":[\"relay-a\",\"relay-b\"]}}";
 
 VokPaasInfo identity()
@@ -80,11 +81,13 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
-        file.write(QStringLiteral("{\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
-                                  "\"Module\":{\"Conference\":\"conference\"},"
-                                  "\"Function\":{\"StartMeeting\":\"startmeeting\",\"JoinMeeting\":\"joinmeeting\"}}")
-                       .arg(domain)
-                       .toUtf8());
+        file.write(
+            QStringLiteral(
+                "{\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
+                "\"Module\":{\"Conference\":\"conference\"},"
+                "\"Function\":{\"StartMeeting\":\"startmeeting\",\"JoinMeeting\":\"joinmeeting\"}}")
+                .arg(domain)
+                .toUtf8());
         return path;
     }
 
@@ -96,10 +99,12 @@ private:
             m_meeting->startMeeting(meetingRequest());
         else
             m_meeting->joinMeeting(meetingRequest());
-        if (!QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("opened")) == 1; }, 10000))
+        if (!QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("opened")) == 1; },
+                             10000))
             return false;
         // The terminal list follows the join.
-        return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("list")) >= 1; }, 10000);
+        return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("list")) >= 1; },
+                               10000);
     }
 
     // A remote terminal 7 in an open conference.
@@ -108,14 +113,17 @@ private:
         if (!openConference())
             return false;
         CallServerHarness::addTerminal({7, "u7:Seven:pic", false, false, false, false});
-        return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("joined 7")) == 1; }, 5000);
+        return QTest::qWaitFor([this] { return m_calls->count(QStringLiteral("joined 7")) == 1; },
+                               5000);
     }
 
-    void injectMark(int author, int operation, int size, int color, int x1, int y1, int x2, int y2, int resX, int resY)
+    void injectMark(int author, int operation, int size, int color, int x1, int y1, int x2, int y2,
+                    int resX, int resY)
     {
         const int own = ownId();
         CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& sink) {
-            sink.OnIndSendAssistVideolabel(kConfId, own, author, operation, 1, size, color, 1, x1, y1, x2, y2, resX, resY);
+            sink.OnIndSendAssistVideolabel(kConfId, own, author, operation, 1, size, color, 1, x1,
+                                           y1, x2, y2, resX, resY);
         });
     }
 
@@ -133,7 +141,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        m_tablePath = writeTable(QStringLiteral("table.json"), m_server.url(QStringLiteral("/api")).toString());
+        m_tablePath = writeTable(QStringLiteral("table.json"),
+                                 m_server.url(QStringLiteral("/api")).toString());
     }
 
     void init()
@@ -167,13 +176,15 @@ private slots:
         QTest::addColumn<bool>("start");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        const QByteArray common = "appId=app-1&secretKey=s3cr%26t-Kx9&uid=u1&phone=13800000000&email=a%40b.c"
-                                  "&nickName=Me%20Too&confId=8800123&confPwd=pw&livePwd=&thirdAudioVersion="
-                                  "&thirdAudioId=&serviceId=svc";
+        const QByteArray common =
+            "appId=app-1&secretKey=s3cr%26t-Kx9&uid=u1&phone=13800000000&email=a%40b.c"
+            "&nickName=Me%20Too&confId=8800123&confPwd=pw&livePwd=&thirdAudioVersion="
+            "&thirdAudioId=&serviceId=svc";
         QTest::newRow("join") << false << kJoinPath << common;
         QTest::newRow("start") << true << kStartPath
-                               << common + "&subject=Weekly&startTime=2030-01-01%2010%3A00"
-                                           "&endTime=2030-01-01%2011%3A00&confType=1&startType=1";
+                               << common
+                                      + "&subject=Weekly&startTime=2030-01-01%2010%3A00"
+                                        "&endTime=2030-01-01%2011%3A00&confType=1&startType=1";
     }
 
     void requestBodiesAsReceived()
@@ -211,7 +222,9 @@ private slots:
         QTest::newRow("code not 200") << 200 << QByteArray(R"({"code":"500"})") << 0 << false << 7;
         QTest::newRow("code absent") << 200 << QByteArray(R"({"msg":"x"})") << 0 << false << 7;
         QTest::newRow("no relay address")
-            << 200 << QByteArray(R"({"code":"200","paasToken":"t","paasUid":"42","conference":{"relaymcAddr":[]}})")
+            << 200
+            << QByteArray(
+                   R"({"code":"200","paasToken":"t","paasUid":"42","conference":{"relaymcAddr":[]}})")
             << 0 << false << 8;
     }
 
@@ -225,7 +238,8 @@ private slots:
         m_server.setReply(kJoinPath, status, body, "application/json");
         m_server.setDelay(kJoinPath, delayMs);
         if (refused)
-            m_meeting->setRestfulConfig(writeTable(QStringLiteral("refused.json"), QStringLiteral("http://127.0.0.1:1/api")));
+            m_meeting->setRestfulConfig(writeTable(QStringLiteral("refused.json"),
+                                                   QStringLiteral("http://127.0.0.1:1/api")));
         LogCapture log;
         m_meeting->joinMeeting(meetingRequest());
         QTRY_VERIFY_WITH_TIMEOUT(!m_calls->errors.isEmpty(), 8000);
@@ -248,9 +262,11 @@ private slots:
         TestHttpServer secure;
         QVERIFY(secure.start(true));
         secure.setReply(kJoinPath, 200, kSuccessReply);
-        m_meeting->setRestfulConfig(writeTable(QStringLiteral("https.json"), secure.url(QStringLiteral("/api")).toString()));
+        m_meeting->setRestfulConfig(writeTable(QStringLiteral("https.json"),
+                                               secure.url(QStringLiteral("/api")).toString()));
         m_meeting->joinMeeting(meetingRequest());
-        QTRY_COMPARE_WITH_TIMEOUT(m_calls->errors, QList<eMeetingError>{eMeetingError_NetworkError}, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_calls->errors, QList<eMeetingError>{eMeetingError_NetworkError},
+                                  8000);
         QTest::qWait(300);
         QCOMPARE(m_calls->errors.size(), 1);
         QVERIFY(secure.requestsTo(kJoinPath).isEmpty());
@@ -270,7 +286,8 @@ private slots:
         LogCapture log;
         QVERIFY(openConference(start));
         QVERIFY(m_calls->errors.isEmpty());
-        QCOMPARE(m_calls->snapshotOf(QStringLiteral("opened")).currentMeetingState(), eMeetingState_InMeeting);
+        QCOMPARE(m_calls->snapshotOf(QStringLiteral("opened")).currentMeetingState(),
+                 eMeetingState_InMeeting);
         QCOMPARE(m_meeting->paasInfo().paasToken(), QStringLiteral("tok-Zq81"));
         QCOMPARE(m_meeting->meetingInfo().subject(), QStringLiteral("From reply"));
 
@@ -335,26 +352,59 @@ private slots:
         QVERIFY(openWithRemote());
         Vok::VokSdk* sdk = Vok::VokSdk::instance();
         switch (action) {
-        case 0: emit sdk->signal_currentTerminalIdChanged(99, ownId()); break;
-        case 1: emit sdk->signal_masterIdChanged(7, ownId()); break;
-        case 2: emit sdk->signal_projectorIdChanged(7, 0); break;
-        case 3: emit sdk->signal_projectingStateChanged(Vok::VokSdk::eProjectingPaused, Vok::VokSdk::eProjecting); break;
-        case 4: emit sdk->signal_speakerIdChanged(7, 0); break;
-        case 5: CallServerHarness::addTerminal({8, "u8:Eight:pic", false, false, false, false}); break;
-        case 6: CallServerHarness::removeTerminal(7); break;
-        case 7: emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalHandUp, true); break;
+        case 0:
+            emit sdk->signal_currentTerminalIdChanged(99, ownId());
+            break;
+        case 1:
+            emit sdk->signal_masterIdChanged(7, ownId());
+            break;
+        case 2:
+            emit sdk->signal_projectorIdChanged(7, 0);
+            break;
+        case 3:
+            emit sdk->signal_projectingStateChanged(Vok::VokSdk::eProjectingPaused,
+                                                    Vok::VokSdk::eProjecting);
+            break;
+        case 4:
+            emit sdk->signal_speakerIdChanged(7, 0);
+            break;
+        case 5:
+            CallServerHarness::addTerminal({8, "u8:Eight:pic", false, false, false, false});
+            break;
+        case 6:
+            CallServerHarness::removeTerminal(7);
+            break;
+        case 7:
+            emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalHandUp, true);
+            break;
         }
         QTRY_COMPARE(m_calls->count(event), 1);
         const MeetingInfo seen = m_calls->snapshotOf(event);
         switch (action) {
-        case 0: QCOMPARE(seen.currentTerminalId(), 99); break;
-        case 1: QCOMPARE(seen.masterId(), 7); break;
-        case 2: QCOMPARE(seen.projectorId(), 7); break;
-        case 3: QCOMPARE(seen.projectingState(), eProjectingState_Paused); break;
-        case 4: QCOMPARE(seen.currentSpeakerId(), 7); break;
-        case 5: QCOMPARE(seen.terminalInfo(8).nickName(), QStringLiteral("Eight")); break;
-        case 6: QVERIFY(!seen.terminalMap().contains(7)); break;
-        case 7: QVERIFY(seen.terminalInfo(7).bHandUp()); break;
+        case 0:
+            QCOMPARE(seen.currentTerminalId(), 99);
+            break;
+        case 1:
+            QCOMPARE(seen.masterId(), 7);
+            break;
+        case 2:
+            QCOMPARE(seen.projectorId(), 7);
+            break;
+        case 3:
+            QCOMPARE(seen.projectingState(), eProjectingState_Paused);
+            break;
+        case 4:
+            QCOMPARE(seen.currentSpeakerId(), 7);
+            break;
+        case 5:
+            QCOMPARE(seen.terminalInfo(8).nickName(), QStringLiteral("Eight"));
+            break;
+        case 6:
+            QVERIFY(!seen.terminalMap().contains(7));
+            break;
+        case 7:
+            QVERIFY(seen.terminalInfo(7).bHandUp());
+            break;
         }
     }
 
@@ -365,8 +415,10 @@ private slots:
         // Not in the meeting: no phantom terminal, no callback.
         emit sdk->signal_terminalStateChanged(55, Vok::VokSdk::eTerminalHandUp, true);
         // The picture state is passed on with no value and changes nothing.
-        emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalPicture, QStringLiteral("x.png"));
-        emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalMic, int(Vok::VokSdk::eMicMuted));
+        emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalPicture,
+                                              QStringLiteral("x.png"));
+        emit sdk->signal_terminalStateChanged(7, Vok::VokSdk::eTerminalMic,
+                                              int(Vok::VokSdk::eMicMuted));
         QTRY_COMPARE(m_calls->count(QStringLiteral("changed 7 0")), 1);
         QCOMPARE(m_calls->count(QStringLiteral("changed 55")), 0);
         QVERIFY(!m_meeting->meetingInfo().terminalMap().contains(55));

@@ -17,7 +17,8 @@ private slots:
         identity.setNickName(QStringLiteral("a&b=c d+é"));
         MeetingInfo meeting;
         meeting.setConfPwd(QStringLiteral("x=1&confId=9"));
-        const QByteArray body = VokPaasDataHelper::meetingBody(VokPaasDataHelper::eHelperType_Join, identity, meeting);
+        const QByteArray body = VokPaasDataHelper::meetingBody(VokPaasDataHelper::eHelperType_Join,
+                                                               identity, meeting);
         QVERIFY(body.contains("&nickName=a%26b%3Dc%20d%2B%C3%A9&"));
         QVERIFY(body.contains("&confPwd=x%3D1%26confId%3D9&"));
         QCOMPARE(body.count('&'), 11);
@@ -30,11 +31,15 @@ private slots:
         options.setConfType(3);
         options.setStartType(2);
         meeting.setOptions(options);
-        const QList<QByteArray> pairs =
-            VokPaasDataHelper::meetingBody(VokPaasDataHelper::eHelperType_Start, VokPaasInfo(), meeting).split('&');
+        const QList<QByteArray> pairs = VokPaasDataHelper::meetingBody(
+                                            VokPaasDataHelper::eHelperType_Start, VokPaasInfo(),
+                                            meeting)
+                                            .split('&');
         QCOMPARE(pairs.size(), 17);
         QCOMPARE(pairs.at(11), QByteArray("serviceId="));
-        QCOMPARE(pairs.mid(12), (QList<QByteArray>{"subject=", "startTime=", "endTime=", "confType=3", "startType=2"}));
+        QCOMPARE(
+            pairs.mid(12),
+            (QList<QByteArray>{"subject=", "startTime=", "endTime=", "confType=3", "startType=2"}));
     }
 
     void parse_data()
@@ -42,11 +47,16 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<VokPaasDataHelper::ParseResult>("result");
         QTest::addColumn<QString>("code");
-        QTest::newRow("array is illegal") << QByteArray("[1,2]") << VokPaasDataHelper::eParse_Illegal << QString();
-        QTest::newRow("code 500 is invalid") << QByteArray(R"({"code":"500"})") << VokPaasDataHelper::eParse_Invalid << "500";
-        QTest::newRow("no code is invalid") << QByteArray(R"({"msg":"x"})") << VokPaasDataHelper::eParse_Invalid << "";
-        QTest::newRow("code as number 200 succeeds") << QByteArray(R"({"code":200})") << VokPaasDataHelper::eParse_Success << "200";
-        QTest::newRow("code as number 401 is invalid") << QByteArray(R"({"code":401})") << VokPaasDataHelper::eParse_Invalid << "401";
+        QTest::newRow("array is illegal")
+            << QByteArray("[1,2]") << VokPaasDataHelper::eParse_Illegal << QString();
+        QTest::newRow("code 500 is invalid")
+            << QByteArray(R"({"code":"500"})") << VokPaasDataHelper::eParse_Invalid << "500";
+        QTest::newRow("no code is invalid")
+            << QByteArray(R"({"msg":"x"})") << VokPaasDataHelper::eParse_Invalid << "";
+        QTest::newRow("code as number 200 succeeds")
+            << QByteArray(R"({"code":200})") << VokPaasDataHelper::eParse_Success << "200";
+        QTest::newRow("code as number 401 is invalid")
+            << QByteArray(R"({"code":401})") << VokPaasDataHelper::eParse_Invalid << "401";
     }
 
     void parse()
@@ -55,7 +65,9 @@ private slots:
         VokPaasInfo identity;
         MeetingInfo meeting;
         QString code;
-        QTEST(VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity, meeting, &code), "result");
+        QTEST(VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity,
+                                                   meeting, &code),
+              "result");
         QTEST(code, "code");
     }
 
@@ -68,8 +80,9 @@ private slots:
         VokPaasInfo identity;
         MeetingInfo meeting;
         meeting.setConfPwd(QStringLiteral("kept"));
-        QCOMPARE(VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity, meeting),
-                 VokPaasDataHelper::eParse_Success);
+        QCOMPARE(
+            VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity, meeting),
+            VokPaasDataHelper::eParse_Success);
         QCOMPARE(identity.paasToken(), QStringLiteral("tok"));
         QCOMPARE(identity.paasUid(), QStringLiteral("77"));
         QCOMPARE(meeting.confId(), QStringLiteral("123456789012"));
@@ -87,13 +100,15 @@ private slots:
     // Services answer with the lists at the top level and numbers for ids.
     void topLevelFallbackAndNumbersAsText()
     {
-        const QByteArray reply = R"({"code":"200","paasToken":"tok","paasUid":77,"confId":123456789012,
+        const QByteArray reply =
+            R"({"code":"200","paasToken":"tok","paasUid":77,"confId":123456789012,
             "mcAddr":211928891392080,"relaymcAddr":["m1",5],"relayServer":["r1"],"startType":2,
             "conference":{"subject":"inner"}})";
         VokPaasInfo identity;
         MeetingInfo meeting;
-        QCOMPARE(VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity, meeting),
-                 VokPaasDataHelper::eParse_Success);
+        QCOMPARE(
+            VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity, meeting),
+            VokPaasDataHelper::eParse_Success);
         QCOMPARE(identity.paasUid(), QStringLiteral("77"));
         QCOMPARE(meeting.confId(), QStringLiteral("123456789012"));
         QCOMPARE(meeting.mcAddr(), QStringLiteral("211928891392080"));

@@ -26,7 +26,8 @@ private:
 private slots:
     void defaultPathIsUnderApplicationData()
     {
-        QVERIFY(VokPaasRestfulInfo::defaultConfigPath().endsWith(QStringLiteral("/config/PaasRestfulConfig.json")));
+        QVERIFY(VokPaasRestfulInfo::defaultConfigPath().endsWith(
+            QStringLiteral("/config/PaasRestfulConfig.json")));
     }
 
     void missingFileIsRestoredWritableAndGivesDefaultUrls()
@@ -36,12 +37,15 @@ private slots:
         QVERIFY(table.fromConfig(path));
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(QFileInfo(path).isWritable());
-        const QString start = table.url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
-                                        VokPaasRestfulInfo::eModule_Conference, VokPaasRestfulInfo::eFunction_StartMeeting);
+        const QString start = table.url(
+            VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+            VokPaasRestfulInfo::eModule_Conference, VokPaasRestfulInfo::eFunction_StartMeeting);
         QVERIFY(start.startsWith(QStringLiteral("http")));
         QVERIFY(start.endsWith(QStringLiteral("/api/v1/conference/startmeeting")));
-        QVERIFY(table.url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
-                          VokPaasRestfulInfo::eModule_Conference, VokPaasRestfulInfo::eFunction_JoinMeeting)
+        QVERIFY(table
+                    .url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+                         VokPaasRestfulInfo::eModule_Conference,
+                         VokPaasRestfulInfo::eFunction_JoinMeeting)
                     .endsWith(QStringLiteral("/api/v1/conference/joinmeeting")));
 
         // Deleted again: the next load restores it.
@@ -59,8 +63,10 @@ private slots:
         const QString path = writeFile(content);
         VokPaasRestfulInfo table;
         QVERIFY(table.fromConfig(path));
-        QCOMPARE(table.url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
-                           VokPaasRestfulInfo::eModule_Conference, VokPaasRestfulInfo::eFunction_JoinMeeting),
+        QCOMPARE(table.url(VokPaasRestfulInfo::eDomain_Velnor,
+                           VokPaasRestfulInfo::eVersion_Version1,
+                           VokPaasRestfulInfo::eModule_Conference,
+                           VokPaasRestfulInfo::eFunction_JoinMeeting),
                  QStringLiteral("http://h/api/v2/conf/"));
     }
 
@@ -68,8 +74,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("not JSON") << QByteArray("{oops") << QStringLiteral("Restful配置文件不是正确的Json文件");
-        QTest::newRow("JSON array") << QByteArray("[]") << QStringLiteral("Restful配置文件内容不是正确的JsonObject");
+        QTest::newRow("not JSON") << QByteArray("{oops")
+                                  << QStringLiteral("Restful配置文件不是正确的Json文件");
+        QTest::newRow("JSON array")
+            << QByteArray("[]") << QStringLiteral("Restful配置文件内容不是正确的JsonObject");
     }
 
     void badFileKeepsTheTable()
@@ -77,13 +85,16 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, logged);
         VokPaasRestfulInfo table;
-        const QByteArray good = "{\"Domain\":{\"Velnor\":\"http://h\"},\"Function\":{\"StartMeeting\":\"s\"}}";
+        const QByteArray good =
+            "{\"Domain\":{\"Velnor\":\"http://h\"},\"Function\":{\"StartMeeting\":\"s\"}}";
         QVERIFY(table.fromConfig(writeFile(good)));
         LogCapture log;
         QVERIFY(!table.fromConfig(writeFile(content)));
         QVERIFY(log.contains(logged));
-        QCOMPARE(table.url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
-                           VokPaasRestfulInfo::eModule_Conference, VokPaasRestfulInfo::eFunction_StartMeeting),
+        QCOMPARE(table.url(VokPaasRestfulInfo::eDomain_Velnor,
+                           VokPaasRestfulInfo::eVersion_Version1,
+                           VokPaasRestfulInfo::eModule_Conference,
+                           VokPaasRestfulInfo::eFunction_StartMeeting),
                  QStringLiteral("http://h///s"));
     }
 

@@ -23,7 +23,10 @@ public:
         return m_basicOk;
     }
 
-    static FixedOsVersion windowsXp() { return FixedOsVersion(true, true, {OsVersion::kPlatformNt, 5, 1}); }
+    static FixedOsVersion windowsXp()
+    {
+        return FixedOsVersion(true, true, {OsVersion::kPlatformNt, 5, 1});
+    }
 
 private:
     bool m_extendedOk;

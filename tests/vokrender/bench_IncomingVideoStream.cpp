@@ -41,7 +41,7 @@ public:
 
 void BM_ProducerThread(benchmark::State& state)
 {
-    const int rate = static_cast<int>(state.range(0));   // 0: as fast as possible
+    const int rate = static_cast<int>(state.range(0)); // 0: as fast as possible
     const int half = (kWidth + 1) / 2;
     std::vector<uint8_t> y(kWidth * kHeight, 120);
     std::vector<uint8_t> u(half * (kHeight + 1) / 2, 100);
@@ -81,8 +81,7 @@ void BM_ProducerThread(benchmark::State& state)
         state.counters["offered_fps"] = offered / seconds;
         state.counters["delivered_fps"] = counter.delivered / seconds;
         state.counters["refusals"] = g_refusals.load();
-        state.counters["bytes_copied_per_frame"] =
-            offered ? double(copied) / offered.load() : 0.0;
+        state.counters["bytes_copied_per_frame"] = offered ? double(copied) / offered.load() : 0.0;
     }
 }
 

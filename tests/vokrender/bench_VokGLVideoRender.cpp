@@ -29,7 +29,8 @@ constexpr int kChroma = kHalf * kHeight / 2;
 
 std::atomic<int> g_presented{0};
 
-struct Planes {
+struct Planes
+{
     std::vector<uint8_t> y = std::vector<uint8_t>(kWidth * kHeight, 120);
     std::vector<uint8_t> u = std::vector<uint8_t>(kChroma, 100);
     std::vector<uint8_t> v = std::vector<uint8_t>(kChroma, 150);
@@ -114,7 +115,7 @@ void BM_StageComposeAndPresent(benchmark::State& state)
     fill(frame, planes);
     RenderSurface surface;
     surface.setClientSize(QSize(kWidth, kHeight));
-    surface.setRefreshRate(2);   // keeps the renderer's own present thread mostly idle
+    surface.setRefreshRate(2); // keeps the renderer's own present thread mostly idle
     VideoRenderDirect3D9 renderer(&surface, false);
     renderer.Init();
     renderer.SetKeepAspectRatio(1);

@@ -36,10 +36,10 @@ void tst_DrawDibChannel::fit_data()
     QTest::addColumn<QSize>("frame");
     QTest::addColumn<QSize>("area");
     QTest::addColumn<QSize>("fitted");
-    QTest::newRow("5:4 into 4:3: pillarbox of 25") << QSize(1280, 1024) << QSize(800, 600)
-                                                   << QSize(750, 600);
-    QTest::newRow("16:9 into 4:3: letterbox") << QSize(1920, 1080) << QSize(800, 600)
-                                              << QSize(800, 450);
+    QTest::newRow("5:4 into 4:3: pillarbox of 25")
+        << QSize(1280, 1024) << QSize(800, 600) << QSize(750, 600);
+    QTest::newRow("16:9 into 4:3: letterbox")
+        << QSize(1920, 1080) << QSize(800, 600) << QSize(800, 450);
     QTest::newRow("same ratio") << QSize(1600, 1200) << QSize(800, 600) << QSize(800, 600);
     QTest::newRow("tiny area") << QSize(1920, 1080) << QSize(4, 4) << QSize(4, 2);
     // A line of a picture fits to no height at all: the frame is skipped.

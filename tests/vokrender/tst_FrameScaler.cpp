@@ -89,16 +89,16 @@ void tst_FrameScaler::bars_data()
     QTest::addColumn<int>("barRight");
     QTest::addColumn<int>("chromaTop");
     QTest::addColumn<int>("chromaLeft");
-    QTest::newRow("16:9 scaled plainly") << QSize(1920, 1080) << QSize(1280, 720) << 1 << 0 << 0
-                                         << 0 << 0 << 0 << 0;
-    QTest::newRow("pillarbox 5:4") << QSize(1280, 1024) << QSize(1280, 720) << 1 << 0 << 0 << 190
-                                   << 190 << 0 << 95;
-    QTest::newRow("letterbox 64:27") << QSize(2560, 1080) << QSize(1280, 720) << 1 << 90 << 90
-                                     << 0 << 0 << 45 << 0;
-    QTest::newRow("gap of 2 not padded") << QSize(1283, 720) << QSize(1280, 720) << 1 << 0 << 0
-                                         << 0 << 0 << 0 << 0;
-    QTest::newRow("stretch mode ignores ratio") << QSize(1280, 1024) << QSize(1280, 720) << 0 << 0
-                                                << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("16:9 scaled plainly")
+        << QSize(1920, 1080) << QSize(1280, 720) << 1 << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("pillarbox 5:4")
+        << QSize(1280, 1024) << QSize(1280, 720) << 1 << 0 << 0 << 190 << 190 << 0 << 95;
+    QTest::newRow("letterbox 64:27")
+        << QSize(2560, 1080) << QSize(1280, 720) << 1 << 90 << 90 << 0 << 0 << 45 << 0;
+    QTest::newRow("gap of 2 not padded")
+        << QSize(1283, 720) << QSize(1280, 720) << 1 << 0 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("stretch mode ignores ratio")
+        << QSize(1280, 1024) << QSize(1280, 720) << 0 << 0 << 0 << 0 << 0 << 0 << 0;
 }
 
 void tst_FrameScaler::bars()

@@ -38,9 +38,9 @@ void tst_IncomingVideoStream::stoppedStreamRefusesFrames()
     I420VideoFrame frame;
     QCOMPARE(fillFrame(frame, 4, 4, 1, 2, 3), 0);
     QCOMPARE(stream.RenderFrame(1, frame), -1);
-    QCOMPARE(stream.Stop(), 0);   // "Not running" is not an error
+    QCOMPARE(stream.Stop(), 0); // "Not running" is not an error
     QCOMPARE(stream.Start(), 0);
-    QCOMPARE(stream.Start(), 0);  // already running
+    QCOMPARE(stream.Start(), 0); // already running
     QVERIFY(stream.IsRunning());
     QCOMPARE(stream.RenderFrame(1, frame), 0);
     QTRY_COMPARE(recorder.count(), 1);

@@ -111,14 +111,14 @@ void tst_ModuleVideoRenderImpl::noRendererRefuses()
 void tst_ModuleVideoRenderImpl::framesReachExternalReceiver()
 {
     FakeRenderClock clock;
-    FrameRecorder recorder;   // outlives the module's stream threads
+    FrameRecorder recorder; // outlives the module's stream threads
     std::unique_ptr<VideoRenderModule> module(
         CreateVideoRenderModule(3, nullptr, false, kRenderExternal, &clock));
     VideoRenderCallback* entry = module->AddIncomingRenderStream(4, 0, 0, 0, 1, 1);
     QVERIFY(entry);
     QCOMPARE(module->AddExternalRenderCallback(4, &recorder), 0);
     QCOMPARE(module->StartRender(4), 0);
-    QCOMPARE(module->StartRender(4), 0);   // starting a running stream is harmless
+    QCOMPARE(module->StartRender(4), 0); // starting a running stream is harmless
     I420VideoFrame frame;
     QCOMPARE(fillFrame(frame, 8, 2, 77, 1, 1), 0);
     frame.SetTimestamp(5);

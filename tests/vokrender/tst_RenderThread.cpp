@@ -6,7 +6,8 @@
 
 namespace {
 
-struct Counter {
+struct Counter
+{
     std::atomic<int> calls{0};
     int stopAfter = -1;
 };
@@ -18,7 +19,8 @@ bool countCalls(void* object)
     return counter->stopAfter < 0 || calls < counter->stopAfter;
 }
 
-struct Blocker {
+struct Blocker
+{
     std::atomic<bool> entered{false};
     std::atomic<bool> release{false};
 };

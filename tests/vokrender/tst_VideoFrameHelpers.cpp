@@ -113,8 +113,8 @@ void tst_VideoFrameHelpers::convertToArgbUsesTargetPitch()
     const int pitch = 32;
     std::vector<uint8_t> target(size_t(pitch * 2), 0);
     QCOMPARE(ConvertFrameTo(frame, kARGB, pitch, target.data()), 0);
-    QCOMPARE(target[pitch], uint8_t(255));   // second row starts at the pitch
-    QCOMPARE(target[16], uint8_t(0));        // the padding after row one is untouched
+    QCOMPARE(target[pitch], uint8_t(255)); // second row starts at the pitch
+    QCOMPARE(target[16], uint8_t(0));      // the padding after row one is untouched
     QCOMPARE(ConvertFrameTo(frame, kUnknown, 0, target.data()), -1);
 }
 
@@ -196,22 +196,22 @@ void tst_VideoFrameHelpers::mirrorUpDownAndLeftRight()
     I420VideoFrame source;
     QCOMPARE(fillFrame(source, 4, 4, 0, 128, 128), 0);
     paintTopWhite(source);
-    source.PlaneBuffer(kYPlane)[0] = 100;   // top-left corner
+    source.PlaneBuffer(kYPlane)[0] = 100; // top-left corner
     I420VideoFrame target;
     QCOMPARE(fillFrame(target, 4, 4, 0, 0, 0), 0);
     QCOMPARE(MirrorFrameUpDown(source, target), 0);
     QCOMPARE(target.PlaneBuffer(kYPlane)[0], uint8_t(16));
-    QCOMPARE(target.PlaneBuffer(kYPlane)[12], uint8_t(100));   // now bottom-left
+    QCOMPARE(target.PlaneBuffer(kYPlane)[12], uint8_t(100)); // now bottom-left
     QCOMPARE(MirrorFrameLeftRight(source, target), 0);
-    QCOMPARE(target.PlaneBuffer(kYPlane)[3], uint8_t(100));    // now top-right
+    QCOMPARE(target.PlaneBuffer(kYPlane)[3], uint8_t(100)); // now top-right
     QCOMPARE(target.PlaneBuffer(kYPlane)[0], uint8_t(235));
 }
 
 void tst_VideoFrameHelpers::expandRgb24ToArgb()
 {
-    const uint8_t rgb[] = {10, 20, 30, 40, 50, 60};   // two pixels, B G R
+    const uint8_t rgb[] = {10, 20, 30, 40, 50, 60}; // two pixels, B G R
     std::vector<uint8_t> argb(4 * 4, 0);
-    QCOMPARE(ExpandRgb24ToArgb(rgb, argb.data(), 1, 2, 2), 0);   // stride two pixels
+    QCOMPARE(ExpandRgb24ToArgb(rgb, argb.data(), 1, 2, 2), 0); // stride two pixels
     const std::vector<uint8_t> expected{10, 20, 30, 255, 0, 0, 0, 0, 40, 50, 60, 255, 0, 0, 0, 0};
     QCOMPARE(argb, expected);
     QCOMPARE(ExpandRgb24ToArgb(nullptr, argb.data(), 1, 1, 0), -1);

@@ -60,18 +60,17 @@ void tst_VideoRenderDirect3D9::quad_data()
     QTest::addColumn<bool>("keepAspect");
     QTest::addColumn<QRectF>("expected");
     const QRectF whole(0, 0, 1, 1);
-    QTest::newRow("pillarbox 5:4 in 16:9") << whole << QSize(1600, 900) << QSize(1280, 1024)
-                                           << true << QRectF(237.5, 0, 1125, 900);
+    QTest::newRow("pillarbox 5:4 in 16:9")
+        << whole << QSize(1600, 900) << QSize(1280, 1024) << true << QRectF(237.5, 0, 1125, 900);
     QTest::newRow("letterbox") << whole << QSize(800, 800) << QSize(1600, 900) << true
                                << QRectF(0, 175, 800, 450);
     QTest::newRow("equal size") << whole << QSize(640, 480) << QSize(640, 480) << true
                                 << QRectF(0, 0, 640, 480);
-    QTest::newRow("stretched without keep aspect") << whole << QSize(1600, 900)
-                                                   << QSize(1280, 1024) << false
-                                                   << QRectF(0, 0, 1600, 900);
-    QTest::newRow("region of the right half") << QRectF(0.5, 0, 0.5, 1) << QSize(1600, 900)
-                                              << QSize(800, 900) << true
-                                              << QRectF(800, 0, 800, 900);
+    QTest::newRow("stretched without keep aspect")
+        << whole << QSize(1600, 900) << QSize(1280, 1024) << false << QRectF(0, 0, 1600, 900);
+    QTest::newRow("region of the right half")
+        << QRectF(0.5, 0, 0.5, 1) << QSize(1600, 900) << QSize(800, 900) << true
+        << QRectF(800, 0, 800, 900);
     QTest::newRow("tiny area") << whole << QSize(2, 2) << QSize(1920, 1080) << true
                                << QRectF(0, 0.4375, 2, 1.125);
 }

@@ -94,7 +94,7 @@ void tst_VideoRenderFrames::addFrameRefusesFrameThatCannotBeCreated()
 {
     FakeRenderClock clock(kNow);
     VideoRenderFrames frames(clock);
-    I420VideoFrame never;   // no size, no planes
+    I420VideoFrame never; // no size, no planes
     never.SetRenderTimeMs(kNow);
     QCOMPARE(frames.AddFrame(never), -1);
     QCOMPARE(frames.QueuedCount(), 0);
@@ -129,7 +129,7 @@ void tst_VideoRenderFrames::notYetDueFrameWaits()
     QCOMPARE(addFrame(frames, kNow + 9999, 7), 1);
     clock.advance(9988);
     QVERIFY(!frames.TakeDueFrame());
-    clock.advance(1);   // due within the render delay of 10 ms
+    clock.advance(1); // due within the render delay of 10 ms
     std::unique_ptr<I420VideoFrame> due(frames.TakeDueFrame());
     QVERIFY(due);
     QCOMPARE(due->Timestamp(), uint32_t(7));

@@ -20,7 +20,8 @@ using Vok::VokGLVideoRender;
 namespace {
 
 // An I420 picture: the upper half white, the lower half black, no colour.
-struct Picture {
+struct Picture
+{
     Picture(int w, int h, uint8_t top = 235, uint8_t bottom = 16)
         : width(w)
         , height(h)
@@ -247,8 +248,9 @@ void tst_VokGLVideoRender::pictureComesOutUpright()
     QVERIFY(isWhite(image.pixel(5, 55)));
     QVERIFY(isBlack(image.pixel(80, 115)));
     QVERIFY(isBlack(image.pixel(155, 65)));
-    QCOMPARE(traces().filter(renderer == "drawdib" ? "VideoRenderDrawDib::Init"
-                                                   : "VideoRenderDirect3D9::Init")
+    QCOMPARE(traces()
+                 .filter(renderer == "drawdib" ? "VideoRenderDrawDib::Init"
+                                               : "VideoRenderDirect3D9::Init")
                  .size(),
              1);
 }
@@ -352,7 +354,7 @@ void tst_VokGLVideoRender::colourKeyGivesTransparency()
     QTRY_VERIFY(presented(widget));
 
     QImage overlay(2, 1, QImage::Format_RGB32);
-    overlay.setPixel(0, 0, qRgb(255, 0, 255));   // the key: see-through
+    overlay.setPixel(0, 0, qRgb(255, 0, 255)); // the key: see-through
     overlay.setPixel(1, 0, qRgb(255, 0, 0));
     const uint32_t key = 0xFF00FF;
     QCOMPARE(module(widget)->SetBitmap(&overlay, &key, 0.0f, 0.0f, 1.0f, 1.0f), 0);

@@ -42,11 +42,10 @@ void tst_WindowsVideoRenderer::choice_data()
     QTest::newRow("NT 6.1") << true << true << nt << 6 << "VideoRenderDirect3D9::Init";
     QTest::newRow("NT 10") << true << false << nt << 10 << "VideoRenderDirect3D9::Init";
     QTest::newRow("NT 5.1") << true << true << nt << 5 << "VideoRenderDrawDib::Init";
-    QTest::newRow("basic query only, NT 5") << false << true << nt << 5
-                                            << "VideoRenderDrawDib::Init";
+    QTest::newRow("basic query only, NT 5")
+        << false << true << nt << 5 << "VideoRenderDrawDib::Init";
     QTest::newRow("not NT") << true << true << 1 << 6 << "VideoRenderDrawDib::Init";
-    QTest::newRow("no version at all") << false << false << nt << 5
-                                       << "VideoRenderDirect3D9::Init";
+    QTest::newRow("no version at all") << false << false << nt << 5 << "VideoRenderDirect3D9::Init";
 }
 
 void tst_WindowsVideoRenderer::choice()

@@ -24,13 +24,14 @@ class Outcome : public QObject
 public:
     explicit Outcome(VokRestful* dispatcher)
     {
-        connect(dispatcher, &VokRestful::signal_requestFinished, this, [this](VokRestfulRequest* request) {
-            events << QStringLiteral("finished");
-            finishedIds << request->getId();
-            replyHeaders = request->replayPtr()->rawHeaderPairs();
-            body = request->replayPtr()->readAll();
-            request->deleteLater();
-        });
+        connect(dispatcher, &VokRestful::signal_requestFinished, this,
+                [this](VokRestfulRequest* request) {
+                    events << QStringLiteral("finished");
+                    finishedIds << request->getId();
+                    replyHeaders = request->replayPtr()->rawHeaderPairs();
+                    body = request->replayPtr()->readAll();
+                    request->deleteLater();
+                });
         connect(dispatcher, &VokRestful::signal_timeout, this,
                 [this](VokRestfulRequest*) { events << QStringLiteral("timeout"); });
         connect(dispatcher, &VokRestful::signal_error, this,
@@ -38,10 +39,11 @@ public:
                     events << QStringLiteral("error");
                     errors << code;
                 });
-        connect(dispatcher, &VokRestful::signal_sslErrors, this, [this](VokRestfulRequest*, const QList<QSslError>& list) {
-            events << QStringLiteral("sslErrors");
-            sslErrors += list;
-        });
+        connect(dispatcher, &VokRestful::signal_sslErrors, this,
+                [this](VokRestfulRequest*, const QList<QSslError>& list) {
+                    events << QStringLiteral("sslErrors");
+                    sslErrors += list;
+                });
     }
 
     QStringList events;
@@ -52,11 +54,13 @@ public:
     QList<QSslError> sslErrors;
 };
 
-VokRestfulRequest* postRequest(const QUrl& url, const QByteArray& body,
-                               VokRestfulRequest::eRestfulType type = VokRestfulRequest::eRestfulType_Http)
+VokRestfulRequest* postRequest(
+    const QUrl& url, const QByteArray& body,
+    VokRestfulRequest::eRestfulType type = VokRestfulRequest::eRestfulType_Http)
 {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
     auto* sent = new VokRestfulRequest(request, QNetworkAccessManager::PostOperation, body, type);
     // Generous, so a loaded machine (sanitizers, parallel tests) never turns a reply
     // into a time-out; the time-out test sets its own.
@@ -139,7 +143,8 @@ void tst_VokRestful::idsStartAtOneAndAreSharedByAllDispatchers()
     QCOMPARE(first.send(postRequest(m_server->url(QStringLiteral("/id")), "a=3")), 3);
 
     QTRY_COMPARE(firstOutcome.events.size() + secondOutcome.events.size(), 3);
-    QCOMPARE(firstOutcome.events, QStringList({QStringLiteral("finished"), QStringLiteral("finished")}));
+    QCOMPARE(firstOutcome.events,
+             QStringList({QStringLiteral("finished"), QStringLiteral("finished")}));
 }
 
 void tst_VokRestful::constructorsSetOperationBodyTypeAndTimeout_data()
@@ -151,14 +156,16 @@ void tst_VokRestful::constructorsSetOperationBodyTypeAndTimeout_data()
     QTest::addColumn<int>("timeout");
 
     const auto https = VokRestfulRequest::eRestfulType_Https;
-    QTest::newRow("request, operation, body, type") << 0 << QNetworkAccessManager::PostOperation
-                                                    << QByteArray("k=v") << https << 1000;
-    QTest::newRow("request, operation, type") << 1 << QNetworkAccessManager::PostOperation << QByteArray() << https
-                                              << 3000;
-    QTest::newRow("request, type") << 2 << QNetworkAccessManager::CustomOperation << QByteArray() << https << 3000;
+    QTest::newRow("request, operation, body, type")
+        << 0 << QNetworkAccessManager::PostOperation << QByteArray("k=v") << https << 1000;
+    QTest::newRow("request, operation, type")
+        << 1 << QNetworkAccessManager::PostOperation << QByteArray() << https << 3000;
+    QTest::newRow("request, type")
+        << 2 << QNetworkAccessManager::CustomOperation << QByteArray() << https << 3000;
     QTest::newRow("url, operation, body, type honours the type")
         << 3 << QNetworkAccessManager::PostOperation << QByteArray("k=v") << https << 3000;
-    QTest::newRow("type") << 4 << QNetworkAccessManager::CustomOperation << QByteArray() << https << 3000;
+    QTest::newRow("type") << 4 << QNetworkAccessManager::CustomOperation << QByteArray() << https
+                          << 3000;
 }
 
 void tst_VokRestful::constructorsSetOperationBodyTypeAndTimeout()
@@ -172,11 +179,21 @@ void tst_VokRestful::constructorsSetOperationBodyTypeAndTimeout()
     const QUrl url(QStringLiteral("https://127.0.0.1/x"));
     std::unique_ptr<VokRestfulRequest> request;
     switch (form) {
-    case 0: request.reset(new VokRestfulRequest(QNetworkRequest(url), operation, body, type)); break;
-    case 1: request.reset(new VokRestfulRequest(QNetworkRequest(url), operation, type)); break;
-    case 2: request.reset(new VokRestfulRequest(QNetworkRequest(url), type)); break;
-    case 3: request.reset(new VokRestfulRequest(url, operation, body, type)); break;
-    default: request.reset(new VokRestfulRequest(type)); break;
+    case 0:
+        request.reset(new VokRestfulRequest(QNetworkRequest(url), operation, body, type));
+        break;
+    case 1:
+        request.reset(new VokRestfulRequest(QNetworkRequest(url), operation, type));
+        break;
+    case 2:
+        request.reset(new VokRestfulRequest(QNetworkRequest(url), type));
+        break;
+    case 3:
+        request.reset(new VokRestfulRequest(url, operation, body, type));
+        break;
+    default:
+        request.reset(new VokRestfulRequest(type));
+        break;
     }
     QCOMPARE(request->operatorType(), operation);
     QCOMPARE(request->byteArray(), body);
@@ -219,8 +236,9 @@ void tst_VokRestful::refusesRequestsItCannotSend()
     Outcome outcome(&dispatcher);
     std::unique_ptr<VokRestfulRequest> request;
     if (operation >= 0) {
-        request.reset(new VokRestfulRequest(QNetworkRequest(m_server->url(QStringLiteral("/never"))),
-                                            VokRestfulRequest::eRestfulType_Http));
+        request.reset(
+            new VokRestfulRequest(QNetworkRequest(m_server->url(QStringLiteral("/never"))),
+                                  VokRestfulRequest::eRestfulType_Http));
         request->setOperatorType(QNetworkAccessManager::Operation(operation));
         request->setTimeout(0);
     }
@@ -246,13 +264,16 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged_data()
 
     const QByteArray form = QStringLiteral("nickName=张三&email=a@b.cn&blob=%00\x01").toUtf8();
     const QByteArray json = QStringLiteral("{\"code\":\"200\",\"subject\":\"周会\"}").toUtf8();
-    QTest::newRow("post") << QNetworkAccessManager::PostOperation << QByteArray("POST") << form << json;
-    QTest::newRow("put") << QNetworkAccessManager::PutOperation << QByteArray("PUT") << form << json;
-    QTest::newRow("get") << QNetworkAccessManager::GetOperation << QByteArray("GET") << QByteArray() << json;
-    QTest::newRow("delete") << QNetworkAccessManager::DeleteOperation << QByteArray("DELETE") << QByteArray()
-                            << QByteArray("not json at all\r\n\x7f");
-    QTest::newRow("head") << QNetworkAccessManager::HeadOperation << QByteArray("HEAD") << QByteArray()
-                          << QByteArray();
+    QTest::newRow("post") << QNetworkAccessManager::PostOperation << QByteArray("POST") << form
+                          << json;
+    QTest::newRow("put") << QNetworkAccessManager::PutOperation << QByteArray("PUT") << form
+                         << json;
+    QTest::newRow("get") << QNetworkAccessManager::GetOperation << QByteArray("GET") << QByteArray()
+                         << json;
+    QTest::newRow("delete") << QNetworkAccessManager::DeleteOperation << QByteArray("DELETE")
+                            << QByteArray() << QByteArray("not json at all\r\n\x7f");
+    QTest::newRow("head") << QNetworkAccessManager::HeadOperation << QByteArray("HEAD")
+                          << QByteArray() << QByteArray();
 }
 
 void tst_VokRestful::finishesOnceWithReplyUnchanged()
@@ -268,15 +289,17 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
     QNetworkRequest networkRequest(m_server->url(path));
-    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-    QPointer<VokRestfulRequest> request =
-        new VokRestfulRequest(networkRequest, operation, body, VokRestfulRequest::eRestfulType_Http);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                             QByteArrayLiteral("application/octet-stream"));
+    QPointer<VokRestfulRequest> request = new VokRestfulRequest(
+        networkRequest, operation, body, VokRestfulRequest::eRestfulType_Http);
 
     const QDateTime before = QDateTime::currentDateTime();
     const int id = dispatcher.send(request);
     QVERIFY(id > 0);
     QCOMPARE(request->getId(), id);
-    QVERIFY(request->sendDt() >= before.addMSecs(-1000) && request->sendDt() <= QDateTime::currentDateTime());
+    QVERIFY(request->sendDt() >= before.addMSecs(-1000)
+            && request->sendDt() <= QDateTime::currentDateTime());
 
     QTRY_COMPARE(outcome.finishedIds, QList<int>{id});
     QCOMPARE(outcome.body, reply);
@@ -299,11 +322,12 @@ void tst_VokRestful::receiverMayDeleteTheRequestAtOnce()
     VokRestful dispatcher;
     QByteArray body;
     int finished = 0;
-    connect(&dispatcher, &VokRestful::signal_requestFinished, this, [&](VokRestfulRequest* request) {
-        ++finished;
-        body = request->replayPtr()->readAll();
-        delete request;
-    });
+    connect(&dispatcher, &VokRestful::signal_requestFinished, this,
+            [&](VokRestfulRequest* request) {
+                ++finished;
+                body = request->replayPtr()->readAll();
+                delete request;
+            });
     QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
     QVERIFY(dispatcher.send(request) > 0);
 
@@ -362,7 +386,8 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
     QVERIFY(m_server->waitForRequest(path));
     QTRY_VERIFY(request.isNull());
     QCOMPARE(outcome.events, QStringList({QStringLiteral("timeout"), QStringLiteral("error")}));
-    QCOMPARE(outcome.errors, QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
+    QCOMPARE(outcome.errors,
+             QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
 }
 
 void tst_VokRestful::httpsVerifiesThePeer_data()
@@ -370,7 +395,8 @@ void tst_VokRestful::httpsVerifiesThePeer_data()
     QTest::addColumn<VokRestfulRequest::eRestfulType>("type");
     QTest::addColumn<bool>("trustTestCa");
 
-    for (const auto type : {VokRestfulRequest::eRestfulType_Http, VokRestfulRequest::eRestfulType_Https}) {
+    for (const auto type :
+         {VokRestfulRequest::eRestfulType_Http, VokRestfulRequest::eRestfulType_Https}) {
         QTest::addRow("type %d, system CAs only", int(type)) << type << false;
         QTest::addRow("type %d, test CA added", int(type)) << type << true;
     }
@@ -388,7 +414,8 @@ void tst_VokRestful::httpsVerifiesThePeer()
 
     VokRestful dispatcher;
     if (trustTestCa) {
-        const QList<QSslCertificate> ca = QSslCertificate::fromPath(TestHttpServer::caCertificateFile());
+        const QList<QSslCertificate> ca = QSslCertificate::fromPath(
+            TestHttpServer::caCertificateFile());
         QCOMPARE(ca.size(), 1);
         dispatcher.addCaCertificates(ca);
     }
@@ -401,8 +428,10 @@ void tst_VokRestful::httpsVerifiesThePeer()
         QCOMPARE(outcome.body, QByteArrayLiteral("{\"respCode\":\"200\"}"));
     } else {
         QTRY_VERIFY(request.isNull());
-        QCOMPARE(outcome.events, QStringList({QStringLiteral("sslErrors"), QStringLiteral("error")}));
-        QCOMPARE(outcome.errors, QList<QNetworkReply::NetworkError>{QNetworkReply::SslHandshakeFailedError});
+        QCOMPARE(outcome.events,
+                 QStringList({QStringLiteral("sslErrors"), QStringLiteral("error")}));
+        QCOMPARE(outcome.errors,
+                 QList<QNetworkReply::NetworkError>{QNetworkReply::SslHandshakeFailedError});
         QVERIFY(!outcome.sslErrors.isEmpty());
         QVERIFY(server.requests().isEmpty());
     }
@@ -411,7 +440,8 @@ void tst_VokRestful::httpsVerifiesThePeer()
 void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
 {
     const QString path = QStringLiteral("/user/login");
-    m_server->setReply(path, 200, QByteArrayLiteral("{\"respCode\":\"200\",\"token\":\"reply-token-8841\"}"));
+    m_server->setReply(path, 200,
+                       QByteArrayLiteral("{\"respCode\":\"200\",\"token\":\"reply-token-8841\"}"));
     LogCapture capture;
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
@@ -425,14 +455,16 @@ void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
     QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
 
-    QCOMPARE(m_server->requestsTo(path).value(0).query, QByteArray("token=query%20token-5521&lang=zh"));
+    QCOMPARE(m_server->requestsTo(path).value(0).query,
+             QByteArray("token=query%20token-5521&lang=zh"));
     const QStringList lines = capture.lines();
     QVERIFY2(capture.contains(path), qPrintable(lines.join(QLatin1Char('\n'))));
-    for (const QString& secret : {QStringLiteral("token-5521"), QStringLiteral("userinfo-pw-7731"),
-                                  QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"),
-                                  QStringLiteral("834211"), QStringLiteral("app-secret-0042"),
-                                  QStringLiteral("reply-token-8841")})
-        QVERIFY2(!capture.contains(secret), qPrintable(secret + QLatin1String(" in:\n") + lines.join(QLatin1Char('\n'))));
+    for (const QString& secret :
+         {QStringLiteral("token-5521"), QStringLiteral("userinfo-pw-7731"),
+          QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"), QStringLiteral("834211"),
+          QStringLiteral("app-secret-0042"), QStringLiteral("reply-token-8841")})
+        QVERIFY2(!capture.contains(secret),
+                 qPrintable(secret + QLatin1String(" in:\n") + lines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_VokRestful)

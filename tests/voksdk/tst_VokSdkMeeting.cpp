@@ -29,73 +29,106 @@ public:
     explicit Recorder(VokSdk* sdk)
     {
         const auto q = Qt::QueuedConnection;
-        connect(sdk, &VokSdk::signal_openConferenceSuccessed, this, [this] { add("open"); }, q);
-        connect(sdk, &VokSdk::signal_conferenceError, this,
-                [this](const VokSdk::eError& e) { add(QStringLiteral("error:%1").arg(e)); }, q);
-        connect(sdk, &VokSdk::signal_terminalListChanged, this,
-                [this](const QList<Vok::VokSdkTerminalInfo>& list) {
-                    QStringList ids;
-                    for (const auto& t : list)
-                        ids << QString::number(t.termId());
-                    add("list:" + ids.join(','));
-                }, q);
-        connect(sdk, &VokSdk::signal_terminalJoin, this,
-                [this](const Vok::VokSdkTerminalInfo& t) {
-                    add(QStringLiteral("join:%1:%2:%3:%4:%5:%6%7")
-                            .arg(t.termId())
-                            .arg(t.uId(), t.nickName(), t.pic())
-                            .arg(t.muteState())
-                            .arg(t.isMaster() ? "M" : "")
-                            .arg(t.isCurrentTerminal() ? "C" : ""));
-                }, q);
-        connect(sdk, &VokSdk::signal_terminalLeave, this,
-                [this](const Vok::VokSdkTerminalInfo& t) { add(QStringLiteral("leave:%1").arg(t.termId())); }, q);
-        connect(sdk, &VokSdk::signal_terminalStateChanged, this,
-                [this](int id, VokSdk::eTerminalState s, const QVariant& v) {
-                    add(QStringLiteral("state:%1,%2,%3").arg(id).arg(s).arg(v.toString()));
-                }, q);
-        connect(sdk, &VokSdk::signal_exitConferenceSuccessed, this, [this] { add("exit"); }, q);
-        connect(sdk, &VokSdk::signal_projectingStateChanged, this,
-                [this](VokSdk::eProjectingState now, VokSdk::eProjectingState before) {
-                    add(QStringLiteral("projecting:%1,%2").arg(now).arg(before));
-                }, q);
-        connect(sdk, &VokSdk::signal_joinOnOtherTerminal, this, [this] { add("joinOther"); }, q);
-        connect(sdk, &VokSdk::signal_projectorIdChanged, this,
-                [this](int n, int o) { add(QStringLiteral("projector:%1,%2").arg(n).arg(o)); }, q);
-        connect(sdk, &VokSdk::signal_currentTerminalIdChanged, this,
-                [this](int n, int o) { add(QStringLiteral("current:%1,%2").arg(n).arg(o)); }, q);
-        connect(sdk, &VokSdk::signal_masterIdChanged, this,
-                [this](int n, int o) { add(QStringLiteral("master:%1,%2").arg(n).arg(o)); }, q);
-        connect(sdk, &VokSdk::signal_speakerIdChanged, this,
-                [this](int n, int o) { add(QStringLiteral("speaker:%1,%2").arg(n).arg(o)); }, q);
-        connect(sdk, &VokSdk::signal_shareApplyRecieved, this,
-                [this](int id) { add(QStringLiteral("apply:%1").arg(id)); }, q);
-        connect(sdk, &VokSdk::signal_applyShareReply, this, [this](bool ok, const QString& r) {
-            add(QStringLiteral("applyReply:%1,%2").arg(ok).arg(r));
-        }, q);
-        connect(sdk, &VokSdk::signal_sharingFinished, this, [this] { add("finished"); }, q);
-        connect(sdk, &VokSdk::signal_screenDrawLabel, this, [this](const Vok::VokSdkMarkInfo& m) {
-            add(QStringLiteral("mark:%1,%2,%3,%4,%5,%6,%7,%8,%9")
-                    .arg(m.labelterId())
-                    .arg(m.operateType())
-                    .arg(m.lableType())
-                    .arg(m.lableColor())
-                    .arg(m.leftupPoints_x())
-                    .arg(m.rightdownPoints_y())
-                    .arg(m.resolution_x())
-                    .arg(m.resolution_y())
-                    .arg(m.lineType()));
-        }, q);
-        connect(sdk, &VokSdk::signal_shareStyleChanged, this,
-                [this](bool paused) { add(QStringLiteral("style:%1").arg(paused)); }, q);
-        connect(sdk, &VokSdk::signal_audioCaptureDevicesChanged, this,
-                [this](const QStringList& l) { add("captureDevices:" + l.join('|')); }, q);
-        connect(sdk, &VokSdk::signal_currentAudioCaptureDeviceChanged, this,
-                [this](const QString& d) { add("captureDevice:" + d); }, q);
-        connect(sdk, &VokSdk::signal_audioOutputDevicesChanged, this,
-                [this](const QStringList& l) { add("outputDevices:" + l.join('|')); }, q);
-        connect(sdk, &VokSdk::signal_currentAudioOutputDeviceChanged, this,
-                [this](const QString& d) { add("outputDevice:" + d); }, q);
+        connect(
+            sdk, &VokSdk::signal_openConferenceSuccessed, this, [this] { add("open"); }, q);
+        connect(
+            sdk, &VokSdk::signal_conferenceError, this,
+            [this](const VokSdk::eError& e) { add(QStringLiteral("error:%1").arg(e)); }, q);
+        connect(
+            sdk, &VokSdk::signal_terminalListChanged, this,
+            [this](const QList<Vok::VokSdkTerminalInfo>& list) {
+                QStringList ids;
+                for (const auto& t : list)
+                    ids << QString::number(t.termId());
+                add("list:" + ids.join(','));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_terminalJoin, this,
+            [this](const Vok::VokSdkTerminalInfo& t) {
+                add(QStringLiteral("join:%1:%2:%3:%4:%5:%6%7")
+                        .arg(t.termId())
+                        .arg(t.uId(), t.nickName(), t.pic())
+                        .arg(t.muteState())
+                        .arg(t.isMaster() ? "M" : "")
+                        .arg(t.isCurrentTerminal() ? "C" : ""));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_terminalLeave, this,
+            [this](const Vok::VokSdkTerminalInfo& t) {
+                add(QStringLiteral("leave:%1").arg(t.termId()));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_terminalStateChanged, this,
+            [this](int id, VokSdk::eTerminalState s, const QVariant& v) {
+                add(QStringLiteral("state:%1,%2,%3").arg(id).arg(s).arg(v.toString()));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_exitConferenceSuccessed, this, [this] { add("exit"); }, q);
+        connect(
+            sdk, &VokSdk::signal_projectingStateChanged, this,
+            [this](VokSdk::eProjectingState now, VokSdk::eProjectingState before) {
+                add(QStringLiteral("projecting:%1,%2").arg(now).arg(before));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_joinOnOtherTerminal, this, [this] { add("joinOther"); }, q);
+        connect(
+            sdk, &VokSdk::signal_projectorIdChanged, this,
+            [this](int n, int o) { add(QStringLiteral("projector:%1,%2").arg(n).arg(o)); }, q);
+        connect(
+            sdk, &VokSdk::signal_currentTerminalIdChanged, this,
+            [this](int n, int o) { add(QStringLiteral("current:%1,%2").arg(n).arg(o)); }, q);
+        connect(
+            sdk, &VokSdk::signal_masterIdChanged, this,
+            [this](int n, int o) { add(QStringLiteral("master:%1,%2").arg(n).arg(o)); }, q);
+        connect(
+            sdk, &VokSdk::signal_speakerIdChanged, this,
+            [this](int n, int o) { add(QStringLiteral("speaker:%1,%2").arg(n).arg(o)); }, q);
+        connect(
+            sdk, &VokSdk::signal_shareApplyRecieved, this,
+            [this](int id) { add(QStringLiteral("apply:%1").arg(id)); }, q);
+        connect(
+            sdk, &VokSdk::signal_applyShareReply, this,
+            [this](bool ok, const QString& r) {
+                add(QStringLiteral("applyReply:%1,%2").arg(ok).arg(r));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_sharingFinished, this, [this] { add("finished"); }, q);
+        connect(
+            sdk, &VokSdk::signal_screenDrawLabel, this,
+            [this](const Vok::VokSdkMarkInfo& m) {
+                add(QStringLiteral("mark:%1,%2,%3,%4,%5,%6,%7,%8,%9")
+                        .arg(m.labelterId())
+                        .arg(m.operateType())
+                        .arg(m.lableType())
+                        .arg(m.lableColor())
+                        .arg(m.leftupPoints_x())
+                        .arg(m.rightdownPoints_y())
+                        .arg(m.resolution_x())
+                        .arg(m.resolution_y())
+                        .arg(m.lineType()));
+            },
+            q);
+        connect(
+            sdk, &VokSdk::signal_shareStyleChanged, this,
+            [this](bool paused) { add(QStringLiteral("style:%1").arg(paused)); }, q);
+        connect(
+            sdk, &VokSdk::signal_audioCaptureDevicesChanged, this,
+            [this](const QStringList& l) { add("captureDevices:" + l.join('|')); }, q);
+        connect(
+            sdk, &VokSdk::signal_currentAudioCaptureDeviceChanged, this,
+            [this](const QString& d) { add("captureDevice:" + d); }, q);
+        connect(
+            sdk, &VokSdk::signal_audioOutputDevicesChanged, this,
+            [this](const QStringList& l) { add("outputDevices:" + l.join('|')); }, q);
+        connect(
+            sdk, &VokSdk::signal_currentAudioOutputDeviceChanged, this,
+            [this](const QString& d) { add("outputDevice:" + d); }, q);
     }
 
     QStringList events;
@@ -181,9 +214,9 @@ QStringList requests(Op op)
 #define EVENTS qPrintable(m_recorder->events.join(QLatin1Char('\n')))
 #define WAIT_EVENT(line) QTRY_VERIFY2(m_recorder->events.contains(line), EVENTS)
 // a is received before b.
-#define BEFORE(a, b)                                                                           \
-    QVERIFY2(m_recorder->events.indexOf(a) >= 0                                                \
-                 && m_recorder->events.indexOf(a) < m_recorder->events.indexOf(b),             \
+#define BEFORE(a, b)                                                                               \
+    QVERIFY2(m_recorder->events.indexOf(a) >= 0                                                    \
+                 && m_recorder->events.indexOf(a) < m_recorder->events.indexOf(b),                 \
              EVENTS)
 
 class tst_VokSdkMeeting : public QObject
@@ -276,8 +309,10 @@ void tst_VokSdkMeeting::wholeMeetingRoad()
     CallServerHarness::addTerminal({7, "u7:Remote:pic7", true, true, false, false});
 
     // Start: relay servers joined by "/", media controller, join, terminal list.
-    QVERIFY(m_sdk->openConference(42, QStringLiteral("Me"), conference(), VokSdk::eStartConference));
-    QCOMPARE(QString::fromStdString(MedaloHarness::state().relayServer), QStringLiteral("relay-a/relay-b"));
+    QVERIFY(
+        m_sdk->openConference(42, QStringLiteral("Me"), conference(), VokSdk::eStartConference));
+    QCOMPARE(QString::fromStdString(MedaloHarness::state().relayServer),
+             QStringLiteral("relay-a/relay-b"));
     WAIT_EVENT("master:3,0");
     QStringList joins = requests(Op::ReqJoinConf);
     QCOMPARE(joins, QStringList{"0,0|pw|Me|42"});
@@ -294,7 +329,8 @@ void tst_VokSdkMeeting::wholeMeetingRoad()
     WAIT_EVENT("captureDevices:Stand-in Microphone");
     WAIT_EVENT("outputDevice:Stand-in Speaker");
     QCOMPARE(m_recorder->events.count("outputDevice:Stand-in Speaker"), 1);
-    QCOMPARE(QString::fromStdString(MedaloHarness::state().outputDevice), QStringLiteral("Stand-in Speaker"));
+    QCOMPARE(QString::fromStdString(MedaloHarness::state().outputDevice),
+             QStringLiteral("Stand-in Speaker"));
 
     // Terminal states.
     QVERIFY(m_sdk->setHandup(true));
@@ -318,7 +354,9 @@ void tst_VokSdkMeeting::wholeMeetingRoad()
     std::vector<char> argb(16 * 8 * 4, 0x5a);
     char* planes[3] = {argb.data(), nullptr, nullptr};
     int lengths[3] = {int(argb.size()), 0, 0};
-    QCOMPARE(m_sdk->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 16, 8, planes, lengths), 0);
+    QCOMPARE(
+        m_sdk->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 16, 8, planes, lengths),
+        0);
     QCOMPARE(MedaloHarness::state().rawFrameCount, 1);
     QVERIFY(m_sdk->pauseShare());
     WAIT_EVENT("projecting:2,1");
@@ -327,8 +365,7 @@ void tst_VokSdkMeeting::wholeMeetingRoad()
     WAIT_EVENT("projecting:1,2");
     QVERIFY(m_sdk->restoreShare()); // already projecting: accepted, nothing to report
     QVERIFY(CallServerHarness::waitForRequest(Op::IndRunningStatus, 3));
-    QCOMPARE(requests(Op::IndRunningStatus),
-             (QStringList{"3,1,4|a", "3,1,3|a", "3,1,3|a"}));
+    QCOMPARE(requests(Op::IndRunningStatus), (QStringList{"3,1,4|a", "3,1,3|a", "3,1,3|a"}));
     QVERIFY(m_sdk->stopSharing());
     WAIT_EVENT("projecting:0,1");
     BEFORE("projector:0,3", "projecting:0,1");
@@ -337,7 +374,8 @@ void tst_VokSdkMeeting::wholeMeetingRoad()
 
     // A mark from the remote terminal.
     CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& sink) {
-        sink.OnIndSendAssistVideolabel(kConf, 3, 7, 1, 2, 3, 0x00ff00, 1, 11, 21, 31, 41, 1280, 720);
+        sink.OnIndSendAssistVideolabel(kConf, 3, 7, 1, 2, 3, 0x00ff00, 1, 11, 21, 31, 41, 1280,
+                                       720);
     });
     WAIT_EVENT("mark:7,1,2,65280,11,41,1280,720,1");
 
@@ -378,15 +416,18 @@ void tst_VokSdkMeeting::joinRefused_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("error");
-    QTest::newRow("chair first") << "chair first" << "error:6";
-    QTest::newRow("any other reason") << "conference is full" << "error:3";
+    QTest::newRow("chair first") << "chair first"
+                                 << "error:6";
+    QTest::newRow("any other reason") << "conference is full"
+                                      << "error:3";
 }
 
 void tst_VokSdkMeeting::joinRefused()
 {
     QFETCH(QString, reason);
     QFETCH(QString, error);
-    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Fail, 0, reason.toStdString());
+    CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Fail, 0,
+                              reason.toStdString());
     QVERIFY(m_sdk->openConference(42, QStringLiteral("Me"), conference(), VokSdk::eJoinConference));
     WAIT_EVENT(error);
     QVERIFY(CallServerHarness::waitForRequest(Op::FiniStack));
@@ -402,7 +443,8 @@ void tst_VokSdkMeeting::openWithoutRelayAddressFails()
     info.setRelayAddr({});
     QVERIFY(!m_sdk->openConference(42, QStringLiteral("Me"), info, VokSdk::eJoinConference));
     WAIT_EVENT("error:3");
-    QVERIFY(!m_sdk->openConference(42, QStringLiteral("Me"), conference(), VokSdk::eStartConferenceFlag(5)));
+    QVERIFY(!m_sdk->openConference(42, QStringLiteral("Me"), conference(),
+                                   VokSdk::eStartConferenceFlag(5)));
     QCOMPARE(CallServerHarness::requestCount(Op::InitStack), 0);
 }
 
@@ -539,8 +581,8 @@ void tst_VokSdkMeeting::framesOnlyFromTheProjector()
     QVERIFY(openMeeting());
     WAIT_EVENT("projecting:1,0");
     const int before = m_frames.count();
-    QVERIFY(MedaloHarness::injectFrame(8, 4, 4, 4, i420(4, 4, 1, 2, 3)));   // not the projector
-    QVERIFY(MedaloHarness::injectFrame(7, 1, 4, 4, i420(4, 4, 1, 2, 3)));   // not a data share
+    QVERIFY(MedaloHarness::injectFrame(8, 4, 4, 4, i420(4, 4, 1, 2, 3))); // not the projector
+    QVERIFY(MedaloHarness::injectFrame(7, 1, 4, 4, i420(4, 4, 1, 2, 3))); // not a data share
     QVERIFY(MedaloHarness::injectFrame(7, 4, 6, 2, i420(6, 2, 7, 8, 9)));
     QTRY_COMPARE(m_frames.count(), before + 1);
     QVERIFY(MedaloHarness::waitIdle());
@@ -584,7 +626,8 @@ void tst_VokSdkMeeting::rawVideoWhileNobodyProjectsIsDropped()
     std::vector<char> argb(8 * 4 * 4, 0x11);
     char* planes[3] = {argb.data(), nullptr, nullptr};
     int lengths[3] = {int(argb.size()), 0, 0};
-    QCOMPARE(m_sdk->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 8, 4, planes, lengths), 0);
+    QCOMPARE(
+        m_sdk->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 8, 4, planes, lengths), 0);
     QCOMPARE(MedaloHarness::state().rawFrameCount, 0);
 }
 

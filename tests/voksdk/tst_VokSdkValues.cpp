@@ -21,13 +21,13 @@ public:
 class SdkInfo : public Vok::VokSdkInfo
 {
 public:
+    using VokSdkInfo::setAudioCaptureDevices;
+    using VokSdkInfo::setConferenceInfo;
+    using VokSdkInfo::setCurrentNickName;
     using VokSdkInfo::setCurrentTerminal;
     using VokSdkInfo::setMaster;
     using VokSdkInfo::setProjector;
     using VokSdkInfo::setTerminalState;
-    using VokSdkInfo::setCurrentNickName;
-    using VokSdkInfo::setConferenceInfo;
-    using VokSdkInfo::setAudioCaptureDevices;
 };
 
 class ConferenceInfo : public Vok::VokSdkConferenceInfo
@@ -85,14 +85,26 @@ void tst_VokSdkValues::terminalTextSplit_data()
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("pic");
 
-    QTest::newRow("bare nick") << QByteArray("Alice") << "" << "Alice" << "";
-    QTest::newRow("three parts") << QByteArray("u1:Bob:p.png") << "u1" << "Bob" << "p.png";
-    QTest::newRow("two parts leave pic empty") << QByteArray("u2:Carol") << "u2" << "Carol" << "";
-    QTest::newRow("empty parts kept") << QByteArray("::pic") << "" << "" << "pic";
-    QTest::newRow("more parts: first three") << QByteArray("a:b:c:d") << "a" << "b" << "c";
-    QTest::newRow("empty text") << QByteArray("") << "" << "" << "";
-    QTest::newRow("latin-1 bytes") << QByteArray("u:Jos\xe9:") << "u" << QString::fromLatin1("Jos\xe9")
-                                   << "";
+    QTest::newRow("bare nick") << QByteArray("Alice") << ""
+                               << "Alice"
+                               << "";
+    QTest::newRow("three parts") << QByteArray("u1:Bob:p.png") << "u1"
+                                 << "Bob"
+                                 << "p.png";
+    QTest::newRow("two parts leave pic empty") << QByteArray("u2:Carol") << "u2"
+                                               << "Carol"
+                                               << "";
+    QTest::newRow("empty parts kept") << QByteArray("::pic") << ""
+                                      << ""
+                                      << "pic";
+    QTest::newRow("more parts: first three") << QByteArray("a:b:c:d") << "a"
+                                             << "b"
+                                             << "c";
+    QTest::newRow("empty text") << QByteArray("") << ""
+                                << ""
+                                << "";
+    QTest::newRow("latin-1 bytes")
+        << QByteArray("u:Jos\xe9:") << "u" << QString::fromLatin1("Jos\xe9") << "";
 }
 
 void tst_VokSdkValues::terminalTextSplit()
@@ -168,12 +180,13 @@ void tst_VokSdkValues::setState_data()
 
     QTest::newRow("0 mic muted") << 0 << QVariant(1)
                                  << QStringLiteral("mic1 lvl0 cam0 hand0 nickN master0 proj0 picP");
-    QTest::newRow("0 mic no device") << 0 << QVariant(0)
-                                     << QStringLiteral("mic0 lvl0 cam0 hand0 nickN master0 proj0 picP");
-    QTest::newRow("0 mic not a number") << 0 << QVariant(QStringLiteral("loud"))
-                                        << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
-    QTest::newRow("0 mic out of range") << 0 << QVariant(7)
-                                        << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
+    QTest::newRow("0 mic no device")
+        << 0 << QVariant(0) << QStringLiteral("mic0 lvl0 cam0 hand0 nickN master0 proj0 picP");
+    QTest::newRow("0 mic not a number")
+        << 0 << QVariant(QStringLiteral("loud"))
+        << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
+    QTest::newRow("0 mic out of range")
+        << 0 << QVariant(7) << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
     QTest::newRow("1 level") << 1 << QVariant(42)
                              << QStringLiteral("mic2 lvl42 cam0 hand0 nickN master0 proj0 picP");
     QTest::newRow("2 camera") << 2 << QVariant(true)
@@ -186,10 +199,11 @@ void tst_VokSdkValues::setState_data()
                               << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master1 proj0 picP");
     QTest::newRow("6 projector") << 6 << QVariant(true)
                                  << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj1 picP");
-    QTest::newRow("7 busy kept nowhere") << 7 << QVariant(true)
-                                         << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
-    QTest::newRow("8 picture kept nowhere") << 8 << QVariant(QStringLiteral("new.png"))
-                                            << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
+    QTest::newRow("7 busy kept nowhere")
+        << 7 << QVariant(true) << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
+    QTest::newRow("8 picture kept nowhere")
+        << 8 << QVariant(QStringLiteral("new.png"))
+        << QStringLiteral("mic2 lvl0 cam0 hand0 nickN master0 proj0 picP");
 }
 
 void tst_VokSdkValues::setState()
@@ -282,11 +296,13 @@ void tst_VokSdkValues::markFromRecord()
     const ScreenLableAttr attr{7, 1, 99, 2, 3, 255000, 1, 10, 20, 30, 40, 1920, 1080};
     Vok::VokSdkMarkInfo mark;
     mark.fromUnderlieMarkInfo(&attr);
-    const QList<int> got{mark.labelterId(), mark.operateType(), mark.lableId(), mark.lableType(),
-                         mark.lableSize(), mark.lableColor(), mark.lineType(),
-                         mark.leftupPoints_x(), mark.leftupPoints_y(), mark.rightdownPoints_x(),
-                         mark.rightdownPoints_y(), mark.resolution_x(), mark.resolution_y(),
-                         mark.termId()};
+    const QList<int> got{mark.labelterId(),        mark.operateType(),
+                         mark.lableId(),           mark.lableType(),
+                         mark.lableSize(),         mark.lableColor(),
+                         mark.lineType(),          mark.leftupPoints_x(),
+                         mark.leftupPoints_y(),    mark.rightdownPoints_x(),
+                         mark.rightdownPoints_y(), mark.resolution_x(),
+                         mark.resolution_y(),      mark.termId()};
     const QList<int> want{7, 1, 0, 2, 3, 255000, 1, 10, 20, 30, 40, 1920, 1080, 0};
     QCOMPARE(got, want);
     QCOMPARE(mark.conferenceId(), quint64(0));

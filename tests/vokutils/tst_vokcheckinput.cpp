@@ -177,7 +177,8 @@ void tst_VokCheckInput::acceptAllChecks_data()
     };
     for (const auto& entry : checks) {
         QTest::addRow("%s empty", entry.name) << reinterpret_cast<void*>(entry.check) << QString();
-        QTest::addRow("%s garbage", entry.name) << reinterpret_cast<void*>(entry.check) << QStringLiteral("@@ !");
+        QTest::addRow("%s garbage", entry.name)
+            << reinterpret_cast<void*>(entry.check) << QStringLiteral("@@ !");
     }
 }
 

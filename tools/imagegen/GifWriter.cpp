@@ -25,7 +25,8 @@ GifByteType indexOf(QRgb pixel)
                        + cubeLevel(qBlue(pixel)));
 }
 
-struct GifCloser {
+struct GifCloser
+{
     void operator()(GifFileType* gif) const
     {
         int error = 0;
@@ -33,18 +34,19 @@ struct GifCloser {
     }
 };
 
-struct MapFreer {
+struct MapFreer
+{
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
 bool putLoopExtension(GifFileType* gif)
 {
     const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-    const GifByteType loop[] = {1, 0, 0};  // loop forever
+    const GifByteType loop[] = {1, 0, 0}; // loop forever
     return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK
-        && EGifPutExtensionBlock(gif, sizeof(app), app) == GIF_OK
-        && EGifPutExtensionBlock(gif, sizeof(loop), loop) == GIF_OK
-        && EGifPutExtensionTrailer(gif) == GIF_OK;
+           && EGifPutExtensionBlock(gif, sizeof(app), app) == GIF_OK
+           && EGifPutExtensionBlock(gif, sizeof(loop), loop) == GIF_OK
+           && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
 bool putFrame(GifFileType* gif, const QImage& frame, int delayMs)
@@ -95,7 +97,8 @@ bool GifWriter::write(const QString& fileName, const QVector<QImage>& frames, in
         return false;
     EGifSetGifVersion(gif.get(), true);
     const QSize size = frames.first().size();
-    if (EGifPutScreenDesc(gif.get(), size.width(), size.height(), 8, kTransparent, palette.get()) != GIF_OK)
+    if (EGifPutScreenDesc(gif.get(), size.width(), size.height(), 8, kTransparent, palette.get())
+        != GIF_OK)
         return false;
     if (!putLoopExtension(gif.get()))
         return false;

@@ -13,7 +13,8 @@ QColor colour(QRgb rgba)
 }
 
 // Side of the window a shadow piece lies on: -1 left/top, 1 right/bottom, 0 none.
-struct ShadowSide {
+struct ShadowSide
+{
     int x;
     int y;
 };
@@ -21,14 +22,22 @@ struct ShadowSide {
 ShadowSide shadowSide(Glyph glyph)
 {
     switch (glyph) {
-    case Glyph::ShadowLeft: return {-1, 0};
-    case Glyph::ShadowRight: return {1, 0};
-    case Glyph::ShadowTop: return {0, -1};
-    case Glyph::ShadowBottom: return {0, 1};
-    case Glyph::ShadowTopLeft: return {-1, -1};
-    case Glyph::ShadowTopRight: return {1, -1};
-    case Glyph::ShadowBottomLeft: return {-1, 1};
-    default: return {1, 1};
+    case Glyph::ShadowLeft:
+        return {-1, 0};
+    case Glyph::ShadowRight:
+        return {1, 0};
+    case Glyph::ShadowTop:
+        return {0, -1};
+    case Glyph::ShadowBottom:
+        return {0, 1};
+    case Glyph::ShadowTopLeft:
+        return {-1, -1};
+    case Glyph::ShadowTopRight:
+        return {1, -1};
+    case Glyph::ShadowBottomLeft:
+        return {-1, 1};
+    default:
+        return {1, 1};
     }
 }
 
@@ -120,22 +129,30 @@ QImage GlyphPainter::draw(const ImageEntry& entry, int frame)
         break;
     case Glyph::Minimise:
         p.setPen(QPen(ink, qMax(1.5, side / 7), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(square.left(), box.center().y()), QPointF(square.right(), box.center().y()));
+        p.drawLine(QPointF(square.left(), box.center().y()),
+                   QPointF(square.right(), box.center().y()));
         break;
     case Glyph::Setting:
         drawGear(p, square, ink);
         break;
     case Glyph::Person:
         p.setBrush(ink);
-        p.drawEllipse(QRectF(box.width() * 0.32, box.height() * 0.1, box.width() * 0.36, box.height() * 0.38));
-        p.drawChord(QRectF(box.width() * 0.14, box.height() * 0.55, box.width() * 0.72, box.height() * 0.8), 0, 180 * 16);
+        p.drawEllipse(QRectF(box.width() * 0.32, box.height() * 0.1, box.width() * 0.36,
+                             box.height() * 0.38));
+        p.drawChord(
+            QRectF(box.width() * 0.14, box.height() * 0.55, box.width() * 0.72, box.height() * 0.8),
+            0, 180 * 16);
         break;
     case Glyph::Lock:
         p.setPen(QPen(ink, qMax(1.5, box.width() / 10)));
-        p.drawArc(QRectF(box.width() * 0.3, box.height() * 0.1, box.width() * 0.4, box.height() * 0.5), 0, 180 * 16);
+        p.drawArc(
+            QRectF(box.width() * 0.3, box.height() * 0.1, box.width() * 0.4, box.height() * 0.5), 0,
+            180 * 16);
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
-        p.drawRoundedRect(QRectF(box.width() * 0.2, box.height() * 0.42, box.width() * 0.6, box.height() * 0.48), 2, 2);
+        p.drawRoundedRect(
+            QRectF(box.width() * 0.2, box.height() * 0.42, box.width() * 0.6, box.height() * 0.48),
+            2, 2);
         break;
     case Glyph::Eraser:
         p.translate(box.center());

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr QRgb kBarInk = 0xffebebeb;     // title-bar glyphs
-constexpr QRgb kBarPress = 0xff9fb4e6;   // title-bar glyphs while pressed
+constexpr QRgb kBarInk = 0xffebebeb;   // title-bar glyphs
+constexpr QRgb kBarPress = 0xff9fb4e6; // title-bar glyphs while pressed
 constexpr QRgb kShadow = 0xffbbb9ba;
 
 // Add a picture with one line: set(s), resource path, size, glyph, colours, frames.
@@ -24,20 +24,25 @@ const QVector<ImageEntry> kImages = {
     {"vokgui", "image/basewindows/shadow_top.png", 20, 20, Glyph::ShadowTop, kShadow, 0, 1},
     {"vokgui", "image/basewindows/shadow_bottom.png", 20, 20, Glyph::ShadowBottom, kShadow, 0, 1},
     {"vokgui", "image/basewindows/shadow_corner1.png", 20, 20, Glyph::ShadowTopLeft, kShadow, 0, 1},
-    {"vokgui", "image/basewindows/shadow_corner2.png", 20, 20, Glyph::ShadowTopRight, kShadow, 0, 1},
-    {"vokgui", "image/basewindows/shadow_corner3.png", 20, 20, Glyph::ShadowBottomLeft, kShadow, 0, 1},
-    {"vokgui", "image/basewindows/shadow_corner4.png", 20, 20, Glyph::ShadowBottomRight, kShadow, 0, 1},
+    {"vokgui", "image/basewindows/shadow_corner2.png", 20, 20, Glyph::ShadowTopRight, kShadow, 0,
+     1},
+    {"vokgui", "image/basewindows/shadow_corner3.png", 20, 20, Glyph::ShadowBottomLeft, kShadow, 0,
+     1},
+    {"vokgui", "image/basewindows/shadow_corner4.png", 20, 20, Glyph::ShadowBottomRight, kShadow, 0,
+     1},
     // tip bubble
     {"vokgui", "image/image/showtip_bg.png", 300, 60, Glyph::Panel, 0xd0222a3c, 0x60ffffff, 1},
     {"vokgui", "image/image/progress.gif", 32, 32, Glyph::Spinner, 0xff28b4d7, 0, 12},
     // pop-up title strip
-    {"vokgui", "image/poptopbar/poptop_back.png", 500, 42, Glyph::Gradient, 0xfff7f8fb, 0xffe6e9f1, 1},
+    {"vokgui", "image/poptopbar/poptop_back.png", 500, 42, Glyph::Gradient, 0xfff7f8fb, 0xffe6e9f1,
+     1},
     {"vokgui", "image/poptopbar/poptop_close.png", 12, 13, Glyph::Close, 0xff8c97b4, 0, 1},
     // login fields
     {"vokgui", "image/login/account_logo.png", 25, 25, Glyph::Person, 0xff96a2bc, 0, 1},
     {"vokgui", "image/login/passwd_logo.png", 25, 25, Glyph::Lock, 0xff96a2bc, 0, 1},
     // annotation
-    {"vokgraphicsmark,vokmark", "image/image/meetingShare/eraser_icon.png", 20, 20, Glyph::Eraser, 0xffef812e, 0xffffffff, 1},
+    {"vokgraphicsmark,vokmark", "image/image/meetingShare/eraser_icon.png", 20, 20, Glyph::Eraser,
+     0xffef812e, 0xffffffff, 1},
 };
 
 } // namespace

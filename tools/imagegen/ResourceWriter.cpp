@@ -76,7 +76,8 @@ bool ResourceWriter::writeIfChanged(const QString& fileName, const QByteArray& c
         return true;
     existing.close();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
+        || !file.commit()) {
         m_error = QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString());
         return false;
     }

@@ -30,23 +30,23 @@ typedef struct CspDevice* CSP_HANDLE;
 // Result codes. One number means different things in different operations.
 enum {
     CSP_OK = 0,
-    CSP_CLOSE_FAILED = 1001,  // CSP_CloseDevice: the handle is not open
-    CSP_BAD_HANDLE = 8000,    // bad handle; missing device list; empty or odd command
-    CSP_BAD_ARGUMENT = 8001,  // bad argument; command not hex or longer than a report
-    CSP_IO_FAILED = 8002,     // missing output buffer; report write or read failed or timed out
-    CSP_BAD_HASH = 8003,      // CSP_Signature: hash missing or not 64 hex digits
-    CSP_BAD_ANSWER = 8004,    // answer length outside 2..253 or too long for the output
-    CSP_STATUS_ERROR = 8005   // the token's status word is not 90 00
+    CSP_CLOSE_FAILED = 1001, // CSP_CloseDevice: the handle is not open
+    CSP_BAD_HANDLE = 8000,   // bad handle; missing device list; empty or odd command
+    CSP_BAD_ARGUMENT = 8001, // bad argument; command not hex or longer than a report
+    CSP_IO_FAILED = 8002,    // missing output buffer; report write or read failed or timed out
+    CSP_BAD_HASH = 8003,     // CSP_Signature: hash missing or not 64 hex digits
+    CSP_BAD_ANSWER = 8004,   // answer length outside 2..253 or too long for the output
+    CSP_STATUS_ERROR = 8005  // the token's status word is not 90 00
 };
 
 // Sizes of the caller's buffers in bytes, terminating NUL included.
 enum {
-    CSP_DEVICE_LIST_SIZE = 1024,  // paths that do not fit are left out of the list
+    CSP_DEVICE_LIST_SIZE = 1024, // paths that do not fit are left out of the list
     CSP_SERIAL_TEXT_SIZE = 17,
     CSP_PRIVATE_KEY_TEXT_SIZE = 65,
     CSP_PUBLIC_KEY_TEXT_SIZE = 129,
     CSP_SIGNATURE_TEXT_SIZE = 129,
-    CSP_ANSWER_TEXT_SIZE = 513  // ciphertext, plaintext and digest outputs
+    CSP_ANSWER_TEXT_SIZE = 513 // ciphertext, plaintext and digest outputs
 };
 
 enum {
@@ -59,7 +59,8 @@ TOKENLINK_EXPORT int CSP_GetDeviceList(int* count, int* usableCount, char* list)
 TOKENLINK_EXPORT CSP_HANDLE CSP_OpenDevice(const char* devicePath);
 TOKENLINK_EXPORT int CSP_CloseDevice(CSP_HANDLE handle);
 TOKENLINK_EXPORT int CSP_GetDeviceSnr(CSP_HANDLE handle, char* serialOut);
-TOKENLINK_EXPORT int CSP_GenerateKeyPair(CSP_HANDLE handle, char* privateKeyOut, char* publicKeyOut);
+TOKENLINK_EXPORT int CSP_GenerateKeyPair(CSP_HANDLE handle, char* privateKeyOut,
+                                         char* publicKeyOut);
 TOKENLINK_EXPORT int CSP_Signature(CSP_HANDLE handle, const char* hash, char* signatureOut);
 TOKENLINK_EXPORT int CSP_Verify(CSP_HANDLE handle, const char* publicKey, const char* hash,
                                 const char* signature);
@@ -79,7 +80,8 @@ TOKENLINK_EXPORT int Test(void);
 // Reaches the HID devices. Every function gets the table's context.
 typedef void (*CspFoundDevice)(void* user, const char* path, unsigned short vendorId,
                                unsigned short productId);
-typedef struct CspTransport {
+typedef struct CspTransport
+{
     void* context;
     // Reports each present HID device with these ids to found.
     void (*enumerate)(void* context, unsigned short vendorId, unsigned short productId,

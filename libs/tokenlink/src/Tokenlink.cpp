@@ -96,7 +96,8 @@ CSP_HANDLE CSP_OpenDevice(const char* devicePath)
 {
     if (!devicePath || !*devicePath)
         return CSP_INVALID_HANDLE;
-    CSP_HANDLE handle = OpenDevices::instance().open(TokenPlatform::instance().transport(), devicePath);
+    CSP_HANDLE handle = OpenDevices::instance().open(TokenPlatform::instance().transport(),
+                                                     devicePath);
     return handle ? handle : CSP_INVALID_HANDLE;
 }
 
@@ -174,7 +175,8 @@ int CSP_ImportPrivateKey(CSP_HANDLE handle, const char* privateKey)
     return exchange(*device, "8009010020" + std::string(privateKey));
 }
 
-int CSP_Encrypt(CSP_HANDLE handle, const char* publicKey, const char* plaintext, char* ciphertextOut)
+int CSP_Encrypt(CSP_HANDLE handle, const char* publicKey, const char* plaintext,
+                char* ciphertextOut)
 {
     CspDevice* device = openDevice(handle);
     if (!device)

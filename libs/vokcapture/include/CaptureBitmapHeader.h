@@ -7,13 +7,13 @@
 // 0xFF), rows top-down and packed (width * 4 bytes each), despite the positive height.
 struct CaptureBitmapHeader
 {
-    uint32_t size = 0;          // sizeof(CaptureBitmapHeader), 40
+    uint32_t size = 0; // sizeof(CaptureBitmapHeader), 40
     int32_t width = 0;
     int32_t height = 0;
-    uint16_t planes = 0;        // 1
-    uint16_t bitCount = 0;      // bits per pixel
-    uint32_t compression = 0;   // 0: uncompressed
-    uint32_t sizeImage = 0;     // bytes in the pixel buffer
+    uint16_t planes = 0;      // 1
+    uint16_t bitCount = 0;    // bits per pixel
+    uint32_t compression = 0; // 0: uncompressed
+    uint32_t sizeImage = 0;   // bytes in the pixel buffer
     int32_t xPelsPerMeter = 0;
     int32_t yPelsPerMeter = 0;
     uint32_t clrUsed = 0;

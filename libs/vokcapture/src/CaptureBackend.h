@@ -17,13 +17,13 @@ class CaptureBackend
 public:
     enum class OpenError {
         None,
-        Unavailable,  // no display server or a required extension: nothing to tell the user
-        Failed        // the server is there but setting up the capture failed
+        Unavailable, // no display server or a required extension: nothing to tell the user
+        Failed       // the server is there but setting up the capture failed
     };
 
     struct Opened
     {
-        std::unique_ptr<CaptureBackend> backend;  // null on failure
+        std::unique_ptr<CaptureBackend> backend; // null on failure
         OpenError error = OpenError::None;
         QString message;
     };

@@ -387,15 +387,15 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
 
     // Black where only excluded windows were, the root's own pixels where no window is.
     XRenderColor black{0, 0, 0, 0xffff};
-    XRenderFillRectangle(display, PictOpSrc, x.canvasPicture, &black, 0, 0,
-                         unsigned(area.width()), unsigned(area.height()));
+    XRenderFillRectangle(display, PictOpSrc, x.canvasPicture, &black, 0, 0, unsigned(area.width()),
+                         unsigned(area.height()));
     ScopedRegion background;
     background.add(area);
     XSubtractRegion(background.get(), covered.get(), background.get());
     XOffsetRegion(background.get(), -area.x(), -area.y());
     XRenderSetPictureClipRegion(display, x.canvasPicture, background.get());
-    XRenderComposite(display, PictOpSrc, x.rootPicture, 0, x.canvasPicture, area.x(), area.y(),
-                     0, 0, 0, 0, unsigned(area.width()), unsigned(area.height()));
+    XRenderComposite(display, PictOpSrc, x.rootPicture, 0, x.canvasPicture, area.x(), area.y(), 0,
+                     0, 0, 0, unsigned(area.width()), unsigned(area.height()));
     XRenderPictureAttributes noClip{};
     noClip.clip_mask = 0;
     XRenderChangePicture(display, x.canvasPicture, CPClipMask, &noClip);
@@ -406,8 +406,8 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
             continue;
         XRenderPictureAttributes attributes{};
         attributes.subwindow_mode = IncludeInferiors;
-        const Picture picture =
-            XRenderCreatePicture(display, layer.window, format, CPSubwindowMode, &attributes);
+        const Picture picture = XRenderCreatePicture(display, layer.window, format, CPSubwindowMode,
+                                                     &attributes);
         XRenderComposite(display, format->direct.alphaMask ? PictOpOver : PictOpSrc, picture, 0,
                          x.canvasPicture, 0, 0, 0, 0, layer.inside.x() - area.x(),
                          layer.inside.y() - area.y(), unsigned(layer.inside.width()),

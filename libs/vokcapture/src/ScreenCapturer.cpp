@@ -4,10 +4,6 @@ ScreenCapturer::Callback::~Callback() = default;
 
 ScreenCapturer::~ScreenCapturer() = default;
 
-void ScreenCapturer::SetExcludedWindow(WId)
-{
-}
+void ScreenCapturer::SetExcludedWindow(WId) { }
 
-void ScreenCapturer::appendExcludedWindow(WId)
-{
-}
+void ScreenCapturer::appendExcludedWindow(WId) { }

@@ -39,7 +39,7 @@ bool ScreenCapturerMagnifier::Start(Callback* callback)
 void ScreenCapturerMagnifier::Capture(const QRect& rect)
 {
     if (!m_callback)
-        return;  // not started: nobody to tell
+        return; // not started: nobody to tell
     if (m_initialised && m_usable) {
         CaptureImage(rect);
         // The held picture may come from an earlier capture.
@@ -49,7 +49,8 @@ void ScreenCapturerMagnifier::Capture(const QRect& rect)
             return;
         }
         m_usable = false;
-        logger()->warn(QStringLiteral("capture: no picture for the rectangle, the caller grabs from now on"));
+        logger()->warn(
+            QStringLiteral("capture: no picture for the rectangle, the caller grabs from now on"));
     }
     m_callback->onCaptureFallback(rect);
 }
@@ -125,7 +126,7 @@ void ScreenCapturerMagnifier::OnCaptured(const CaptureFrame& frame)
         uint32_t* row = m_image.data() + y * width;
         std::memcpy(row, frame.pixels + y * size_t(frame.bytesPerLine), width * 4);
         for (size_t x = 0; x < width; ++x)
-            row[x] |= 0xff000000u;  // the screen has no alpha: opaque
+            row[x] |= 0xff000000u; // the screen has no alpha: opaque
     }
 
     m_header = CaptureBitmapHeader();

@@ -7,12 +7,8 @@ VokVideoCapture::VokVideoCapture()
 {
 }
 
-void VokVideoCapture::startCapture()
-{
-}
+void VokVideoCapture::startCapture() { }
 
-void VokVideoCapture::endCapture()
-{
-}
+void VokVideoCapture::endCapture() { }
 
 } // namespace Vok

@@ -47,7 +47,8 @@ enum VokSelectVideoType {
     CFG_VIDEO_AUDIO_ONLY_TYPE = 6
 };
 
-typedef struct _VokTermInfo {
+typedef struct _VokTermInfo
+{
     int32_t termId;
     char name[128]; /* "uid:nick:pic" or a bare nick name, NUL-terminated */
     uint8_t isMuted;
@@ -56,10 +57,11 @@ typedef struct _VokTermInfo {
     uint8_t reserved;
 } _VokTermInfo;
 
-typedef struct ScreenLableAttr {
+typedef struct ScreenLableAttr
+{
     int32_t labelterId; /* author; filled on receipt, never sent */
     int32_t operateType;
-    int32_t lableId;    /* neither sent nor filled */
+    int32_t lableId; /* neither sent nor filled */
     int32_t lableType;
     int32_t lableSize;
     int32_t lableColor;
@@ -72,14 +74,16 @@ typedef struct ScreenLableAttr {
     int32_t resolution_y;
 } ScreenLableAttr;
 
-typedef struct _RVideoParam {
+typedef struct _RVideoParam
+{
     int32_t terId;
     VokWindowHandle wnd;
     VokWindowHandle low_wnd;
     int32_t video_type; /* VokSelectVideoType */
 } _RVideoParam;
 
-typedef struct VokVoiceActiveInfo {
+typedef struct VokVoiceActiveInfo
+{
     int32_t termId;
     int32_t level;
 } VokVoiceActiveInfo;
@@ -106,19 +110,22 @@ typedef enum NETWORK_TYPE_CLASS {
     NETWORK_TYPE_MOBILE = 2
 } NETWORK_TYPE_CLASS;
 
-typedef struct _MediaAudioOpt {
+typedef struct _MediaAudioOpt
+{
     uint8_t opt1;
     uint8_t opt2;
     int32_t opt3;
 } _MediaAudioOpt;
 
-typedef struct _VokStreamEntry {
+typedef struct _VokStreamEntry
+{
     int32_t streamId;
     int32_t mediaType; /* 0 audio, 1 video */
     int32_t bitrate;
 } _VokStreamEntry;
 
-typedef struct _StreamInfo {
+typedef struct _StreamInfo
+{
     char audioCodec[16];
     char videoCodec[16];
     int32_t audioCount;
@@ -127,7 +134,8 @@ typedef struct _StreamInfo {
     _VokStreamEntry video[4];
 } _StreamInfo;
 
-typedef struct _VokE_NetAdaptInfo {
+typedef struct _VokE_NetAdaptInfo
+{
     char reserved[64]; /* left empty */
     char mac[64];      /* 12 upper-case hexadecimal digits */
     char ip[64];
@@ -141,42 +149,44 @@ typedef void (*VokActiveVoiceCallBack)(VokVoiceActiveInfo* info, int count);
 
 /* The callback table: every slot the engine calls must hold a function. All slots run on
  * the engine worker with the engine mutex held, except 23 and 26 (media-core threads). */
-typedef struct _VOKENGINE_CALLBACK {
-    void (*onInitMC)(bool ok);                                                     /* 0 */
-    void (*onUnInitMC)(bool ok);                                                   /* 1 */
-    void (*onRspJoinConf)(bool ok, const char* reason, int termId);                /* 2 */
-    void (*onExitConf)(const char* reason);                                        /* 3 */
+typedef struct _VOKENGINE_CALLBACK
+{
+    void (*onInitMC)(bool ok);                                      /* 0 */
+    void (*onUnInitMC)(bool ok);                                    /* 1 */
+    void (*onRspJoinConf)(bool ok, const char* reason, int termId); /* 2 */
+    void (*onExitConf)(const char* reason);                         /* 3 */
     void (*onRspConfTermList)(bool ok, uint64_t confId, int ownId, int chairId, int dualTermId,
                               int extra, _VokTermInfo** list, int count, const char* text); /* 4 */
-    void (*onRspSendDualVideo)(bool ok, uint64_t confId, int termId, const char* reason); /* 5 */
-    void (*onRecvDualVideoOpen)(uint64_t confId, int id, int termId);             /* 6 */
-    void (*onRecvDualVideoClose)(uint64_t confId, int termId);                    /* 7 */
-    void (*onStartSendVideoNotify)(uint64_t confId, int id, int level);           /* 8 */
-    void (*onStopSendVideoNotify)(uint64_t confId, int id);                       /* 9 */
-    void (*onNewTermJoin)(uint64_t confId, int id, const _VokTermInfo* term);     /* 10 */
-    void (*onTermLeave)(uint64_t confId, int id, const char* reason, int termId); /* 11 */
-    void (*onTermHandUp)(uint64_t confId, int id, int termId, bool up);           /* 12 */
-    void (*onMasterTransfer)(uint64_t confId, int id, int newChair);              /* 13 */
-    void (*onTermAudioRecMute)(uint64_t confId, int id, int id2, int termId);     /* 14 */
-    void (*onTermAudioRecUnMute)(uint64_t confId, int id, int id2, int termId);   /* 15 */
-    void (*onTermChangeName)(uint64_t confId, int id, int termId, const char* name); /* 16 */
-    void (*onDualVideoOn)(uint64_t confId, int id, int termId);                   /* 17 */
-    void (*onLockVideo)(uint64_t confId, int id, int termId);                     /* 18 */
-    void (*onUnLockVideo)(uint64_t confId, int id, int termId);                   /* 19 */
-    void (*onOpenCamera)(uint64_t confId, int id, int termId);                    /* 20 */
-    void (*onCloseCamera)(uint64_t confId, int id, int termId);                   /* 21 */
-    void (*onOtherTerChangeHighVideoSts)(uint64_t confId, int termId, int limitedId, bool on); /* 22 */
-    VokRenderCallBack onRenderCallBack;                                           /* 23 */
+    void (*onRspSendDualVideo)(bool ok, uint64_t confId, int termId, const char* reason);   /* 5 */
+    void (*onRecvDualVideoOpen)(uint64_t confId, int id, int termId);                       /* 6 */
+    void (*onRecvDualVideoClose)(uint64_t confId, int termId);                              /* 7 */
+    void (*onStartSendVideoNotify)(uint64_t confId, int id, int level);                     /* 8 */
+    void (*onStopSendVideoNotify)(uint64_t confId, int id);                                 /* 9 */
+    void (*onNewTermJoin)(uint64_t confId, int id, const _VokTermInfo* term);               /* 10 */
+    void (*onTermLeave)(uint64_t confId, int id, const char* reason, int termId);           /* 11 */
+    void (*onTermHandUp)(uint64_t confId, int id, int termId, bool up);                     /* 12 */
+    void (*onMasterTransfer)(uint64_t confId, int id, int newChair);                        /* 13 */
+    void (*onTermAudioRecMute)(uint64_t confId, int id, int id2, int termId);               /* 14 */
+    void (*onTermAudioRecUnMute)(uint64_t confId, int id, int id2, int termId);             /* 15 */
+    void (*onTermChangeName)(uint64_t confId, int id, int termId, const char* name);        /* 16 */
+    void (*onDualVideoOn)(uint64_t confId, int id, int termId);                             /* 17 */
+    void (*onLockVideo)(uint64_t confId, int id, int termId);                               /* 18 */
+    void (*onUnLockVideo)(uint64_t confId, int id, int termId);                             /* 19 */
+    void (*onOpenCamera)(uint64_t confId, int id, int termId);                              /* 20 */
+    void (*onCloseCamera)(uint64_t confId, int id, int termId);                             /* 21 */
+    void (*onOtherTerChangeHighVideoSts)(uint64_t confId, int termId, int limitedId,
+                                         bool on);                                    /* 22 */
+    VokRenderCallBack onRenderCallBack;                                               /* 23 */
     void (*onChairEndConf)(uint64_t confId, int id, int chairId, const char* reason); /* 24 */
-    void (*OnStackConnError)(_StackConnErrType type);                             /* 25 */
-    void (*OnRelayServerCrash)(int code);                                         /* 26 */
-    void (*onScreenDrawLabel)(uint64_t confId, int termId, ScreenLableAttr* attr); /* 27 */
-    void (*onScreenLabelClear)(uint64_t confId, int id, int termId);              /* 28 */
-    void (*onTextMessage)(uint64_t confId, int id, const char* text, int length); /* 29 */
-    void (*onReqDualVideoProxy)(uint64_t confId, int id, int applicantId);        /* 30 */
-    void (*onMuteAudioAllTermNotify)(uint64_t confId, int id, bool mute);         /* 31 */
+    void (*OnStackConnError)(_StackConnErrType type);                                 /* 25 */
+    void (*OnRelayServerCrash)(int code);                                             /* 26 */
+    void (*onScreenDrawLabel)(uint64_t confId, int termId, ScreenLableAttr* attr);    /* 27 */
+    void (*onScreenLabelClear)(uint64_t confId, int id, int termId);                  /* 28 */
+    void (*onTextMessage)(uint64_t confId, int id, const char* text, int length);     /* 29 */
+    void (*onReqDualVideoProxy)(uint64_t confId, int id, int applicantId);            /* 30 */
+    void (*onMuteAudioAllTermNotify)(uint64_t confId, int id, bool mute);             /* 31 */
     void (*onOtherTermRunningStatus)(uint64_t confId, int id, int termId, int type, int value,
-                                     const char* text);                           /* 32 */
+                                     const char* text); /* 32 */
 } _VOKENGINE_CALLBACK;
 
 #ifdef __cplusplus
@@ -188,34 +198,38 @@ class IVokengineCallback
 {
 public:
     virtual ~IVokengineCallback() = default;
-    virtual void onInitMC(bool) {}
-    virtual void onUnInitMC(bool) {}
-    virtual void onRspJoinConf(bool, const char*, int) {}
-    virtual void onExitConf(const char*) {}
+    virtual void onInitMC(bool) { }
+    virtual void onUnInitMC(bool) { }
+    virtual void onRspJoinConf(bool, const char*, int) { }
+    virtual void onExitConf(const char*) { }
     virtual void onRspConfTermList(bool, uint64_t, int, int, int, int, _VokTermInfo**, int,
-                                   const char*) {}
-    virtual void onRspSendDualVideo(bool, uint64_t, int, const char*) {}
-    virtual void onRecvDualVideoOpen(uint64_t, int, int) {}
-    virtual void onRecvDualVideoClose(uint64_t, int) {}
-    virtual void onStartSendVideoNotify(uint64_t, int, int) {}
-    virtual void onStopSendVideoNotify(uint64_t, int) {}
-    virtual void onNewTermJoin(uint64_t, int, const _VokTermInfo*) {}
-    virtual void onTermLeave(uint64_t, int, const char*, int) {}
-    virtual void onTermHandUp(uint64_t, int, int, bool) {}
-    virtual void onMasterTransfer(uint64_t, int, int) {}
-    virtual void onTermAudioRecMute(uint64_t, int, int, int) {}
-    virtual void onTermAudioRecUnMute(uint64_t, int, int, int) {}
-    virtual void onTermChangeName(uint64_t, int, int, const char*) {}
-    virtual void onDualVideoOn(uint64_t, int, int) {}
-    virtual void onLockVideo(uint64_t, int, int) {}
-    virtual void onUnLockVideo(uint64_t, int, int) {}
-    virtual void onOpenCamera(uint64_t, int, int) {}
-    virtual void onCloseCamera(uint64_t, int, int) {}
-    virtual void onOtherTerChangeHighVideoSts(uint64_t, int, int, bool) {}
+                                   const char*)
+    {
+    }
+    virtual void onRspSendDualVideo(bool, uint64_t, int, const char*) { }
+    virtual void onRecvDualVideoOpen(uint64_t, int, int) { }
+    virtual void onRecvDualVideoClose(uint64_t, int) { }
+    virtual void onStartSendVideoNotify(uint64_t, int, int) { }
+    virtual void onStopSendVideoNotify(uint64_t, int) { }
+    virtual void onNewTermJoin(uint64_t, int, const _VokTermInfo*) { }
+    virtual void onTermLeave(uint64_t, int, const char*, int) { }
+    virtual void onTermHandUp(uint64_t, int, int, bool) { }
+    virtual void onMasterTransfer(uint64_t, int, int) { }
+    virtual void onTermAudioRecMute(uint64_t, int, int, int) { }
+    virtual void onTermAudioRecUnMute(uint64_t, int, int, int) { }
+    virtual void onTermChangeName(uint64_t, int, int, const char*) { }
+    virtual void onDualVideoOn(uint64_t, int, int) { }
+    virtual void onLockVideo(uint64_t, int, int) { }
+    virtual void onUnLockVideo(uint64_t, int, int) { }
+    virtual void onOpenCamera(uint64_t, int, int) { }
+    virtual void onCloseCamera(uint64_t, int, int) { }
+    virtual void onOtherTerChangeHighVideoSts(uint64_t, int, int, bool) { }
     virtual void onRenderCallBack(int, int, unsigned char*, unsigned char*, unsigned char*, int,
-                                  int) {}
-    virtual void onChairEndConf(uint64_t, int, int, const char*) {}
-    virtual void OnStackConnError(_StackConnErrType) {}
+                                  int)
+    {
+    }
+    virtual void onChairEndConf(uint64_t, int, int, const char*) { }
+    virtual void OnStackConnError(_StackConnErrType) { }
 };
 
 static_assert(sizeof(_VokTermInfo) == 136, "_VokTermInfo layout");
@@ -244,9 +258,9 @@ VOKENGINE_API int VokEngine_UnInitMC(void);
 VOKENGINE_API int VokEngine_SetRelayServer(char* address);
 
 /* Conference verbs (queued) */
-VOKENGINE_API int VokEngine_ReqJoinConf(uint64_t confId, const char* password,
-                                        const char* nickName, int paasUid, VokWindowHandle wnd,
-                                        bool muted, bool cameraOn);
+VOKENGINE_API int VokEngine_ReqJoinConf(uint64_t confId, const char* password, const char* nickName,
+                                        int paasUid, VokWindowHandle wnd, bool muted,
+                                        bool cameraOn);
 VOKENGINE_API int VokEngine_ExitConf(uint64_t confId, int termId, const char* reason);
 VOKENGINE_API int VokEngine_ReqConfTermList(void);
 VOKENGINE_API int VokEngine_SelectVideo(const _RVideoParam* params, int count);

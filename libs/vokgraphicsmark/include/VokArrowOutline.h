@@ -18,8 +18,10 @@ public:
         const auto t = [](double v) { return double(int(v)); };
         const QPointF h1(to.x() - t(15 * c + 7.5 * s), to.y() + t(7.5 * c - 15 * s));
         const QPointF h2(to.x() + t(7.5 * s - 15 * c), to.y() - t(15 * s + 7.5 * c));
-        const QPointF s1(to.x() + t(5 * s) - t(15 * c + 7.5 * s), to.y() + t(7.5 * c - 15 * s) - t(5 * c));
-        const QPointF s2(to.x() + t(7.5 * s - 15 * c - t(5 * s)), to.y() + t(5 * c) - t(15 * s + 7.5 * c));
+        const QPointF s1(to.x() + t(5 * s) - t(15 * c + 7.5 * s),
+                         to.y() + t(7.5 * c - 15 * s) - t(5 * c));
+        const QPointF s2(to.x() + t(7.5 * s - 15 * c - t(5 * s)),
+                         to.y() + t(5 * c) - t(15 * s + 7.5 * c));
         return QPolygonF({to, h1, s1, from, s2, h2, to});
     }
 };

@@ -27,22 +27,13 @@ class VokGraphicsMark : public QWidget
 public:
     // Group values belong to the callers; AllButCurrent has a meaning of its own in
     // removeItemByGroup().
-    enum eItemGroup {
-        OwnGroup = 0,
-        ReceivedGroup = 1,
-        AllButCurrent = 2
-    };
+    enum eItemGroup { OwnGroup = 0, ReceivedGroup = 1, AllButCurrent = 2 };
     Q_ENUM(eItemGroup)
 
-    enum eOperatorType {
-        ItemDrawn = 1,
-        ItemErased = 4
-    };
+    enum eOperatorType { ItemDrawn = 1, ItemErased = 4 };
     Q_ENUM(eOperatorType)
 
-    enum eErrorType {
-        WrongItemKind = 1
-    };
+    enum eErrorType { WrongItemKind = 1 };
     Q_ENUM(eErrorType)
 
     // Item types: the QGraphicsItem::type() values of the items drawn.

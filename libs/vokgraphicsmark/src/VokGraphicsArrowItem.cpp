@@ -7,7 +7,8 @@ VokGraphicsArrowItem::VokGraphicsArrowItem(QGraphicsItem* parent)
 {
 }
 
-void VokGraphicsArrowItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+void VokGraphicsArrowItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                                 QWidget* widget)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     QGraphicsPolygonItem::paint(painter, option, widget);

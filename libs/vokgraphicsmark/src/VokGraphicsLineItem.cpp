@@ -7,7 +7,8 @@ VokGraphicsLineItem::VokGraphicsLineItem(QGraphicsItem* parent)
 {
 }
 
-void VokGraphicsLineItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+void VokGraphicsLineItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                                QWidget* widget)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     QGraphicsLineItem::paint(painter, option, widget);

@@ -167,7 +167,8 @@ void VokGraphicsMark::removeOneItemByGroup(eItemGroup group, int id)
     for (QGraphicsItem* item : topLevelItems()) {
         const QVariant itemGroup = item->data(1);
         const QVariant itemId = item->data(0);
-        if (itemGroup.isValid() && itemGroup.toInt() == group && itemId.isValid() && itemId.toInt() == id) {
+        if (itemGroup.isValid() && itemGroup.toInt() == group && itemId.isValid()
+            && itemId.toInt() == id) {
             removeItems({item});
             return;
         }
@@ -221,7 +222,8 @@ void VokGraphicsMark::setCursors(const QCursor& cursor)
 
 void VokGraphicsMark::setCoursorIcon()
 {
-    setCursors(QCursor(QPixmap(QStringLiteral(":/image/image/meetingShare/eraser_icon.png")), 0, 16));
+    setCursors(
+        QCursor(QPixmap(QStringLiteral(":/image/image/meetingShare/eraser_icon.png")), 0, 16));
 }
 
 void VokGraphicsMark::setNormalCoursor()
@@ -236,7 +238,8 @@ void VokGraphicsMark::drawCurrentItem()
     const QPoint q = m_points.second;
     switch (m_itemType) {
     case RectType: {
-        const QRectF rect(qMin(p.x(), q.x()), qMin(p.y(), q.y()), qAbs(q.x() - p.x()), qAbs(q.y() - p.y()));
+        const QRectF rect(qMin(p.x(), q.x()), qMin(p.y(), q.y()), qAbs(q.x() - p.x()),
+                          qAbs(q.y() - p.y()));
         if (!m_currentItem) {
             m_currentItem = scene()->addRect(rect, m_pen, QBrush());
         } else if (auto* item = qgraphicsitem_cast<QGraphicsRectItem*>(m_currentItem)) {
@@ -261,7 +264,8 @@ void VokGraphicsMark::drawCurrentItem()
             item->setBrush(fill);
             item->setPolygon(setPolygon(p, q));
         } else {
-            debugLine(QStringLiteral("VokGraphicsMark current item type %1").arg(m_currentItem->type()));
+            debugLine(
+                QStringLiteral("VokGraphicsMark current item type %1").arg(m_currentItem->type()));
             emit signal_error(WrongItemKind);
         }
         break;
@@ -339,13 +343,14 @@ void VokGraphicsMark::erase(const QPoint& pos)
         return;
     }
     const QRectF area(pos.x() - 2, pos.y() - 2, 4, 4);
-    debugLine(QStringLiteral("VokGraphicsMark::mouseReleaseEvent::::::::::::: %1 (%2, %3, %4 x %5) %6")
-                  .arg(pointText(pos))
-                  .arg(area.x())
-                  .arg(area.y())
-                  .arg(area.width())
-                  .arg(area.height())
-                  .arg(pointText(QCursor::pos())));
+    debugLine(
+        QStringLiteral("VokGraphicsMark::mouseReleaseEvent::::::::::::: %1 (%2, %3, %4 x %5) %6")
+            .arg(pointText(pos))
+            .arg(area.x())
+            .arg(area.y())
+            .arg(area.width())
+            .arg(area.height())
+            .arg(pointText(QCursor::pos())));
     QPainterPath areaPath;
     areaPath.addRect(area);
     for (QGraphicsItem* item : topLevelItems()) {

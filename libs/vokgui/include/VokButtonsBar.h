@@ -10,11 +10,7 @@ class VokButtonsBar : public QWidget
     Q_OBJECT
 
 public:
-    enum eButtonsBarFlag {
-        AcceptButton = 1,
-        RejectButton = 2,
-        StopButton = 4
-    };
+    enum eButtonsBarFlag { AcceptButton = 1, RejectButton = 2, StopButton = 4 };
     Q_DECLARE_FLAGS(eButtonsBarFlags, eButtonsBarFlag)
 
     explicit VokButtonsBar(QWidget* parent = nullptr);

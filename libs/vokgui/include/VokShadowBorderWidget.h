@@ -14,8 +14,8 @@ class VokShadowBorderWidget : public QWidget
 
 public:
     enum eShadowType {
-        ShadowBorder = 2,   // shadow rings and white frame
-        ParentShade = 4     // shade over the parent's area
+        ShadowBorder = 2, // shadow rings and white frame
+        ParentShade = 4   // shade over the parent's area
     };
     Q_DECLARE_FLAGS(eShadowTypes, eShadowType)
 

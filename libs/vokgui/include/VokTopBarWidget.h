@@ -23,18 +23,10 @@ class VokTopBarWidget : public QWidget
     Q_OBJECT
 
 public:
-    enum eButtonFlag {
-        SettingButton = 1,
-        MinimizeButton = 2,
-        CloseButton = 4,
-        QuitButton = 8
-    };
+    enum eButtonFlag { SettingButton = 1, MinimizeButton = 2, CloseButton = 4, QuitButton = 8 };
     Q_DECLARE_FLAGS(eButtonFlags, eButtonFlag)
 
-    enum BackgroundMode {
-        PixmapBackground = 0,
-        ColorTableBackground = 1
-    };
+    enum BackgroundMode { PixmapBackground = 0, ColorTableBackground = 1 };
 
     // Bands from the top: height in pixels and colour.
     using ColorTable = QList<QPair<int, QColor>>;

@@ -24,9 +24,11 @@ VokArcCircle::VokArcCircle(const QPointF& centre, double radius)
 {
 }
 
-std::optional<VokArcCircle> VokArcCircle::through(const QPointF& a, const QPointF& b, const QPointF& c)
+std::optional<VokArcCircle> VokArcCircle::through(const QPointF& a, const QPointF& b,
+                                                  const QPointF& c)
 {
-    const double d = 2.0 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
+    const double d =
+        2.0 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
     if (qAbs(d) < kEpsilon)
         return std::nullopt;
     const double a2 = a.x() * a.x() + a.y() * a.y();

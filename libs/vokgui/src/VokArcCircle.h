@@ -14,7 +14,8 @@ public:
     VokArcCircle(const QPointF& centre, double radius);
 
     // The circle through three points; none when they lie on one line.
-    static std::optional<VokArcCircle> through(const QPointF& a, const QPointF& b, const QPointF& c);
+    static std::optional<VokArcCircle> through(const QPointF& a, const QPointF& b,
+                                               const QPointF& c);
 
     QPointF centre() const;
     double radius() const;

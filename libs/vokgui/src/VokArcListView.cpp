@@ -69,12 +69,16 @@ VokArcListView::~VokArcListView()
 
 void VokArcListView::connectItem(VokArcListViewItem* item)
 {
-    connect(item, &VokArcListViewItem::signal_selectionChanged, this, &VokArcListView::slot_onItemSelectionChanged);
-    connect(item, &VokArcListViewItem::signal_itemWidgetChanged, this, &VokArcListView::slot_onItemWidgetChanged);
-    connect(item, &VokArcListViewItem::signal_doubleClicked, this, &VokArcListView::slot_onItemDoubleClicked);
+    connect(item, &VokArcListViewItem::signal_selectionChanged, this,
+            &VokArcListView::slot_onItemSelectionChanged);
+    connect(item, &VokArcListViewItem::signal_itemWidgetChanged, this,
+            &VokArcListView::slot_onItemWidgetChanged);
+    connect(item, &VokArcListViewItem::signal_doubleClicked, this,
+            &VokArcListView::slot_onItemDoubleClicked);
     connect(item, &VokArcListViewItem::signal_clicked, this, &VokArcListView::slot_onItemClicked);
     // Direct, so that no pointer to an item outlives it.
-    connect(item, &QObject::destroyed, this, &VokArcListView::slot_onItemDestoryed, Qt::DirectConnection);
+    connect(item, &QObject::destroyed, this, &VokArcListView::slot_onItemDestoryed,
+            Qt::DirectConnection);
 }
 
 void VokArcListView::disconnectItem(VokArcListViewItem* item)
@@ -399,7 +403,8 @@ QPointF VokArcListView::nextCenter(const QRectF& previousBox)
     const double r = m_circle->radius();
     const QList<QPointF> crossings = m_circle->crossings(previousBox);
     if (crossings.size() != 2) {
-        Vok::VokLogManage::instance()->warn(QStringLiteral("getNodesOnCircleAndRect the point's count is not 2"));
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("getNodesOnCircleAndRect the point's count is not 2"));
         return QPointF(0, 0);
     }
     const QPointF& a = crossings.at(0);
@@ -421,11 +426,13 @@ QPointF VokArcListView::nextCenter(const QRectF& previousBox)
     const double w = previousBox.width();
     const double h = previousBox.height();
     const auto k1 = m_circle->cornerPoint(QPointF(w / 2, h / 2), QRectF(c.x(), c.y() - r, r, r));
-    const auto k2 = m_circle->cornerPoint(QPointF(w / 2, -h / 2), QRectF(c.x() - r, c.y() - r, r, r));
+    const auto k2 = m_circle->cornerPoint(QPointF(w / 2, -h / 2),
+                                          QRectF(c.x() - r, c.y() - r, r, r));
     const auto k3 = m_circle->cornerPoint(QPointF(-w / 2, -h / 2), QRectF(c.x() - r, c.y(), r, r));
     const auto k4 = m_circle->cornerPoint(QPointF(-w / 2, h / 2), QRectF(c.x(), c.y(), r, r));
 
-    const auto firstWithin = [](const QList<QPointF>& points, bool vertical, double low, double high) {
+    const auto firstWithin = [](const QList<QPointF>& points, bool vertical, double low,
+                                double high) {
         for (const QPointF& p : points) {
             const double v = vertical ? p.y() : p.x();
             if (v >= low && v <= high)
@@ -437,11 +444,14 @@ QPointF VokArcListView::nextCenter(const QRectF& previousBox)
     std::optional<QPointF> found;
     if (k1 && k2 && k2->x() <= q.x() && q.x() <= k1->x() && q.y() <= qMax(k1->y(), k2->y())) {
         found = firstWithin(m_circle->atX(q.x() - w / 2), true, c.y() - r, qMax(k1->y(), k2->y()));
-    } else if (k2 && k3 && k2->y() <= q.y() && q.y() <= k3->y() && q.x() <= qMax(k2->x(), k3->x())) {
+    } else if (k2 && k3 && k2->y() <= q.y() && q.y() <= k3->y()
+               && q.x() <= qMax(k2->x(), k3->x())) {
         found = firstWithin(m_circle->atY(q.y() + h / 2), false, c.x() - r, qMax(k2->x(), k3->x()));
-    } else if (k3 && k4 && k3->x() <= q.x() && q.x() <= k4->x() && q.y() >= qMin(k3->y(), k4->y())) {
+    } else if (k3 && k4 && k3->x() <= q.x() && q.x() <= k4->x()
+               && q.y() >= qMin(k3->y(), k4->y())) {
         found = firstWithin(m_circle->atX(q.x() + w / 2), true, qMin(k3->y(), k4->y()), c.y() + r);
-    } else if (k1 && k4 && k1->y() <= q.y() && q.y() <= k4->y() && q.x() >= qMin(k1->x(), k4->x())) {
+    } else if (k1 && k4 && k1->y() <= q.y() && q.y() <= k4->y()
+               && q.x() >= qMin(k1->x(), k4->x())) {
         found = firstWithin(m_circle->atY(q.y() - h / 2), false, qMin(k1->x(), k4->x()), c.x() + r);
     }
     return found.value_or(QPointF(0, 0));

@@ -86,7 +86,8 @@ void VokArcListViewItem::setSelected(bool selected)
 {
     if (selected == m_selected || !m_itemWidget)
         return;
-    QCoreApplication::postEvent(m_itemWidget, new QFocusEvent(selected ? QEvent::FocusIn : QEvent::FocusOut));
+    QCoreApplication::postEvent(m_itemWidget,
+                                new QFocusEvent(selected ? QEvent::FocusIn : QEvent::FocusOut));
 }
 
 void VokArcListViewItem::setData(int role, const QVariant& value)

@@ -8,17 +8,26 @@
 namespace {
 
 const QString kAcceptStyle = QStringLiteral(
-    "QPushButton#accept{ color: #ffffff; background-color: #28b4d7; font: 12px Microsoft YaHei; border-radius: 18px; }"
-    "QPushButton#accept:hover{color: #ffffff;background-color: #3ec8ea;font: 12px Microsoft YaHei;border-radius: 18px;}"
-    "QPushButton#accept:pressed{color: #ffffff;background-color: #21a4c5;font: 12px Microsoft YaHei;border-radius: 18px;}");
+    "QPushButton#accept{ color: #ffffff; background-color: #28b4d7; font: 12px Microsoft YaHei; "
+    "border-radius: 18px; }"
+    "QPushButton#accept:hover{color: #ffffff;background-color: #3ec8ea;font: 12px Microsoft "
+    "YaHei;border-radius: 18px;}"
+    "QPushButton#accept:pressed{color: #ffffff;background-color: #21a4c5;font: 12px Microsoft "
+    "YaHei;border-radius: 18px;}");
 const QString kRejectStyle = QStringLiteral(
-    "QPushButton#reject{ color: #ef812e; background-color:#ffffff; border: 1px solid #ef812e; font: 12px Microsoft YaHei; border-radius: 18px;}"
-    "QPushButton#reject:hover{color: #fa9345; background-color:#f5f5f5; border: 1px solid  #fa9345;font: 12px Microsoft YaHei;border-radius: 18px;}"
-    "QPushButton#reject:pressed{color: #e58237; background-color:#eaeaea; border: 1px solid   #e58237;font: 12px Microsoft YaHei;border-radius: 18px;}");
+    "QPushButton#reject{ color: #ef812e; background-color:#ffffff; border: 1px solid #ef812e; "
+    "font: 12px Microsoft YaHei; border-radius: 18px;}"
+    "QPushButton#reject:hover{color: #fa9345; background-color:#f5f5f5; border: 1px solid  "
+    "#fa9345;font: 12px Microsoft YaHei;border-radius: 18px;}"
+    "QPushButton#reject:pressed{color: #e58237; background-color:#eaeaea; border: 1px solid   "
+    "#e58237;font: 12px Microsoft YaHei;border-radius: 18px;}");
 const QString kStopStyle = QStringLiteral(
-    "QPushButton#stop{ color: #28b4d7; border: 1px solid #28b4d7; font: 12px Microsoft YaHei; border-radius: 18px;}"
-    "QPushButton#stop:hover{color: #3ec8ea;border: 1px solid #3ec8ea;font: 12px Microsoft YaHei;border-radius: 18px;}"
-    "QPushButton#stop:pressed{color: #21a4c5;border: 1px solid #21a4c5;font: 12px Microsoft YaHei;border-radius: 18px;}");
+    "QPushButton#stop{ color: #28b4d7; border: 1px solid #28b4d7; font: 12px Microsoft YaHei; "
+    "border-radius: 18px;}"
+    "QPushButton#stop:hover{color: #3ec8ea;border: 1px solid #3ec8ea;font: 12px Microsoft "
+    "YaHei;border-radius: 18px;}"
+    "QPushButton#stop:pressed{color: #21a4c5;border: 1px solid #21a4c5;font: 12px Microsoft "
+    "YaHei;border-radius: 18px;}");
 
 QString orDefault(const QString& style, const QString& fallback)
 {

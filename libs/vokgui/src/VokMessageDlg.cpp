@@ -19,7 +19,8 @@ VokMessageDlg::VokMessageDlg(QWidget* parent)
     m_topBar->setTitleText(QString());
     m_promptLabel = new QLabel(this);
     m_promptLabel->setObjectName(QStringLiteral("m_promptLabel"));
-    m_promptLabel->setStyleSheet(QStringLiteral("QLabel#m_promptLabel{font-size: 14px ;color:#3e4866;}"));
+    m_promptLabel->setStyleSheet(
+        QStringLiteral("QLabel#m_promptLabel{font-size: 14px ;color:#3e4866;}"));
     m_promptLabel->setMaximumSize(500, 80);
     m_promptLabel->setAlignment(Qt::AlignCenter);
     m_promptLabel->setText(tr("服务器地址,管理员账号或密码输入有误，请重试"));
@@ -55,9 +56,10 @@ QPushButton* VokMessageDlg::makeButton(const QString& objectName, const QString&
     button->setObjectName(objectName);
     button->setFixedSize(70, 52);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton#%1{border: 2px solid rgb(150,162,188); border-radius: 15px;  "
-                                         "background: rgb(150,162,188);font-size: 20px ;color:rgb(255,255,255);}")
-                              .arg(objectName));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton#%1{border: 2px solid rgb(150,162,188); border-radius: 15px;  "
+                       "background: rgb(150,162,188);font-size: 20px ;color:rgb(255,255,255);}")
+            .arg(objectName));
     return button;
 }
 

@@ -35,16 +35,18 @@ void VokPopTopBarWidget::setTitleText(const QString& text)
 
 void VokPopTopBarWidget::setTitleStyleSheet(const QString& style)
 {
-    m_titleLabel->setStyleSheet(style.isEmpty()
-                                    ? QStringLiteral("QLabel#titleLabel{font-size: 18px; color: rgb(140, 151, 180);}")
-                                    : style);
+    m_titleLabel->setStyleSheet(
+        style.isEmpty()
+            ? QStringLiteral("QLabel#titleLabel{font-size: 18px; color: rgb(140, 151, 180);}")
+            : style);
 }
 
 void VokPopTopBarWidget::setCloseBtnStyleSheet(const QString& style)
 {
     m_closeBtn->setStyleSheet(
-        style.isEmpty() ? QStringLiteral("QPushButton#closeBtn{border-image: url(:/image/poptopbar/poptop_close.png);}"
-                                         "QPushButton#closeBtn:pressed{border-image: url(:/image/poptopbar/poptop_close.png);}")
+        style.isEmpty() ? QStringLiteral(
+            "QPushButton#closeBtn{border-image: url(:/image/poptopbar/poptop_close.png);}"
+            "QPushButton#closeBtn:pressed{border-image: url(:/image/poptopbar/poptop_close.png);}")
                         : style);
 }
 
@@ -55,6 +57,7 @@ void VokPopTopBarWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.save();
-    painter.drawPixmap(0, 0, m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.drawPixmap(
+        0, 0, m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     painter.restore();
 }

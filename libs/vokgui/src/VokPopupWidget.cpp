@@ -12,7 +12,8 @@ VokPopupWidget::VokPopupWidget(QWidget* parent)
     auto* frame = new QFrame;
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setObjectName(QStringLiteral("centerframe"));
-    frame->setStyleSheet(QStringLiteral("QFrame#centerframe{background-color:rgba(255,255,255,255);}"));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#centerframe{background-color:rgba(255,255,255,255);}"));
     auto* holder = new QVBoxLayout;
     holder->setContentsMargins(0, 0, 0, 0);
     holder->setSpacing(0);

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kSide = 6;        // shadow room left, right and below the frame
-constexpr int kTop = 32;        // frame top; the upper 26 pixels stay transparent
+constexpr int kSide = 6; // shadow room left, right and below the frame
+constexpr int kTop = 32; // frame top; the upper 26 pixels stay transparent
 constexpr int kLayoutTop = 26;
 constexpr int kRadius = 6;
 constexpr int kRingAlpha[] = {100, 60, 40, 20, 10, 4};
@@ -67,7 +67,8 @@ void VokShadowBorderWidget::setBackGroundColr(const QColor& colour)
                              .arg(colour.blue())
                              .arg(colour.alpha());
     m_centerFrame->setStyleSheet(
-        QStringLiteral("QFrame#centerFrame{border-radius:4px;border:0px;background-color: %1 ;}").arg(rgba));
+        QStringLiteral("QFrame#centerFrame{border-radius:4px;border:0px;background-color: %1 ;}")
+            .arg(rgba));
 }
 
 void VokShadowBorderWidget::setShadowType(eShadowTypes type)
@@ -94,7 +95,8 @@ void VokShadowBorderWidget::paintEvent(QPaintEvent* event)
             painter.fillPath(frame, Qt::white);
             for (int i = 0; i < int(std::size(kRingAlpha)); ++i) {
                 painter.setPen(QColor(187, 185, 186, kRingAlpha[i]));
-                painter.drawRoundedRect(QRectF(kSide - i, kTop - i, w + 2 * i, h + 2 * i), kRadius, kRadius);
+                painter.drawRoundedRect(QRectF(kSide - i, kTop - i, w + 2 * i, h + 2 * i), kRadius,
+                                        kRadius);
             }
         }
         if (m_shadowType.testFlag(ParentShade)) {

@@ -59,8 +59,9 @@ VokShowTipWidget* VokShowTipWidget::prepare(const QString& text, int ms, const Q
 {
     if (!m_showTipWidget) {
         m_showTipWidget = new VokShowTipWidget();
-        m_showTipWidget->setWindowFlags(m_showTipWidget->windowFlags() | Qt::Tool | Qt::FramelessWindowHint
-                                        | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
+        m_showTipWidget->setWindowFlags(m_showTipWidget->windowFlags() | Qt::Tool
+                                        | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                                        | Qt::WindowStaysOnTopHint);
         m_showTipWidget->setWindowModality(Qt::ApplicationModal);
     }
     VokShowTipWidget* tip = m_showTipWidget;

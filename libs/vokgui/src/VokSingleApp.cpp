@@ -121,7 +121,8 @@ void VokSingleApp::startServer(const QString& name)
     if (listening) {
         debugLine(QStringLiteral("fullServerName () %1").arg(m_pServer->fullServerName()));
     }
-    debugLine(QStringLiteral("localSocket m_pServer->serverError():%1").arg(m_pServer->serverError()));
+    debugLine(
+        QStringLiteral("localSocket m_pServer->serverError():%1").arg(m_pServer->serverError()));
 }
 
 void VokSingleApp::newLocalConnection()
@@ -148,7 +149,8 @@ void VokSingleApp::newLocalConnection()
     debugLine(QStringLiteral("The value is: %1").arg(text));
 
     QStringList parts = text.split(QLatin1Char(' '), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    if (parts.size() == 1 && parts.first().compare(QLatin1String("forcequit"), Qt::CaseInsensitive) == 0) {
+    if (parts.size() == 1
+        && parts.first().compare(QLatin1String("forcequit"), Qt::CaseInsensitive) == 0) {
         debugLine(QStringLiteral(" Connect server , program will force quit! "));
         QCoreApplication::exit(0);
     }

@@ -14,7 +14,8 @@
 namespace {
 
 const QSize kButtonSize(28, 41);
-const QString kToolButtonStyle = QStringLiteral("QToolButton:pressed{border:0px;}\nQToolButton:hover{border:0px;}");
+const QString kToolButtonStyle = QStringLiteral(
+    "QToolButton:pressed{border:0px;}\nQToolButton:hover{border:0px;}");
 
 void setMargin(QLayout* layout, int left, int top, int right, int bottom)
 {
@@ -49,8 +50,10 @@ QToolButton* VokTopBarWidget::makeToolButton(const QString& objectName, const QS
     button->setObjectName(objectName);
     button->setFixedSize(kButtonSize);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName), QSize(), QIcon::Selected, QIcon::On);
+    icon.addFile(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName), QSize(),
+                 QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName), QSize(),
+                 QIcon::Selected, QIcon::On);
     button->setIcon(icon);
     button->setIconSize(kButtonSize);
     button->setAutoRaise(true);
@@ -95,7 +98,8 @@ void VokTopBarWidget::setupUi()
         palette.setColor(group, QPalette::Base, fill);
         palette.setColor(group, QPalette::Window, fill);
     }
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Button, QPalette::Base, QPalette::Window})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Button, QPalette::Base, QPalette::Window})
         palette.setColor(QPalette::Disabled, role, disabled);
     m_labelTitle->setPalette(palette);
     m_labelTitle->setFrameShadow(QFrame::Raised);
@@ -110,18 +114,21 @@ void VokTopBarWidget::setupUi()
     m_toolBarLayout->setSpacing(10);
     setMargin(m_toolBarLayout, -1, -1, 24, -1);
 
-    m_toolBtnSetting = makeToolButton(QStringLiteral("toolBtnSetting"), QStringLiteral("setting"), kToolButtonStyle);
+    m_toolBtnSetting = makeToolButton(QStringLiteral("toolBtnSetting"), QStringLiteral("setting"),
+                                      kToolButtonStyle);
     m_quitBtn = new QPushButton(this);
     m_quitBtn->setObjectName(QStringLiteral("quitBtn"));
     m_quitBtn->setMinimumSize(28, 41);
     m_quitBtn->setMaximumSize(30, 41);
-    m_quitBtn->setStyleSheet(QStringLiteral("QPushButton{background-color: rgb(34, 41, 60);color:#ffffff;}"));
+    m_quitBtn->setStyleSheet(
+        QStringLiteral("QPushButton{background-color: rgb(34, 41, 60);color:#ffffff;}"));
     m_quitBtn->setFlat(true);
     m_quitBtn->setText(tr("注销"));
     m_toolBtnMinimine = makeToolButton(QStringLiteral("toolBtnMinimine"), QStringLiteral("min"),
                                        kToolButtonStyle + QLatin1Char('\n'));
     m_toolBtnMinimine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_toolBtnClose = makeToolButton(QStringLiteral("toolBtnClose"), QStringLiteral("close"), kToolButtonStyle);
+    m_toolBtnClose = makeToolButton(QStringLiteral("toolBtnClose"), QStringLiteral("close"),
+                                    kToolButtonStyle);
 
     m_toolBarLayout->addWidget(m_toolBtnSetting);
     m_toolBarLayout->addWidget(m_quitBtn);
@@ -266,7 +273,8 @@ void VokTopBarWidget::paintEvent(QPaintEvent* event)
         if (m_background.isNull())
             return;
         painter.save();
-        painter.drawPixmap(0, 0, m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawPixmap(
+            0, 0, m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         painter.restore();
     } else if (m_backgroundMode == ColorTableBackground) {
         int top = 0;

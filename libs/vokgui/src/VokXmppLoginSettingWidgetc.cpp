@@ -17,7 +17,7 @@ const QString kDefaultServerIp = QStringLiteral("127.0.0.1");
 QString VokXmppLoginSettingWidgetc::settingsFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-         + QStringLiteral("/conf/xmppsetting.ini");
+           + QStringLiteral("/conf/xmppsetting.ini");
 }
 
 VokXmppLoginSettingWidgetc::VokXmppLoginSettingWidgetc(QWidget* parent)
@@ -37,7 +37,8 @@ VokXmppLoginSettingWidgetc::VokXmppLoginSettingWidgetc(QWidget* parent)
     m_lineEditServerIP->setPlaceholderText(tr("请输入服务器地址"));
     m_lineEditServerIP->setLineIconStyle(QStringLiteral(
         "QLineEdit{border: 1px solid rgb(219, 225, 237); border-radius: 15px;background: white;"
-        "selection-background-color: green;font-size: 14px ; }QLineEdit:hover { border: 1px solid blue; }"));
+        "selection-background-color: green;font-size: 14px ; }QLineEdit:hover { border: 1px solid "
+        "blue; }"));
     m_confirmBtn = new QPushButton(tr("确定"), this);
     m_confirmBtn->setObjectName(QStringLiteral("m_confirmBtn"));
     m_confirmBtn->setFixedSize(70, 52);
@@ -59,7 +60,8 @@ VokXmppLoginSettingWidgetc::VokXmppLoginSettingWidgetc(QWidget* parent)
     layout->addLayout(row);
 
     connect(topBar, &VokPopTopBarWidget::signal_close, this, &QWidget::hide);
-    connect(m_confirmBtn, &QPushButton::clicked, this, &VokXmppLoginSettingWidgetc::slt_writeServerIP);
+    connect(m_confirmBtn, &QPushButton::clicked, this,
+            &VokXmppLoginSettingWidgetc::slt_writeServerIP);
     m_lineEditServerIP->setText(m_settings.value(kServerIpKey, kDefaultServerIp).toString());
 }
 
@@ -79,6 +81,7 @@ void VokXmppLoginSettingWidgetc::slt_writeServerIP()
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError)
         Vok::VokLogManage::instance()->warn(
-            QStringLiteral("VokXmppLoginSettingWidgetc cannot write %1").arg(m_settings.fileName()));
+            QStringLiteral("VokXmppLoginSettingWidgetc cannot write %1")
+                .arg(m_settings.fileName()));
     hide();
 }

@@ -23,8 +23,10 @@ VokXmppLoginWidget::VokXmppLoginWidget(QWidget* parent)
     m_settingWidget = new VokXmppLoginSettingWidgetc(this);
     m_settingWidget->hide();
     connect(m_pshBtnReg, &QPushButton::clicked, this, &VokXmppLoginWidget::signal_register);
-    connect(m_pshBtnLogin, &QPushButton::clicked, this, &VokXmppLoginWidget::on_pshBtnLogin_clicked);
-    connect(m_topBar, &VokTopBarWidget::signal_setting, this, &VokXmppLoginWidget::on_setting_clicked);
+    connect(m_pshBtnLogin, &QPushButton::clicked, this,
+            &VokXmppLoginWidget::on_pshBtnLogin_clicked);
+    connect(m_topBar, &VokTopBarWidget::signal_setting, this,
+            &VokXmppLoginWidget::on_setting_clicked);
 }
 
 void VokXmppLoginWidget::setupUi()
@@ -118,8 +120,8 @@ void VokXmppLoginWidget::on_pshBtnLogin_clicked()
     m_data.setPassword(m_lineEditPassword->text());
     const QString separator = QStringLiteral("-----");
     Vok::VokLogManage::instance()->info(
-        QStringLiteral("VokXmppLoginWidget::on_pshBtnLogin_clicked()") + m_data.serverIP() + separator
-        + m_data.userID() + separator + QStringLiteral("password=***"));
+        QStringLiteral("VokXmppLoginWidget::on_pshBtnLogin_clicked()") + m_data.serverIP()
+        + separator + m_data.userID() + separator + QStringLiteral("password=***"));
     emit signal_login(m_data);
 }
 

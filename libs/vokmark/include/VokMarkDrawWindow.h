@@ -24,12 +24,7 @@ class VokMarkDrawWindow : public QWidget
     Q_OBJECT
 
 public:
-    enum eItemType {
-        NoItem = 0,
-        LineItem = 1,
-        RectItem = 2,
-        ArrowItem = 4
-    };
+    enum eItemType { NoItem = 0, LineItem = 1, RectItem = 2, ArrowItem = 4 };
     Q_ENUM(eItemType)
 
     enum eOperatorType {
@@ -98,7 +93,7 @@ private:
     QMap<int, QGraphicsItem*> m_ownMarks;
     QMap<int, QMap<int, QPointF>> m_ownMarkPoints;
     QMap<int, QGraphicsItem*> m_otherMarks;
-    QMap<QString, int> m_remoteIndex;  // "x1,y1,x2,y2" -> mark number
+    QMap<QString, int> m_remoteIndex; // "x1,y1,x2,y2" -> mark number
     bool m_own = true;
     QPen m_pen;
     QBrush m_brush;

@@ -25,13 +25,15 @@ VokMarkDrawWidget::VokMarkDrawWidget(QWidget* parent)
     m_scene = new QGraphicsScene(rect, this);
     setGeometry(rect);
     setWindowTitle(QStringLiteral("VokMarkDrawWidget"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    Vok::VokLogManage::instance()->debug(QStringLiteral("VokMarkDrawWidget::VokMarkDrawWidget  rect %1,%2 %3x%4")
-                                             .arg(rect.x())
-                                             .arg(rect.y())
-                                             .arg(rect.width())
-                                             .arg(rect.height()));
+    Vok::VokLogManage::instance()->debug(
+        QStringLiteral("VokMarkDrawWidget::VokMarkDrawWidget  rect %1,%2 %3x%4")
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height()));
 }
 
 QGraphicsScene* VokMarkDrawWidget::scene() const

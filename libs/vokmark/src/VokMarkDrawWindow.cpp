@@ -326,7 +326,8 @@ void VokMarkDrawWindow::updatePreview()
     case RectItem:
         if (!m_previewRect)
             m_previewRect = scene()->addRect(QRectF());
-        m_previewRect->setRect(QRectF(m_startPoint.x(), m_startPoint.y(), m_endPoint.x() - m_startPoint.x(),
+        m_previewRect->setRect(QRectF(m_startPoint.x(), m_startPoint.y(),
+                                      m_endPoint.x() - m_startPoint.x(),
                                       m_endPoint.y() - m_startPoint.y()));
         m_previewRect->setPen(m_pen);
         m_previewRect->setBrush(m_brush);
@@ -371,7 +372,8 @@ void VokMarkDrawWindow::mouseReleaseEvent(QMouseEvent* event)
         item = scene()->addLine(QLineF(m_startPoint, m_endPoint), m_pen);
         break;
     case RectItem:
-        item = scene()->addRect(QRectF(m_startPoint.x(), m_startPoint.y(), m_endPoint.x() - m_startPoint.x(),
+        item = scene()->addRect(QRectF(m_startPoint.x(), m_startPoint.y(),
+                                       m_endPoint.x() - m_startPoint.x(),
                                        m_endPoint.y() - m_startPoint.y()),
                                 m_pen, m_brush);
         break;

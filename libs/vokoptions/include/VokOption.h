@@ -6,11 +6,7 @@
 
 // Kind of an option: written on the command line ("-name value") or as a link
 // ("scheme://host/name?query").
-enum eOptionType {
-    eOption_Unset = 0,
-    eOption_Cmd = 1,
-    eOption_Url = 2
-};
+enum eOptionType { eOption_Unset = 0, eOption_Cmd = 1, eOption_Url = 2 };
 
 // One entry of the option table. The program derives its own option kinds and
 // overrides the value parsers to turn the value text into a value.

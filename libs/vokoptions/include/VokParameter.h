@@ -56,8 +56,10 @@ public:
 
     // Ini helpers for an existing file in the config folder. A file name holding "/" or
     // ".." is refused: nothing outside the folder is read or written.
-    QString getPropertyFromConfigFile(const QString& file, const QString& key, const QString& defaultValue) const;
-    bool setPropertyToConfigFile(const QString& file, const QString& key, const QString& value) const;
+    QString getPropertyFromConfigFile(const QString& file, const QString& key,
+                                      const QString& defaultValue) const;
+    bool setPropertyToConfigFile(const QString& file, const QString& key,
+                                 const QString& value) const;
 
 signals:
     void signal_testLogin(const QString& username, const QString& password, const QString& host);

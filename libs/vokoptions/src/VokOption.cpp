@@ -2,22 +2,16 @@
 
 VokOption::~VokOption() = default;
 
-void VokOption::printf()
-{
-}
+void VokOption::printf() { }
 
 bool VokOption::isValid()
 {
     return true;
 }
 
-void VokOption::parseCmdValue(const QString&)
-{
-}
+void VokOption::parseCmdValue(const QString&) { }
 
-void VokOption::parseUrlValue(const QString&)
-{
-}
+void VokOption::parseUrlValue(const QString&) { }
 
 void VokOption::parseValue(const QString& text)
 {

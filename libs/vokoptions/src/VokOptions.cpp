@@ -47,7 +47,7 @@ VokOptions::~VokOptions()
 QString VokOptions::defaultConfigPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator()
-        + QStringLiteral("config") + QDir::separator() + QStringLiteral("Options.json");
+           + QStringLiteral("config") + QDir::separator() + QStringLiteral("Options.json");
 }
 
 void VokOptions::installDefault(const QString& path)
@@ -59,7 +59,8 @@ void VokOptions::installDefault(const QString& path)
         return;
     }
     // A copy of a resource is read-only; the user's table must stay editable.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner
+                                    | QFileDevice::WriteOwner);
 }
 
 void VokOptions::setOptionsConfig(const QString& path)
@@ -97,8 +98,8 @@ void VokOptions::setOptionsConfig(const QString& path)
 VokOptions::Table VokOptions::readTable(const QJsonObject& root)
 {
     const QList<QPair<QString, eOptionType>> arrays = {
-        { QStringLiteral("VokClientCMD"), eOption_Cmd },
-        { QStringLiteral("URL"), eOption_Url },
+        {QStringLiteral("VokClientCMD"), eOption_Cmd},
+        {QStringLiteral("URL"), eOption_Url},
     };
     Table table;
     for (const auto& array : arrays) {

@@ -163,7 +163,8 @@ void VokParameter::invorkTimer(int ms)
 
 void VokParameter::iniBase()
 {
-    connect(m_timer, &QTimer::timeout, this, &VokParameter::slot_timerCountTime, Qt::UniqueConnection);
+    connect(m_timer, &QTimer::timeout, this, &VokParameter::slot_timerCountTime,
+            Qt::UniqueConnection);
 }
 
 void VokParameter::slot_timerCountTime()
@@ -193,8 +194,8 @@ void VokParameter::setTestLogFolder(const QString& folder)
 QString VokParameter::testLogPath() const
 {
     const QString folder = m_strTestLogFolder.isEmpty()
-        ? QDir(QCoreApplication::applicationDirPath()).canonicalPath()
-        : m_strTestLogFolder;
+                               ? QDir(QCoreApplication::applicationDirPath()).canonicalPath()
+                               : m_strTestLogFolder;
     return folder + QStringLiteral("/Testlog.txt");
 }
 
@@ -212,9 +213,9 @@ void VokParameter::saveParameter(const QString& confId, const QString& extra)
     logger()->info(QStringLiteral("VokParameter::invorkTimer"));
     m_timer->start(kSaveTimerInterval);
     logger()->info(QStringLiteral("write log ") + testLogPath());
-    writeTestLog(QIODevice::Truncate,
-                 QStringLiteral("strConfID is :") + confId + QStringLiteral("\r\n") + m_strUsername + m_strHost
-                     + extra + QStringLiteral("\r\n"));
+    writeTestLog(QIODevice::Truncate, QStringLiteral("strConfID is :") + confId
+                                          + QStringLiteral("\r\n") + m_strUsername + m_strHost
+                                          + extra + QStringLiteral("\r\n"));
 }
 
 void VokParameter::writeMyrecord(const QString& text)
@@ -243,7 +244,8 @@ QString VokParameter::getPropertyFromConfigFile(const QString& file, const QStri
     return settings.value(key, defaultValue).toString();
 }
 
-bool VokParameter::setPropertyToConfigFile(const QString& file, const QString& key, const QString& value) const
+bool VokParameter::setPropertyToConfigFile(const QString& file, const QString& key,
+                                           const QString& value) const
 {
     const QString path = configFilePath(file);
     if (path.isEmpty() || !QFileInfo(path).isFile())

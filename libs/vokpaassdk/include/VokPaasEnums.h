@@ -6,12 +6,12 @@ namespace VokPaas {
 
 // Why a meeting could not be opened, closed or controlled. Values 2 and 3 are never raised.
 enum eMeetingError {
-    eMeetingError_StackConnectError = 1,        // the conference connection was lost
-    eMeetingError_ServerConnetError = 4,        // the service's reply is not JSON
-    eMeetingError_NetworkError = 5,             // network, HTTP status or TLS failure, time-out
-    eMeetingError_ServerReplyIllegal = 6,       // the reply is JSON but not an object
-    eMeetingError_ServerReplyInvalid = 7,       // the reply's "code" is not "200"
-    eMeetingError_RelayMCAddrIsEmpty = 8,       // the reply lists no relay address
+    eMeetingError_StackConnectError = 1,  // the conference connection was lost
+    eMeetingError_ServerConnetError = 4,  // the service's reply is not JSON
+    eMeetingError_NetworkError = 5,       // network, HTTP status or TLS failure, time-out
+    eMeetingError_ServerReplyIllegal = 6, // the reply is JSON but not an object
+    eMeetingError_ServerReplyInvalid = 7, // the reply's "code" is not "200"
+    eMeetingError_RelayMCAddrIsEmpty = 8, // the reply lists no relay address
     eMeetingError_OpenConferenceError = 9,
     eMeetingError_ExitMeetingError = 10,
     eMeetingError_CloseMeetingError = 11,

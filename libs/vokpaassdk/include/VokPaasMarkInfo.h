@@ -9,10 +9,10 @@ public:
     enum OperateTypeEnum : int {
         eOperateType_None = 0,
         eOperateType_Add = 1,
-        eOperateType_Undo = 2,          // the author's last mark
-        eOperateType_Clear = 3,         // every mark
-        eOperateType_KeepTerminal = 4,  // only one terminal's marks stay
-        eOperateType_Delete = 6,        // one mark, by markNum
+        eOperateType_Undo = 2,         // the author's last mark
+        eOperateType_Clear = 3,        // every mark
+        eOperateType_KeepTerminal = 4, // only one terminal's marks stay
+        eOperateType_Delete = 6,       // one mark, by markNum
     };
     enum MarkTypeEnum : int {
         eMarkType_None = 0,

@@ -47,8 +47,8 @@ public:
     virtual void onApplyShareReply(bool accepted, const QString& text);
     virtual void onSharingFinished();
     virtual void onCaptrueSuccessed(const QImage& image);
-    virtual void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v,
-                                     int width, int height);
+    virtual void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u,
+                                     unsigned char* v, int width, int height);
     virtual void onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame);
     virtual void onAllTerminalMute(bool mute);
     virtual void onScreenDrawLabel(const QGraphicsItem& item, int termId);

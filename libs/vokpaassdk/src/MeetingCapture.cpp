@@ -30,7 +30,8 @@ MeetingCapture::~MeetingCapture() = default;
 void MeetingCapture::startCapture()
 {
     if (!m_state.capturer->Start(this)) {
-        Vok::VokLogManage::instance()->warn(QStringLiteral("MeetingCapture::startCapture Start failed"));
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("MeetingCapture::startCapture Start failed"));
         return;
     }
     m_started = true;
@@ -53,7 +54,8 @@ void MeetingCapture::setCaptureInterval(int ms)
         return;
     }
     if (ms == m_interval) {
-        Vok::VokLogManage::instance()->info(QStringLiteral("MeetingCapture::setCaptureInterval the interval is the same"));
+        Vok::VokLogManage::instance()->info(
+            QStringLiteral("MeetingCapture::setCaptureInterval the interval is the same"));
         return;
     }
     m_interval = ms;
@@ -62,7 +64,8 @@ void MeetingCapture::setCaptureInterval(int ms)
 
 void MeetingCapture::setExcludedWindow(const QList<unsigned int>& windows)
 {
-    Vok::VokLogManage::instance()->info(QStringLiteral("MeetingCapture::setExcludedWindow %1").arg(windows.size()));
+    Vok::VokLogManage::instance()->info(
+        QStringLiteral("MeetingCapture::setExcludedWindow %1").arg(windows.size()));
     for (unsigned int window : windows) {
         if (m_excludedWindows.contains(window))
             continue;
@@ -71,10 +74,22 @@ void MeetingCapture::setExcludedWindow(const QList<unsigned int>& windows)
     }
 }
 
-int MeetingCapture::captureInterval() const { return m_interval; }
-bool MeetingCapture::isCapturing() const { return m_timerId > 0; }
-QList<unsigned int> MeetingCapture::excludedWindows() const { return m_excludedWindows; }
-QRect MeetingCapture::captureRect() const { return m_state.rect; }
+int MeetingCapture::captureInterval() const
+{
+    return m_interval;
+}
+bool MeetingCapture::isCapturing() const
+{
+    return m_timerId > 0;
+}
+QList<unsigned int> MeetingCapture::excludedWindows() const
+{
+    return m_excludedWindows;
+}
+QRect MeetingCapture::captureRect() const
+{
+    return m_state.rect;
+}
 
 void MeetingCapture::restartTimer()
 {
@@ -99,7 +114,8 @@ void MeetingCapture::onCaptured(const uint8_t* pixels, const CaptureBitmapHeader
     // connection, so the image gets its own copy: the one copy of this path.
     QImage image(header.width, header.height, QImage::Format_ARGB32);
     // 32-bit rows are packed in both the capturer's buffer and the image.
-    if (image.isNull() || !pixels || header.bitCount != 32 || qint64(header.sizeImage) < image.sizeInBytes()) {
+    if (image.isNull() || !pixels || header.bitCount != 32
+        || qint64(header.sizeImage) < image.sizeInBytes()) {
         emit signal_getCaptrueImage(QImage());
         return;
     }
@@ -115,8 +131,9 @@ void MeetingCapture::onCaptureFallback(const QRect& rect)
         emit signal_getCaptrueImage(QImage());
         return;
     }
-    const QPixmap pixmap = screen->grabWindow(QApplication::desktop()->winId(), rect.left(), rect.top(),
-                                              rect.right() - rect.left() + 1, rect.bottom() - rect.top() + 1);
+    const QPixmap pixmap = screen->grabWindow(QApplication::desktop()->winId(), rect.left(),
+                                              rect.top(), rect.right() - rect.left() + 1,
+                                              rect.bottom() - rect.top() + 1);
     emit signal_getCaptrueImage(pixmap.toImage().convertToFormat(QImage::Format_ARGB32));
 }
 

@@ -20,7 +20,8 @@ class MeetingCapture : public QObject, public ScreenCapturer::Callback
 
 public:
     // Captures with capturer; a ScreenCapturerMagnifier when none is given.
-    explicit MeetingCapture(QObject* parent = nullptr, std::unique_ptr<ScreenCapturer> capturer = nullptr);
+    explicit MeetingCapture(QObject* parent = nullptr,
+                            std::unique_ptr<ScreenCapturer> capturer = nullptr);
     ~MeetingCapture() override;
 
     void startCapture();

@@ -82,19 +82,25 @@ struct ConferenceErrorRow
 
 const ConferenceErrorRow kConferenceErrors[] = {
     {Vok::VokSdk::eStackConnectError, "eStack_ConnectError", true, eMeetingError_StackConnectError},
-    {Vok::VokSdk::eOpenConferenceError, "eOpenConferenceError", true, eMeetingError_OpenConferenceError},
+    {Vok::VokSdk::eOpenConferenceError, "eOpenConferenceError", true,
+     eMeetingError_OpenConferenceError},
     {Vok::VokSdk::eEndConferenceError, "eCloseMeetingError", true, eMeetingError_CloseMeetingError},
     {Vok::VokSdk::eJoinChairFirst, "eJoinChairfirst", true, eMeetingError_JoinChairFirst},
     {Vok::VokSdk::eError(7), "eControlError", true, eMeetingError_ControlError},
-    {Vok::VokSdk::eModifyTerminalNameError, "eModifyTerminalNameError", false, eMeetingError_ModifyTerminalNameError},
+    {Vok::VokSdk::eModifyTerminalNameError, "eModifyTerminalNameError", false,
+     eMeetingError_ModifyTerminalNameError},
     {Vok::VokSdk::eMuteTerminalError, "eMuteTerminalError", false, eMeetingError_MuteTerminalError},
-    {Vok::VokSdk::eTransferMasterError, "eTransferMasterError", false, eMeetingError_TransferMasterError},
+    {Vok::VokSdk::eTransferMasterError, "eTransferMasterError", false,
+     eMeetingError_TransferMasterError},
     {Vok::VokSdk::eDropTerminalError, "eDropTerminalError", false, eMeetingError_DropTerminalError},
-    {Vok::VokSdk::eOpenShareVideoError, "eApplySharingFailed", false, eMeetingError_ApplySharingFailed},
-    {Vok::VokSdk::eReplySharingApplyError, "eReplySharingApplyFailed", false, eMeetingError_ReplySharingApplyFailed},
+    {Vok::VokSdk::eOpenShareVideoError, "eApplySharingFailed", false,
+     eMeetingError_ApplySharingFailed},
+    {Vok::VokSdk::eReplySharingApplyError, "eReplySharingApplyFailed", false,
+     eMeetingError_ReplySharingApplyFailed},
     {Vok::VokSdk::eStopSharingError, "eStopSharingFailed", false, eMeetingError_StopSharingFailed},
     {Vok::VokSdk::eSelectVideoError, "eSelectVideoFailed", false, eMeetingError_SelectVideoFailed},
-    {Vok::VokSdk::eCloseShareVideoError, "eCloseVideoFailed", false, eMeetingError_CloseVideoFailed},
+    {Vok::VokSdk::eCloseShareVideoError, "eCloseVideoFailed", false,
+     eMeetingError_CloseVideoFailed},
 };
 
 } // namespace
@@ -109,39 +115,62 @@ MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, Meeting
 
     Vok::VokSdk* sdk = Vok::VokSdk::instance();
     const Qt::ConnectionType queued = Qt::QueuedConnection;
-    connect(sdk, &Vok::VokSdk::signal_openConferenceSuccessed, this, &MeetingObject::slot_onOpenConferenceSuccessed, queued);
-    connect(sdk, &Vok::VokSdk::signal_conferenceError, this, &MeetingObject::slot_onConferenceError, queued);
-    connect(sdk, &Vok::VokSdk::signal_terminalListChanged, this, &MeetingObject::slot_onTerminalListChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_terminalJoin, this, &MeetingObject::slot_onTerminalJoined, queued);
-    connect(sdk, &Vok::VokSdk::signal_terminalLeave, this, &MeetingObject::slot_onTerminalLeft, queued);
-    connect(sdk, &Vok::VokSdk::signal_terminalStateChanged, this, &MeetingObject::slot_onTerminalChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_exitConferenceSuccessed, this, &MeetingObject::slot_onExitConferenceSuccessed, queued);
-    connect(sdk, &Vok::VokSdk::signal_joinOnOtherTerminal, this, &MeetingObject::slot_onJoinOnOtherTerminal, queued);
-    connect(sdk, &Vok::VokSdk::signal_currentTerminalIdChanged, this, &MeetingObject::slot_onCurrentTerminalChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_masterIdChanged, this, &MeetingObject::slot_onCurrentMasterChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_projectorIdChanged, this, &MeetingObject::slot_onCurrentProjectorChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_projectingStateChanged, this, &MeetingObject::slot_onProjectingStateChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_speakerIdChanged, this, &MeetingObject::slot_onSpeakerChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_sharingFinished, this, &MeetingObject::slot_onSharingFinished, queued);
-    connect(sdk, &Vok::VokSdk::signal_applyShareReply, this, &MeetingObject::slot_onApplyShareReply, queued);
-    connect(sdk, &Vok::VokSdk::signal_shareApplyRecieved, this, &MeetingObject::slot_onShareApplyRecieved, queued);
+    connect(sdk, &Vok::VokSdk::signal_openConferenceSuccessed, this,
+            &MeetingObject::slot_onOpenConferenceSuccessed, queued);
+    connect(sdk, &Vok::VokSdk::signal_conferenceError, this, &MeetingObject::slot_onConferenceError,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_terminalListChanged, this,
+            &MeetingObject::slot_onTerminalListChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_terminalJoin, this, &MeetingObject::slot_onTerminalJoined,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_terminalLeave, this, &MeetingObject::slot_onTerminalLeft,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_terminalStateChanged, this,
+            &MeetingObject::slot_onTerminalChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_exitConferenceSuccessed, this,
+            &MeetingObject::slot_onExitConferenceSuccessed, queued);
+    connect(sdk, &Vok::VokSdk::signal_joinOnOtherTerminal, this,
+            &MeetingObject::slot_onJoinOnOtherTerminal, queued);
+    connect(sdk, &Vok::VokSdk::signal_currentTerminalIdChanged, this,
+            &MeetingObject::slot_onCurrentTerminalChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_masterIdChanged, this,
+            &MeetingObject::slot_onCurrentMasterChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_projectorIdChanged, this,
+            &MeetingObject::slot_onCurrentProjectorChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_projectingStateChanged, this,
+            &MeetingObject::slot_onProjectingStateChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_speakerIdChanged, this, &MeetingObject::slot_onSpeakerChanged,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_sharingFinished, this, &MeetingObject::slot_onSharingFinished,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_applyShareReply, this, &MeetingObject::slot_onApplyShareReply,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_shareApplyRecieved, this,
+            &MeetingObject::slot_onShareApplyRecieved, queued);
     sdk->setCallBack(this);
-    connect(sdk, &Vok::VokSdk::signal_screenDrawLabel, this, &MeetingObject::slot_screenDrawLabel, queued);
-    connect(sdk, &Vok::VokSdk::signal_shareStyleChanged, this, &MeetingObject::slot_shareStyleChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_audioCaptureDevicesChanged, this, &MeetingObject::slot_onAudioCaptureDevicesChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_screenDrawLabel, this, &MeetingObject::slot_screenDrawLabel,
+            queued);
+    connect(sdk, &Vok::VokSdk::signal_shareStyleChanged, this,
+            &MeetingObject::slot_shareStyleChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_audioCaptureDevicesChanged, this,
+            &MeetingObject::slot_onAudioCaptureDevicesChanged, queued);
     connect(sdk, &Vok::VokSdk::signal_currentAudioCaptureDeviceChanged, this,
             &MeetingObject::slot_onCurrentAudioCaptureDeviceChanged, queued);
-    connect(sdk, &Vok::VokSdk::signal_audioOutputDevicesChanged, this, &MeetingObject::slot_onAudioOutputDevicesChanged, queued);
+    connect(sdk, &Vok::VokSdk::signal_audioOutputDevicesChanged, this,
+            &MeetingObject::slot_onAudioOutputDevicesChanged, queued);
     connect(sdk, &Vok::VokSdk::signal_currentAudioOutputDeviceChanged, this,
             &MeetingObject::slot_onCurrentAudioOutputDeviceChanged, queued);
 
-    connect(&m_restful, &Vok::VokRestful::signal_requestFinished, this, &MeetingObject::slot_onRequestFinished, queued);
+    connect(&m_restful, &Vok::VokRestful::signal_requestFinished, this,
+            &MeetingObject::slot_onRequestFinished, queued);
     // A request that failed stays the dispatcher's, which deletes it on a later tick: it
     // is read while the signal is under way, never afterwards.
-    connect(&m_restful, &Vok::VokRestful::signal_error, this, &MeetingObject::slot_onRestfulError, Qt::DirectConnection);
-    connect(&m_restful, &Vok::VokRestful::signal_sslErrors, this, &MeetingObject::slot_onRestfulASslError,
+    connect(&m_restful, &Vok::VokRestful::signal_error, this, &MeetingObject::slot_onRestfulError,
             Qt::DirectConnection);
-    connect(m_capture, &MeetingCapture::signal_getCaptrueImage, this, &MeetingObject::slot_onCaptrueImageRecieved, queued);
+    connect(&m_restful, &Vok::VokRestful::signal_sslErrors, this,
+            &MeetingObject::slot_onRestfulASslError, Qt::DirectConnection);
+    connect(m_capture, &MeetingCapture::signal_getCaptrueImage, this,
+            &MeetingObject::slot_onCaptrueImageRecieved, queued);
 }
 
 MeetingObject::~MeetingObject()
@@ -164,10 +193,22 @@ void MeetingObject::setPaasInfo(const VokPaasInfo& info)
     m_paasInfo = info;
 }
 
-const VokPaasInfo& MeetingObject::paasInfo() const { return m_paasInfo; }
-const MeetingInfo& MeetingObject::meetingInfo() const { return m_meetingInfo; }
-MeetingCapture* MeetingObject::capture() const { return m_capture; }
-QMap<int, QMap<int, VokPaasMarkInfo>> MeetingObject::markStore() const { return m_markStore; }
+const VokPaasInfo& MeetingObject::paasInfo() const
+{
+    return m_paasInfo;
+}
+const MeetingInfo& MeetingObject::meetingInfo() const
+{
+    return m_meetingInfo;
+}
+MeetingCapture* MeetingObject::capture() const
+{
+    return m_capture;
+}
+QMap<int, QMap<int, VokPaasMarkInfo>> MeetingObject::markStore() const
+{
+    return m_markStore;
+}
 
 void MeetingObject::setRestfulConfig(const QString& path)
 {
@@ -186,19 +227,22 @@ void MeetingObject::joinMeeting(const MeetingInfo& meeting)
     sendMeetingRequest(VokPaasDataHelper::eHelperType_Join, meeting);
 }
 
-void MeetingObject::sendMeetingRequest(VokPaasDataHelper::HelperType type, const MeetingInfo& meeting)
+void MeetingObject::sendMeetingRequest(VokPaasDataHelper::HelperType type,
+                                       const MeetingInfo& meeting)
 {
     m_meetingInfo = meeting;
-    const QString url = m_table->url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
-                                     VokPaasRestfulInfo::eModule_Conference,
-                                     type == VokPaasDataHelper::eHelperType_Start
-                                         ? VokPaasRestfulInfo::eFunction_StartMeeting
-                                         : VokPaasRestfulInfo::eFunction_JoinMeeting);
+    const QString url = m_table->url(
+        VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+        VokPaasRestfulInfo::eModule_Conference,
+        type == VokPaasDataHelper::eHelperType_Start ? VokPaasRestfulInfo::eFunction_StartMeeting
+                                                     : VokPaasRestfulInfo::eFunction_JoinMeeting);
     QNetworkRequest networkRequest{QUrl(url)};
-    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    auto* request = new Vok::VokRestfulRequest(networkRequest, QNetworkAccessManager::PostOperation,
-                                               VokPaasDataHelper::meetingBody(type, m_paasInfo, m_meetingInfo),
-                                               Vok::VokRestfulRequest::eRestfulType_Http, this);
+    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                             QStringLiteral("application/x-www-form-urlencoded"));
+    auto* request = new Vok::VokRestfulRequest(
+        networkRequest, QNetworkAccessManager::PostOperation,
+        VokPaasDataHelper::meetingBody(type, m_paasInfo, m_meetingInfo),
+        Vok::VokRestfulRequest::eRestfulType_Http, this);
     request->setData(Vok::VokRestfulRequest::eRestfulDataRole_Type, QVariant::fromValue(type));
     if (m_restful.send(request) < 0) {
         delete request;
@@ -212,24 +256,30 @@ void MeetingObject::slot_onRequestFinished(Vok::VokRestfulRequest* request)
         return;
     QNetworkReply* reply = request->replayPtr();
     const QByteArray body = reply ? reply->readAll() : QByteArray();
-    const auto type = request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type).value<VokPaasDataHelper::HelperType>();
+    const auto type = request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type)
+                          .value<VokPaasDataHelper::HelperType>();
     delete request;
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        logger()->warn(QStringLiteral("MeetingObject::slot_onRequestFinished eMeetingError_ServerConnetError"));
+        logger()->warn(QStringLiteral(
+            "MeetingObject::slot_onRequestFinished eMeetingError_ServerConnetError"));
         reportError(eMeetingError_ServerConnetError);
         return;
     }
     QString code;
     switch (VokPaasDataHelper::parseMeetingReply(document, m_paasInfo, m_meetingInfo, &code)) {
     case VokPaasDataHelper::eParse_Illegal:
-        logger()->warn(QStringLiteral("MeetingObject::slot_onRequestFinished eMeetingError_ServerReplyIllegal"));
+        logger()->warn(QStringLiteral(
+            "MeetingObject::slot_onRequestFinished eMeetingError_ServerReplyIllegal"));
         reportError(eMeetingError_ServerReplyIllegal);
         return;
     case VokPaasDataHelper::eParse_Invalid: {
-        const QString line = QStringLiteral("MeetingObject::slot_onRequestFinished eMeetingError_ServerReplyInvalid ") + code;
+        const QString line =
+            QStringLiteral(
+                "MeetingObject::slot_onRequestFinished eMeetingError_ServerReplyInvalid ")
+            + code;
         logger()->warn(line);
         logger()->moduleLogger(kLogModule)->warn(line);
         reportError(eMeetingError_ServerReplyInvalid);
@@ -240,7 +290,8 @@ void MeetingObject::slot_onRequestFinished(Vok::VokRestfulRequest* request)
     }
 
     if (m_meetingInfo.relaymcAddr().isEmpty()) {
-        logger()->warn(QStringLiteral("MeetingObject::slot_onRequestFinished eMeetingError_RelayMCAddrIsEmpty"));
+        logger()->warn(QStringLiteral(
+            "MeetingObject::slot_onRequestFinished eMeetingError_RelayMCAddrIsEmpty"));
         reportError(eMeetingError_RelayMCAddrIsEmpty);
         return;
     }
@@ -250,23 +301,27 @@ void MeetingObject::slot_onRequestFinished(Vok::VokRestfulRequest* request)
     conference.setConferenceId(m_meetingInfo.confId().toULongLong());
     conference.setConferencePwd(m_meetingInfo.confPwd());
     conference.setPandPort(m_meetingInfo.mcAddr().toULongLong());
-    Vok::VokSdk::instance()->openConference(m_paasInfo.paasUid().toInt(), m_paasInfo.nickName(), conference,
-                                            type == VokPaasDataHelper::eHelperType_Start
-                                                ? Vok::VokSdk::eStartConference
-                                                : Vok::VokSdk::eJoinConference);
+    Vok::VokSdk::instance()->openConference(
+        m_paasInfo.paasUid().toInt(), m_paasInfo.nickName(), conference,
+        type == VokPaasDataHelper::eHelperType_Start ? Vok::VokSdk::eStartConference
+                                                     : Vok::VokSdk::eJoinConference);
 }
 
-void MeetingObject::slot_onRestfulError(Vok::VokRestfulRequest* request, QNetworkReply::NetworkError error)
+void MeetingObject::slot_onRestfulError(Vok::VokRestfulRequest* request,
+                                        QNetworkReply::NetworkError error)
 {
     const int id = request ? request->getId() : 0;
-    const int type = request ? request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type).toInt() : -1;
-    logger()->warn(QStringLiteral("paas onRequestError networkError %1 on %2").arg(int(error)).arg(type));
+    const int type = request ? request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type).toInt()
+                             : -1;
+    logger()->warn(
+        QStringLiteral("paas onRequestError networkError %1 on %2").arg(int(error)).arg(type));
     if (m_sslFailedRequests.remove(id))
         return;
     reportRestFailure();
 }
 
-void MeetingObject::slot_onRestfulASslError(Vok::VokRestfulRequest* request, const QList<QSslError>& errors)
+void MeetingObject::slot_onRestfulASslError(Vok::VokRestfulRequest* request,
+                                            const QList<QSslError>& errors)
 {
     QString line = QStringLiteral("paas onRequestError QSslError");
     for (const QSslError& error : errors)
@@ -350,17 +405,20 @@ void MeetingObject::slot_onConferenceError(const Vok::VokSdk::eError& error)
 {
     ConferenceErrorRow row{error, nullptr, false, eMeetingError_ControlError};
     if (error == Vok::VokSdk::eExitConferenceError) {
-        row = m_closeMode == 0
-            ? ConferenceErrorRow{error, "eExitMeetingError", true, eMeetingError_ExitMeetingError}
-            : ConferenceErrorRow{error, "eCloseMeetingError", true, eMeetingError_CloseMeetingError};
+        row = m_closeMode == 0 ? ConferenceErrorRow{error, "eExitMeetingError", true,
+                                                    eMeetingError_ExitMeetingError}
+                               : ConferenceErrorRow{error, "eCloseMeetingError", true,
+                                                    eMeetingError_CloseMeetingError};
     } else {
-        const auto* found = std::find_if(std::begin(kConferenceErrors), std::end(kConferenceErrors),
-                                         [error](const ConferenceErrorRow& r) { return r.error == error; });
+        const auto* found = std::find_if(
+            std::begin(kConferenceErrors), std::end(kConferenceErrors),
+            [error](const ConferenceErrorRow& r) { return r.error == error; });
         if (found == std::end(kConferenceErrors))
             return;
         row = *found;
     }
-    logger()->warn(QStringLiteral("MeetingObject::slot_onOpenConferenceFialed %1").arg(QLatin1String(row.name)));
+    logger()->warn(QStringLiteral("MeetingObject::slot_onOpenConferenceFialed %1")
+                       .arg(QLatin1String(row.name)));
     if (row.resetsState)
         m_meetingInfo.setCurrentMeetingState(eMeetingState_None);
     reportError(row.reported);
@@ -380,7 +438,8 @@ void MeetingObject::slot_onTerminalListChanged(const QList<Vok::VokSdkTerminalIn
 
 void MeetingObject::slot_onTerminalJoined(const Vok::VokSdkTerminalInfo& terminal)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onTerminalJoined %1").arg(terminal.termId()));
+    logger()->info(
+        QStringLiteral("MeetingObject::slot_onTerminalJoined %1").arg(terminal.termId()));
     const TerminalInfo info = terminalFrom(terminal);
     m_meetingInfo.addTerminal(info);
     if (VokPaasSDKCallBack* callBack = this->callBack())
@@ -395,13 +454,15 @@ void MeetingObject::slot_onTerminalLeft(const Vok::VokSdkTerminalInfo& terminal)
         callBack->onTerminallLeft(info);
 }
 
-void MeetingObject::slot_onTerminalChanged(int termId, Vok::VokSdk::eTerminalState state, const QVariant& value)
+void MeetingObject::slot_onTerminalChanged(int termId, Vok::VokSdk::eTerminalState state,
+                                           const QVariant& value)
 {
     if (termId < 1)
         return;
     // An update for a terminal that is not (or no longer) in the meeting is dropped.
     if (!m_meetingInfo.terminalMap().contains(termId)) {
-        logger()->info(QStringLiteral("MeetingObject::slot_onTerminalChanged unknown terminal %1").arg(termId));
+        logger()->info(QStringLiteral("MeetingObject::slot_onTerminalChanged unknown terminal %1")
+                           .arg(termId));
         return;
     }
     TerminalInfo info = m_meetingInfo.terminalInfo(termId);
@@ -452,7 +513,8 @@ void MeetingObject::slot_onTerminalChanged(int termId, Vok::VokSdk::eTerminalSta
 
 void MeetingObject::slot_onCurrentTerminalChanged(int newId, int oldId)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onCurrentTerminalChanged %1 %2").arg(newId).arg(oldId));
+    logger()->info(
+        QStringLiteral("MeetingObject::slot_onCurrentTerminalChanged %1 %2").arg(newId).arg(oldId));
     m_meetingInfo.setCurrentTerminalId(newId);
     if (VokPaasSDKCallBack* callBack = this->callBack())
         callBack->onCurrentTerminalChanged(newId, oldId);
@@ -460,7 +522,8 @@ void MeetingObject::slot_onCurrentTerminalChanged(int newId, int oldId)
 
 void MeetingObject::slot_onCurrentMasterChanged(int newId, int oldId)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onCurrentMasterChanged %1 %2").arg(newId).arg(oldId));
+    logger()->info(
+        QStringLiteral("MeetingObject::slot_onCurrentMasterChanged %1 %2").arg(newId).arg(oldId));
     m_meetingInfo.setMasterId(newId);
     if (VokPaasSDKCallBack* callBack = this->callBack())
         callBack->onCurrentMasterChanged(newId, oldId);
@@ -468,7 +531,9 @@ void MeetingObject::slot_onCurrentMasterChanged(int newId, int oldId)
 
 void MeetingObject::slot_onCurrentProjectorChanged(int newId, int oldId)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onCurrentProjectorChanged %1 %2").arg(newId).arg(oldId));
+    logger()->info(QStringLiteral("MeetingObject::slot_onCurrentProjectorChanged %1 %2")
+                       .arg(newId)
+                       .arg(oldId));
     m_meetingInfo.setProjectorId(newId);
     m_markStore.clear();
     m_markCounter = 0;
@@ -476,9 +541,12 @@ void MeetingObject::slot_onCurrentProjectorChanged(int newId, int oldId)
         callBack->onCurrentProjectorChanged(newId, oldId);
 }
 
-void MeetingObject::slot_onProjectingStateChanged(Vok::VokSdk::eProjectingState now, Vok::VokSdk::eProjectingState before)
+void MeetingObject::slot_onProjectingStateChanged(Vok::VokSdk::eProjectingState now,
+                                                  Vok::VokSdk::eProjectingState before)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onProjectingStateChanged %1 %2").arg(int(now)).arg(int(before)));
+    logger()->info(QStringLiteral("MeetingObject::slot_onProjectingStateChanged %1 %2")
+                       .arg(int(now))
+                       .arg(int(before)));
     const eProjectingState mappedNow = projectingStateOf(now);
     m_meetingInfo.setProjectingState(mappedNow);
     if (VokPaasSDKCallBack* callBack = this->callBack())
@@ -562,8 +630,8 @@ void MeetingObject::onShareFrameRecieved(int termId, webrtc::I420VideoFrame* fra
         callBack->onShareFrameRecieved(termId, frame);
 }
 
-void MeetingObject::onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
-                                        int height)
+void MeetingObject::onShareDataRecieved(int termId, unsigned char* y, unsigned char* u,
+                                        unsigned char* v, int width, int height)
 {
     if (VokPaasSDKCallBack* callBack = this->callBack())
         callBack->onShareDataRecieved(termId, y, u, v, width, height);
@@ -626,8 +694,8 @@ bool MeetingObject::setHandup(bool up)
 
 bool MeetingObject::setAllTerminalMute(bool mute)
 {
-    const bool accepted = Vok::VokSdk::instance()->setAllTerminalMute(m_meetingInfo.confId().toULongLong(),
-                                                                       m_meetingInfo.currentTerminalId(), mute);
+    const bool accepted = Vok::VokSdk::instance()->setAllTerminalMute(
+        m_meetingInfo.confId().toULongLong(), m_meetingInfo.currentTerminalId(), mute);
     if (accepted) {
         if (VokPaasSDKCallBack* callBack = this->callBack())
             callBack->onAllTerminalMute(mute);
@@ -673,10 +741,12 @@ void MeetingObject::slot_onCaptrueImageRecieved(QImage image)
         return;
     // The conference SDK and the engine copy what they need during the call, so the
     // image's own pixels are handed on; constBits() keeps the shared image undetached.
-    char* planes[3] = {const_cast<char*>(reinterpret_cast<const char*>(m_lastImage.constBits())), nullptr, nullptr};
+    char* planes[3] = {const_cast<char*>(reinterpret_cast<const char*>(m_lastImage.constBits())),
+                       nullptr, nullptr};
     int lengths[3] = {int(m_lastImage.sizeInBytes()), 0, 0};
-    Vok::VokSdk::instance()->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, m_lastImage.width(),
-                                               m_lastImage.height(), planes, lengths);
+    Vok::VokSdk::instance()->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB,
+                                               m_lastImage.width(), m_lastImage.height(), planes,
+                                               lengths);
 }
 
 // ---------------------------------------------------------------- screen marks
@@ -690,11 +760,12 @@ void MeetingObject::setScreenResolution(int width, int height)
 bool MeetingObject::addScreenLabel(int termId, VokPaasMarkInfo mark)
 {
     if (m_meetingInfo.projectorId() != termId) {
-        const ScreenLableAttr attr{mark.labelterId(),       mark.operateType(),       mark.lableId(),
-                                   mark.lableType(),        mark.lableSize(),         mark.lableColor(),
-                                   mark.lineType(),         mark.leftupPoints_x(),    mark.leftupPoints_y(),
-                                   mark.rightdownPoints_x(), mark.rightdownPoints_y(), mark.resolution_x(),
-                                   mark.resolution_y()};
+        const ScreenLableAttr attr{
+            mark.labelterId(),        mark.operateType(),       mark.lableId(),
+            mark.lableType(),         mark.lableSize(),         mark.lableColor(),
+            mark.lineType(),          mark.leftupPoints_x(),    mark.leftupPoints_y(),
+            mark.rightdownPoints_x(), mark.rightdownPoints_y(), mark.resolution_x(),
+            mark.resolution_y()};
         Vok::VokSdk::instance()->setScreenMarkOperation(termId, attr);
         return true;
     }
@@ -731,9 +802,10 @@ void MeetingObject::storeLocalMark(int termId, const VokPaasMarkInfo& mark)
         for (auto author = m_markStore.begin(); author != m_markStore.end(); ++author) {
             auto found = author->find(mark.markNum());
             if (found != author->end()) {
-                logger()->info(QStringLiteral("infoMap.value(keys).markNum() = %1 info.markNum() = %2")
-                                   .arg(found->markNum())
-                                   .arg(mark.markNum()));
+                logger()->info(
+                    QStringLiteral("infoMap.value(keys).markNum() = %1 info.markNum() = %2")
+                        .arg(found->markNum())
+                        .arg(mark.markNum()));
                 author->erase(found);
                 break;
             }
@@ -757,7 +829,8 @@ void MeetingObject::slot_screenDrawLabel(const Vok::VokSdkMarkInfo& mark)
         const int authorWidth = mark.resolution_x();
         const int authorHeight = mark.resolution_y();
         // Marks of an unknown size on either side are taken as drawn.
-        const bool sizesKnown = authorWidth > 0 && authorHeight > 0 && m_screenWidth > 0 && m_screenHeight > 0;
+        const bool sizesKnown = authorWidth > 0 && authorHeight > 0 && m_screenWidth > 0
+                                && m_screenHeight > 0;
         if (sizesKnown && (authorWidth != m_screenWidth || authorHeight != m_screenHeight)) {
             x1 = scaled(x1, m_screenWidth, authorWidth);
             x2 = scaled(x2, m_screenWidth, authorWidth);
@@ -767,9 +840,11 @@ void MeetingObject::slot_screenDrawLabel(const Vok::VokSdkMarkInfo& mark)
         record.setLabeltermId(author);
         record.setLablecolor(boundedColor(mark.lableColor()));
         record.setLablesize(std::clamp(mark.lableSize(), 1, 20));
-        if (mark.lableType() >= VokPaasMarkInfo::eMarkType_Arrow && mark.lableType() <= VokPaasMarkInfo::eMarkType_Rectangle)
+        if (mark.lableType() >= VokPaasMarkInfo::eMarkType_Arrow
+            && mark.lableType() <= VokPaasMarkInfo::eMarkType_Rectangle)
             record.setlabletype(VokPaasMarkInfo::MarkTypeEnum(mark.lableType()));
-        if (mark.lineType() == VokPaasMarkInfo::eMarkLineType_Solid || mark.lineType() == VokPaasMarkInfo::eMarkLineType_Other)
+        if (mark.lineType() == VokPaasMarkInfo::eMarkLineType_Solid
+            || mark.lineType() == VokPaasMarkInfo::eMarkLineType_Other)
             record.setlinetype(VokPaasMarkInfo::MarkLineTypeEnum(mark.lineType()));
         record.setOperateType(VokPaasMarkInfo::eOperateType_Add);
         record.setResolution_x(authorWidth);

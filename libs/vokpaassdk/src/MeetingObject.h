@@ -69,8 +69,8 @@ public:
 
     // Remote frames, called on the media thread.
     void onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame) override;
-    void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
-                             int height) override;
+    void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v,
+                             int width, int height) override;
 
 private slots:
     void slot_onOpenConferenceSuccessed();
@@ -81,11 +81,13 @@ private slots:
     void slot_onTerminalListChanged(const QList<Vok::VokSdkTerminalInfo>& terminals);
     void slot_onTerminalJoined(const Vok::VokSdkTerminalInfo& terminal);
     void slot_onTerminalLeft(const Vok::VokSdkTerminalInfo& terminal);
-    void slot_onTerminalChanged(int termId, Vok::VokSdk::eTerminalState state, const QVariant& value);
+    void slot_onTerminalChanged(int termId, Vok::VokSdk::eTerminalState state,
+                                const QVariant& value);
     void slot_onCurrentTerminalChanged(int newId, int oldId);
     void slot_onCurrentMasterChanged(int newId, int oldId);
     void slot_onCurrentProjectorChanged(int newId, int oldId);
-    void slot_onProjectingStateChanged(Vok::VokSdk::eProjectingState now, Vok::VokSdk::eProjectingState before);
+    void slot_onProjectingStateChanged(Vok::VokSdk::eProjectingState now,
+                                       Vok::VokSdk::eProjectingState before);
     void slot_onSpeakerChanged(int newId, int oldId);
     void slot_onExitConferenceSuccessed();
     void slot_onJoinOnOtherTerminal();

@@ -50,7 +50,8 @@ QStringList textsOf(const QJsonValue& value)
 
 } // namespace
 
-QByteArray VokPaasDataHelper::meetingBody(HelperType type, const VokPaasInfo& identity, const MeetingInfo& meeting)
+QByteArray VokPaasDataHelper::meetingBody(HelperType type, const VokPaasInfo& identity,
+                                          const MeetingInfo& meeting)
 {
     const MeetingOptions options = meeting.options();
     QList<QPair<QString, QString>> pairs = {
@@ -84,8 +85,10 @@ QByteArray VokPaasDataHelper::meetingBody(HelperType type, const VokPaasInfo& id
     return body;
 }
 
-VokPaasDataHelper::ParseResult VokPaasDataHelper::parseMeetingReply(const QJsonDocument& reply, VokPaasInfo& identity,
-                                                                    MeetingInfo& meeting, QString* code)
+VokPaasDataHelper::ParseResult VokPaasDataHelper::parseMeetingReply(const QJsonDocument& reply,
+                                                                    VokPaasInfo& identity,
+                                                                    MeetingInfo& meeting,
+                                                                    QString* code)
 {
     if (!reply.isObject())
         return eParse_Illegal;

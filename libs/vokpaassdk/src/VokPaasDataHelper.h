@@ -23,7 +23,8 @@ public:
     // appId, secretKey, uid, phone, email, nickName, confId, confPwd, livePwd,
     // thirdAudioVersion, thirdAudioId, serviceId and, to start, subject, startTime,
     // endTime, confType, startType.
-    static QByteArray meetingBody(HelperType type, const VokPaasInfo& identity, const MeetingInfo& meeting);
+    static QByteArray meetingBody(HelperType type, const VokPaasInfo& identity,
+                                  const MeetingInfo& meeting);
 
     // Reads a reply into the identity (token, service user id) and the meeting (number,
     // addresses, options). Texts and arrays are taken from the "conference" object, else

@@ -45,7 +45,8 @@ VokPaasRestfulInfo::VokPaasRestfulInfo() = default;
 QString VokPaasRestfulInfo::defaultConfigPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator()
-        + QStringLiteral("config") + QDir::separator() + QStringLiteral("PaasRestfulConfig.json");
+           + QStringLiteral("config") + QDir::separator()
+           + QStringLiteral("PaasRestfulConfig.json");
 }
 
 QString VokPaasRestfulInfo::builtInConfigPath()
@@ -63,7 +64,8 @@ void VokPaasRestfulInfo::restore(const QString& path)
         return;
     }
     // A copy of a resource is read-only.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner
+                                    | QFileDevice::ReadOwner);
 }
 
 bool VokPaasRestfulInfo::fromConfig(const QString& path)
@@ -93,7 +95,8 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
 
     static const SectionKey domains[] = {{"Velnor", eDomain_Velnor}, {"Dov", eDomain_Dov}};
     static const SectionKey versions[] = {{"Version1", eVersion_Version1}};
-    static const SectionKey modules[] = {{"Conference", eModule_Conference}, {"Screen", eModule_Screen}};
+    static const SectionKey modules[] = {{"Conference", eModule_Conference},
+                                         {"Screen", eModule_Screen}};
     static const SectionKey functions[] = {{"StartMeeting", eFunction_StartMeeting},
                                            {"JoinMeeting", eFunction_JoinMeeting}};
     const QJsonObject root = document.object();
@@ -107,11 +110,13 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
     readSection(root, "Module", modules, m_modules);
     readSection(root, "Function", functions, m_functions);
     log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4")
-                  .arg(describe(m_domains), describe(m_versions), describe(m_modules), describe(m_functions)));
+                  .arg(describe(m_domains), describe(m_versions), describe(m_modules),
+                       describe(m_functions)));
     return true;
 }
 
-QString VokPaasRestfulInfo::url(eDomain domain, eVersion version, eModule module, eFunction function) const
+QString VokPaasRestfulInfo::url(eDomain domain, eVersion version, eModule module,
+                                eFunction function) const
 {
     QStringList parts;
     {

@@ -3,7 +3,6 @@
 #include "MeetingObject.h"
 #include "VokPaasRestfulInfo.h"
 
-
 #include <atomic>
 #include <memory>
 #include <mutex>

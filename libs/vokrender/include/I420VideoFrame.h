@@ -29,9 +29,9 @@ public:
     virtual int DropReference();
 
     virtual int CreateEmpty(int width, int height, int strideY, int strideU, int strideV);
-    virtual int CreateFromPlanes(int sizeY, const uint8_t* bufferY, int sizeU, const uint8_t* bufferU,
-                                 int sizeV, const uint8_t* bufferV, int width, int height,
-                                 int strideY, int strideU, int strideV);
+    virtual int CreateFromPlanes(int sizeY, const uint8_t* bufferY, int sizeU,
+                                 const uint8_t* bufferU, int sizeV, const uint8_t* bufferV,
+                                 int width, int height, int strideY, int strideU, int strideV);
     virtual int CopyFrom(const I420VideoFrame& other);
     // A copy owned by the caller, or null when the copy fails.
     virtual I420VideoFrame* Clone() const;

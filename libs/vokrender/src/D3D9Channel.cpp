@@ -31,8 +31,8 @@ int32_t D3D9Channel::RenderFrame(uint32_t, webrtc::I420VideoFrame& frame)
 int D3D9Channel::FrameSizeChange(int width, int height, int numberOfStreams)
 {
     Guard guard(m_lock);
-    Trace(kTraceInfo, kTraceVideoRenderer, -1, "FrameSizeChange, wifth: %d, height: %d, streams: %d",
-          width, height, numberOfStreams);
+    Trace(kTraceInfo, kTraceVideoRenderer, -1,
+          "FrameSizeChange, wifth: %d, height: %d, streams: %d", width, height, numberOfStreams);
     m_width = width;
     m_height = height;
     return RecreateTexture();
@@ -91,7 +91,7 @@ int D3D9Channel::RecreateTexture()
 }
 
 void D3D9Channel::SetStreamSettings(uint16_t streamId, uint32_t zOrder, float left, float top,
-                                   float right, float bottom)
+                                    float right, float bottom)
 {
     Guard guard(m_lock);
     m_streamId = streamId;

@@ -74,8 +74,8 @@ int FrameScaler::ScaleFrame(const I420VideoFrame& source, I420VideoFrame& target
     return 0;
 }
 
-int FrameScaler::scaleInto(const I420VideoFrame& source, I420VideoFrame& target, int x,
-                           int chromaX, int y, int chromaY, int width, int height) const
+int FrameScaler::scaleInto(const I420VideoFrame& source, I420VideoFrame& target, int x, int chromaX,
+                           int y, int chromaY, int width, int height) const
 {
     const int strideY = target.PlaneStride(kYPlane);
     const int strideU = target.PlaneStride(kUPlane);
@@ -112,8 +112,8 @@ void FrameScaler::letterbox(const I420VideoFrame& source, I420VideoFrame& target
         const int stride = target.PlaneStride(plane);
         uint8_t* c = target.PlaneBuffer(plane);
         fill(c, stride, stride, chromaTop, kBlackChroma);
-        fill(c + (chromaTop + half) * stride, stride, stride,
-                         chromaRows - chromaTop - half, kBlackChroma);
+        fill(c + (chromaTop + half) * stride, stride, stride, chromaRows - chromaTop - half,
+             kBlackChroma);
     }
 }
 
@@ -141,7 +141,7 @@ void FrameScaler::pillarbox(const I420VideoFrame& source, I420VideoFrame& target
         const int stride = target.PlaneStride(plane);
         uint8_t* c = target.PlaneBuffer(plane);
         fill(c, stride, chromaLeft, chromaRows, kBlackChroma);
-        fill(c + chromaLeft + half, stride, chromaWidth - chromaLeft - half,
-                         chromaRows, kBlackChroma);
+        fill(c + chromaLeft + half, stride, chromaWidth - chromaLeft - half, chromaRows,
+             kBlackChroma);
     }
 }

@@ -17,8 +17,8 @@ public:
     int ScaleFrame(const webrtc::I420VideoFrame& source, webrtc::I420VideoFrame& target);
 
 private:
-    int scaleInto(const webrtc::I420VideoFrame& source, webrtc::I420VideoFrame& target,
-                  int x, int chromaX, int y, int chromaY, int width, int height) const;
+    int scaleInto(const webrtc::I420VideoFrame& source, webrtc::I420VideoFrame& target, int x,
+                  int chromaX, int y, int chromaY, int width, int height) const;
     void letterbox(const webrtc::I420VideoFrame& source, webrtc::I420VideoFrame& target) const;
     void pillarbox(const webrtc::I420VideoFrame& source, webrtc::I420VideoFrame& target) const;
 

@@ -123,8 +123,8 @@ int I420VideoFrame::PlaneStride(int planeNumber) const
 
 int I420VideoFrame::SetWidth(int width)
 {
-    if (ValidateDimensions(width, m_height, m_yPlane.Stride(), m_uPlane.Stride(),
-                           m_vPlane.Stride()) < 0)
+    if (ValidateDimensions(width, m_height, m_yPlane.Stride(), m_uPlane.Stride(), m_vPlane.Stride())
+        < 0)
         return -1;
     m_width = width;
     return 0;
@@ -132,8 +132,8 @@ int I420VideoFrame::SetWidth(int width)
 
 int I420VideoFrame::SetHeight(int height)
 {
-    if (ValidateDimensions(m_width, height, m_yPlane.Stride(), m_uPlane.Stride(),
-                           m_vPlane.Stride()) < 0)
+    if (ValidateDimensions(m_width, height, m_yPlane.Stride(), m_uPlane.Stride(), m_vPlane.Stride())
+        < 0)
         return -1;
     m_height = height;
     return 0;
@@ -155,8 +155,7 @@ int I420VideoFrame::ValidateDimensions(int width, int height, int strideY, int s
                                        int strideV) const
 {
     const int halfWidth = (width + 1) / 2;
-    if (width <= 0 || height <= 0 || strideY < width || strideU < halfWidth
-        || strideV < halfWidth)
+    if (width <= 0 || height <= 0 || strideY < width || strideU < halfWidth || strideV < halfWidth)
         return -1;
     return 0;
 }
@@ -164,10 +163,14 @@ int I420VideoFrame::ValidateDimensions(int width, int height, int strideY, int s
 FramePlane* I420VideoFrame::plane(int planeNumber)
 {
     switch (planeNumber) {
-    case kYPlane: return &m_yPlane;
-    case kUPlane: return &m_uPlane;
-    case kVPlane: return &m_vPlane;
-    default: return nullptr;
+    case kYPlane:
+        return &m_yPlane;
+    case kUPlane:
+        return &m_uPlane;
+    case kVPlane:
+        return &m_vPlane;
+    default:
+        return nullptr;
     }
 }
 

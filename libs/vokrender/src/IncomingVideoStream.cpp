@@ -131,8 +131,8 @@ int32_t IncomingVideoStream::SetExpectedRenderDelay(int32_t delayMs)
 {
     std::lock_guard<CriticalSectionLock> stream(m_streamLock);
     if (m_running) {
-        Trace(kTraceError, kTraceVideoRenderModule, m_moduleId,
-              "%s(%d) Not allowed while running", __FUNCTION__, delayMs);
+        Trace(kTraceError, kTraceVideoRenderModule, m_moduleId, "%s(%d) Not allowed while running",
+              __FUNCTION__, delayMs);
         return -1;
     }
     std::lock_guard<CriticalSectionLock> buffer(m_bufferLock);
@@ -169,8 +169,7 @@ int32_t IncomingVideoStream::Stop()
 {
     std::lock_guard<CriticalSectionLock> stream(m_streamLock);
     if (!m_running) {
-        Trace(kTraceWarning, kTraceVideoRenderModule, m_moduleId, "%s: Not running",
-              __FUNCTION__);
+        Trace(kTraceWarning, kTraceVideoRenderModule, m_moduleId, "%s: Not running", __FUNCTION__);
         return 0;
     }
     std::unique_ptr<RenderThread> thread;

@@ -119,15 +119,15 @@ VideoRenderCallback* ModuleVideoRenderImpl::AddIncomingRenderStream(uint32_t str
               __FUNCTION__);
         return nullptr;
     }
-    VideoRenderCallback* channel =
-        m_renderer->AddIncomingRenderStream(streamId, zOrder, left, top, right, bottom);
+    VideoRenderCallback* channel = m_renderer->AddIncomingRenderStream(streamId, zOrder, left, top,
+                                                                       right, bottom);
     if (!channel) {
         Trace(kTraceError, kTraceVideoRenderModule, m_id,
               "%s: Can't create incoming stream in renderer", __FUNCTION__);
         return nullptr;
     }
-    std::unique_ptr<IncomingVideoStream> incoming(
-        new (std::nothrow) IncomingVideoStream(m_id, streamId, m_clock));
+    std::unique_ptr<IncomingVideoStream> incoming(new (std::nothrow)
+                                                      IncomingVideoStream(m_id, streamId, m_clock));
     if (!incoming) {
         Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: Can't create incoming stream",
               __FUNCTION__);
@@ -152,8 +152,7 @@ int32_t ModuleVideoRenderImpl::DeleteIncomingRenderStream(uint32_t streamId)
         return -1;
     auto it = m_streams.find(streamId);
     if (it == m_streams.end()) {
-        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: stream doesn't exist",
-              __FUNCTION__);
+        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: stream doesn't exist", __FUNCTION__);
         return -1;
     }
     // The stream's thread is ended before its channel goes.
@@ -168,13 +167,11 @@ int32_t ModuleVideoRenderImpl::AddExternalRenderCallback(uint32_t streamId,
     Guard guard(m_lock);
     auto it = m_streams.find(streamId);
     if (it == m_streams.end()) {
-        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: stream doesn't exist",
-              __FUNCTION__);
+        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: stream doesn't exist", __FUNCTION__);
         return -1;
     }
     if (!it->second) {
-        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: could not get stream",
-              __FUNCTION__);
+        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: could not get stream", __FUNCTION__);
         return -1;
     }
     return it->second->SetExternalCallback(renderObject);
@@ -348,8 +345,8 @@ int32_t ModuleVideoRenderImpl::EnterFullScreen()
     return -1;
 }
 
-int32_t ModuleVideoRenderImpl::SetBitmap(const QImage* bitmap, const uint32_t* colorKey,
-                                         float left, float top, float right, float bottom)
+int32_t ModuleVideoRenderImpl::SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left,
+                                         float top, float right, float bottom)
 {
     Guard guard(m_lock);
     if (!hasRenderer(__FUNCTION__))
@@ -395,8 +392,7 @@ int32_t ModuleVideoRenderImpl::MirrorRenderStream(int streamId, bool enable, boo
         return -1;
     auto it = m_streams.find(static_cast<uint32_t>(streamId));
     if (it == m_streams.end()) {
-        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: stream doesn't exist",
-              __FUNCTION__);
+        Trace(kTraceError, kTraceVideoRenderModule, m_id, "%s: stream doesn't exist", __FUNCTION__);
         return 0;
     }
     return it->second->SetMirroring(enable, aboutXAxis, aboutYAxis);

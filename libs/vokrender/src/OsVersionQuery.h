@@ -2,7 +2,8 @@
 
 // The operating-system version the renderer choice reads. This system has no Windows
 // version to report, so both queries of the default fail; tests put in their own.
-struct OsVersion {
+struct OsVersion
+{
     static constexpr int kPlatformNt = 2;
     int platformId = 0;
     int major = 0;

@@ -44,8 +44,8 @@ public:
                             uint32_t textColor, uint32_t backgroundColor, float left, float top,
                             float right, float bottom) = 0;
     // A null bitmap removes the overlay; colorKey, when given, marks transparent texels.
-    virtual int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left,
-                              float top, float right, float bottom) = 0;
+    virtual int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left, float top,
+                              float right, float bottom) = 0;
     virtual int32_t SetKeepAspectRatio(int keep) = 0;
     virtual int32_t SetDisplayZoom(int x, int y, int width, int height) = 0;
 };

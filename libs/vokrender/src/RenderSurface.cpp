@@ -88,6 +88,7 @@ QImage RenderSurface::CreateImage(const QSize& size, QImage::Format format)
     auto* pixels = static_cast<uchar*>(AlignedAllocator::Allocate(pitch * size_t(size.height())));
     if (!pixels)
         return QImage();
-    return QImage(pixels, size.width(), size.height(), int(pitch), format,
-                  [](void* memory) { AlignedAllocator::Free(memory); }, pixels);
+    return QImage(
+        pixels, size.width(), size.height(), int(pitch), format,
+        [](void* memory) { AlignedAllocator::Free(memory); }, pixels);
 }

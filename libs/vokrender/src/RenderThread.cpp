@@ -50,8 +50,7 @@ bool RenderThread::Start(unsigned long& threadId)
     // std::thread's stack follows the process default (8 MiB here), above the 1 MiB
     // the renderers need.
     m_thread = std::thread(&RenderThread::body, this);
-    while (m_started.WaitSignal(1000) != TimerEvent::kSignaled) {
-    }
+    while (m_started.WaitSignal(1000) != TimerEvent::kSignaled) { }
     threadId = m_threadId;
     return true;
 }
@@ -100,8 +99,7 @@ void RenderThread::body()
     }
     m_started.Signal();
 
-    while (m_alive && m_run(m_object)) {
-    }
+    while (m_alive && m_run(m_object)) { }
 
     if (!m_name.empty())
         Trace(kTraceStateInfo, kTraceUtility, -1, "Thread with name:%s stopped", m_name.c_str());

@@ -10,7 +10,8 @@
 
 namespace {
 
-struct LogState {
+struct LogState
+{
     std::mutex mutex;
     std::atomic<bool> exists{false};
     int levelFilter = 0;
@@ -62,28 +63,44 @@ void TraceLog::Write(int level, int module, int id, const char* message)
 const char* TraceLog::LevelPrefix(int level)
 {
     switch (level) {
-    case kTraceStateInfo: return "STATEINFO ; ";
-    case kTraceWarning: return "WARNING   ; ";
-    case kTraceError: return "ERROR     ; ";
-    case kTraceCritical: return "CRITICAL  ; ";
-    case kTraceApiCall: return "APICALL   ; ";
-    case kTraceModuleCall: return "MODULECALL; ";
-    case kTraceMemory: return "MEMORY    ; ";
-    case kTraceTimer: return "TIMER     ; ";
-    case kTraceStream: return "STREAM    ; ";
-    case kTraceDebug: return "DEBUG     ; ";
-    case kTraceInfo: return "DEBUGINFO ; ";
-    default: return "            ";
+    case kTraceStateInfo:
+        return "STATEINFO ; ";
+    case kTraceWarning:
+        return "WARNING   ; ";
+    case kTraceError:
+        return "ERROR     ; ";
+    case kTraceCritical:
+        return "CRITICAL  ; ";
+    case kTraceApiCall:
+        return "APICALL   ; ";
+    case kTraceModuleCall:
+        return "MODULECALL; ";
+    case kTraceMemory:
+        return "MEMORY    ; ";
+    case kTraceTimer:
+        return "TIMER     ; ";
+    case kTraceStream:
+        return "STREAM    ; ";
+    case kTraceDebug:
+        return "DEBUG     ; ";
+    case kTraceInfo:
+        return "DEBUGINFO ; ";
+    default:
+        return "            ";
     }
 }
 
 const char* TraceLog::ModuleName(int module)
 {
     switch (module) {
-    case kTraceUtility: return "UTILITY         ";
-    case kTraceVideoRenderer: return "VIDEO RENDERER  ";
-    case kTraceVideoRenderModule: return "VIDEO RENDER    ";
-    default: return "                ";
+    case kTraceUtility:
+        return "UTILITY         ";
+    case kTraceVideoRenderer:
+        return "VIDEO RENDERER  ";
+    case kTraceVideoRenderModule:
+        return "VIDEO RENDER    ";
+    default:
+        return "                ";
     }
 }
 

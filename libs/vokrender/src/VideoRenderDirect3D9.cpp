@@ -233,10 +233,9 @@ int32_t VideoRenderDirect3D9::DeleteIncomingRenderStream(uint32_t streamId)
     return m_channels.erase(id) ? 0 : -1;
 }
 
-int32_t VideoRenderDirect3D9::GetIncomingRenderStreamProperties(uint32_t streamId,
-                                                                uint32_t& zOrder, float& left,
-                                                                float& top, float& right,
-                                                                float& bottom) const
+int32_t VideoRenderDirect3D9::GetIncomingRenderStreamProperties(uint32_t streamId, uint32_t& zOrder,
+                                                                float& left, float& top,
+                                                                float& right, float& bottom) const
 {
     Guard guard(m_lock);
     auto it = m_channels.find(static_cast<uint16_t>(streamId));

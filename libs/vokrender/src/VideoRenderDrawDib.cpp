@@ -54,9 +54,8 @@ int VideoRenderDrawDib::InitDevice()
     return 0;
 }
 
-VideoRenderCallback* VideoRenderDrawDib::AddIncomingRenderStream(uint32_t streamId,
-                                                                 uint32_t zOrder, float left,
-                                                                 float top, float right,
+VideoRenderCallback* VideoRenderDrawDib::AddIncomingRenderStream(uint32_t streamId, uint32_t zOrder,
+                                                                 float left, float top, float right,
                                                                  float bottom)
 {
     Guard guard(m_lock);
@@ -74,8 +73,8 @@ int32_t VideoRenderDrawDib::DeleteIncomingRenderStream(uint32_t streamId)
 }
 
 int32_t VideoRenderDrawDib::GetIncomingRenderStreamProperties(uint32_t streamId, uint32_t& zOrder,
-                                                              float& left, float& top,
-                                                              float& right, float& bottom) const
+                                                              float& left, float& top, float& right,
+                                                              float& bottom) const
 {
     Guard guard(m_lock);
     auto it = m_channels.find(static_cast<uint16_t>(streamId));

@@ -46,12 +46,12 @@ int VideoRenderFrames::AddFrame(I420VideoFrame& newFrame)
         const int total = static_cast<int>(m_incoming.size() + m_pool.size());
         if (total > kMaxFrames) {
             Trace(kTraceWarning, kTraceVideoRenderModule, -1,
-                  "%s: too many frames, timestamp=%u, limit=%d", __FUNCTION__,
-                  newFrame.Timestamp(), kMaxFrames);
+                  "%s: too many frames, timestamp=%u, limit=%d", __FUNCTION__, newFrame.Timestamp(),
+                  kMaxFrames);
             return -1;
         }
-        Trace(kTraceMemory, kTraceVideoRenderModule, -1, "%s: allocating buffer %d",
-              __FUNCTION__, total);
+        Trace(kTraceMemory, kTraceVideoRenderModule, -1, "%s: allocating buffer %d", __FUNCTION__,
+              total);
         frame = new (std::nothrow) I420VideoFrame;
         if (!frame) {
             Trace(kTraceWarning, kTraceVideoRenderModule, -1, "%s: could not create new frame for",
@@ -60,10 +60,9 @@ int VideoRenderFrames::AddFrame(I420VideoFrame& newFrame)
         }
     }
 
-    if (frame->CreateEmpty(newFrame.Width(), newFrame.Height(),
-                           newFrame.PlaneStride(webrtc::kYPlane),
-                           newFrame.PlaneStride(webrtc::kUPlane),
-                           newFrame.PlaneStride(webrtc::kVPlane))
+    if (frame->CreateEmpty(
+            newFrame.Width(), newFrame.Height(), newFrame.PlaneStride(webrtc::kYPlane),
+            newFrame.PlaneStride(webrtc::kUPlane), newFrame.PlaneStride(webrtc::kVPlane))
         < 0) {
         Trace(kTraceWarning, kTraceVideoRenderModule, -1, "%s: could not create new frame for",
               __FUNCTION__);
@@ -121,8 +120,8 @@ uint32_t VideoRenderFrames::MsUntilNextDue() const
 int VideoRenderFrames::SetRenderDelay(uint32_t renderDelayMs)
 {
     if (renderDelayMs < kMinRenderDelayMs || renderDelayMs > kMaxRenderDelayMs) {
-        Trace(kTraceWarning, kTraceVideoRenderModule, -1, "%s(%d): Invalid argument.",
-              __FUNCTION__, static_cast<int>(renderDelayMs));
+        Trace(kTraceWarning, kTraceVideoRenderModule, -1, "%s(%d): Invalid argument.", __FUNCTION__,
+              static_cast<int>(renderDelayMs));
         return -1;
     }
     m_renderDelayMs = renderDelayMs;

@@ -44,7 +44,8 @@ public:
     virtual uint32_t IncomingStreamCount() const = 0;
     virtual bool HasIncomingStream(uint32_t streamId) const = 0;
     virtual int32_t SetRawFrameReceiver(VideoRenderCallback* receiver) = 0;
-    virtual int32_t GetLastRenderedFrame(uint32_t streamId, webrtc::I420VideoFrame& frame) const = 0;
+    virtual int32_t GetLastRenderedFrame(uint32_t streamId,
+                                         webrtc::I420VideoFrame& frame) const = 0;
 
     virtual int32_t StartRender(uint32_t streamId) = 0;
     virtual int32_t StopRender(uint32_t streamId) = 0;
@@ -61,8 +62,8 @@ public:
                                       float right, float bottom) = 0;
     virtual int32_t SetTransparentBackground(bool enable) = 0;
     virtual int32_t EnterFullScreen() = 0;
-    virtual int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left,
-                              float top, float right, float bottom) = 0;
+    virtual int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left, float top,
+                              float right, float bottom) = 0;
     virtual int32_t SetText(uint8_t textId, const uint8_t* text, int32_t textLength,
                             uint32_t textColor, uint32_t backgroundColor, float left, float top,
                             float right, float bottom) = 0;

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QThread>
 
-
 namespace Vok {
 
 namespace {

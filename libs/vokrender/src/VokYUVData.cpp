@@ -11,7 +11,8 @@ namespace Vok {
 
 namespace {
 
-struct ChromaTables {
+struct ChromaTables
+{
     std::array<int, 256> blueFromU;
     std::array<int, 256> greenFromU;
     std::array<int, 256> greenFromV;

@@ -31,8 +31,8 @@ public:
     virtual int32_t SetText(uint8_t textId, const uint8_t* text, int32_t textLength,
                             uint32_t textColor, uint32_t backgroundColor, float left, float top,
                             float right, float bottom) = 0;
-    virtual int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left,
-                              float top, float right, float bottom) = 0;
+    virtual int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left, float top,
+                              float right, float bottom) = 0;
     virtual int32_t ChangeWindow(RenderSurface* window) = 0;
     virtual int32_t SetKeepAspectRatio(int keep) = 0;
 };

@@ -79,10 +79,9 @@ int32_t WindowsVideoRenderer::DeleteIncomingRenderStream(uint32_t streamId)
     return m_renderer ? m_renderer->DeleteIncomingRenderStream(streamId) : -1;
 }
 
-int32_t WindowsVideoRenderer::GetIncomingRenderStreamProperties(uint32_t streamId,
-                                                                uint32_t& zOrder, float& left,
-                                                                float& top, float& right,
-                                                                float& bottom) const
+int32_t WindowsVideoRenderer::GetIncomingRenderStreamProperties(uint32_t streamId, uint32_t& zOrder,
+                                                                float& left, float& top,
+                                                                float& right, float& bottom) const
 {
     Guard guard(m_lock);
     zOrder = 0;
@@ -145,9 +144,8 @@ int32_t WindowsVideoRenderer::ConfigureRenderer(uint32_t streamId, uint32_t zOrd
                                                 float top, float right, float bottom)
 {
     Guard guard(m_lock);
-    return m_renderer
-               ? m_renderer->ConfigureRenderer(streamId, zOrder, left, top, right, bottom)
-               : -1;
+    return m_renderer ? m_renderer->ConfigureRenderer(streamId, zOrder, left, top, right, bottom)
+                      : -1;
 }
 
 int32_t WindowsVideoRenderer::SetTransparentBackground(bool enable)

@@ -30,7 +30,7 @@ public:
     Q_ENUM(eRestfulType)
 
     enum eRestfulDataRole {
-        eRestfulDataRole_Type = 2,  // the caller's kind of request
+        eRestfulDataRole_Type = 2, // the caller's kind of request
     };
 
     VokRestfulRequest(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,

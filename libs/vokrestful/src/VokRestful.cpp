@@ -47,15 +47,19 @@ int VokRestful::send(VokRestfulRequest* request)
         return -1;
     }
     if (!VokRestfulRequest::isSendable(request->operatorType())) {
-        VokLogManage::instance()->warn(QStringLiteral("Vok::VokRestful::send refused: operation %1 cannot be sent")
-                                           .arg(int(request->operatorType())));
+        VokLogManage::instance()->warn(
+            QStringLiteral("Vok::VokRestful::send refused: operation %1 cannot be sent")
+                .arg(int(request->operatorType())));
         return -1;
     }
 
     request->setId(++requestCounter());
-    connect(request, &VokRestfulRequest::signal_finished, this, &VokRestful::slot_finished, Qt::DirectConnection);
-    connect(request, &VokRestfulRequest::signal_error, this, &VokRestful::slot_error, Qt::DirectConnection);
-    connect(request, &VokRestfulRequest::signal_sslErrors, this, &VokRestful::slot_sslError, Qt::DirectConnection);
+    connect(request, &VokRestfulRequest::signal_finished, this, &VokRestful::slot_finished,
+            Qt::DirectConnection);
+    connect(request, &VokRestfulRequest::signal_error, this, &VokRestful::slot_error,
+            Qt::DirectConnection);
+    connect(request, &VokRestfulRequest::signal_sslErrors, this, &VokRestful::slot_sslError,
+            Qt::DirectConnection);
 
     if (!m_caCertificates.isEmpty())
         request->setCaCertificates(request->caCertificates() + m_caCertificates);
@@ -63,7 +67,8 @@ int VokRestful::send(VokRestfulRequest* request)
 
     if (!m_sendMap.contains(request->getId()))
         m_sendMap.insert(request->getId(), request);
-    VokLogManage::instance()->info(QStringLiteral("VokRestful::processSendList count %1").arg(m_sendMap.size()));
+    VokLogManage::instance()->info(
+        QStringLiteral("VokRestful::processSendList count %1").arg(m_sendMap.size()));
     return request->getId();
 }
 
@@ -77,7 +82,8 @@ void VokRestful::slot_finished()
         return;
     // Reply bytes may hold secrets: only their count is logged.
     VokLogManage::instance()->info(
-        QStringLiteral("VokRestful::slot_finished replay bytesAvailable %1").arg(reply->bytesAvailable()));
+        QStringLiteral("VokRestful::slot_finished replay bytesAvailable %1")
+            .arg(reply->bytesAvailable()));
     const int id = request->getId();
     emit signal_requestFinished(request);
     m_sendMap.remove(id);

@@ -14,8 +14,9 @@ const int kTimeoutMs = 3000;
 
 } // namespace
 
-VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,
-                                     QByteArray body, eRestfulType type, QObject* parent)
+VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request,
+                                     QNetworkAccessManager::Operation operation, QByteArray body,
+                                     eRestfulType type, QObject* parent)
     : QObject(parent)
     , m_operation(operation)
     , m_iTimeout(kShortTimeoutMs)
@@ -25,8 +26,9 @@ VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request, QNetworkAcc
 {
 }
 
-VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,
-                                     eRestfulType type, QObject* parent)
+VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request,
+                                     QNetworkAccessManager::Operation operation, eRestfulType type,
+                                     QObject* parent)
     : QObject(parent)
     , m_operation(operation)
     , m_iTimeout(kTimeoutMs)
@@ -35,13 +37,14 @@ VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request, QNetworkAcc
 {
 }
 
-VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request, eRestfulType type, QObject* parent)
+VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request, eRestfulType type,
+                                     QObject* parent)
     : VokRestfulRequest(request, QNetworkAccessManager::CustomOperation, type, parent)
 {
 }
 
-VokRestfulRequest::VokRestfulRequest(const QUrl& url, QNetworkAccessManager::Operation operation, QByteArray body,
-                                     eRestfulType type, QObject* parent)
+VokRestfulRequest::VokRestfulRequest(const QUrl& url, QNetworkAccessManager::Operation operation,
+                                     QByteArray body, eRestfulType type, QObject* parent)
     : VokRestfulRequest(QNetworkRequest(url), operation, type, parent)
 {
     m_body = std::move(body);
@@ -52,40 +55,76 @@ VokRestfulRequest::VokRestfulRequest(eRestfulType type, QObject* parent)
 {
 }
 
-int VokRestfulRequest::getId() const { return m_iId; }
-void VokRestfulRequest::setId(int id) { m_iId = id; }
+int VokRestfulRequest::getId() const
+{
+    return m_iId;
+}
+void VokRestfulRequest::setId(int id)
+{
+    m_iId = id;
+}
 
-QNetworkAccessManager::Operation VokRestfulRequest::operatorType() const { return m_operation; }
-void VokRestfulRequest::setOperatorType(QNetworkAccessManager::Operation operation) { m_operation = operation; }
+QNetworkAccessManager::Operation VokRestfulRequest::operatorType() const
+{
+    return m_operation;
+}
+void VokRestfulRequest::setOperatorType(QNetworkAccessManager::Operation operation)
+{
+    m_operation = operation;
+}
 
-int VokRestfulRequest::timeout() const { return m_iTimeout; }
-void VokRestfulRequest::setTimeout(int ms) { m_iTimeout = ms; }
+int VokRestfulRequest::timeout() const
+{
+    return m_iTimeout;
+}
+void VokRestfulRequest::setTimeout(int ms)
+{
+    m_iTimeout = ms;
+}
 
-VokRestfulRequest::eRestfulType VokRestfulRequest::restfulType() const { return m_restfulType; }
-void VokRestfulRequest::setRestfulType(eRestfulType type) { m_restfulType = type; }
+VokRestfulRequest::eRestfulType VokRestfulRequest::restfulType() const
+{
+    return m_restfulType;
+}
+void VokRestfulRequest::setRestfulType(eRestfulType type)
+{
+    m_restfulType = type;
+}
 
-QDateTime VokRestfulRequest::sendDt() const { return m_sendDt; }
+QDateTime VokRestfulRequest::sendDt() const
+{
+    return m_sendDt;
+}
 
 qint64 VokRestfulRequest::elapsedSinceSend() const
 {
     return m_sendClock.isValid() ? m_sendClock.elapsed() : -1;
 }
 
-QNetworkReply* VokRestfulRequest::replayPtr() const { return m_reply; }
+QNetworkReply* VokRestfulRequest::replayPtr() const
+{
+    return m_reply;
+}
 
 bool VokRestfulRequest::isFinished() const
 {
     return m_reply && m_reply->isFinished();
 }
 
-bool VokRestfulRequest::isAutoResend() const { return false; }
+bool VokRestfulRequest::isAutoResend() const
+{
+    return false;
+}
 
 void VokRestfulRequest::setCaCertificates(const QList<QSslCertificate>& certificates)
 {
     m_caCertificates = certificates;
 }
 
-QList<QSslCertificate> VokRestfulRequest::caCertificates() const { return m_caCertificates; }
+QList<QSslCertificate> VokRestfulRequest::caCertificates() const
+{
+    return m_caCertificates;
+}
 
 QNetworkRequest VokRestfulRequest::request()
 {
@@ -100,7 +139,10 @@ QNetworkRequest VokRestfulRequest::request()
     return m_request;
 }
 
-QByteArray VokRestfulRequest::byteArray() { return m_body; }
+QByteArray VokRestfulRequest::byteArray()
+{
+    return m_body;
+}
 
 QVariant VokRestfulRequest::data(eRestfulDataRole role) const
 {
@@ -155,12 +197,12 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
     const QByteArray body = byteArray();
     const QByteArray url = networkRequest.url().toEncoded(QUrl::RemovePassword);
     VokLogManage::instance()->info(QStringLiteral("VokRestfulRequest::send %1?%2 (%3 bytes)")
-                                       .arg(VokLogRedact::redact(url),
-                                            VokLogRedact::redact(body))
+                                       .arg(VokLogRedact::redact(url), VokLogRedact::redact(body))
                                        .arg(body.size()));
 
     connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::signal_finished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &VokRestfulRequest::slot_updateDataReadProgress);
+    connect(m_reply, &QNetworkReply::downloadProgress, this,
+            &VokRestfulRequest::slot_updateDataReadProgress);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &VokRestfulRequest::signal_error);
     connect(m_reply, &QNetworkReply::sslErrors, this, &VokRestfulRequest::signal_sslErrors);
     return true;
@@ -172,6 +214,6 @@ void VokRestfulRequest::toAbort()
         m_reply->abort();
 }
 
-void VokRestfulRequest::slot_updateDataReadProgress(qint64, qint64) {}
+void VokRestfulRequest::slot_updateDataReadProgress(qint64, qint64) { }
 
 } // namespace Vok

@@ -82,9 +82,11 @@ public:
     {
     public:
         // Declared for implementers; this library never calls it.
-        virtual void onShareFrameRecieved(int, webrtc::I420VideoFrame*) {}
-        virtual void onShareDataRecieved(int, unsigned char*, unsigned char*, unsigned char*,
-                                         int, int) {}
+        virtual void onShareFrameRecieved(int, webrtc::I420VideoFrame*) { }
+        virtual void onShareDataRecieved(int, unsigned char*, unsigned char*, unsigned char*, int,
+                                         int)
+        {
+        }
 
     protected:
         ~CallBack() = default;
@@ -96,8 +98,8 @@ public:
 
     // Conference verbs: true when the engine accepted the request; the results arrive
     // as signals.
-    bool openConference(int paasUid, const QString& nickName,
-                        const Vok::VokSdkConferenceInfo& info, eStartConferenceFlag flag);
+    bool openConference(int paasUid, const QString& nickName, const Vok::VokSdkConferenceInfo& info,
+                        eStartConferenceFlag flag);
     bool leaveConference();
     bool chairEndConf();
     void setTerminalName(const QString& name);
@@ -114,8 +116,8 @@ public:
     bool pauseShare();
     bool restoreShare();
     bool stopSharing();
-    int setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width,
-                          int height, char* const planes[], int* const lengths);
+    int setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width, int height,
+                          char* const planes[], int* const lengths);
     bool modifyTerminalState(eTerminalState state, int termId, const QVariant& value);
     bool modifyAllTerminalState(eTerminalState state, const QVariant& value);
 

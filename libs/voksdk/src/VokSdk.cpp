@@ -16,8 +16,7 @@ using WriteLock = std::unique_lock<std::shared_mutex>;
 
 // Registers a type that a queued signal carries under its full name and the short name
 // that older connections use.
-template <typename T>
-void registerQueuedType(const char* shortName)
+template <typename T> void registerQueuedType(const char* shortName)
 {
     qRegisterMetaType<T>();
     qRegisterMetaType<T>(shortName);
@@ -38,7 +37,8 @@ VokSdk* VokSdk::instance()
     return sdk;
 }
 
-VokSdk::VokSdk() : m_info(std::make_unique<VokSdkInfo>())
+VokSdk::VokSdk()
+    : m_info(std::make_unique<VokSdkInfo>())
 {
     m_branches.push_back(std::make_unique<VokSdkOrderExecBranch>());
     registerQueuedType<Vok::VokSdkTerminalInfo>("VokSdkTerminalInfo");
@@ -177,7 +177,8 @@ bool VokSdk::applySharing(VokWindowHandle window)
 bool VokSdk::replySharingApply(bool accept, const QString& reason)
 {
     if (underlie()->rspSendDualVideoProxy(conferenceId(), currentTerminalId(), applyShareId(),
-                                          accept, reason.toUtf8().constData()) != 0) {
+                                          accept, reason.toUtf8().constData())
+        != 0) {
         emit signal_conferenceError(eReplySharingApplyError);
         return false;
     }
@@ -316,7 +317,8 @@ bool VokSdk::stopTestMic(const QString& device)
 bool VokSdk::startTestSpeaker(const QString& device, const QString& file, int loop)
 {
     return underlie()->startTestSpeaker(device.toUtf8().constData(), file.toUtf8().constData(),
-                                        loop) == 0;
+                                        loop)
+           == 0;
 }
 
 bool VokSdk::stopTestSpeaker(const QString& device)

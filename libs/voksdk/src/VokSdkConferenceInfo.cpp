@@ -5,14 +5,14 @@
 namespace Vok {
 
 VokSdkConferenceInfo::VokSdkConferenceInfo(const VokSdkConferenceInfo& other)
-    : m_relayAddr(other.m_relayAddr),
-      m_relayServer(other.m_relayServer),
-      m_pandPort(other.m_pandPort),
-      m_conferenceId(other.m_conferenceId),
-      m_name(other.m_name),
-      m_conferencePassword(other.m_conferencePassword),
-      m_isMuted(other.m_isMuted),
-      m_isCameraOn(other.m_isCameraOn)
+    : m_relayAddr(other.m_relayAddr)
+    , m_relayServer(other.m_relayServer)
+    , m_pandPort(other.m_pandPort)
+    , m_conferenceId(other.m_conferenceId)
+    , m_name(other.m_name)
+    , m_conferencePassword(other.m_conferencePassword)
+    , m_isMuted(other.m_isMuted)
+    , m_isCameraOn(other.m_isCameraOn)
 {
 }
 
@@ -43,8 +43,8 @@ const char** VokSdkConferenceInfo::toStdRelayAddr()
         m_relayBytes.append(address.toLocal8Bit());
     for (const QByteArray& bytes : qAsConst(m_relayBytes))
         m_relayPointers.push_back(bytes.constData());
-    VokLogManage::instance()->info(QStringLiteral("VokSdkConferenceInfo::toStdRelayAddr %1")
-                                       .arg(m_relayAddr.first()));
+    VokLogManage::instance()->info(
+        QStringLiteral("VokSdkConferenceInfo::toStdRelayAddr %1").arg(m_relayAddr.first()));
     return m_relayPointers.data();
 }
 

@@ -26,8 +26,8 @@ public:
     // then calls the callback with the newest cached frame, all under the mutex. A frame
     // without planes or with a size below 1 is not cached; the callback is never called
     // before a first frame was cached.
-    void deliver(const unsigned char* y, const unsigned char* u, const unsigned char* v,
-                 int width, int height);
+    void deliver(const unsigned char* y, const unsigned char* u, const unsigned char* v, int width,
+                 int height);
 
     int size() const;
     // Plane buffers allocated so far.

@@ -56,8 +56,8 @@ public:
     int stopSendDualVideo();
     int rspSendDualVideoProxy(quint64 conferenceId, int termId, int applicantId, bool agree,
                               const char* reason);
-    int setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width,
-                          int height, char* const planes[], int* const lengths);
+    int setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width, int height,
+                          char* const planes[], int* const lengths);
     void setCallBack(VokSdk::CallBack* callBack);
 
     // Devices and tests (VokSdkUnderlieMC.cpp).
@@ -105,45 +105,45 @@ private:
     int selectShareVideo(int termId, VokSelectVideoType type);
 
     // Engine callback table handlers (slot numbers of _VOKENGINE_CALLBACK).
-    static void onInitMC(bool ok);                                                   // 0
-    static void onUnInitMC(bool ok);                                                 // 1
-    static void onRspJoinConf(bool ok, const char* reason, int termId);              // 2
-    static void onExitConf(const char* reason);                                      // 3
-    static void onRspConfTermList(bool ok, uint64_t confId, int ownId, int chairId,
-                                  int projectorId, int extra, _VokTermInfo** list, int count,
-                                  const char* text);                                 // 4
+    static void onInitMC(bool ok);                                      // 0
+    static void onUnInitMC(bool ok);                                    // 1
+    static void onRspJoinConf(bool ok, const char* reason, int termId); // 2
+    static void onExitConf(const char* reason);                         // 3
+    static void onRspConfTermList(bool ok, uint64_t confId, int ownId, int chairId, int projectorId,
+                                  int extra, _VokTermInfo** list, int count,
+                                  const char* text); // 4
     static void onRspSendDualVideo(bool ok, uint64_t confId, int termId,
-                                   const char* reason);                              // 5
-    static void onRecvDualVideoOpen(uint64_t confId, int id, int termId);            // 6
-    static void onRecvDualVideoClose(uint64_t confId, int termId);                   // 7
-    static void onStartSendVideoNotify(uint64_t confId, int id, int level);          // 8
-    static void onStopSendVideoNotify(uint64_t confId, int id);                      // 9
-    static void onNewTermJoin(uint64_t confId, int id, const _VokTermInfo* term);    // 10
-    static void onTermLeave(uint64_t confId, int id, const char* reason, int termId); // 11
-    static void onTermHandUp(uint64_t confId, int id, int termId, bool up);          // 12
-    static void onMasterTransfer(uint64_t confId, int id, int newChair);             // 13
-    static void onTermAudioRecMute(uint64_t confId, int id, int id2, int termId);    // 14
-    static void onTermAudioRecUnMute(uint64_t confId, int id, int id2, int termId);  // 15
+                                   const char* reason);                                  // 5
+    static void onRecvDualVideoOpen(uint64_t confId, int id, int termId);                // 6
+    static void onRecvDualVideoClose(uint64_t confId, int termId);                       // 7
+    static void onStartSendVideoNotify(uint64_t confId, int id, int level);              // 8
+    static void onStopSendVideoNotify(uint64_t confId, int id);                          // 9
+    static void onNewTermJoin(uint64_t confId, int id, const _VokTermInfo* term);        // 10
+    static void onTermLeave(uint64_t confId, int id, const char* reason, int termId);    // 11
+    static void onTermHandUp(uint64_t confId, int id, int termId, bool up);              // 12
+    static void onMasterTransfer(uint64_t confId, int id, int newChair);                 // 13
+    static void onTermAudioRecMute(uint64_t confId, int id, int id2, int termId);        // 14
+    static void onTermAudioRecUnMute(uint64_t confId, int id, int id2, int termId);      // 15
     static void onTermChangeName(uint64_t confId, int id, int termId, const char* name); // 16
-    static void onDualVideoOn(uint64_t confId, int id, int termId);                  // 17
-    static void onLockVideo(uint64_t confId, int id, int termId);                    // 18
-    static void onUnLockVideo(uint64_t confId, int id, int termId);                  // 19
-    static void onOpenCamera(uint64_t confId, int id, int termId);                   // 20
-    static void onCloseCamera(uint64_t confId, int id, int termId);                  // 21
+    static void onDualVideoOn(uint64_t confId, int id, int termId);                      // 17
+    static void onLockVideo(uint64_t confId, int id, int termId);                        // 18
+    static void onUnLockVideo(uint64_t confId, int id, int termId);                      // 19
+    static void onOpenCamera(uint64_t confId, int id, int termId);                       // 20
+    static void onCloseCamera(uint64_t confId, int id, int termId);                      // 21
     static void onOtherTerChangeHighVideoSts(uint64_t confId, int termId, int limitedId,
-                                             bool on);                               // 22
+                                             bool on); // 22
     static void onRenderCallBack(int termId, int flag, unsigned char* y, unsigned char* u,
-                                 unsigned char* v, int width, int height);           // 23
+                                 unsigned char* v, int width, int height);                // 23
     static void onChairEndConf(uint64_t confId, int id, int chairId, const char* reason); // 24
-    static void OnStackConnError(_StackConnErrType type);                            // 25
-    static void OnRelayServerCrash(int code);                                        // 26
-    static void onScreenDrawLabel(uint64_t confId, int termId, ScreenLableAttr* attr); // 27
-    static void onScreenLabelClear(uint64_t confId, int id, int termId);             // 28
-    static void onTextMessage(uint64_t confId, int id, const char* text, int length); // 29
-    static void onReqDualVideoProxy(uint64_t confId, int id, int applicantId);       // 30
-    static void onMuteAudioAllTermNotify(uint64_t confId, int id, bool mute);        // 31
-    static void onOtherTermRunningStatus(uint64_t confId, int id, int termId, int type,
-                                         int value, const char* text);               // 32
+    static void OnStackConnError(_StackConnErrType type);                                 // 25
+    static void OnRelayServerCrash(int code);                                             // 26
+    static void onScreenDrawLabel(uint64_t confId, int termId, ScreenLableAttr* attr);    // 27
+    static void onScreenLabelClear(uint64_t confId, int id, int termId);                  // 28
+    static void onTextMessage(uint64_t confId, int id, const char* text, int length);     // 29
+    static void onReqDualVideoProxy(uint64_t confId, int id, int applicantId);            // 30
+    static void onMuteAudioAllTermNotify(uint64_t confId, int id, bool mute);             // 31
+    static void onOtherTermRunningStatus(uint64_t confId, int id, int termId, int type, int value,
+                                         const char* text); // 32
     static void onActiveVoiceCallBack(VokVoiceActiveInfo* info, int count);
 
     static void fillVideoSlots(_VOKENGINE_CALLBACK& table);

@@ -122,7 +122,8 @@ int VokSdkUnderlie::initMC(const char** relays, int count, int termUId, quint64 
             .arg(termUId)
             .arg(ipAndPort));
     const int result = VokEngine_InitMC(relays, count, termUId, ipAndPort);
-    VokLogManage::instance()->error(QStringLiteral("call VokEngine_InitMC: returnValue= %1").arg(result));
+    VokLogManage::instance()->error(
+        QStringLiteral("call VokEngine_InitMC: returnValue= %1").arg(result));
     log(QStringLiteral("%1 %2  leave").arg(kFile, __func__));
     return result;
 }
@@ -137,7 +138,8 @@ int VokSdkUnderlie::unInitMC()
 int VokSdkUnderlie::joinConfenerce(const VokSdkConferenceInfo& info)
 {
     m_audioDevicePresent = true;
-    return VokEngine_ReqJoinConf(info.conferenceId(), info.conferencePassword().toUtf8().constData(),
+    return VokEngine_ReqJoinConf(info.conferenceId(),
+                                 info.conferencePassword().toUtf8().constData(),
                                  sdk()->currentNickName().toUtf8().constData(),
                                  sdk()->currentPaasUid(), 0, info.isMuted(), info.isCameraOn());
 }
@@ -511,7 +513,7 @@ void VokSdkUnderlie::onCloseCamera(uint64_t, int, int termId)
     sdk()->setTerminalState(termId, VokSdk::eTerminalCamera, false);
 }
 
-void VokSdkUnderlie::onOtherTerChangeHighVideoSts(uint64_t, int, int, bool) {}
+void VokSdkUnderlie::onOtherTerChangeHighVideoSts(uint64_t, int, int, bool) { }
 
 void VokSdkUnderlie::onChairEndConf(uint64_t confId, int, int chairId, const char* reason)
 {
@@ -524,9 +526,9 @@ void VokSdkUnderlie::OnStackConnError(_StackConnErrType)
     emit sdk()->signal_conferenceError(VokSdk::eStackConnectError);
 }
 
-void VokSdkUnderlie::onScreenLabelClear(uint64_t, int, int) {}
+void VokSdkUnderlie::onScreenLabelClear(uint64_t, int, int) { }
 
-void VokSdkUnderlie::onTextMessage(uint64_t, int, const char*, int) {}
+void VokSdkUnderlie::onTextMessage(uint64_t, int, const char*, int) { }
 
 void VokSdkUnderlie::onMuteAudioAllTermNotify(uint64_t, int, bool mute)
 {

@@ -58,9 +58,8 @@ int VokSdkUnderlie::rspSendDualVideoProxy(quint64 conferenceId, int termId, int 
     return VokEngine_RspSendDualVideoProxy(conferenceId, termId, applicantId, agree, reason);
 }
 
-int VokSdkUnderlie::setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format,
-                                      int width, int height, char* const planes[],
-                                      int* const lengths)
+int VokSdkUnderlie::setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width,
+                                      int height, char* const planes[], int* const lengths)
 {
     return VokEngine_InVideoRawStream(type, format, width, height, planes, lengths);
 }
@@ -107,20 +106,20 @@ void VokSdkUnderlie::onRecvDualVideoClose(uint64_t, int termId)
     }
 }
 
-void VokSdkUnderlie::onStartSendVideoNotify(uint64_t, int, int) {}
+void VokSdkUnderlie::onStartSendVideoNotify(uint64_t, int, int) { }
 
-void VokSdkUnderlie::onStopSendVideoNotify(uint64_t, int) {}
+void VokSdkUnderlie::onStopSendVideoNotify(uint64_t, int) { }
 
 void VokSdkUnderlie::onDualVideoOn(uint64_t, int, int termId)
 {
     log(QStringLiteral("VokSdkUnderlie::onDualVideoOn %1").arg(termId));
 }
 
-void VokSdkUnderlie::onLockVideo(uint64_t, int, int) {}
+void VokSdkUnderlie::onLockVideo(uint64_t, int, int) { }
 
-void VokSdkUnderlie::onUnLockVideo(uint64_t, int, int) {}
+void VokSdkUnderlie::onUnLockVideo(uint64_t, int, int) { }
 
-void VokSdkUnderlie::OnRelayServerCrash(int) {}
+void VokSdkUnderlie::OnRelayServerCrash(int) { }
 
 void VokSdkUnderlie::onScreenDrawLabel(uint64_t, int termId, ScreenLableAttr* attr)
 {

@@ -65,9 +65,27 @@ bool VokCheckInput::dovCheckPIC(QString text)
     return wholeMatch(QStringLiteral("^((0[1-9])|(1[0-9])|(2[0-5]))(.jpg)$"), text);
 }
 
-bool VokCheckInput::dovCheckVerifyCode(QString text) { return acceptAll(text); }
-bool VokCheckInput::vokCheckEmail(QString text) { return acceptAll(text); }
-bool VokCheckInput::vokCheckNickName(QString text) { return acceptAll(text); }
-bool VokCheckInput::vokCheckPassWord(QString text) { return acceptAll(text); }
-bool VokCheckInput::vokCheckPhoneNumber(QString text) { return acceptAll(text); }
-bool VokCheckInput::vokCheckVerifyCode(QString text) { return acceptAll(text); }
+bool VokCheckInput::dovCheckVerifyCode(QString text)
+{
+    return acceptAll(text);
+}
+bool VokCheckInput::vokCheckEmail(QString text)
+{
+    return acceptAll(text);
+}
+bool VokCheckInput::vokCheckNickName(QString text)
+{
+    return acceptAll(text);
+}
+bool VokCheckInput::vokCheckPassWord(QString text)
+{
+    return acceptAll(text);
+}
+bool VokCheckInput::vokCheckPhoneNumber(QString text)
+{
+    return acceptAll(text);
+}
+bool VokCheckInput::vokCheckVerifyCode(QString text)
+{
+    return acceptAll(text);
+}

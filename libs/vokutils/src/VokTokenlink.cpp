@@ -59,8 +59,8 @@ QList<VokTokenlink::Device> VokTokenlink::items()
 
 QStringList VokTokenlink::readDeviceList()
 {
-    const auto getDeviceList =
-        reinterpret_cast<GetDeviceList>(VokTokenlinkSession::resolve(&m_library, "CSP_GetDeviceList"));
+    const auto getDeviceList = reinterpret_cast<GetDeviceList>(
+        VokTokenlinkSession::resolve(&m_library, "CSP_GetDeviceList"));
     if (!getDeviceList)
         return QStringList();
     QByteArray list(kDeviceListSize, '\0');

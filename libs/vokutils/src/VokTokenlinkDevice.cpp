@@ -111,11 +111,13 @@ bool VokTokenlink::Device::importPriKey()
 {
     if (!isOperable())
         return false;
-    debug(QStringLiteral("VokTokenlink::Device::importPriKey usbkey state : %1").arg(m_session->state()));
+    debug(QStringLiteral("VokTokenlink::Device::importPriKey usbkey state : %1")
+              .arg(m_session->state()));
     debug(Vok::VokLogRedact::redact(
         QStringLiteral("VokTokenlink::Device::importPriKey privateKey=%1").arg(m_privateKey)));
     const auto importPrivateKey = m_session->resolve<ImportPrivateKey>("CSP_ImportPrivateKey");
-    return importPrivateKey && importPrivateKey(m_session->handle(), m_privateKey.toUtf8().constData()) == 0;
+    return importPrivateKey
+           && importPrivateKey(m_session->handle(), m_privateKey.toUtf8().constData()) == 0;
 }
 
 QString VokTokenlink::Device::encrypt(const QString& plaintextHex)
@@ -150,7 +152,8 @@ QString VokTokenlink::Device::decrypt(const QString& ciphertextHex)
     // The first 32 digits, zero bytes after a shorter plaintext.
     unsigned char text[kTextBufferSize] = {};
     int length = kTextBufferSize;
-    const int changed = ChangeSM2StringToHex(plaintextHex.constData(), kDecryptedDigits, text, length);
+    const int changed = ChangeSM2StringToHex(plaintextHex.constData(), kDecryptedDigits, text,
+                                             length);
     debug(QStringLiteral("VokTokenlink::Device::decrypt priKey length: %1").arg(length));
     if (changed != 0)
         return QString();

@@ -19,8 +19,7 @@ public:
 
     // A function of a loaded library, or null.
     static QFunctionPointer resolve(QLibrary* library, const char* name);
-    template<typename Function>
-    Function resolve(const char* name) const
+    template <typename Function> Function resolve(const char* name) const
     {
         return reinterpret_cast<Function>(resolve(m_library.data(), name));
     }
@@ -34,7 +33,7 @@ public:
 
 private:
     QPointer<QLibrary> m_library;
-    QString m_openedWith;  // file of the library that gave out the handle
+    QString m_openedWith; // file of the library that gave out the handle
     CSP_HANDLE m_handle = nullptr;
     int m_state = 0;
 };

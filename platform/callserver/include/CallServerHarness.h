@@ -27,13 +27,38 @@ class CallServerHarness
 public:
     // The client's operations, in the interface's order.
     enum class Op {
-        InitStack = 1, FiniStack, ReqJoinConf, ReqExitConf, ReqConfTermList, ReqSendAssistVideo,
-        IndHandUp, IndOpenCamera, IndCloseCamera, IndSendAssistVideoOn, IndSendAssistVideoOff,
-        IndSendAssistVideoRelease, ReqChairEndConf, ReqDropTerm, ReqChairTransfer, ReqLockVideo,
-        ReqUnLockVideo, ReqTerMute, ReqCancelTerMute, ReqSelectVideo, ReservedOperation21,
-        ReqChangeName, ReqSendTextMsg, IndSendAssistVideoLabel, IndHeartBeat,
-        ReservedOperation26, IndP2PInfoToMC, RspAssistVideoProxy, ReqMuteAll, ReqLockConf,
-        IndRunningStatus, NetworkChanged
+        InitStack = 1,
+        FiniStack,
+        ReqJoinConf,
+        ReqExitConf,
+        ReqConfTermList,
+        ReqSendAssistVideo,
+        IndHandUp,
+        IndOpenCamera,
+        IndCloseCamera,
+        IndSendAssistVideoOn,
+        IndSendAssistVideoOff,
+        IndSendAssistVideoRelease,
+        ReqChairEndConf,
+        ReqDropTerm,
+        ReqChairTransfer,
+        ReqLockVideo,
+        ReqUnLockVideo,
+        ReqTerMute,
+        ReqCancelTerMute,
+        ReqSelectVideo,
+        ReservedOperation21,
+        ReqChangeName,
+        ReqSendTextMsg,
+        IndSendAssistVideoLabel,
+        IndHeartBeat,
+        ReservedOperation26,
+        IndP2PInfoToMC,
+        RspAssistVideoProxy,
+        ReqMuteAll,
+        ReqLockConf,
+        IndRunningStatus,
+        NetworkChanged
     };
 
     // How the stand-in treats a request.
@@ -94,11 +119,11 @@ public:
 
     // Model changes made by a remote terminal or the server. Each sends the matching
     // notice to this terminal when it is in the conference (and the state changed).
-    static void addTerminal(const Terminal& terminal); // OnIndNewTerJoinConf
+    static void addTerminal(const Terminal& terminal);                  // OnIndNewTerJoinConf
     static void removeTerminal(int id, const std::string& reason = {}); // OnIndTerLeaveConf
-    static void setChair(int id);                  // OnIndChairTransfer
-    static void remoteShareStart(int sharerId);    // OnIndAssistVideoOn
-    static void remoteShareStop(int sharerId);     // OnIndAssistVideoOff
+    static void setChair(int id);                                       // OnIndChairTransfer
+    static void remoteShareStart(int sharerId);                         // OnIndAssistVideoOn
+    static void remoteShareStop(int sharerId);                          // OnIndAssistVideoOff
     static void remoteShareRequest(int applicantId); // OnReqAssistVideoProxy (to the chair)
     // The simulated chair answers a held share request of this terminal.
     static bool chairAnswersShare(bool agree, const std::string& reason = {});

@@ -67,8 +67,8 @@ public:
                                const MediaPorts& ports, const char* failReason) = 0;
     // 4: terminal-list answer; confLocked is 1 while the conference is locked.
     virtual void OnRspConfTermList(bool ok, std::uint64_t confId, int ownId, int chairId,
-                                   int dualTermId, int confLocked, const TermEntry* list,
-                                   int count, const char* text) = 0;
+                                   int dualTermId, int confLocked, const TermEntry* list, int count,
+                                   const char* text) = 0;
     // 5: answer to the request to send the share stream.
     virtual void OnRspSendAssistantVideo(bool ok, std::uint64_t confId, int termId,
                                          const char* text) = 0;
@@ -87,7 +87,8 @@ public:
     virtual void OnIndChairTransfer(std::uint64_t confId, int ownId, int newChairId) = 0;
     // 11, 12: operatorId muted / unmuted termId's microphone.
     virtual void OnIndTerMute(std::uint64_t confId, int ownId, int operatorId, int termId) = 0;
-    virtual void OnIndCancelTerMute(std::uint64_t confId, int ownId, int operatorId, int termId) = 0;
+    virtual void OnIndCancelTerMute(std::uint64_t confId, int ownId, int operatorId,
+                                    int termId) = 0;
     // 13: a terminal changed its name.
     virtual void OnIndChangeName(std::uint64_t confId, int ownId, int termId, const char* name) = 0;
     // 14, 15: sharerId started / stopped sending the share stream.
@@ -120,9 +121,9 @@ public:
     // 29: a screen mark from labelterId.
     virtual void OnIndSendAssistVideolabel(std::uint64_t confId, int ownId, int labelterId,
                                            int operateType, int lableType, int lableSize,
-                                           int lableColor, int lineType, int leftUpX,
-                                           int leftUpY, int rightDownX, int rightDownY,
-                                           int resolutionX, int resolutionY) = 0;
+                                           int lableColor, int lineType, int leftUpX, int leftUpY,
+                                           int rightDownX, int rightDownY, int resolutionX,
+                                           int resolutionY) = 0;
     // 30: applicantId asks the chair (this terminal) for leave to share.
     virtual void OnReqAssistVideoProxy(std::uint64_t confId, int ownId, int applicantId) = 0;
     // 31: the chair muted (mute) or unmuted every other terminal.
@@ -182,9 +183,9 @@ public:
                                const char* text) = 0;
     // 24: a screen mark for the other terminals.
     virtual int IndSendAssistVideoLabel(std::uint64_t confId, int termId, int operateType,
-                                        int lableType, int lableSize, int lableColor,
-                                        int lineType, int leftUpX, int leftUpY, int rightDownX,
-                                        int rightDownY, int resolutionX, int resolutionY) = 0;
+                                        int lableType, int lableSize, int lableColor, int lineType,
+                                        int leftUpX, int leftUpY, int rightDownX, int rightDownY,
+                                        int resolutionX, int resolutionY) = 0;
     // 25: heartbeat while in a conference.
     virtual int IndHeartBeat(std::uint64_t confId, int ownId) = 0;
     // 26: kept for the operation order; always refused.

@@ -13,8 +13,8 @@ using ICALLSERVER::TermEntry;
 namespace {
 
 constexpr const char* kMediaProcessor = "127.0.0.1";
-constexpr MediaPorts kMediaPorts = {20000, 20001, 20002, 20003, 20004, 20005, 20006, 20007,
-                                    20008, 20009};
+constexpr MediaPorts kMediaPorts = {20000, 20001, 20002, 20003, 20004,
+                                    20005, 20006, 20007, 20008, 20009};
 constexpr int kSimulatedPeerDelayMs = 500;
 
 std::string text(const char* value)
@@ -101,8 +101,8 @@ int CallServer::flagChange(Op op, std::uint64_t confId, int ownId, int targetId,
     ConferenceModel& model = m_state.model;
     const Script script = receive(op, confId, {ownId, targetId, value});
     const bool allowed = (targetId == ownId && !chairOnly) || model.isChair();
-    if (script.reply == Reply::Refuse || !model.inConference(confId, ownId)
-        || !model.has(targetId) || !allowed)
+    if (script.reply == Reply::Refuse || !model.inConference(confId, ownId) || !model.has(targetId)
+        || !allowed)
         return 0;
     if (script.reply != Reply::Default)
         return 1;
@@ -137,9 +137,9 @@ void CallServer::answerShare(bool ok, const std::string& reason, int delayMs)
     model.ownShareHeld = false;
     const std::uint64_t confId = model.confId;
     const int ownId = model.ownId;
-    deliverText(reason,
-                [=](Sink& s, const char* t) { s.OnRspSendAssistantVideo(ok, confId, ownId, t); },
-                delayMs);
+    deliverText(
+        reason, [=](Sink& s, const char* t) { s.OnRspSendAssistantVideo(ok, confId, ownId, t); },
+        delayMs);
 }
 
 void CallServer::simulatedPeerJoins()
@@ -230,9 +230,12 @@ int CallServer::ReqJoinConf(std::uint64_t confId, const char* password, const ch
     if (script.reply == Reply::Fail || model.locked) {
         const std::string reason = script.reply == Reply::Fail ? script.reason
                                                                : "conference is locked";
-        deliverText(reason, [confId](Sink& s, const char* t) {
-            s.OnRspJoinConf(false, confId, -1, "", MediaPorts{}, t);
-        }, script.delayMs);
+        deliverText(
+            reason,
+            [confId](Sink& s, const char* t) {
+                s.OnRspJoinConf(false, confId, -1, "", MediaPorts{}, t);
+            },
+            script.delayMs);
         return 1;
     }
     const int id = model.takeId();
@@ -246,11 +249,13 @@ int CallServer::ReqJoinConf(std::uint64_t confId, const char* password, const ch
     model.ownId = id;
     if (model.chairId == 0 || !model.has(model.chairId))
         model.chairId = id;
-    deliver([confId, id](Sink& s) {
-        std::string address = kMediaProcessor;
-        s.OnRspJoinConf(true, confId, id, address.c_str(), kMediaPorts, "");
-        tsk_scribble(address.data(), address.size());
-    }, script.delayMs);
+    deliver(
+        [confId, id](Sink& s) {
+            std::string address = kMediaProcessor;
+            s.OnRspJoinConf(true, confId, id, address.c_str(), kMediaPorts, "");
+            tsk_scribble(address.data(), address.size());
+        },
+        script.delayMs);
     simulatedPeerJoins();
     return 1;
 }
@@ -288,17 +293,20 @@ int CallServer::ReqConfTermList(std::uint64_t confId, int ownId)
     const int chairId = model.chairId;
     const int sharerId = model.sharerId;
     const int locked = model.locked ? 1 : 0;
-    deliverText(script.reason, [=](Sink& s, const char* t) mutable {
-        std::vector<TermEntry> list;
-        for (const auto& terminal : terminals)
-            list.push_back({terminal.id, terminal.text.c_str(), terminal.muted,
-                            terminal.cameraOn, terminal.handUp});
-        s.OnRspConfTermList(ok, confId, ownId, chairId, sharerId, locked, list.data(),
-                            static_cast<int>(list.size()), t);
-        for (auto& terminal : terminals)
-            tsk_scribble(terminal.text.data(), terminal.text.size());
-        tsk_scribble(list.data(), list.size() * sizeof(TermEntry));
-    }, script.delayMs);
+    deliverText(
+        script.reason,
+        [=](Sink& s, const char* t) mutable {
+            std::vector<TermEntry> list;
+            for (const auto& terminal : terminals)
+                list.push_back({terminal.id, terminal.text.c_str(), terminal.muted,
+                                terminal.cameraOn, terminal.handUp});
+            s.OnRspConfTermList(ok, confId, ownId, chairId, sharerId, locked, list.data(),
+                                static_cast<int>(list.size()), t);
+            for (auto& terminal : terminals)
+                tsk_scribble(terminal.text.data(), terminal.text.size());
+            tsk_scribble(list.data(), list.size() * sizeof(TermEntry));
+        },
+        script.delayMs);
     return 1;
 }
 
@@ -401,9 +409,10 @@ int CallServer::ReqDropTerm(std::uint64_t confId, int ownId, int targetId)
         return 0;
     if (script.reply == Reply::Default) {
         model.removeTerminal(targetId);
-        deliverText("dropped by the chair", [=](Sink& s, const char* t) {
-            s.OnIndTerLeaveConf(confId, ownId, t, targetId);
-        }, script.delayMs);
+        deliverText(
+            "dropped by the chair",
+            [=](Sink& s, const char* t) { s.OnIndTerLeaveConf(confId, ownId, t, targetId); },
+            script.delayMs);
     }
     return 1;
 }
@@ -485,8 +494,9 @@ int CallServer::ReqChangeName(std::uint64_t confId, int ownId, const char* name)
     std::string& current = model.terminals[ownId].text;
     if (script.reply == Reply::Default && current != name) {
         current = name;
-        deliverText(name, [=](Sink& s, const char* t) { s.OnIndChangeName(confId, ownId, ownId, t); },
-                    script.delayMs);
+        deliverText(
+            name, [=](Sink& s, const char* t) { s.OnIndChangeName(confId, ownId, ownId, t); },
+            script.delayMs);
     }
     return 1;
 }

@@ -94,7 +94,8 @@ void CallServerHarness::setChair(int id)
         return;
     const std::uint64_t confId = model.confId;
     const int ownId = model.ownId;
-    live->deliver([confId, ownId, id](CallServer::Sink& s) { s.OnIndChairTransfer(confId, ownId, id); });
+    live->deliver(
+        [confId, ownId, id](CallServer::Sink& s) { s.OnIndChairTransfer(confId, ownId, id); });
 }
 
 void CallServerHarness::remoteShareStart(int sharerId)
@@ -169,16 +170,17 @@ bool CallServerHarness::waitForRequest(Op op, int count, int timeoutMs, Request*
 {
     std::unique_lock<std::mutex> lock(state().mutex);
     const Request* found = nullptr;
-    const bool enough = state().journalGrew.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        int seen = 0;
-        for (const Request& request : state().journal) {
-            if (request.op == op) {
-                ++seen;
-                found = &request;
+    const bool enough = state().journalGrew.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] {
+            int seen = 0;
+            for (const Request& request : state().journal) {
+                if (request.op == op) {
+                    ++seen;
+                    found = &request;
+                }
             }
-        }
-        return seen >= count;
-    });
+            return seen >= count;
+        });
     if (enough && last)
         *last = *found;
     return enough;
@@ -240,15 +242,38 @@ std::thread::id CallServerHarness::callbackThread()
 
 const char* CallServerHarness::opName(Op op)
 {
-    static const char* const names[] = {
-        "InitStack", "FiniStack", "ReqJoinConf", "ReqExitConf", "ReqConfTermList",
-        "ReqSendAssistVideo", "IndHandUp", "IndOpenCamera", "IndCloseCamera",
-        "IndSendAssistVideoOn", "IndSendAssistVideoOff", "IndSendAssistVideoRelease",
-        "ReqChairEndConf", "ReqDropTerm", "ReqChairTransfer", "ReqLockVideo", "ReqUnLockVideo",
-        "ReqTerMute", "ReqCancelTerMute", "ReqSelectVideo", "ReservedOperation21",
-        "ReqChangeName", "ReqSendTextMsg", "IndSendAssistVideoLabel", "IndHeartBeat",
-        "ReservedOperation26", "IndP2PInfoToMC", "RspAssistVideoProxy", "ReqMuteAll",
-        "ReqLockConf", "IndRunningStatus", "NetworkChanged"};
+    static const char* const names[] = {"InitStack",
+                                        "FiniStack",
+                                        "ReqJoinConf",
+                                        "ReqExitConf",
+                                        "ReqConfTermList",
+                                        "ReqSendAssistVideo",
+                                        "IndHandUp",
+                                        "IndOpenCamera",
+                                        "IndCloseCamera",
+                                        "IndSendAssistVideoOn",
+                                        "IndSendAssistVideoOff",
+                                        "IndSendAssistVideoRelease",
+                                        "ReqChairEndConf",
+                                        "ReqDropTerm",
+                                        "ReqChairTransfer",
+                                        "ReqLockVideo",
+                                        "ReqUnLockVideo",
+                                        "ReqTerMute",
+                                        "ReqCancelTerMute",
+                                        "ReqSelectVideo",
+                                        "ReservedOperation21",
+                                        "ReqChangeName",
+                                        "ReqSendTextMsg",
+                                        "IndSendAssistVideoLabel",
+                                        "IndHeartBeat",
+                                        "ReservedOperation26",
+                                        "IndP2PInfoToMC",
+                                        "RspAssistVideoProxy",
+                                        "ReqMuteAll",
+                                        "ReqLockConf",
+                                        "IndRunningStatus",
+                                        "NetworkChanged"};
     const int index = static_cast<int>(op) - 1;
     return index >= 0 && index < 32 ? names[index] : "?";
 }

@@ -29,7 +29,8 @@ const char* lp_config_get_string(LpConfig* config, const char* section, const ch
 int lp_config_get_int(LpConfig* config, const char* section, const char* key, int default_value);
 
 /* Sets key in section (both made when missing). A NULL value removes the key. */
-void lp_config_set_string(LpConfig* config, const char* section, const char* key, const char* value);
+void lp_config_set_string(LpConfig* config, const char* section, const char* key,
+                          const char* value);
 void lp_config_set_int(LpConfig* config, const char* section, const char* key, int value);
 
 /* Frees the store and every text it handed out. NULL is fine. */

@@ -54,7 +54,8 @@ const char* IniStore::value(const std::string& section, const std::string& key) 
     return k == s->second.end() ? nullptr : k->second->c_str();
 }
 
-void IniStore::setValue(const std::string& section, const std::string& key, const std::string& value)
+void IniStore::setValue(const std::string& section, const std::string& key,
+                        const std::string& value)
 {
     m_sections[section][key] = std::make_unique<std::string>(value);
 }

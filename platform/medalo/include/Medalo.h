@@ -21,7 +21,8 @@ extern "C" {
 
 /* ---- life cycle ---- */
 
-typedef struct MediaCoreInitParam {
+typedef struct MediaCoreInitParam
+{
     int32_t reserved;    /* 0 */
     const char* baseDir; /* the program's folder; "vokengine.ini" there may describe a
                             simulated peer ([simpeer] enabled, id, project) */
@@ -38,20 +39,21 @@ enum { MEDIA_RENDER_CAMERA = 0, MEDIA_RENDER_SHARE = 4 };
 typedef void (*MediaCoreRenderCallback)(int termId, int flag, unsigned char* y, unsigned char* u,
                                         unsigned char* v, int width, int height);
 
-typedef struct MediaMulTalkParam {
-    int32_t audioEnable;      /* 1 */
-    int32_t loopback;         /* 0 */
-    int32_t shareOnlyVideo;   /* 1: only the share terminal's video is received */
+typedef struct MediaMulTalkParam
+{
+    int32_t audioEnable;    /* 1 */
+    int32_t loopback;       /* 0 */
+    int32_t shareOnlyVideo; /* 1: only the share terminal's video is received */
     int32_t userId;
-    uint8_t aecEnable;        /* audio options */
+    uint8_t aecEnable; /* audio options */
     uint8_t agcEnable;
     int32_t audioMode;
-    int32_t videoWidth;       /* 640 */
-    int32_t videoHeight;      /* 360 */
-    int32_t videoMaxKbps;     /* 800 */
-    int32_t videoMinKbps;     /* 100 */
-    int32_t rtpTimeoutMs;     /* 1000 */
-    int32_t videoFps;         /* 20 */
+    int32_t videoWidth;   /* 640 */
+    int32_t videoHeight;  /* 360 */
+    int32_t videoMaxKbps; /* 800 */
+    int32_t videoMinKbps; /* 100 */
+    int32_t rtpTimeoutMs; /* 1000 */
+    int32_t videoFps;     /* 20 */
     MediaCoreRenderCallback render;
 } MediaMulTalkParam;
 
@@ -122,13 +124,15 @@ int MediaCoreMulTalkStopPlayingFileAsMicrophone(int termId);
 /* ---- status ---- */
 
 enum { MEDIA_STATUS_MAX_STREAMS = 16 };
-typedef struct MediaStreamStatus {
+typedef struct MediaStreamStatus
+{
     int32_t termId;
     int32_t mediaType;
     int32_t kbps;
     int32_t lossPermille;
 } MediaStreamStatus;
-typedef struct MediaTalkStatus {
+typedef struct MediaTalkStatus
+{
     int32_t sendAudioKbps;
     int32_t sendVideoKbps;
     int32_t recvCount;
@@ -139,7 +143,8 @@ int MediaCoreMulTalkGetVideoRecvBitrateStatus(int streamId, int mediaType);
 int MediaCoreMulTalkGetVideoSendBitrateStatus(void);
 
 /* Speaking levels: {terminal id, level 0..100}. */
-typedef struct MediaVoiceActive {
+typedef struct MediaVoiceActive
+{
     int32_t termId;
     int32_t level;
 } MediaVoiceActive;
@@ -149,11 +154,13 @@ void MediaCoreMulTalkRegisterActiveVoiceCallBack(MediaCoreActiveVoiceCallback ca
 /* ---- P2P and relay ---- */
 
 enum { MEDIA_P2P_MAX_LOCALS = 8 };
-typedef struct MediaNetAddr {
+typedef struct MediaNetAddr
+{
     int32_t ip; /* host byte order */
     uint16_t port;
 } MediaNetAddr;
-typedef struct MediaP2pAddress {
+typedef struct MediaP2pAddress
+{
     int32_t natType;
     MediaNetAddr mapped;
     int32_t count;

@@ -43,7 +43,8 @@ int MediaCoreMulTalkSetRemoteAddress(int channel, const char* rtcpAddress, int r
     if (channel < 0 || channel >= MEDIA_CHANNEL_COUNT)
         return -1;
     return core().update([=](State& s) {
-        s.channels[channel] = MedaloHarness::Channel{text(rtcpAddress), rtcpPort, text(rtpAddress), rtpPort};
+        s.channels[channel] = MedaloHarness::Channel{text(rtcpAddress), rtcpPort, text(rtpAddress),
+                                                     rtpPort};
     });
 }
 
@@ -75,8 +76,9 @@ int MediacoreMulTalkRemoveRecStream(int termId, int mediaType)
 {
     return core().update([=](State& s) {
         auto& streams = s.recvStreams;
-        streams.erase(std::remove(streams.begin(), streams.end(), std::make_pair(termId, mediaType)),
-                      streams.end());
+        streams.erase(
+            std::remove(streams.begin(), streams.end(), std::make_pair(termId, mediaType)),
+            streams.end());
     });
 }
 
@@ -148,14 +150,38 @@ int MediaCoreInRawVideo(int streamType, int format, int width, int height,
     return core().inRawVideo(streamType, format, width, height, data, length);
 }
 
-const char** MediaCoreGetAudioCaptureDevices(void) { return core().devices(DeviceKind::Capture); }
-const char** MediaCoreGetAudioOutputDevices(void) { return core().devices(DeviceKind::Output); }
-const char** MediaCoreGetVideoDevices(void) { return core().devices(DeviceKind::Video); }
-const char* MediaCoreGetCurrentAudioCaptureDev(void) { return core().currentDevice(DeviceKind::Capture); }
-const char* MediaCoreGetCurrentVideoDev(void) { return core().currentDevice(DeviceKind::Video); }
-int MediaCoreSetAudioCaptureDev(const char* name) { return core().selectDevice(DeviceKind::Capture, name); }
-int MediaCoreSetAudioOutputDev(const char* name) { return core().selectDevice(DeviceKind::Output, name); }
-int MediaCoreSetVideoDev(const char* name) { return core().selectDevice(DeviceKind::Video, name); }
+const char** MediaCoreGetAudioCaptureDevices(void)
+{
+    return core().devices(DeviceKind::Capture);
+}
+const char** MediaCoreGetAudioOutputDevices(void)
+{
+    return core().devices(DeviceKind::Output);
+}
+const char** MediaCoreGetVideoDevices(void)
+{
+    return core().devices(DeviceKind::Video);
+}
+const char* MediaCoreGetCurrentAudioCaptureDev(void)
+{
+    return core().currentDevice(DeviceKind::Capture);
+}
+const char* MediaCoreGetCurrentVideoDev(void)
+{
+    return core().currentDevice(DeviceKind::Video);
+}
+int MediaCoreSetAudioCaptureDev(const char* name)
+{
+    return core().selectDevice(DeviceKind::Capture, name);
+}
+int MediaCoreSetAudioOutputDev(const char* name)
+{
+    return core().selectDevice(DeviceKind::Output, name);
+}
+int MediaCoreSetVideoDev(const char* name)
+{
+    return core().selectDevice(DeviceKind::Video, name);
+}
 
 int MediaCoreMulTalkRunningChgAudioRecordDev(const char* name)
 {
@@ -187,13 +213,9 @@ void MediaCoreMultalkSetSpeakerMode(int mode)
     core().update([=](State& s) { s.speakerMode = mode; }, false);
 }
 
-void MediaCoreResetAudioDevice(void)
-{
-}
+void MediaCoreResetAudioDevice(void) { }
 
-void MediaCoreMulTalkDevicesMonitor(void)
-{
-}
+void MediaCoreMulTalkDevicesMonitor(void) { }
 
 int TestMicStart(const char* device, int* level, int* peak, void*)
 {

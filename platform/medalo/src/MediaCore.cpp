@@ -30,7 +30,7 @@ int projectingPeer(const std::string& baseDir)
     if (!config)
         return 0;
     const bool projects = lp_config_get_int(config, "simpeer", "enabled", 0) == 1
-        && lp_config_get_int(config, "simpeer", "project", 0) == 1;
+                          && lp_config_get_int(config, "simpeer", "project", 0) == 1;
     const int id = lp_config_get_int(config, "simpeer", "id", 0);
     lp_config_destroy(config);
     return projects && id > 0 ? id : 0;
@@ -41,7 +41,8 @@ size_t rawVideoSize(int format, int width, int height)
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     switch (format) {
     case MEDIA_RAW_I420:
-        return pixels + 2 * static_cast<size_t>((width + 1) / 2) * static_cast<size_t>((height + 1) / 2);
+        return pixels
+               + 2 * static_cast<size_t>((width + 1) / 2) * static_cast<size_t>((height + 1) / 2);
     case MEDIA_RAW_RGB24:
         return pixels * 3;
     case MEDIA_RAW_ARGB32:
@@ -178,28 +179,32 @@ int MediaCore::startShareReceive(int termId)
 
 void MediaCore::scheduleTestPicture(int termId, unsigned generation, int step)
 {
-    post([this, termId, generation, step] {
-        MediaCoreRenderCallback render;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            const auto& receiving = m_state.shareReceive;
-            const bool wanted = generation == m_pictureGeneration
-                && std::find(receiving.begin(), receiving.end(), termId) != receiving.end();
-            if (!wanted)
-                return;
-            render = m_state.talkRunning ? m_state.talkParam.render : nullptr;
-            scheduleTestPicture(termId, generation, step + 1);
-        }
-        if (render) {
-            std::vector<unsigned char> picture = TestPicture::make(kPictureWidth, kPictureHeight, step);
-            unsigned char* y = picture.data();
-            unsigned char* u = y + kPictureWidth * kPictureHeight;
-            unsigned char* v = u + (kPictureWidth / 2) * (kPictureHeight / 2);
-            render(termId, MEDIA_RENDER_SHARE, y, u, v, kPictureWidth, kPictureHeight);
-            tsk_scribble(picture.data(), picture.size());
-            update([](MedaloHarness::State& s) { ++s.framesRendered; }, false);
-        }
-    }, step == 0 ? 0 : kPictureIntervalMs);
+    post(
+        [this, termId, generation, step] {
+            MediaCoreRenderCallback render;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const auto& receiving = m_state.shareReceive;
+                const bool wanted = generation == m_pictureGeneration
+                                    && std::find(receiving.begin(), receiving.end(), termId)
+                                           != receiving.end();
+                if (!wanted)
+                    return;
+                render = m_state.talkRunning ? m_state.talkParam.render : nullptr;
+                scheduleTestPicture(termId, generation, step + 1);
+            }
+            if (render) {
+                std::vector<unsigned char> picture = TestPicture::make(kPictureWidth,
+                                                                       kPictureHeight, step);
+                unsigned char* y = picture.data();
+                unsigned char* u = y + kPictureWidth * kPictureHeight;
+                unsigned char* v = u + (kPictureWidth / 2) * (kPictureHeight / 2);
+                render(termId, MEDIA_RENDER_SHARE, y, u, v, kPictureWidth, kPictureHeight);
+                tsk_scribble(picture.data(), picture.size());
+                update([](MedaloHarness::State& s) { ++s.framesRendered; }, false);
+            }
+        },
+        step == 0 ? 0 : kPictureIntervalMs);
 }
 
 int MediaCore::inRawVideo(int streamType, int format, int width, int height,
@@ -309,7 +314,8 @@ int MediaCore::recvBitrate(int streamId, int mediaType)
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto& streams = m_state.recvStreams;
     const bool received = std::find(streams.begin(), streams.end(),
-                                    std::make_pair(streamId, mediaType)) != streams.end();
+                                    std::make_pair(streamId, mediaType))
+                          != streams.end();
     if (!received || !m_state.talkRunning)
         return 0;
     return mediaType == MEDIA_TYPE_AUDIO ? kAudioKbps : kVideoKbps;

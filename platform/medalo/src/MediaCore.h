@@ -25,8 +25,7 @@ public:
 
     // Runs change on the record under the lock when initialised (or always when
     // needInit is false); -1 when refused.
-    template <typename Change>
-    int update(Change change, bool needInit = true)
+    template <typename Change> int update(Change change, bool needInit = true)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (needInit && !m_state.initialised)
@@ -96,7 +95,7 @@ private:
     MediaCoreActiveVoiceCallback m_activeVoice = nullptr;
     MediaCoreP2pStateCallback m_p2pState = nullptr;
     MediaP2pAddress m_localAddress{};
-    int m_peerId = 0;        // the simulated peer that projects, 0 when none
+    int m_peerId = 0; // the simulated peer that projects, 0 when none
     unsigned m_pictureGeneration = 0;
 };
 

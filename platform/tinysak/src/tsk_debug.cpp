@@ -66,7 +66,7 @@ void emit(tsk_debug_f DebugTargets::*slot, const std::string& prefix, const char
 std::string locatedPrefix(const char* kind, const char* function, const char* file, unsigned line)
 {
     return std::string(kind) + "function: \"" + (function ? function : "") + "()\" \nfile: \""
-        + (file ? file : "") + "\" \nline: \"" + std::to_string(line) + "\" \nMSG: ";
+           + (file ? file : "") + "\" \nline: \"" + std::to_string(line) + "\" \nMSG: ";
 }
 
 } // namespace
@@ -88,10 +88,22 @@ void tsk_debug_set_arg_data(const void* arg)
     t.arg = arg;
 }
 
-void tsk_debug_set_info_cb(tsk_debug_f cb) { setCallback(&DebugTargets::info, cb); }
-void tsk_debug_set_warn_cb(tsk_debug_f cb) { setCallback(&DebugTargets::warn, cb); }
-void tsk_debug_set_error_cb(tsk_debug_f cb) { setCallback(&DebugTargets::error, cb); }
-void tsk_debug_set_fatal_cb(tsk_debug_f cb) { setCallback(&DebugTargets::fatal, cb); }
+void tsk_debug_set_info_cb(tsk_debug_f cb)
+{
+    setCallback(&DebugTargets::info, cb);
+}
+void tsk_debug_set_warn_cb(tsk_debug_f cb)
+{
+    setCallback(&DebugTargets::warn, cb);
+}
+void tsk_debug_set_error_cb(tsk_debug_f cb)
+{
+    setCallback(&DebugTargets::error, cb);
+}
+void tsk_debug_set_fatal_cb(tsk_debug_f cb)
+{
+    setCallback(&DebugTargets::fatal, cb);
+}
 
 void tsk_debug_info(const char* format, ...)
 {

@@ -17,10 +17,14 @@ namespace {
 const char* levelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Debug: return "DEBUG";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warn: return "WARN";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Debug:
+        return "DEBUG";
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warn:
+        return "WARN";
+    case LogLevel::Error:
+        return "ERROR";
     }
     return "?";
 }
@@ -58,10 +62,22 @@ VokLogManage::~VokLogManage()
     qDeleteAll(m_loggers);
 }
 
-void VokLogManage::debug(const QString& text) { write(LogLevel::Debug, 0, text); }
-void VokLogManage::info(const QString& text) { write(LogLevel::Info, 0, text); }
-void VokLogManage::warn(const QString& text) { write(LogLevel::Warn, 0, text); }
-void VokLogManage::error(const QString& text) { write(LogLevel::Error, 0, text); }
+void VokLogManage::debug(const QString& text)
+{
+    write(LogLevel::Debug, 0, text);
+}
+void VokLogManage::info(const QString& text)
+{
+    write(LogLevel::Info, 0, text);
+}
+void VokLogManage::warn(const QString& text)
+{
+    write(LogLevel::Warn, 0, text);
+}
+void VokLogManage::error(const QString& text)
+{
+    write(LogLevel::Error, 0, text);
+}
 
 Log4Qt::Logger* VokLogManage::moduleLogger(int module)
 {
@@ -102,12 +118,13 @@ QString VokLogManage::logFilePath() const
 QString VokLogManage::filePathFor(QString folder)
 {
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/logs");
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                 + QStringLiteral("/logs");
     QString app = QCoreApplication::applicationName();
     if (app.isEmpty())
         app = QStringLiteral("lumadock");
     return folder + QLatin1Char('/') + app + QLatin1Char('_')
-        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+           + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
 void VokLogManage::openFileLocked()
@@ -123,7 +140,8 @@ void VokLogManage::openFileLocked()
 void VokLogManage::write(LogLevel level, int module, const QString& text)
 {
     const QString line = QStringLiteral("%1 [%2] [%3] %4")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                             .arg(QDateTime::currentDateTime().toString(
+                                      QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                                   QLatin1String(levelName(level)))
                              .arg(module)
                              .arg(text);

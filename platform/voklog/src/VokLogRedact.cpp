@@ -9,9 +9,10 @@ namespace {
 const QRegularExpression& secretKeyPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9_.-]*(password|passwd|pwd|passcode|token|secret|digest|md5|"
-                       "verifycode|verify_code|smscode|authcode|checkcode|vcode|privatekey|private_key|prikey)"
-                       "[A-Za-z0-9_]*$"),
+        QStringLiteral(
+            "^[A-Za-z0-9_.-]*(password|passwd|pwd|passcode|token|secret|digest|md5|"
+            "verifycode|verify_code|smscode|authcode|checkcode|vcode|privatekey|private_key|prikey)"
+            "[A-Za-z0-9_]*$"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -19,8 +20,8 @@ const QRegularExpression& secretKeyPattern()
 // key=value (value up to & or white space) or "key":"value" / "key":value.
 const QRegularExpression& pairPattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("(\"?)([A-Za-z0-9_.-]+)(\"?\\s*[=:]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^&\\s,;}\"]*)"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "(\"?)([A-Za-z0-9_.-]+)(\"?\\s*[=:]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^&\\s,;}\"]*)"));
     return pattern;
 }
 
@@ -48,7 +49,8 @@ QString VokLogRedact::redact(const QString& text)
             continue;
         }
         out += text.midRef(last, m.capturedStart(4) - last);
-        out += m.captured(4).startsWith(QLatin1Char('"')) ? QStringLiteral("\"***\"") : QStringLiteral("***");
+        out += m.captured(4).startsWith(QLatin1Char('"')) ? QStringLiteral("\"***\"")
+                                                          : QStringLiteral("***");
         last = m.capturedEnd(4);
         from = last;
     }

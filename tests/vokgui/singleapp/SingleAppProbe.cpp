@@ -24,7 +24,8 @@ void SingleAppProbe::setQuitAfterReport(bool quit)
 
 void SingleAppProbe::report(const QByteArray& tag, const QStringList& values)
 {
-    const QByteArray json = QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact);
+    const QByteArray json =
+        QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact);
     std::fprintf(stdout, "%s %s\n", tag.constData(), json.constData());
     std::fflush(stdout);
 }

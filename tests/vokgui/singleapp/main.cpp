@@ -7,11 +7,14 @@
 
 int main(int argc, char* argv[])
 {
-    const QString name = qEnvironmentVariable("SINGLEAPP_NAME", QStringLiteral("lumadock-singleapp-test"));
+    const QString name = qEnvironmentVariable("SINGLEAPP_NAME",
+                                              QStringLiteral("lumadock-singleapp-test"));
     const bool sharedMemory = qEnvironmentVariable("SINGLEAPP_MODE") == QLatin1String("shm");
     // The shared-memory check runs beside the socket one; a socket of its own keeps
     // the two apart.
-    const QString socketName = sharedMemory ? name + QString::number(QCoreApplication::applicationPid()) : name;
+    const QString socketName = sharedMemory
+                                   ? name + QString::number(QCoreApplication::applicationPid())
+                                   : name;
     SingleAppProbe app(socketName, argc, argv);
     const bool running = sharedMemory ? app.checkSharedMemory(name, argc, argv) : app.isRunning();
     if (running)

@@ -4,7 +4,10 @@
 #include "middleware/EngineLog.h"
 #include "middleware/VokEngineCore.h"
 
-DualStream::DualStream(VokEngineCore& core) : m_core(core) {}
+DualStream::DualStream(VokEngineCore& core)
+    : m_core(core)
+{
+}
 
 void DualStream::reset()
 {
@@ -46,8 +49,8 @@ void DualStream::toSending()
         client->IndSendAssistVideoOn(m_core.confId.load(), own);
     if (media != nullptr) {
         const EngineOptions& options = m_core.options();
-        media->shareSendStart(own, ShareSendOptions{options.threeScreenChannelEnable,
-                                                    options.screenDevSupport});
+        media->shareSendStart(
+            own, ShareSendOptions{options.threeScreenChannelEnable, options.screenDevSupport});
     }
     m_state = kDualStatusSendingStream;
     VOK_INFO("kDualStatusSendingStream.");

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-ReceiveChannels::ReceiveChannels(VokEngineCore& core) : m_core(core)
+ReceiveChannels::ReceiveChannels(VokEngineCore& core)
+    : m_core(core)
 {
     clear();
 }

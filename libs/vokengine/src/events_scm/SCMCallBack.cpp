@@ -15,15 +15,17 @@ std::string copyText(const char* text)
 
 void copyPorts(const ICALLSERVER::MediaPorts& ports, int (&out)[10])
 {
-    const int values[10] = {ports.a_rtp,  ports.a_rtcp,  ports.v_rtp,  ports.v_rtcp,
-                            ports.v2_rtp, ports.v2_rtcp, ports.v3_rtp, ports.v3_rtcp,
-                            ports.d_rtp,  ports.d_rtcp};
+    const int values[10] = {ports.a_rtp,   ports.a_rtcp, ports.v_rtp,   ports.v_rtcp, ports.v2_rtp,
+                            ports.v2_rtcp, ports.v3_rtp, ports.v3_rtcp, ports.d_rtp,  ports.d_rtcp};
     std::memcpy(out, values, sizeof out);
 }
 
 } // namespace
 
-SCMCallBack::SCMCallBack(VokEngineCore& core) : m_core(core) {}
+SCMCallBack::SCMCallBack(VokEngineCore& core)
+    : m_core(core)
+{
+}
 
 void SCMCallBack::push(const char* operation, std::unique_ptr<ScmEvent> event)
 {
@@ -76,8 +78,7 @@ void SCMCallBack::OnRspJoinConf(bool ok, std::uint64_t confId, int termId, const
 
 void SCMCallBack::OnRspConfTermList(bool ok, std::uint64_t confId, int ownId, int chairId,
                                     int dualTermId, int confLocked,
-                                    const ICALLSERVER::TermEntry* list, int count,
-                                    const char* text)
+                                    const ICALLSERVER::TermEntry* list, int count, const char* text)
 {
     auto event = std::make_unique<ScmEvent>(kScmRspConfTermList);
     event->ok = ok;
@@ -116,8 +117,8 @@ void SCMCallBack::OnRspSendAssistantVideo(bool ok, std::uint64_t confId, int ter
     push("SCMCallBack::OnRspSendAssistantVideo", std::move(event));
 }
 
-void SCMCallBack::OnIndNewTerJoinConf(std::uint64_t confId, int ownId, const char* name,
-                                      int termId, bool muted, bool cameraOn)
+void SCMCallBack::OnIndNewTerJoinConf(std::uint64_t confId, int ownId, const char* name, int termId,
+                                      bool muted, bool cameraOn)
 {
     auto event = std::make_unique<ScmEvent>(kScmNewTerJoinConf);
     event->confId = confId;
@@ -129,8 +130,7 @@ void SCMCallBack::OnIndNewTerJoinConf(std::uint64_t confId, int ownId, const cha
     push("SCMCallBack::OnIndNewTerJoinConf", std::move(event));
 }
 
-void SCMCallBack::OnIndTerLeaveConf(std::uint64_t confId, int ownId, const char* reason,
-                                    int termId)
+void SCMCallBack::OnIndTerLeaveConf(std::uint64_t confId, int ownId, const char* reason, int termId)
 {
     auto event = std::make_unique<ScmEvent>(kScmTerLeaveConf);
     event->confId = confId;
@@ -283,20 +283,20 @@ void SCMCallBack::OnIndAssistVideolabelClear(std::uint64_t confId, int ownId, in
 
 void SCMCallBack::OnIndSendAssistVideolabel(std::uint64_t confId, int ownId, int labelterId,
                                             int operateType, int lableType, int lableSize,
-                                            int lableColor, int lineType, int leftUpX,
-                                            int leftUpY, int rightDownX, int rightDownY,
-                                            int resolutionX, int resolutionY)
+                                            int lableColor, int lineType, int leftUpX, int leftUpY,
+                                            int rightDownX, int rightDownY, int resolutionX,
+                                            int resolutionY)
 {
     auto event = std::make_unique<ScmEvent>(kScmSendAssistVideolabel);
     event->confId = confId;
     event->a = ownId;
-    event->label = ScreenLableAttr{labelterId, operateType, 0,       lableType,  lableSize,
-                                   lableColor, lineType,    leftUpX, leftUpY,    rightDownX,
+    event->label = ScreenLableAttr{labelterId, operateType, 0,          lableType, lableSize,
+                                   lableColor, lineType,    leftUpX,    leftUpY,   rightDownX,
                                    rightDownY, resolutionX, resolutionY};
     VOK_INFO("labelterId=%d,operateType=%d,lableType=%d,lableSize=%d,lableColor=%d,lineType=%d,"
              "x=%d,y=%d,x=%d,y=%d,rx=%d,ry=%d",
-             labelterId, operateType, lableType, lableSize, lableColor, lineType, leftUpX,
-             leftUpY, rightDownX, rightDownY, resolutionX, resolutionY);
+             labelterId, operateType, lableType, lableSize, lableColor, lineType, leftUpX, leftUpY,
+             rightDownX, rightDownY, resolutionX, resolutionY);
     push("SCMCallBack::OnIndSendAssistVideolabel", std::move(event));
 }
 

@@ -54,10 +54,10 @@ public:
                            int count) override;
     void IndTextMsgToTers(std::uint64_t confId, int senderId, const char* text) override;
     void OnIndAssistVideolabelClear(std::uint64_t confId, int ownId, int termId) override;
-    void OnIndSendAssistVideolabel(std::uint64_t confId, int ownId, int labelterId,
-                                   int operateType, int lableType, int lableSize, int lableColor,
-                                   int lineType, int leftUpX, int leftUpY, int rightDownX,
-                                   int rightDownY, int resolutionX, int resolutionY) override;
+    void OnIndSendAssistVideolabel(std::uint64_t confId, int ownId, int labelterId, int operateType,
+                                   int lableType, int lableSize, int lableColor, int lineType,
+                                   int leftUpX, int leftUpY, int rightDownX, int rightDownY,
+                                   int resolutionX, int resolutionY) override;
     void OnReqAssistVideoProxy(std::uint64_t confId, int ownId, int applicantId) override;
     void OnIndTerMuteAll(std::uint64_t confId, int ownId, bool mute) override;
     void OnIndTermStatusToTerm(std::uint64_t confId, int termId, int statusTermId, int statusId,

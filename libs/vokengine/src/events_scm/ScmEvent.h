@@ -46,7 +46,10 @@ enum ScmEventId {
 // A call-signalling notice or answer with its copied arguments.
 struct ScmEvent : EngineEvent
 {
-    explicit ScmEvent(int32_t eventId) : EngineEvent(eventId) {}
+    explicit ScmEvent(int32_t eventId)
+        : EngineEvent(eventId)
+    {
+    }
 
     bool ok = false;
     uint64_t confId = 0;
@@ -56,8 +59,8 @@ struct ScmEvent : EngineEvent
     int d = 0;
     int e = 0;
     std::string text;
-    std::string address;     // media processor address
-    int ports[10] = {};      // a_rtp, a_rtcp, v_rtp, v_rtcp, v2.., v3.., d_rtp, d_rtcp
+    std::string address; // media processor address
+    int ports[10] = {};  // a_rtp, a_rtcp, v_rtp, v_rtcp, v2.., v3.., d_rtp, d_rtcp
     std::vector<_VokTermInfo> terms;
     EngineNetAddr mapped;
     std::vector<EngineNetAddr> locals;

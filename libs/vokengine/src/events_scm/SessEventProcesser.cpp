@@ -274,8 +274,8 @@ void SessEventProcesser::onInConfNotice(VokEngineCore& core, ScmEvent& event)
         break;
     case kScmSendLimits:
         if (event.b != event.a)
-            core.notify(&CB::onOtherTerChangeHighVideoSts, &OB::onOtherTerChangeHighVideoSts,
-                        conf, event.a, event.b, false);
+            core.notify(&CB::onOtherTerChangeHighVideoSts, &OB::onOtherTerChangeHighVideoSts, conf,
+                        event.a, event.b, false);
         break;
     case kScmReOpenMediaPort:
         core.setRemoteAddresses(event.address, event.ports);

@@ -3,6 +3,7 @@
 #include "tsk_time.h"
 
 EngineEvent::EngineEvent(int32_t eventId)
-    : time(static_cast<int32_t>(tsk_time_now_s())), id(eventId)
+    : time(static_cast<int32_t>(tsk_time_now_s()))
+    , id(eventId)
 {
 }

@@ -50,8 +50,7 @@ bool EngineLog::open(const std::filesystem::path& baseFolder, std::time_t startT
     tsk_debug_info("*****************************welcome********************************");
     tsk_debug_info("VokEngine Version: %s.%s.%s Build:  %s,%s)", "0", "5", "33", __DATE__,
                    __TIME__);
-    tsk_debug_info("VokEngine Runing Time: %s.",
-                   localTime(startTime, "%Y-%m-%d-%H.%M.%S").c_str());
+    tsk_debug_info("VokEngine Runing Time: %s.", localTime(startTime, "%Y-%m-%d-%H.%M.%S").c_str());
     return true;
 }
 

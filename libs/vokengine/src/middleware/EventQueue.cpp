@@ -8,7 +8,11 @@ namespace {
 class QueueLock
 {
 public:
-    explicit QueueLock(tsk_mutex_handle_t* mutex) : m_mutex(mutex) { tsk_mutex_lock(m_mutex); }
+    explicit QueueLock(tsk_mutex_handle_t* mutex)
+        : m_mutex(mutex)
+    {
+        tsk_mutex_lock(m_mutex);
+    }
     ~QueueLock() { tsk_mutex_unlock(m_mutex); }
     QueueLock(const QueueLock&) = delete;
     QueueLock& operator=(const QueueLock&) = delete;
@@ -19,7 +23,11 @@ private:
 
 } // namespace
 
-EventQueue::EventQueue() : m_list(tsk_list_create()), m_mutex(tsk_mutex_create()) {}
+EventQueue::EventQueue()
+    : m_list(tsk_list_create())
+    , m_mutex(tsk_mutex_create())
+{
+}
 
 EventQueue::~EventQueue()
 {

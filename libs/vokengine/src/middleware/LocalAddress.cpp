@@ -52,8 +52,8 @@ std::optional<std::vector<NetInterface>> systemInterfaces()
             if (ll->sll_halen == 6) {
                 char mac[13] = {};
                 std::snprintf(mac, sizeof mac, "%02X%02X%02X%02X%02X%02X", ll->sll_addr[0],
-                              ll->sll_addr[1], ll->sll_addr[2], ll->sll_addr[3],
-                              ll->sll_addr[4], ll->sll_addr[5]);
+                              ll->sll_addr[1], ll->sll_addr[2], ll->sll_addr[3], ll->sll_addr[4],
+                              ll->sll_addr[5]);
                 macs[it->ifa_name] = mac;
             }
             continue;
@@ -110,13 +110,24 @@ void copyField(char (&field)[64], const std::string& text)
 } // namespace
 
 LocalAddress::LocalAddress()
-    : m_lister(systemInterfaces), m_route(systemRoute), m_gateway(systemGateway)
+    : m_lister(systemInterfaces)
+    , m_route(systemRoute)
+    , m_gateway(systemGateway)
 {
 }
 
-void LocalAddress::setInterfaceLister(InterfaceLister lister) { m_lister = std::move(lister); }
-void LocalAddress::setRouteFinder(RouteFinder finder) { m_route = std::move(finder); }
-void LocalAddress::setGatewayFinder(GatewayFinder finder) { m_gateway = std::move(finder); }
+void LocalAddress::setInterfaceLister(InterfaceLister lister)
+{
+    m_lister = std::move(lister);
+}
+void LocalAddress::setRouteFinder(RouteFinder finder)
+{
+    m_route = std::move(finder);
+}
+void LocalAddress::setGatewayFinder(GatewayFinder finder)
+{
+    m_gateway = std::move(finder);
+}
 
 bool LocalAddress::isVpn(const NetInterface& itf)
 {

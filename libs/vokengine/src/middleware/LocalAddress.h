@@ -11,9 +11,9 @@ struct _VokE_NetAdaptInfo;
 struct NetInterface
 {
     std::string name;
-    std::string ip;           // dotted IPv4, empty when the interface has none
+    std::string ip; // dotted IPv4, empty when the interface has none
     std::string mask;
-    std::string mac;          // 12 upper-case hexadecimal digits, empty when unknown
+    std::string mac; // 12 upper-case hexadecimal digits, empty when unknown
     bool pointToPoint = false;
 };
 

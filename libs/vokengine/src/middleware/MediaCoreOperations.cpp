@@ -53,7 +53,10 @@ int MediaCoreOperations::streamInit(const StreamSetup& setup)
     return MediaCoreMulTalkInit(&param);
 }
 
-int MediaCoreOperations::talkStart() { return MediaCoreMulTalkStart(); }
+int MediaCoreOperations::talkStart()
+{
+    return MediaCoreMulTalkStart();
+}
 
 int MediaCoreOperations::talkStop()
 {
@@ -105,7 +108,10 @@ int MediaCoreOperations::setSendVideo(int stream, bool on)
     return MediaCoreMulTalkSetSendVideo(stream, on ? 1 : 0);
 }
 
-int MediaCoreOperations::setSendAudio(bool on) { return MediaCoreMulTalkSetSendAudio(on ? 1 : 0); }
+int MediaCoreOperations::setSendAudio(bool on)
+{
+    return MediaCoreMulTalkSetSendAudio(on ? 1 : 0);
+}
 
 int MediaCoreOperations::setRemoteAddress(int channel, const char* rtcpIp, int rtcpPort,
                                           const char* rtpIp, int rtpPort)
@@ -113,12 +119,30 @@ int MediaCoreOperations::setRemoteAddress(int channel, const char* rtcpIp, int r
     return MediaCoreMulTalkSetRemoteAddress(channel, rtcpIp, rtcpPort, rtpIp, rtpPort);
 }
 
-const char** MediaCoreOperations::audioCaptureDevices() { return MediaCoreGetAudioCaptureDevices(); }
-const char** MediaCoreOperations::audioOutputDevices() { return MediaCoreGetAudioOutputDevices(); }
-const char** MediaCoreOperations::cameraDevices() { return MediaCoreGetVideoDevices(); }
-const char* MediaCoreOperations::currentCaptureDevice() { return MediaCoreGetCurrentAudioCaptureDev(); }
-const char* MediaCoreOperations::currentCamera() { return MediaCoreGetCurrentVideoDev(); }
-int MediaCoreOperations::setCaptureDevice(const char* name) { return MediaCoreSetAudioCaptureDev(name); }
+const char** MediaCoreOperations::audioCaptureDevices()
+{
+    return MediaCoreGetAudioCaptureDevices();
+}
+const char** MediaCoreOperations::audioOutputDevices()
+{
+    return MediaCoreGetAudioOutputDevices();
+}
+const char** MediaCoreOperations::cameraDevices()
+{
+    return MediaCoreGetVideoDevices();
+}
+const char* MediaCoreOperations::currentCaptureDevice()
+{
+    return MediaCoreGetCurrentAudioCaptureDev();
+}
+const char* MediaCoreOperations::currentCamera()
+{
+    return MediaCoreGetCurrentVideoDev();
+}
+int MediaCoreOperations::setCaptureDevice(const char* name)
+{
+    return MediaCoreSetAudioCaptureDev(name);
+}
 
 int MediaCoreOperations::setOutputDevice(const char* name)
 {
@@ -142,8 +166,14 @@ int MediaCoreOperations::runningChangeOutputDevice(const char* name)
     return MediaCoreMulTalkRunningChgAudioPlayoutDev(name);
 }
 
-void MediaCoreOperations::setSpeakerLevel(int level) { SetSpeakerLevel(level); }
-int MediaCoreOperations::speakerLevel() { return GetSpeakerLevel(); }
+void MediaCoreOperations::setSpeakerLevel(int level)
+{
+    SetSpeakerLevel(level);
+}
+int MediaCoreOperations::speakerLevel()
+{
+    return GetSpeakerLevel();
+}
 
 int MediaCoreOperations::micTestStart(const char* device, int* level, int* peak, void* context)
 {
@@ -174,7 +204,10 @@ int MediaCoreOperations::previewStart(const char* device, void* window)
     return MediaCoreStartVideoPre1(device, window);
 }
 
-int MediaCoreOperations::previewStop() { return MediaCoreStopVideoPre1(); }
+int MediaCoreOperations::previewStop()
+{
+    return MediaCoreStopVideoPre1();
+}
 
 void MediaCoreOperations::registerActiveVoice(VokActiveVoiceCallBack callback)
 {
@@ -189,7 +222,7 @@ int MediaCoreOperations::talkStatus(_StreamInfo* info)
     std::memset(info, 0, sizeof *info);
     std::strcpy(info->audioCodec, "opus");
     std::strcpy(info->videoCodec, "h264");
-    const int count = status.recvCount < 0 ? 0
+    const int count = status.recvCount < 0                          ? 0
                       : status.recvCount > MEDIA_STATUS_MAX_STREAMS ? MEDIA_STATUS_MAX_STREAMS
                                                                     : status.recvCount;
     for (int i = 0; i < count; ++i) {
@@ -209,7 +242,10 @@ int MediaCoreOperations::recvBitrate(int streamId, int mediaType)
     return MediaCoreMulTalkGetVideoRecvBitrateStatus(streamId, mediaType);
 }
 
-int MediaCoreOperations::setP2PAvailable(bool on) { return SetP2pAvailable(on ? 1 : 0); }
+int MediaCoreOperations::setP2PAvailable(bool on)
+{
+    return SetP2pAvailable(on ? 1 : 0);
+}
 
 int MediaCoreOperations::readP2PAddress()
 {
@@ -219,7 +255,7 @@ int MediaCoreOperations::readP2PAddress()
     P2PAddressBlock block;
     block.natType = address.natType;
     block.mapped = EngineNetAddr{address.mapped.ip, address.mapped.port};
-    block.count = address.count < 0 ? 0
+    block.count = address.count < 0                             ? 0
                   : address.count > P2PAddressBlock::kMaxLocals ? P2PAddressBlock::kMaxLocals
                                                                 : address.count;
     for (int i = 0; i < block.count; ++i)
@@ -247,9 +283,18 @@ int MediaCoreOperations::setP2PStateCallback(P2PStateCallBack callback)
     return SetP2pStateCallback(callback);
 }
 
-int MediaCoreOperations::requestKeyFrame(int peerId) { return MediaCoreRequestKeyFrame(peerId); }
-int MediaCoreOperations::relayEnable(bool on) { return SetRelayEnable(on ? 1 : 0); }
-int MediaCoreOperations::relayServerAddress(const char* address) { return SetRelayServerAddress(address); }
+int MediaCoreOperations::requestKeyFrame(int peerId)
+{
+    return MediaCoreRequestKeyFrame(peerId);
+}
+int MediaCoreOperations::relayEnable(bool on)
+{
+    return SetRelayEnable(on ? 1 : 0);
+}
+int MediaCoreOperations::relayServerAddress(const char* address)
+{
+    return SetRelayServerAddress(address);
+}
 
 int MediaCoreOperations::sendVideoStreamsEnable(int level)
 {
@@ -263,7 +308,10 @@ int MediaCoreOperations::sendVideoStreamsEnable(int level)
     return 0;
 }
 
-int MediaCoreOperations::requestSendVideo(int level) { return SetReqSendVideo(level); }
+int MediaCoreOperations::requestSendVideo(int level)
+{
+    return SetReqSendVideo(level);
+}
 
 int MediaCoreOperations::playFileAsMic(const char* file)
 {
@@ -281,5 +329,11 @@ void MediaCoreOperations::rawVideoInput(int streamType, int format, int width, i
     MediaCoreInRawVideo(streamType, format, width, height, data, length);
 }
 
-void MediaCoreOperations::speakerMode(int mode) { MediaCoreMultalkSetSpeakerMode(mode); }
-void MediaCoreOperations::resetAudioDevice() { MediaCoreResetAudioDevice(); }
+void MediaCoreOperations::speakerMode(int mode)
+{
+    MediaCoreMultalkSetSpeakerMode(mode);
+}
+void MediaCoreOperations::resetAudioDevice()
+{
+    MediaCoreResetAudioDevice();
+}

@@ -55,8 +55,8 @@ public:
     int requestSendVideo(int level) override;
     int playFileAsMic(const char* file) override;
     int stopPlayFileAsMic() override;
-    void rawVideoInput(int streamType, int format, int width, int height,
-                       const unsigned char* data, int length) override;
+    void rawVideoInput(int streamType, int format, int width, int height, const unsigned char* data,
+                       int length) override;
     void speakerMode(int mode) override;
     void resetAudioDevice() override;
 };

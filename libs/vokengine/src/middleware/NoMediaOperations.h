@@ -32,7 +32,7 @@ public:
     int setCamera(const char*) override { return 0; }
     int runningChangeCaptureDevice(const char*) override { return 0; }
     int runningChangeOutputDevice(const char*) override { return 0; }
-    void setSpeakerLevel(int) override {}
+    void setSpeakerLevel(int) override { }
     int speakerLevel() override { return 100; }
     int micTestStart(const char*, int*, int*, void*) override { return 0; }
     int micTestStop() override { return 0; }
@@ -40,7 +40,7 @@ public:
     int speakerTestStop() override { return 0; }
     int previewStart(const char*, void*) override { return 0; }
     int previewStop() override { return 0; }
-    void registerActiveVoice(VokActiveVoiceCallBack) override {}
+    void registerActiveVoice(VokActiveVoiceCallBack) override { }
     int talkStatus(_StreamInfo*) override { return 0; }
     int recvBitrate(int, int) override { return 0; }
 
@@ -55,7 +55,7 @@ public:
     int requestSendVideo(int) override { return 0; }
     int playFileAsMic(const char*) override { return 0; }
     int stopPlayFileAsMic() override { return 0; }
-    void rawVideoInput(int, int, int, int, const unsigned char*, int) override {}
-    void speakerMode(int) override {}
-    void resetAudioDevice() override {}
+    void rawVideoInput(int, int, int, int, const unsigned char*, int) override { }
+    void speakerMode(int) override { }
+    void resetAudioDevice() override { }
 };

@@ -39,8 +39,8 @@ int TerminalCache::add(int termId)
 
 int TerminalCache::remove(int termId)
 {
-    const auto place =
-        termId > 0 ? std::find(m_places.begin(), m_places.end(), termId) : m_places.end();
+    const auto place = termId > 0 ? std::find(m_places.begin(), m_places.end(), termId)
+                                  : m_places.end();
     if (place == m_places.end()) {
         VOK_INFO("delete termid err.");
         return -1;

@@ -36,19 +36,22 @@ enum UserEventId {
 // A queued C API verb with its copied arguments. Each verb fills the fields it uses.
 struct UserEvent : EngineEvent
 {
-    explicit UserEvent(int32_t eventId) : EngineEvent(eventId) {}
+    explicit UserEvent(int32_t eventId)
+        : EngineEvent(eventId)
+    {
+    }
 
     uint64_t confId = 0;
-    int termId = 0;          // the verb's terminal (own, target or applicant side)
-    int targetId = 0;        // a second terminal: the applicant, the status type
-    int value = 0;           // a number: the status value, the user id
-    bool flag = false;       // up, mute, lock, agree, muted
-    bool flag2 = false;      // camera on
+    int termId = 0;     // the verb's terminal (own, target or applicant side)
+    int targetId = 0;   // a second terminal: the applicant, the status type
+    int value = 0;      // a number: the status value, the user id
+    bool flag = false;  // up, mute, lock, agree, muted
+    bool flag2 = false; // camera on
     uint64_t ipAndPort = 0;
     VokWindowHandle wnd = 0;
-    std::string text;        // reason, password, message or status text
-    bool hasText = false;    // false when the caller gave no text (sent on as null)
-    std::string text2;       // nick name
+    std::string text;     // reason, password, message or status text
+    bool hasText = false; // false when the caller gave no text (sent on as null)
+    std::string text2;    // nick name
     std::vector<std::string> relays;
     std::vector<_RVideoParam> videos;
     std::vector<int> targets;

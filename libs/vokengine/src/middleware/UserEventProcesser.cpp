@@ -68,11 +68,10 @@ void UserEventProcesser::initMC(VokEngineCore& core, UserEvent& event)
     for (const std::string& relay : event.relays)
         relays.push_back(relay.c_str());
     ICALLSERVER::ICallServer* client = core.client.load();
-    const int result = client == nullptr
-                           ? 0
-                           : client->InitStack(event.value, relays.data(),
-                                               static_cast<int>(relays.size()), ipAndPort,
-                                               core.baseFolder().c_str());
+    const int result = client == nullptr ? 0
+                                         : client->InitStack(event.value, relays.data(),
+                                                             static_cast<int>(relays.size()),
+                                                             ipAndPort, core.baseFolder().c_str());
     if (result < 1) {
         VOK_INFO("%s:%d giCallServer->InitStack return error,errnbr=%d", __func__, __LINE__,
                  result);
@@ -264,8 +263,8 @@ void UserEventProcesser::inConfVerb(VokEngineCore& core, UserEvent& event)
                  l.resolution_x, l.resolution_y);
         client->IndSendAssistVideoLabel(event.confId, event.termId, l.operateType, l.lableType,
                                         l.lableSize, l.lableColor, l.lineType, l.leftupPoints_x,
-                                        l.leftupPoints_y, l.rightdownPoints_x,
-                                        l.rightdownPoints_y, l.resolution_x, l.resolution_y);
+                                        l.leftupPoints_y, l.rightdownPoints_x, l.rightdownPoints_y,
+                                        l.resolution_x, l.resolution_y);
         break;
     case kUserSendConfMessage:
         client->ReqSendTextMsg(event.confId, event.termId, event.targets.data(),

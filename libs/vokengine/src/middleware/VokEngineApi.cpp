@@ -169,8 +169,8 @@ int VokEngine_SetRelayServer(char* address)
     return 0;
 }
 
-int VokEngine_ReqJoinConf(uint64_t confId, const char* password, const char* nickName,
-                          int paasUid, VokWindowHandle, bool muted, bool cameraOn)
+int VokEngine_ReqJoinConf(uint64_t confId, const char* password, const char* nickName, int paasUid,
+                          VokWindowHandle, bool muted, bool cameraOn)
 {
     if (core().status != GSTATUS_IDLE) {
         VOK_ERROR("%s %d:eng status != GSTATUS_IDLE", __func__, __LINE__);
@@ -230,14 +230,38 @@ int VokEngine_HandUp(bool up)
     return queueConf(kUserHandUp, 0, 0, up, __func__);
 }
 
-int VokEngine_DropTerm(int termId) { return queueTerm(kUserDropTerm, termId, __func__); }
-int VokEngine_MasterTransfer(int termId) { return queueTerm(kUserMasterTransfer, termId, __func__); }
-int VokEngine_AudioRecMute(int termId) { return queueTerm(kUserAudioRecMute, termId, __func__); }
-int VokEngine_AudioRecUnMute(int termId) { return queueTerm(kUserAudioRecUnMute, termId, __func__); }
-int VokEngine_LockVideo(uint64_t, int, int termId) { return queueTerm(kUserLockVideo, termId, __func__); }
-int VokEngine_UnLockVideo(uint64_t, int, int termId) { return queueTerm(kUserUnLockVideo, termId, __func__); }
-int VokEngine_OpenCamera(void) { return queueVerb(makeEvent(kUserOpenCamera), __func__); }
-int VokEngine_CloseCamera(void) { return queueVerb(makeEvent(kUserCloseCamera), __func__); }
+int VokEngine_DropTerm(int termId)
+{
+    return queueTerm(kUserDropTerm, termId, __func__);
+}
+int VokEngine_MasterTransfer(int termId)
+{
+    return queueTerm(kUserMasterTransfer, termId, __func__);
+}
+int VokEngine_AudioRecMute(int termId)
+{
+    return queueTerm(kUserAudioRecMute, termId, __func__);
+}
+int VokEngine_AudioRecUnMute(int termId)
+{
+    return queueTerm(kUserAudioRecUnMute, termId, __func__);
+}
+int VokEngine_LockVideo(uint64_t, int, int termId)
+{
+    return queueTerm(kUserLockVideo, termId, __func__);
+}
+int VokEngine_UnLockVideo(uint64_t, int, int termId)
+{
+    return queueTerm(kUserUnLockVideo, termId, __func__);
+}
+int VokEngine_OpenCamera(void)
+{
+    return queueVerb(makeEvent(kUserOpenCamera), __func__);
+}
+int VokEngine_CloseCamera(void)
+{
+    return queueVerb(makeEvent(kUserCloseCamera), __func__);
+}
 
 int VokEngine_ChairEndConf(uint64_t confId, int termId)
 {
@@ -440,8 +464,8 @@ int VokEngine_InVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format
                                int height, char* const planes[], int* const lengths)
 {
     MediaOperations* current = media();
-    if (current == nullptr || planes == nullptr || lengths == nullptr || width <= 0
-        || height <= 0 || planes[0] == nullptr) {
+    if (current == nullptr || planes == nullptr || lengths == nullptr || width <= 0 || height <= 0
+        || planes[0] == nullptr) {
         VOK_ERROR("%s bad raw video arguments.", __func__);
         return -1;
     }
@@ -468,8 +492,8 @@ int VokEngine_InVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format
     }
     if (total > INT32_MAX)
         return -1;
-    const bool contiguous =
-        planes[1] == planes[0] + lengths[0] && planes[2] == planes[1] + lengths[1];
+    const bool contiguous = planes[1] == planes[0] + lengths[0]
+                            && planes[2] == planes[1] + lengths[1];
     if (contiguous) {
         current->rawVideoInput(type, format, width, height,
                                reinterpret_cast<const unsigned char*>(planes[0]),
@@ -548,9 +572,24 @@ int VokEngine_StartSendVideoDebug(int level)
     return 0;
 }
 
-int VokEngine_StopVideoPreview(void) { return 0; }
-int VokEngine_SetMtuSize(int) { return 0; }
-void VokEngineRunningChgUSBVCapDev(const char*) {}
-int VokEngine_InAudioRawStream(int, int, char*, char*) { return 0; }
-int VokEngine_SetAndroidObjects(void*, void*, void*) { return 0; }
-int VokEngine_MobileNetworkTypeNotify(NETWORK_TYPE_CLASS) { return 0; }
+int VokEngine_StopVideoPreview(void)
+{
+    return 0;
+}
+int VokEngine_SetMtuSize(int)
+{
+    return 0;
+}
+void VokEngineRunningChgUSBVCapDev(const char*) { }
+int VokEngine_InAudioRawStream(int, int, char*, char*)
+{
+    return 0;
+}
+int VokEngine_SetAndroidObjects(void*, void*, void*)
+{
+    return 0;
+}
+int VokEngine_MobileNetworkTypeNotify(NETWORK_TYPE_CLASS)
+{
+    return 0;
+}

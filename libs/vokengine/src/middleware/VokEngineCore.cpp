@@ -30,7 +30,9 @@ VokEngineCore& VokEngineCore::instance()
 }
 
 VokEngineCore::VokEngineCore()
-    : dual(*this), channels(*this), m_engineMutex(tsk_mutex_create())
+    : dual(*this)
+    , channels(*this)
+    , m_engineMutex(tsk_mutex_create())
 {
 }
 
@@ -61,8 +63,14 @@ VokRenderCallBack VokEngineCore::renderCallBack() const
     return table != nullptr ? table->onRenderCallBack : nullptr;
 }
 
-void VokEngineCore::lock() { tsk_mutex_lock(m_engineMutex); }
-void VokEngineCore::unlock() { tsk_mutex_unlock(m_engineMutex); }
+void VokEngineCore::lock()
+{
+    tsk_mutex_lock(m_engineMutex);
+}
+void VokEngineCore::unlock()
+{
+    tsk_mutex_unlock(m_engineMutex);
+}
 
 bool VokEngineCore::onWorkerThread() const
 {
@@ -215,8 +223,7 @@ void VokEngineCore::pass()
         VOK_INFO("===process user event, time=%ld, id=%d.", static_cast<long>(event.time),
                  event.id);
         UserEventProcesser::process(*this, static_cast<UserEvent&>(event));
-        VOK_INFO("user event finished, time=%ld, id=%d.", static_cast<long>(event.time),
-                 event.id);
+        VOK_INFO("user event finished, time=%ld, id=%d.", static_cast<long>(event.time), event.id);
     });
     m_scmQueue.process([this](EngineEvent& event) {
         VOK_INFO("---process callserver event, time=%ld, id=%d.", static_cast<long>(event.time),
@@ -234,8 +241,8 @@ void VokEngineCore::pass()
 
 void VokEngineCore::heartbeat(long now)
 {
-    const int interval =
-        m_options.heartInterval < 1 ? kDefaultHeartInterval : m_options.heartInterval;
+    const int interval = m_options.heartInterval < 1 ? kDefaultHeartInterval
+                                                     : m_options.heartInterval;
     if (status != GSTATUS_INCONF || now - lastHeartbeat < interval)
         return;
     VOK_INFO("send heartbeat.. %d", static_cast<int>(now - lastHeartbeat));
@@ -296,8 +303,8 @@ void VokEngineCore::failJoin(const char* reason)
 {
     status = GSTATUS_IDLE;
     VOK_INFO("%s:%d failreason=%s", __func__, __LINE__, reason);
-    notify(&_VOKENGINE_CALLBACK::onRspJoinConf, &IVokengineCallback::onRspJoinConf, false,
-           reason, -1);
+    notify(&_VOKENGINE_CALLBACK::onRspJoinConf, &IVokengineCallback::onRspJoinConf, false, reason,
+           -1);
 }
 
 void VokEngineCore::setRemoteAddresses(const std::string& address, const int ports[10])

@@ -73,8 +73,7 @@ public:
     }
 
     // Calls one slot of the table only (slots 26 to 32).
-    template <typename Slot, typename... Args>
-    void notifyTable(Slot slot, Args... args)
+    template <typename Slot, typename... Args> void notifyTable(Slot slot, Args... args)
     {
         _VOKENGINE_CALLBACK* table = m_table.load();
         if (table != nullptr && table->*slot != nullptr)
@@ -157,7 +156,11 @@ private:
 class EngineLock
 {
 public:
-    explicit EngineLock(VokEngineCore& core) : m_core(core) { m_core.lock(); }
+    explicit EngineLock(VokEngineCore& core)
+        : m_core(core)
+    {
+        m_core.lock();
+    }
     ~EngineLock() { m_core.unlock(); }
     EngineLock(const EngineLock&) = delete;
     EngineLock& operator=(const EngineLock&) = delete;
