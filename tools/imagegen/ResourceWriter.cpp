@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSaveFile>
 
 namespace {
@@ -49,14 +50,23 @@ bool ResourceWriter::writeImage(const ImageEntry& entry)
         }
         return true;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    // The suffix names the format; a JPEG has no alpha, so its picture is laid on white.
+    const QByteArray format = QFileInfo(fileName).suffix().toUpper().toLatin1();
+    QImage image = GlyphPainter::draw(entry, entry.step);
+    if (format == "JPG") {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, image);
+        image = opaque;
+    }
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (!GlyphPainter::draw(entry, 0).save(&buffer, "PNG")) {
+    if (!image.save(&buffer, format.constData())) {
         m_error = QStringLiteral("cannot encode %1").arg(fileName);
         return false;
     }
-    return writeIfChanged(fileName, png);
+    return writeIfChanged(fileName, encoded);
 }
 
 bool ResourceWriter::writeQrc(const QString& set, const QVector<ImageEntry>& images)

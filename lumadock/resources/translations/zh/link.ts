@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>DovLinkMeeting</name>
+    <message>
+        <source>ScreenName is not exist</source>
+        <translation>投影幕不存在或已失效</translation>
+    </message>
+</context>
+</TS>

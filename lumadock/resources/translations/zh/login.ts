@@ -1,0 +1,300 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>LoginMainWindow</name>
+    <message>
+        <source>DovHome</source>
+        <translation>首页-未登录</translation>
+    </message>
+    <message>
+        <source>loginPage</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>ForgetS1</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>ForgetS2</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>RegisterWidget</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>server time out</source>
+        <translation>服务器连接失败,请稍后重试</translation>
+    </message>
+    <message>
+        <source>register success</source>
+        <translation>注册成功</translation>
+    </message>
+    <message>
+        <source>reset password success,starting login</source>
+        <translation>新密码设置成功,正在为您登录</translation>
+    </message>
+    <message>
+        <source>ScrrenName is not exit</source>
+        <translation>投影幕名称不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Login tempUser Failed</source>
+        <translation>临时用户登录失败</translation>
+    </message>
+    <message>
+        <source>Report Conference Failed</source>
+        <translation>上报会议失败</translation>
+    </message>
+    <message>
+        <source>Get conferenceId by screenName Failed</source>
+        <translation>投影幕不存在或已失效</translation>
+    </message>
+    <message>
+        <source>onStackConnectError</source>
+        <translation>服务器错误，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Conference has not start</source>
+        <translation>投影幕未启动</translation>
+    </message>
+    <message>
+        <source>startMeeting Failed</source>
+        <translation>开始会议失败</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+</context>
+<context>
+    <name>loginPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Lumadock</translation>
+    </message>
+    <message>
+        <source>loginPage</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>请输入手机号吗</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>登 录</translation>
+    </message>
+    <message>
+        <source>ForgetPass</source>
+        <translation>忘记密码?</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Username or passWord is wrong!</source>
+        <translation>手机号或密码错误!</translation>
+    </message>
+    <message>
+        <source>phone number is empty! input phone number</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>input password</source>
+        <translation>请输入密码</translation>
+    </message>
+</context>
+<context>
+    <name>DovHome</name>
+    <message>
+        <source>see others</source>
+        <translation>看别人的投影幕</translation>
+    </message>
+    <message>
+        <source>I want</source>
+        <translation>我要投影</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Conference Current state is not idle</source>
+        <translation>投影幕使用中！</translation>
+    </message>
+    <message>
+        <source>ScrrenName is not exit</source>
+        <translation>投影幕名称不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Login tempUser Failed</source>
+        <translation>临时用户登录失败</translation>
+    </message>
+    <message>
+        <source>Report Conference Failed</source>
+        <translation>上报会议失败</translation>
+    </message>
+    <message>
+        <source>Get conferenceId by screenName Failed</source>
+        <translation>投影幕不存在或已失效</translation>
+    </message>
+    <message>
+        <source>onStackConnectError</source>
+        <translation>服务器错误，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Conference has not start</source>
+        <translation>投影幕未启动</translation>
+    </message>
+    <message>
+        <source>startMeeting Failed</source>
+        <translation>开始会议失败</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务端错误</translation>
+    </message>
+</context>
+<context>
+    <name>waitLoginingWlg</name>
+    <message>
+        <source>conneting...</source>
+        <translation>连接中...</translation>
+    </message>
+</context>
+<context>
+    <name>EnterMeetingWlg</name>
+    <message>
+        <source>entering...</source>
+        <translation>正在进入...</translation>
+    </message>
+    <message>
+        <source>ScreenName:</source>
+        <translation>投影幕名称：</translation>
+    </message>
+    <message>
+        <source>ScreenOwner:</source>
+        <translation>投影幕所有人：</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetS1</name>
+    <message>
+        <source>ForgetS1</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>input phone number</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>input phone nubmer</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>phone number formate is wrong</source>
+        <translation>请输入标红的区域</translation>
+    </message>
+    <message>
+        <source>phonenumber and verify code is empty</source>
+        <translation>请输入手机号和验证码</translation>
+    </message>
+    <message>
+        <source>input verify code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>verifyCode is wrong!</source>
+        <translation>验证码错误!</translation>
+    </message>
+    <message>
+        <source>can not get verify code</source>
+        <translation>验证码发送失败</translation>
+    </message>
+    <message>
+        <source> &lt; 返回</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetS2</name>
+    <message>
+        <source>ForgetS2</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>please input password</source>
+        <translation>请输入有效的密码</translation>
+    </message>
+    <message>
+        <source>password is empty</source>
+        <translation>请输入有效的密码</translation>
+    </message>
+    <message>
+        <source>password format wrong </source>
+        <translation>请输入有效的密码</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterWidget</name>
+    <message>
+        <source>RegisterWidget</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>&lt; 返回</source>
+        <translation>&lt;返回</translation>
+    </message>
+    <message>
+        <source>phone number is empty</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>phone number is empty!</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>phone number is wrong</source>
+        <translation>请输入有效手机号</translation>
+    </message>
+    <message>
+        <source>phone already registed</source>
+        <translation>该号码已被注册，建议您通过“忘记密码”找回密码</translation>
+    </message>
+    <message>
+        <source>please input read region</source>
+        <translation>手机号或验证码错误</translation>
+    </message>
+    <message>
+        <source>Password format is wrong</source>
+        <translation>请输入有效的密码</translation>
+    </message>
+</context>
+</TS>
