@@ -1,0 +1,76 @@
+#include <QTranslator>
+#include <QtTest>
+
+// The compiled-in catalogues: the Chinese one is made from several area files, the
+// English one is empty.
+class tst_Translations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chineseCatalogueTranslates_data();
+    void chineseCatalogueTranslates();
+    void englishCatalogueLoadsEmpty();
+};
+
+void tst_Translations::chineseCatalogueTranslates_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("guest home title") << "LoginMainWindow"
+                                      << "DovHome"
+                                      << "首页-未登录";
+    QTest::newRow("error tip of the login window") << "LoginMainWindow"
+                                                   << "Server Error"
+                                                   << "服务器错误";
+    QTest::newRow("same text, other window") << "DovHome"
+                                             << "Server Error"
+                                             << "服务端错误";
+    QTest::newRow("leading blank kept") << "ForgetS1"
+                                        << " < 返回"
+                                        << "返回";
+    QTest::newRow("trailing blank kept") << "ForgetS2"
+                                         << "password format wrong "
+                                         << "请输入有效的密码";
+    QTest::newRow("rich text heading")
+        << "CommonSetting"
+        << R"(<html><head/><body><p><span style=" font-weight:600;">File</span></p></body></html>)"
+        << R"(<html><head/><body><p><span style=" font-weight:600;">文件</span></p></body></html>)";
+    QTest::newRow("settings area") << "settingManager"
+                                   << "FeedBack"
+                                   << "使用反馈";
+    QTest::newRow("meeting area") << "VokScreenCapture"
+                                  << "Marking..."
+                                  << "注释中...";
+    QTest::newRow("link area") << "DovLinkMeeting"
+                               << "ScreenName is not exist"
+                               << "投影幕不存在或已失效";
+    QTest::newRow("no entry: shown as written") << "settingManager"
+                                                << "设置"
+                                                << "";
+    QTest::newRow("no entry in another context") << "LookScreenWidget"
+                                                 << "Server Error"
+                                                 << "";
+}
+
+void tst_Translations::chineseCatalogueTranslates()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_zh.qm")));
+    QCOMPARE(translator.translate(qPrintable(context), qPrintable(source)), expected);
+}
+
+void tst_Translations::englishCatalogueLoadsEmpty()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_en.qm")));
+    QVERIFY(translator.isEmpty());
+    QCOMPARE(translator.translate("LoginMainWindow", "DovHome"), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_Translations)
+#include "tst_Translations.moc"
