@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QtTest>
@@ -60,11 +62,30 @@ QVector<FoundPath> scanSources(const QString& root)
     return found;
 }
 
-// A widget whose class name the application style sheet addresses.
+// Windows by the class names the application style sheet addresses.
 class loginPage : public QWidget
 {
     Q_OBJECT
 };
+
+class ProjectingStatusBar : public QWidget
+{
+    Q_OBJECT
+};
+
+class MeetingShareTopWidget : public QWidget
+{
+    Q_OBJECT
+};
+
+QWidget* makeWindow(const QString& className)
+{
+    if (className == QLatin1String("loginPage"))
+        return new loginPage;
+    if (className == QLatin1String("ProjectingStatusBar"))
+        return new ProjectingStatusBar;
+    return new MeetingShareTopWidget;
+}
 
 } // namespace
 
@@ -78,7 +99,9 @@ private slots:
     void scannerReadsEveryForm();
     void namedPathLoads_data();
     void namedPathLoads();
-    void applicationStyleSheetParsesAndApplies();
+    void applicationStyleSheetParses();
+    void applicationStyleSheetDrawsNamedWidget_data();
+    void applicationStyleSheetDrawsNamedWidget();
 
 private:
     QVector<FoundPath> m_found;
@@ -148,11 +171,16 @@ void tst_ResourcePaths::namedPathLoads()
     }
 }
 
-// Built as the program builds it: every file of the folder, joined. A rule Qt cannot
-// parse would silently drop the whole sheet.
-void tst_ResourcePaths::applicationStyleSheetParsesAndApplies()
+// The application style sheet, built as the program builds it: every file of the folder,
+// joined. A rule Qt cannot parse would silently drop the whole sheet.
+QString applicationStyleSheet()
 {
-    const QString sheet = VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/"));
+    return VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/"));
+}
+
+void tst_ResourcePaths::applicationStyleSheetParses()
+{
+    const QString sheet = applicationStyleSheet();
     QVERIFY(!sheet.isEmpty());
     static QStringList warnings;
     warnings.clear();
@@ -162,17 +190,50 @@ void tst_ResourcePaths::applicationStyleSheetParsesAndApplies()
                 warnings.append(text);
         });
     qApp->setStyleSheet(sheet);
-    loginPage page;
-    page.resize(200, 60);
-    auto* edit = new QLineEdit(&page);
-    edit->setObjectName(QStringLiteral("highLightInput"));
-    edit->setGeometry(10, 10, 120, 30);
-    const QImage shot = page.grab().toImage();
+    QWidget widget;
+    widget.ensurePolished();
     qInstallMessageHandler(previous);
     qApp->setStyleSheet(QString());
-    QVERIFY2(warnings.filter(QStringLiteral("parse")).isEmpty(), qPrintable(warnings.join('\n')));
-    // a login-page field marked in error has the orange border
-    QCOMPARE(shot.pixelColor(10, 25), QColor(0xef, 0x81, 0x2e));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void tst_ResourcePaths::applicationStyleSheetDrawsNamedWidget_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("login field in error: orange border")
+        << "loginPage"
+        << "highLightInput" << QSize(120, 30) << QPoint(0, 15) << QColor(0xef, 0x81, 0x2e);
+    QTest::newRow("status bar mute button: microphone")
+        << "ProjectingStatusBar"
+        << "selfMute" << QSize(36, 36) << QPoint(18, 18) << QColor(0x6f, 0x74, 0x75);
+    QTest::newRow("share bar stop button: stop mark")
+        << "MeetingShareTopWidget"
+        << "stopPBtn" << QSize(80, 61) << QPoint(40, 30) << QColor(0xd6, 0xdd, 0xe3);
+}
+
+void tst_ResourcePaths::applicationStyleSheetDrawsNamedWidget()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, objectName);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, point);
+    QFETCH(QColor, colour);
+    qApp->setStyleSheet(applicationStyleSheet());
+    QScopedPointer<QWidget> host(makeWindow(window));
+    QWidget* child = objectName.endsWith(QLatin1String("PBtn"))
+                         ? static_cast<QWidget*>(new QPushButton(host.data()))
+                     : objectName == QLatin1String("selfMute")
+                         ? static_cast<QWidget*>(new QToolButton(host.data()))
+                         : static_cast<QWidget*>(new QLineEdit(host.data()));
+    child->setObjectName(objectName);
+    child->setFixedSize(size);
+    const QImage shot = child->grab().toImage();
+    qApp->setStyleSheet(QString());
+    QCOMPARE(shot.pixelColor(point), colour);
 }
 
 QTEST_MAIN(tst_ResourcePaths)

@@ -174,6 +174,17 @@ void drawChevronDown(QPainter& p, const QColor& ink)
     p.drawPolyline(QPolygonF({{24, 36}, {50, 62}, {76, 36}}));
 }
 
+// Head and shoulders in a box.
+QPainterPath personPath(const QRectF& box)
+{
+    QPainterPath person;
+    person.addEllipse(QPointF(box.center().x(), box.top() + box.height() * 0.38),
+                      box.width() * 0.17, box.height() * 0.18);
+    person.addEllipse(QRectF(box.left() + box.width() * 0.18, box.top() + box.height() * 0.62,
+                             box.width() * 0.64, box.height() * 0.6));
+    return person;
+}
+
 // Icons on the 100-unit grid, each in the ink colour.
 void drawUnitGlyph(QPainter& p, const ImageEntry& entry, int step)
 {
@@ -263,6 +274,89 @@ void drawUnitGlyph(QPainter& p, const ImageEntry& entry, int step)
         p.drawLine(QPointF(50, 22), QPointF(50, 78));
         p.drawLine(QPointF(22, 50), QPointF(78, 50));
         break;
+    case Glyph::Pen:
+        p.translate(50, 50);
+        p.rotate(45);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(-9, -44, 18, 60));
+        p.drawPolygon(QPolygonF({{-9, 22}, {9, 22}, {0, 42}}));
+        break;
+    case Glyph::People: {
+        const QPainterPath front = personPath(QRectF(4, 14, 62, 82));
+        p.fillPath(personPath(QRectF(40, 6, 56, 74)), ink);
+        beginCut(p, entry);
+        p.setPen(unitPen(p.brush().color(), 10));
+        p.drawPath(front);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.fillPath(front, ink);
+        break;
+    }
+    case Glyph::PersonPlus:
+        p.fillPath(personPath(QRectF(0, 12, 72, 84)), ink);
+        p.setPen(unitPen(ink, 8));
+        p.drawLine(QPointF(82, 14), QPointF(82, 46));
+        p.drawLine(QPointF(66, 30), QPointF(98, 30));
+        break;
+    case Glyph::Screenshot:
+        p.setPen(unitPen(ink, 8));
+        p.drawPolyline(QPolygonF({{24, 8}, {24, 76}, {92, 76}}));
+        p.drawPolyline(QPolygonF({{8, 24}, {76, 24}, {76, 92}}));
+        break;
+    case Glyph::Power:
+        p.setPen(unitPen(ink, 8));
+        p.drawArc(QRectF(14, 16, 72, 72), 60 * 16, -300 * 16);
+        p.drawLine(QPointF(50, 8), QPointF(50, 48));
+        break;
+    case Glyph::Exit:
+        p.setPen(unitPen(ink, 8));
+        p.drawPolyline(QPolygonF({{58, 28}, {58, 10}, {10, 10}, {10, 90}, {58, 90}, {58, 72}}));
+        p.drawLine(QPointF(36, 50), QPointF(90, 50));
+        p.drawPolyline(QPolygonF({{74, 34}, {90, 50}, {74, 66}}));
+        break;
+    case Glyph::Pause:
+        p.fillRect(QRectF(26, 18, 16, 64), ink);
+        p.fillRect(QRectF(58, 18, 16, 64), ink);
+        break;
+    case Glyph::Play:
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({{30, 16}, {84, 50}, {30, 84}}));
+        break;
+    case Glyph::Shrink:
+        p.setPen(unitPen(ink, 8));
+        p.drawPolyline(QPolygonF({{8, 36}, {36, 36}, {36, 8}}));
+        p.drawPolyline(QPolygonF({{64, 8}, {64, 36}, {92, 36}}));
+        p.drawPolyline(QPolygonF({{8, 64}, {36, 64}, {36, 92}}));
+        p.drawPolyline(QPolygonF({{92, 64}, {64, 64}, {64, 92}}));
+        break;
+    case Glyph::Stop:
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(20, 20, 60, 60), 8, 8);
+        break;
+    case Glyph::Pointer:
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(
+            QPolygonF({{24, 6}, {24, 80}, {42, 64}, {54, 92}, {66, 87}, {54, 60}, {78, 60}}));
+        break;
+    case Glyph::Arrow:
+        p.setPen(unitPen(ink, 8));
+        p.drawLine(QPointF(14, 86), QPointF(72, 28));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({{88, 12}, {50, 22}, {78, 50}}));
+        break;
+    case Glyph::Rectangle:
+        p.setPen(unitPen(ink, 8));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(10, 24, 80, 52));
+        break;
+    case Glyph::Line:
+        p.setPen(unitPen(ink, 8));
+        p.drawLine(QPointF(12, 88), QPointF(88, 12));
+        break;
     default: {
         // Chevrons: the downward one turned about the centre.
         const int turn = entry.glyph == Glyph::ChevronUp      ? 180
@@ -276,17 +370,6 @@ void drawUnitGlyph(QPainter& p, const ImageEntry& entry, int step)
         break;
     }
     }
-}
-
-// Head and shoulders in a box.
-QPainterPath personPath(const QRectF& box)
-{
-    QPainterPath person;
-    person.addEllipse(QPointF(box.center().x(), box.top() + box.height() * 0.38),
-                      box.width() * 0.17, box.height() * 0.18);
-    person.addEllipse(QRectF(box.left() + box.width() * 0.18, box.top() + box.height() * 0.62,
-                             box.width() * 0.64, box.height() * 0.6));
-    return person;
 }
 
 // Draws a unit glyph into a sub-square of the picture.

@@ -40,6 +40,20 @@ enum class Glyph {
     ChevronDown,
     ChevronLeft,
     ChevronRight,
+    Pen,
+    People,     // two persons
+    PersonPlus, // a person with a plus
+    Screenshot, // crop marks
+    Power,
+    Exit, // a door with an arrow leaving it
+    Pause,
+    Play,
+    Shrink, // four corners pointing inward: leave full screen
+    Stop,
+    Pointer,   // mouse pointer
+    Arrow,     // arrow pointing up and right
+    Rectangle, // rectangle outline
+    Line,      // a diagonal line
     // Glyphs with their own use of the two colours
     Check,         // tick in paper on a round plate of ink
     WatchButton,   // round plate of ink with an eye in paper
