@@ -99,6 +99,10 @@ private slots:
     void scannerReadsEveryForm();
     void namedPathLoads_data();
     void namedPathLoads();
+    void everyCompiledInPictureLoads_data();
+    void everyCompiledInPictureLoads();
+    void mouldShowsTheHeadInsideItsCircle_data();
+    void mouldShowsTheHeadInsideItsCircle();
     void applicationStyleSheetParses();
     void applicationStyleSheetDrawsNamedWidget_data();
     void applicationStyleSheetDrawsNamedWidget();
@@ -169,6 +173,49 @@ void tst_ResourcePaths::namedPathLoads()
     } else {
         QVERIFY2(!QPixmap(path).isNull(), "picture does not load");
     }
+}
+
+// Also the pictures no source names yet: each one decodes in its format.
+void tst_ResourcePaths::everyCompiledInPictureLoads_data()
+{
+    QTest::addColumn<QString>("path");
+    QDirIterator it(QStringLiteral(":/image/image"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QTest::newRow(qPrintable(path)) << path;
+    }
+}
+
+void tst_ResourcePaths::everyCompiledInPictureLoads()
+{
+    QFETCH(QString, path);
+    if (path.endsWith(QLatin1String(".gif")))
+        QVERIFY(QMovie(path).isValid());
+    else
+        QVERIFY(!QImage(path).isNull());
+}
+
+// The head composition lays a picture on a mould with Xor: the mould is transparent
+// where the head shows and opaque where it is cut away.
+void tst_ResourcePaths::mouldShowsTheHeadInsideItsCircle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("side");
+    QTest::newRow("grid and card") << ":/image/image/userImage/head_mould_84_80.png" << 84;
+    QTest::newRow("login and home") << ":/image/image/userImage/head_mould_110_110.png" << 110;
+    QTest::newRow("other") << ":/image/image/userImage/head_mould_30_30.png" << 30;
+}
+
+void tst_ResourcePaths::mouldShowsTheHeadInsideItsCircle()
+{
+    QFETCH(QString, path);
+    QFETCH(int, side);
+    const QImage mould(path);
+    QCOMPARE(mould.size(), QSize(side, side));
+    QCOMPARE(qAlpha(mould.pixel(side / 2, side / 2)), 0);
+    QCOMPARE(qAlpha(mould.pixel(side / 2, 2)), 0);
+    QCOMPARE(qAlpha(mould.pixel(0, 0)), 255);
+    QCOMPARE(qAlpha(mould.pixel(side - 1, side - 1)), 255);
 }
 
 // The application style sheet, built as the program builds it: every file of the folder,
