@@ -6,7 +6,8 @@
 #include <QList>
 #include <QRect>
 
-// Keeps what a capturer reports: a copy of the last picture and every fallback rectangle.
+// Keeps what a capturer reports: a copy of the last picture (RGB32) and every fallback
+// rectangle.
 class RecordingCallback : public ScreenCapturer::Callback
 {
 public:

@@ -27,7 +27,7 @@ private slots:
     void init();
     void excludedWindowIsLeftOutAndWhatLiesBeneathShows_data();
     void excludedWindowIsLeftOutAndWhatLiesBeneathShows();
-    void windowNotExcludedAppearsInOpaque32BitPicture();
+    void windowNotExcludedAppearsIn32BitPicture();
     void appendingSameWindowTwiceAddsItOnceAndRefreshesTheFilter();
     void settingNoWindowLeavesTheFilterAlone();
     void rectangleOtherThanScreenFallsBackOnceUntilNextStart_data();
@@ -94,7 +94,7 @@ void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows
     QVERIFY(m_callback.fallbacks.isEmpty());
 }
 
-void tst_ScreenCapturerMagnifier::windowNotExcludedAppearsInOpaque32BitPicture()
+void tst_ScreenCapturerMagnifier::windowNotExcludedAppearsIn32BitPicture()
 {
     ScreenCapturerMagnifier capturer;
     QVERIFY(capturer.Start(&m_callback));
@@ -114,8 +114,6 @@ void tst_ScreenCapturerMagnifier::windowNotExcludedAppearsInOpaque32BitPicture()
     QCOMPARE(header.bitCount, uint16_t(32));
     QCOMPARE(header.compression, 0u);
     QCOMPARE(header.sizeImage, uint32_t(header.width * header.height * 4));
-    for (const QPoint& corner : {QPoint(0, 0), QPoint(header.width - 1, header.height - 1)})
-        QCOMPARE(qAlpha(m_callback.picture.pixel(corner)), 0xff);
 }
 
 void tst_ScreenCapturerMagnifier::appendingSameWindowTwiceAddsItOnceAndRefreshesTheFilter()

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // Describes a captured picture: the classic 40-byte device-independent bitmap header.
-// Pictures handed out by the capturers are 32 bits per pixel, BGRA byte order (alpha
-// 0xFF), rows top-down and packed (width * 4 bytes each), despite the positive height.
+// Pictures handed out by the capturers are 32 bits per pixel in blue, green, red order;
+// as in any uncompressed 32-bit bitmap the fourth byte is unused and may hold anything.
+// Rows are top-down and packed (width * 4 bytes each), despite the positive height.
 struct CaptureBitmapHeader
 {
     uint32_t size = 0; // sizeof(CaptureBitmapHeader), 40

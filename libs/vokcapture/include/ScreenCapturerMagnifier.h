@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,11 +13,15 @@
 
 class CaptureBackend;
 struct CaptureFrame;
+class QWindow;
 
 // Captures the primary screen while leaving given windows out. When it cannot deliver
 // a full picture it says so once through Callback::onCaptureFallback and from then on
 // leaves every capture to the caller's own grab, until the next Start().
-// GUI thread only. Owns its picture buffer and display resources, so it is not copyable.
+// A window of this program is followed by its QWindow: when Qt gives it a new native
+// window, the new one is left out. The picture handed to onCaptured is the capture's
+// own buffer, not a copy.
+// GUI thread only. Owns its picture buffers and display resources, so it is not copyable.
 class ScreenCapturerMagnifier : public ScreenCapturer
 {
 public:
@@ -42,20 +47,37 @@ public:
     QList<WId> excludedWindows() const;
 
 private:
+    // An excluded window as given, and the program's own window it named, if any.
+    struct Excluded
+    {
+        WId id = 0;
+        QPointer<QWindow> window;
+        bool followed = false;
+    };
+    enum class Filter { None, Single, List };
+
     bool CaptureImage(const QRect& rect);
     bool InitializeMagnifier();
     void OnCaptured(const CaptureFrame& frame);
-    void applyExcludedWindows(const QList<WId>& windows);
+    void applySingle();
+    // Hands the backend the live ids of the windows the filter names.
+    void applyExcludedWindows();
+    static Excluded follow(WId id);
+    static WId liveId(const Excluded& excluded);
 
     QByteArray m_displayName;
     std::unique_ptr<CaptureBackend> m_backend;
-    WId m_excludedWindow = 0;
-    std::vector<uint32_t> m_image;
+    Excluded m_excludedWindow;
+    const uint8_t* m_image = nullptr;
     CaptureBitmapHeader m_header;
     bool m_initialised = false;
     Callback* m_callback = nullptr;
     bool m_captured = false;
     bool m_usable = false;
     QList<WId> m_excludedWindows;
+    std::vector<Excluded> m_excludedList;
+    Filter m_filter = Filter::None;
+    Excluded m_singleFilter;
+    std::vector<WId> m_liveIds;
     FailureHook m_failureHook;
 };

@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
-#include <QVector>
 #include <QtGui/qwindowdefs.h>
 
 #include <memory>
+#include <vector>
 
 // A platform's way of reading the screen while leaving given windows out. Owns every
 // platform resource it uses and releases them when destroyed.
@@ -33,10 +33,10 @@ public:
 
     virtual ~CaptureBackend();
 
-    // Replaces the windows left out of the following grabs.
-    virtual void setExcludedWindows(const QVector<WId>& windows) = 0;
+    // Replaces the windows left out of the following grabs; 0 entries are ignored.
+    virtual void setExcludedWindows(const std::vector<WId>& windows) = 0;
 
     // Reads area (screen coordinates) into a buffer the backend owns; *frame points into
-    // it until the next grab or the backend's destruction.
+    // it until the grab after next or the backend's destruction.
     virtual bool grab(const QRect& area, CaptureFrame* frame) = 0;
 };

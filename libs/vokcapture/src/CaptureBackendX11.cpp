@@ -1,8 +1,8 @@
 #include "CaptureBackendX11.h"
 
-#include <QSet>
+#include "X11TopLevelStack.h"
+
 #include <QSize>
-#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <sys/ipc.h>
@@ -13,6 +13,10 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrender.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -74,32 +78,106 @@ private:
 
 ErrorTrap* ErrorTrap::s_current = nullptr;
 
-// An Xlib region freed with its owner.
-class ScopedRegion
+// A ZPixmap image in a shared memory segment that the server writes into.
+class ShmImage
 {
 public:
-    ScopedRegion()
-        : m_region(XCreateRegion())
-    {
-    }
-    ~ScopedRegion() { XDestroyRegion(m_region); }
-    ScopedRegion(const ScopedRegion&) = delete;
-    ScopedRegion& operator=(const ScopedRegion&) = delete;
+    ShmImage() { m_shm.shmid = -1; }
+    ~ShmImage() { release(); }
+    ShmImage(const ShmImage&) = delete;
+    ShmImage& operator=(const ShmImage&) = delete;
 
-    Region get() const { return m_region; }
-
-    void add(const QRect& rect)
+    bool create(Display* display, Visual* visual, int depth, const QSize& size, QString* error)
     {
-        XRectangle r;
-        r.x = short(rect.x());
-        r.y = short(rect.y());
-        r.width = static_cast<unsigned short>(rect.width());
-        r.height = static_cast<unsigned short>(rect.height());
-        XUnionRectWithRegion(&r, m_region, m_region);
+        release();
+        m_display = display;
+        ErrorTrap trap(display);
+        m_image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &m_shm,
+                                  unsigned(size.width()), unsigned(size.height()));
+        if (!m_image) {
+            *error = QStringLiteral("Failed to create the shared capture image");
+            return false;
+        }
+        if (m_image->bits_per_pixel != 32 || m_image->bytes_per_line != size.width() * 4) {
+            *error = QStringLiteral("The screen's pixels are %1 bits wide, only 32 are captured")
+                         .arg(m_image->bits_per_pixel);
+            release();
+            return false;
+        }
+        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * size_t(size.height()),
+                             IPC_CREAT | 0600);
+        if (m_shm.shmid < 0) {
+            *error = QStringLiteral("Failed to create the shared memory segment");
+            release();
+            return false;
+        }
+        void* address = shmat(m_shm.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            *error = QStringLiteral("Failed to attach the shared memory segment");
+            release();
+            return false;
+        }
+        m_shm.shmaddr = m_image->data = static_cast<char*>(address);
+        m_shm.readOnly = False;
+        XShmAttach(display, &m_shm);
+        m_attached = true;
+        if (trap.failed()) {
+            *error = QStringLiteral("Failed to share memory with the X server (X error %1)")
+                         .arg(trap.lastErrorCode());
+            release();
+            return false;
+        }
+        // The server holds its own attachment now; the segment goes when both detach.
+        shmctl(m_shm.shmid, IPC_RMID, nullptr);
+        m_shm.shmid = -1;
+        m_size = size;
+        return true;
     }
+
+    void release()
+    {
+        if (m_attached) {
+            ErrorTrap trap(m_display);
+            XShmDetach(m_display, &m_shm);
+        }
+        m_attached = false;
+        if (m_shm.shmaddr) {
+            shmdt(m_shm.shmaddr);
+            m_shm.shmaddr = nullptr;
+        }
+        if (m_shm.shmid >= 0) {
+            shmctl(m_shm.shmid, IPC_RMID, nullptr);
+            m_shm.shmid = -1;
+        }
+        if (m_image) {
+            // The pixels were the segment and obdata points at m_shm: neither is Xlib's.
+            m_image->data = nullptr;
+            m_image->obdata = nullptr;
+            XDestroyImage(m_image);
+            m_image = nullptr;
+        }
+        m_size = QSize();
+    }
+
+    // Reads the drawable's rectangle at (x, y) of the given size, which must fit the
+    // image; rows come packed, size.width() * 4 bytes each.
+    bool read(Drawable drawable, int x, int y, const QSize& size)
+    {
+        m_image->width = size.width();
+        m_image->height = size.height();
+        m_image->bytes_per_line = size.width() * 4;
+        return XShmGetImage(m_display, drawable, m_image, x, y, AllPlanes);
+    }
+
+    QSize size() const { return m_size; }
+    uint8_t* pixels() const { return reinterpret_cast<uint8_t*>(m_image->data); }
 
 private:
-    Region m_region;
+    Display* m_display = nullptr;
+    XImage* m_image = nullptr;
+    XShmSegmentInfo m_shm{};
+    bool m_attached = false;
+    QSize m_size;
 };
 
 bool byteOrderIsNative(Display* display)
@@ -111,13 +189,13 @@ bool byteOrderIsNative(Display* display)
 #endif
 }
 
-// Largest rectangle Xlib regions take (their coordinates are 16 bits wide).
-const QRect kRegionBounds(-32768, -32768, 65535, 65535);
+// Largest rectangle the protocol's 16-bit coordinates take.
+const QRect kProtocolBounds(-32768, -32768, 65535, 65535);
 
 } // namespace
 
-// Every X resource of the backend; acquired in open() and createCanvas(), released in
-// releaseCanvas() and the destructor.
+// Every X resource of the backend; acquired in open() and on first use in a grab,
+// released in the destructor.
 struct CaptureBackendX11::Resources
 {
     Display* display = nullptr;
@@ -125,109 +203,103 @@ struct CaptureBackendX11::Resources
     Visual* visual = nullptr;
     int depth = 0;
     XRenderPictFormat* format = nullptr;
-    Picture rootPicture = 0;
+    std::unique_ptr<X11TopLevelStack> stack;
 
-    QSize canvasSize;
+    // A window as large as the screen that never shows (its contents are redirected and
+    // it takes no input) and whose background is the root's: where nothing lies beneath
+    // an excluded window, the root's background is read from it.
+    Window backdrop = 0;
+    Picture backdropPicture = 0;
+
+    // The pictures handed out, in turn, so one stays intact while the next is read.
+    ShmImage screens[2];
+    int current = 0;
+    // Where an excluded area is put together again and read back.
     Pixmap canvas = 0;
     Picture canvasPicture = 0;
-    XImage* image = nullptr;
-    XShmSegmentInfo shm{};
-    bool shmAttached = false;
+    QSize canvasSize;
+    ShmImage canvasImage;
 
-    Resources() { shm.shmid = -1; }
+    std::vector<WId> excluded;
+    // The root's children that hold the excluded windows, found again when the window
+    // tree or the list changes.
+    std::vector<Window> excludedTopLevels;
+    bool excludedChanged = true;
+
+    Resources() = default;
 
     ~Resources()
     {
         if (!display)
             return;
-        releaseCanvas();
-        if (rootPicture)
-            XRenderFreePicture(display, rootPicture);
+        {
+            ErrorTrap trap(display);
+            stack.reset();
+            releaseCanvas();
+            if (backdropPicture)
+                XRenderFreePicture(display, backdropPicture);
+            if (backdrop)
+                XDestroyWindow(display, backdrop);
+        }
+        for (ShmImage& screen : screens)
+            screen.release();
+        canvasImage.release();
         XCloseDisplay(display);
     }
 
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    bool createCanvas(const QSize& size, QString* error)
+    bool createBackdrop(const QSize& screenSize)
     {
-        releaseCanvas();
         ErrorTrap trap(display);
-        image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &shm,
-                                unsigned(size.width()), unsigned(size.height()));
-        if (!image) {
-            *error = QStringLiteral("Failed to create the shared capture image");
+        XSetWindowAttributes attributes{};
+        attributes.background_pixmap = ParentRelative;
+        attributes.override_redirect = True;
+        backdrop = XCreateWindow(display, root, 0, 0, unsigned(screenSize.width()),
+                                 unsigned(screenSize.height()), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWBackPixmap | CWOverrideRedirect, &attributes);
+        // Redirected by hand, a window is drawn nowhere and hides nothing; with an empty
+        // input shape clicks go through it to whatever lies beneath.
+        XCompositeRedirectWindow(display, backdrop, CompositeRedirectManual);
+        XShapeCombineRectangles(display, backdrop, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
+                                Unsorted);
+        XMapWindow(display, backdrop);
+        XLowerWindow(display, backdrop);
+        backdropPicture = XRenderCreatePicture(display, backdrop, format, 0, nullptr);
+        return !trap.failed();
+    }
+
+    bool ensureCanvas(const QSize& size)
+    {
+        if (canvasSize.width() >= size.width() && canvasSize.height() >= size.height())
+            return true;
+        releaseCanvas();
+        QString error;
+        if (!canvasImage.create(display, visual, depth, size, &error))
             return false;
-        }
-        if (image->bits_per_pixel != 32) {
-            *error = QStringLiteral("The screen's pixels are %1 bits wide, only 32 are captured")
-                         .arg(image->bits_per_pixel);
-            releaseCanvas();
-            return false;
-        }
-        shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
-                           IPC_CREAT | 0600);
-        if (shm.shmid < 0) {
-            *error = QStringLiteral("Failed to create the shared memory segment");
-            releaseCanvas();
-            return false;
-        }
-        void* address = shmat(shm.shmid, nullptr, 0);
-        if (address == reinterpret_cast<void*>(-1)) {
-            *error = QStringLiteral("Failed to attach the shared memory segment");
-            releaseCanvas();
-            return false;
-        }
-        shm.shmaddr = image->data = static_cast<char*>(address);
-        shm.readOnly = False;
-        XShmAttach(display, &shm);
-        shmAttached = true;
+        ErrorTrap trap(display);
         canvas = XCreatePixmap(display, root, unsigned(size.width()), unsigned(size.height()),
                                unsigned(depth));
         canvasPicture = XRenderCreatePicture(display, canvas, format, 0, nullptr);
         if (trap.failed()) {
-            *error = QStringLiteral("Failed to set up the capture canvas (X error %1)")
-                         .arg(trap.lastErrorCode());
             releaseCanvas();
             return false;
         }
-        // The server holds its own attachment now; the segment goes when both detach.
-        shmctl(shm.shmid, IPC_RMID, nullptr);
-        shm.shmid = -1;
         canvasSize = size;
         return true;
     }
 
     void releaseCanvas()
     {
-        {
-            ErrorTrap trap(display);
-            if (canvasPicture)
-                XRenderFreePicture(display, canvasPicture);
-            if (canvas)
-                XFreePixmap(display, canvas);
-            if (shmAttached)
-                XShmDetach(display, &shm);
-        }
+        if (canvasPicture)
+            XRenderFreePicture(display, canvasPicture);
+        if (canvas)
+            XFreePixmap(display, canvas);
         canvasPicture = 0;
         canvas = 0;
-        shmAttached = false;
-        if (shm.shmaddr) {
-            shmdt(shm.shmaddr);
-            shm.shmaddr = nullptr;
-        }
-        if (shm.shmid >= 0) {
-            shmctl(shm.shmid, IPC_RMID, nullptr);
-            shm.shmid = -1;
-        }
-        if (image) {
-            // The pixels were the segment and obdata points at shm: neither is Xlib's.
-            image->data = nullptr;
-            image->obdata = nullptr;
-            XDestroyImage(image);
-            image = nullptr;
-        }
         canvasSize = QSize();
+        canvasImage.release();
     }
 
     // The root's child that holds window, or 0 when window is gone or is the root.
@@ -247,6 +319,76 @@ struct CaptureBackendX11::Resources
             window = parent;
         }
         return 0;
+    }
+
+    void findExcludedTopLevels()
+    {
+        excludedTopLevels.clear();
+        for (WId id : excluded) {
+            const Window window = Window(id);
+            const Window topLevel = stack->find(window) ? window : topLevelOf(window);
+            if (topLevel && topLevel != backdrop
+                && std::find(excludedTopLevels.begin(), excludedTopLevels.end(), topLevel)
+                       == excludedTopLevels.end())
+                excludedTopLevels.push_back(topLevel);
+        }
+        excludedChanged = false;
+    }
+
+    bool isExcluded(Window window) const
+    {
+        return std::find(excludedTopLevels.begin(), excludedTopLevels.end(), window)
+               != excludedTopLevels.end();
+    }
+
+    // Puts box (root coordinates) of the screen together as it would be without the
+    // excluded windows and copies it into picture, whose top-left is at origin.
+    bool recomposite(const QRect& box, uint8_t* picture, const QRect& area)
+    {
+        if (!ensureCanvas(box.size()))
+            return false;
+        // The root's background as it is now, in case it changed since the last time.
+        XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
+                   unsigned(box.height()), False);
+        XRenderComposite(display, PictOpSrc, backdropPicture, 0, canvasPicture, box.x(), box.y(), 0,
+                         0, 0, 0, unsigned(box.width()), unsigned(box.height()));
+        // Bottom to top; each window replaces what lies beneath within its shape, as the
+        // server does when it puts redirected windows on the screen.
+        for (X11TopLevelStack::TopLevel& topLevel : stack->windows()) {
+            if (!topLevel.mapped || topLevel.window == backdrop || isExcluded(topLevel.window))
+                continue;
+            const QRect part = topLevel.outer.intersected(box);
+            if (part.isEmpty())
+                continue;
+            const Picture source = stack->pictureOf(topLevel);
+            if (!source)
+                continue;
+            const std::vector<XRectangle>& shape = stack->shapeOf(topLevel);
+            if (!shape.empty())
+                XRenderSetPictureClipRectangles(display, canvasPicture,
+                                                topLevel.outer.x() + topLevel.border - box.x(),
+                                                topLevel.outer.y() + topLevel.border - box.y(),
+                                                shape.data(), int(shape.size()));
+            XRenderComposite(display, PictOpSrc, source, 0, canvasPicture,
+                             part.x() - topLevel.outer.x(), part.y() - topLevel.outer.y(), 0, 0,
+                             part.x() - box.x(), part.y() - box.y(), unsigned(part.width()),
+                             unsigned(part.height()));
+            if (!shape.empty()) {
+                XRenderPictureAttributes noClip{};
+                noClip.clip_mask = None;
+                XRenderChangePicture(display, canvasPicture, CPClipMask, &noClip);
+            }
+        }
+        if (!canvasImage.read(canvas, 0, 0, box.size()))
+            return false;
+        const size_t rowBytes = size_t(box.width()) * 4;
+        const size_t stride = size_t(area.width()) * 4;
+        const uint8_t* from = canvasImage.pixels();
+        uint8_t* to = picture + size_t(box.y() - area.y()) * stride
+                      + size_t(box.x() - area.x()) * 4;
+        for (int row = 0; row < box.height(); ++row, from += rowBytes, to += stride)
+            std::memcpy(to, from, rowBytes);
+        return true;
     }
 };
 
@@ -289,6 +431,9 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
         return unavailable(QStringLiteral("X extension RENDER is missing"));
     if (!XShmQueryExtension(display))
         return unavailable(QStringLiteral("X extension MIT-SHM is missing"));
+    int shapeEventBase = 0;
+    if (!XShapeQueryExtension(display, &shapeEventBase, &errorBase))
+        return unavailable(QStringLiteral("X extension SHAPE is missing"));
 
     const int screen = DefaultScreen(display);
     x->root = RootWindow(display, screen);
@@ -300,128 +445,92 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
         || !byteOrderIsNative(display))
         return unavailable(QStringLiteral("The X screen is not 24-bit BGR true colour"));
 
+    const QSize screenSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
     {
         ErrorTrap trap(display);
         // Off-screen storage for every top-level window, so that what an excluded
         // window hides can still be read.
         XCompositeRedirectSubwindows(display, x->root, CompositeRedirectAutomatic);
-        XRenderPictureAttributes attributes{};
-        attributes.subwindow_mode = IncludeInferiors;
-        x->rootPicture = XRenderCreatePicture(display, x->root, x->format, CPSubwindowMode,
-                                              &attributes);
         if (trap.failed())
             return failure(OpenError::Failed,
                            QStringLiteral("Failed to redirect the screen's windows (X error %1)")
                                .arg(trap.lastErrorCode()));
     }
+    {
+        // A window that goes away while the tree is read is simply left out.
+        ErrorTrap trap(display);
+        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase);
+        x->stack->load();
+    }
+    if (!x->createBackdrop(screenSize))
+        return failure(
+            OpenError::Failed,
+            QStringLiteral("Failed to create the window that shows the root's background"));
 
     QString error;
-    if (!x->createCanvas(QSize(DisplayWidth(display, screen), DisplayHeight(display, screen)),
-                         &error))
-        return failure(OpenError::Failed, error);
+    for (ShmImage& picture : x->screens) {
+        if (!picture.create(display, x->visual, x->depth, screenSize, &error))
+            return failure(OpenError::Failed, error);
+    }
 
     Opened result;
     result.backend.reset(new CaptureBackendX11(std::move(x)));
     return result;
 }
 
-void CaptureBackendX11::setExcludedWindows(const QVector<WId>& windows)
+void CaptureBackendX11::setExcludedWindows(const std::vector<WId>& windows)
 {
-    m_excluded = windows;
+    if (windows == m_x->excluded)
+        return;
+    m_x->excluded = windows;
+    m_x->excludedChanged = true;
 }
 
 bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
 {
-    if (area.isEmpty() || !kRegionBounds.contains(area))
+    if (area.isEmpty() || !kProtocolBounds.contains(area))
         return false;
     Resources& x = *m_x;
-    if (x.canvasSize != area.size()) {
-        QString error;
-        if (!x.createCanvas(area.size(), &error))
-            return false;
-    }
     Display* display = x.display;
+    const int next = 1 - x.current;
+    ShmImage& picture = x.screens[next];
+    if (picture.size() != area.size()) {
+        QString error;
+        for (ShmImage& screen : x.screens) {
+            if (!screen.create(display, x.visual, x.depth, area.size(), &error))
+                return false;
+        }
+    }
     ErrorTrap trap(display);
 
-    QSet<Window> excluded;
-    for (WId window : qAsConst(m_excluded)) {
-        if (const Window top = window ? x.topLevelOf(Window(window)) : 0)
-            excluded.insert(top);
-    }
-
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, x.root, &rootReturn, &parent, &children, &count))
+    // What the user sees; the events the server sent before it are read with it.
+    if (!picture.read(x.root, area.x(), area.y(), area.size()))
         return false;
+    if (x.stack->processEvents() || x.excludedChanged)
+        x.findExcludedTopLevels();
 
-    struct Layer
-    {
-        Window window;
-        Visual* visual;
-        QRect inside;
-    };
-    QVarLengthArray<Layer, 64> layers;
-    ScopedRegion covered;
-    // Bottom to top: the order XQueryTree gives.
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes)
-            || attributes.map_state != IsViewable || attributes.c_class != InputOutput)
+    for (Window excluded : x.excludedTopLevels) {
+        X11TopLevelStack::TopLevel* topLevel = x.stack->find(excluded);
+        if (!topLevel || !topLevel->mapped)
             continue;
-        const int border = attributes.border_width;
-        const QRect outside = QRect(attributes.x, attributes.y, attributes.width + 2 * border,
-                                    attributes.height + 2 * border)
-                                  .intersected(area);
-        if (outside.isEmpty())
+        const QRect box = topLevel->outer.intersected(area);
+        if (box.isEmpty())
             continue;
-        covered.add(outside);
-        if (!excluded.contains(children[i]))
-            layers.append({children[i], attributes.visual,
-                           QRect(attributes.x + border, attributes.y + border, attributes.width,
-                                 attributes.height)});
+        if (!x.recomposite(box, picture.pixels(), area)) {
+            // Never let an excluded window's pixels through.
+            const size_t stride = size_t(area.width()) * 4;
+            uint8_t* row = picture.pixels() + size_t(box.y() - area.y()) * stride
+                           + size_t(box.x() - area.x()) * 4;
+            for (int y = 0; y < box.height(); ++y, row += stride)
+                std::memset(row, 0, size_t(box.width()) * 4);
+        }
     }
-    if (children)
-        XFree(children);
-
-    // Black where only excluded windows were, the root's own pixels where no window is.
-    XRenderColor black{0, 0, 0, 0xffff};
-    XRenderFillRectangle(display, PictOpSrc, x.canvasPicture, &black, 0, 0, unsigned(area.width()),
-                         unsigned(area.height()));
-    ScopedRegion background;
-    background.add(area);
-    XSubtractRegion(background.get(), covered.get(), background.get());
-    XOffsetRegion(background.get(), -area.x(), -area.y());
-    XRenderSetPictureClipRegion(display, x.canvasPicture, background.get());
-    XRenderComposite(display, PictOpSrc, x.rootPicture, 0, x.canvasPicture, area.x(), area.y(), 0,
-                     0, 0, 0, unsigned(area.width()), unsigned(area.height()));
-    XRenderPictureAttributes noClip{};
-    noClip.clip_mask = 0;
-    XRenderChangePicture(display, x.canvasPicture, CPClipMask, &noClip);
-
-    for (const Layer& layer : qAsConst(layers)) {
-        XRenderPictFormat* format = XRenderFindVisualFormat(display, layer.visual);
-        if (!format)
-            continue;
-        XRenderPictureAttributes attributes{};
-        attributes.subwindow_mode = IncludeInferiors;
-        const Picture picture = XRenderCreatePicture(display, layer.window, format, CPSubwindowMode,
-                                                     &attributes);
-        XRenderComposite(display, format->direct.alphaMask ? PictOpOver : PictOpSrc, picture, 0,
-                         x.canvasPicture, 0, 0, 0, 0, layer.inside.x() - area.x(),
-                         layer.inside.y() - area.y(), unsigned(layer.inside.width()),
-                         unsigned(layer.inside.height()));
-        XRenderFreePicture(display, picture);
-    }
-
     // Errors so far come from windows that went away meanwhile: they are simply missing.
-    if (!XShmGetImage(display, x.canvas, x.image, 0, 0, AllPlanes))
-        return false;
-    frame->pixels = reinterpret_cast<const uint8_t*>(x.image->data);
-    frame->width = x.image->width;
-    frame->height = x.image->height;
-    frame->bytesPerLine = x.image->bytes_per_line;
-    frame->bitsPerPixel = x.image->bits_per_pixel;
+    x.current = next;
+    frame->pixels = picture.pixels();
+    frame->width = area.width();
+    frame->height = area.height();
+    frame->bytesPerLine = area.width() * 4;
+    frame->bitsPerPixel = 32;
     return true;
 }

@@ -2,10 +2,12 @@
 
 #include "CaptureBackend.h"
 
-// Reads the screen of an X server over its own connection: the root's children are
-// redirected off screen (Composite), every viewable one that is not left out is
-// composited in stacking order onto a canvas (XRender) and the canvas is read through
-// shared memory (XShm). The X11 headers stay inside the source file.
+// Reads the screen of an X server over its own connection. One shared-memory read of
+// the root gives what the user sees; only where an excluded window is on top is the
+// picture put together again, from the pixmaps the server keeps of the windows beneath
+// (Composite: border and shape included) and from the root's background, and read
+// back through shared memory. The window stack is kept from X events. The X11 headers
+// stay inside the source files.
 class CaptureBackendX11 : public CaptureBackend
 {
 public:
@@ -16,7 +18,7 @@ public:
     CaptureBackendX11(const CaptureBackendX11&) = delete;
     CaptureBackendX11& operator=(const CaptureBackendX11&) = delete;
 
-    void setExcludedWindows(const QVector<WId>& windows) override;
+    void setExcludedWindows(const std::vector<WId>& windows) override;
     bool grab(const QRect& area, CaptureFrame* frame) override;
 
 private:
@@ -25,5 +27,4 @@ private:
     explicit CaptureBackendX11(std::unique_ptr<Resources> resources);
 
     std::unique_ptr<Resources> m_x;
-    QVector<WId> m_excluded;
 };

@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -43,9 +43,8 @@ void ScreenCapturerMagnifier::Capture(const QRect& rect)
     if (m_initialised && m_usable) {
         CaptureImage(rect);
         // The held picture may come from an earlier capture.
-        if (!m_image.empty() && m_header.width >= rect.width()
-            && m_header.height >= rect.height()) {
-            m_callback->onCaptured(reinterpret_cast<const uint8_t*>(m_image.data()), m_header);
+        if (m_image && m_header.width >= rect.width() && m_header.height >= rect.height()) {
+            m_callback->onCaptured(m_image, m_header);
             return;
         }
         m_usable = false;
@@ -57,17 +56,19 @@ void ScreenCapturerMagnifier::Capture(const QRect& rect)
 
 void ScreenCapturerMagnifier::SetExcludedWindow(WId window)
 {
-    m_excludedWindow = window;
+    m_excludedWindow = follow(window);
     if (window && m_initialised)
-        applyExcludedWindows({window});
+        applySingle();
 }
 
 void ScreenCapturerMagnifier::appendExcludedWindow(WId window)
 {
-    if (!m_excludedWindows.contains(window))
+    if (!m_excludedWindows.contains(window)) {
         m_excludedWindows.append(window);
+        m_excludedList.push_back(follow(window));
+    }
     if (!m_excludedWindows.isEmpty() && m_initialised)
-        applyExcludedWindows(m_excludedWindows);
+        m_filter = Filter::List;
 }
 
 void ScreenCapturerMagnifier::setFailureHook(FailureHook hook)
@@ -86,9 +87,13 @@ bool ScreenCapturerMagnifier::CaptureImage(const QRect& rect)
     if (!screen || rect != screen->geometry())
         return false;
     m_captured = false;
+    applyExcludedWindows();
     CaptureFrame frame;
-    if (!m_backend->grab(rect, &frame))
+    if (!m_backend->grab(rect, &frame)) {
+        // The backend may have replaced the buffer the held picture lay in.
+        m_image = nullptr;
         return false;
+    }
     OnCaptured(frame);
     return m_captured;
 }
@@ -104,31 +109,20 @@ bool ScreenCapturerMagnifier::InitializeMagnifier()
     }
     m_backend = std::move(opened.backend);
     m_initialised = true;
-    if (m_excludedWindow)
-        applyExcludedWindows({m_excludedWindow});
+    if (m_excludedWindow.id)
+        applySingle();
     else if (!m_excludedWindows.isEmpty())
-        applyExcludedWindows(m_excludedWindows);
+        m_filter = Filter::List;
     return true;
 }
 
 void ScreenCapturerMagnifier::OnCaptured(const CaptureFrame& frame)
 {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.bitsPerPixel != 32
-        || frame.bytesPerLine / 4 < frame.width)
+        || frame.bytesPerLine != frame.width * 4
+        || size_t(frame.width) * size_t(frame.height) > std::numeric_limits<uint32_t>::max() / 4)
         return;
-    const size_t width = size_t(frame.width);
-    const size_t height = size_t(frame.height);
-    if (width * height > std::numeric_limits<uint32_t>::max() / 4)
-        return;
-
-    m_image.resize(width * height);
-    for (size_t y = 0; y < height; ++y) {
-        uint32_t* row = m_image.data() + y * width;
-        std::memcpy(row, frame.pixels + y * size_t(frame.bytesPerLine), width * 4);
-        for (size_t x = 0; x < width; ++x)
-            row[x] |= 0xff000000u; // the screen has no alpha: opaque
-    }
-
+    m_image = frame.pixels;
     m_header = CaptureBitmapHeader();
     m_header.size = sizeof(CaptureBitmapHeader);
     m_header.width = frame.width;
@@ -136,11 +130,52 @@ void ScreenCapturerMagnifier::OnCaptured(const CaptureFrame& frame)
     m_header.planes = 1;
     m_header.bitCount = 32;
     m_header.compression = 0;
-    m_header.sizeImage = uint32_t(width * height * 4);
+    m_header.sizeImage = uint32_t(size_t(frame.width) * size_t(frame.height) * 4);
     m_captured = true;
 }
 
-void ScreenCapturerMagnifier::applyExcludedWindows(const QList<WId>& windows)
+void ScreenCapturerMagnifier::applySingle()
 {
-    m_backend->setExcludedWindows(windows.toVector());
+    m_filter = Filter::Single;
+    m_singleFilter = m_excludedWindow;
+}
+
+void ScreenCapturerMagnifier::applyExcludedWindows()
+{
+    // Filled in place: steady capturing allocates nothing here.
+    m_liveIds.clear();
+    if (m_filter == Filter::Single) {
+        m_liveIds.push_back(liveId(m_singleFilter));
+    } else if (m_filter == Filter::List) {
+        for (const Excluded& excluded : m_excludedList)
+            m_liveIds.push_back(liveId(excluded));
+    }
+    m_backend->setExcludedWindows(m_liveIds);
+}
+
+ScreenCapturerMagnifier::Excluded ScreenCapturerMagnifier::follow(WId id)
+{
+    Excluded excluded;
+    excluded.id = id;
+    if (!id || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return excluded;
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow* window : windows) {
+        // handle() first: winId() would create a native window for one that has none.
+        if (window->handle() && window->winId() == id) {
+            excluded.window = window;
+            excluded.followed = true;
+            break;
+        }
+    }
+    return excluded;
+}
+
+WId ScreenCapturerMagnifier::liveId(const Excluded& excluded)
+{
+    if (!excluded.followed)
+        return excluded.id;
+    // A window without a native window (or gone) shows nothing to leave out.
+    QWindow* window = excluded.window.data();
+    return window && window->handle() ? window->winId() : 0;
 }

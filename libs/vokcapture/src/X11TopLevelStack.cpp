@@ -1,0 +1,234 @@
+#include "X11TopLevelStack.h"
+
+#include <X11/extensions/Xcomposite.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+
+X11TopLevelStack::X11TopLevelStack(Display* display, Window root, int shapeEventBase)
+    : m_display(display)
+    , m_root(root)
+    , m_shapeEventBase(shapeEventBase)
+{
+}
+
+X11TopLevelStack::~X11TopLevelStack()
+{
+    for (TopLevel& topLevel : m_windows)
+        releaseContents(topLevel);
+}
+
+void X11TopLevelStack::load()
+{
+    // Selecting first means no change between the query and the selection is missed;
+    // events about windows the query already returned are handled as repeats.
+    XSelectInput(m_display, m_root, SubstructureNotifyMask);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, m_root, &rootReturn, &parent, &children, &count))
+        return;
+    m_windows.reserve(count + 64);
+    for (unsigned i = 0; i < count; ++i)
+        add(children[i]);
+    if (children)
+        XFree(children);
+}
+
+bool X11TopLevelStack::processEvents()
+{
+    bool membershipChanged = false;
+    XEvent event;
+    while (XPending(m_display) > 0) {
+        XNextEvent(m_display, &event);
+        handle(event, &membershipChanged);
+    }
+    return membershipChanged;
+}
+
+void X11TopLevelStack::handle(const XEvent& event, bool* membershipChanged)
+{
+    switch (event.type) {
+    case CreateNotify:
+        if (event.xcreatewindow.parent == m_root && indexOf(event.xcreatewindow.window) < 0) {
+            add(event.xcreatewindow.window);
+            *membershipChanged = true;
+        }
+        return;
+    case DestroyNotify:
+        remove(event.xdestroywindow.window);
+        *membershipChanged = true;
+        return;
+    case ReparentNotify:
+        if (event.xreparent.parent == m_root) {
+            if (indexOf(event.xreparent.window) < 0)
+                add(event.xreparent.window);
+        } else {
+            remove(event.xreparent.window);
+        }
+        *membershipChanged = true;
+        return;
+    case MapNotify:
+    case UnmapNotify: {
+        const Window window = event.type == MapNotify ? event.xmap.window : event.xunmap.window;
+        if (TopLevel* topLevel = find(window)) {
+            topLevel->mapped = event.type == MapNotify;
+            // A window gets a new pixmap each time it is mapped.
+            releaseContents(*topLevel);
+        }
+        return;
+    }
+    case ConfigureNotify: {
+        const XConfigureEvent& configure = event.xconfigure;
+        if (TopLevel* topLevel = find(configure.window)) {
+            const QRect outer(configure.x, configure.y,
+                              configure.width + 2 * configure.border_width,
+                              configure.height + 2 * configure.border_width);
+            if (outer.size() != topLevel->outer.size()
+                || configure.border_width != topLevel->border) {
+                releaseContents(*topLevel);
+                topLevel->shapeKnown = false;
+            }
+            topLevel->outer = outer;
+            topLevel->border = configure.border_width;
+            restack(configure.window, configure.above);
+        }
+        return;
+    }
+    case CirculateNotify: {
+        const int from = indexOf(event.xcirculate.window);
+        if (from < 0)
+            return;
+        auto at = m_windows.begin() + from;
+        if (event.xcirculate.place == PlaceOnTop)
+            std::rotate(at, at + 1, m_windows.end());
+        else
+            std::rotate(m_windows.begin(), at, at + 1);
+        return;
+    }
+    default:
+        if (event.type == m_shapeEventBase + ShapeNotify) {
+            const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
+            if (shape.kind == ShapeBounding) {
+                if (TopLevel* topLevel = find(shape.window))
+                    topLevel->shapeKnown = false;
+            }
+        }
+        return;
+    }
+}
+
+X11TopLevelStack::TopLevel* X11TopLevelStack::find(Window window)
+{
+    const int index = indexOf(window);
+    return index < 0 ? nullptr : &m_windows[size_t(index)];
+}
+
+int X11TopLevelStack::indexOf(Window window) const
+{
+    for (size_t i = 0; i < m_windows.size(); ++i) {
+        if (m_windows[i].window == window)
+            return int(i);
+    }
+    return -1;
+}
+
+void X11TopLevelStack::add(Window window)
+{
+    XWindowAttributes attributes;
+    // A window that is gone already raises an error the caller's trap counts.
+    if (!XGetWindowAttributes(m_display, window, &attributes))
+        return;
+    XShapeSelectInput(m_display, window, ShapeNotifyMask);
+    TopLevel topLevel;
+    topLevel.window = window;
+    topLevel.border = attributes.border_width;
+    topLevel.outer = QRect(attributes.x, attributes.y,
+                           attributes.width + 2 * attributes.border_width,
+                           attributes.height + 2 * attributes.border_width);
+    topLevel.mapped = attributes.map_state != IsUnmapped;
+    topLevel.inputOutput = attributes.c_class == InputOutput;
+    topLevel.visual = attributes.visual;
+    // New and reparented windows start on top of their siblings.
+    m_windows.push_back(std::move(topLevel));
+}
+
+void X11TopLevelStack::remove(Window window)
+{
+    const int index = indexOf(window);
+    if (index < 0)
+        return;
+    releaseContents(m_windows[size_t(index)]);
+    m_windows.erase(m_windows.begin() + index);
+}
+
+void X11TopLevelStack::restack(Window window, Window above)
+{
+    const int from = indexOf(window);
+    if (from < 0)
+        return;
+    // Where the window belongs: just above its sibling, or at the bottom without one.
+    int to = 0;
+    if (above != None) {
+        const int sibling = indexOf(above);
+        if (sibling < 0)
+            return;
+        to = sibling < from ? sibling + 1 : sibling;
+    }
+    auto first = m_windows.begin();
+    if (to < from)
+        std::rotate(first + to, first + from, first + from + 1);
+    else if (to > from)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+}
+
+void X11TopLevelStack::releaseContents(TopLevel& topLevel)
+{
+    if (topLevel.picture)
+        XRenderFreePicture(m_display, topLevel.picture);
+    if (topLevel.pixmap)
+        XFreePixmap(m_display, topLevel.pixmap);
+    topLevel.picture = 0;
+    topLevel.pixmap = 0;
+}
+
+Picture X11TopLevelStack::pictureOf(TopLevel& topLevel)
+{
+    if (topLevel.picture || !topLevel.mapped || !topLevel.inputOutput)
+        return topLevel.picture;
+    XRenderPictFormat* format = XRenderFindVisualFormat(m_display, topLevel.visual);
+    if (!format)
+        return 0;
+    topLevel.pixmap = XCompositeNameWindowPixmap(m_display, topLevel.window);
+    topLevel.picture = XRenderCreatePicture(m_display, topLevel.pixmap, format, 0, nullptr);
+    return topLevel.picture;
+}
+
+const std::vector<XRectangle>& X11TopLevelStack::shapeOf(TopLevel& topLevel)
+{
+    if (topLevel.shapeKnown)
+        return topLevel.shape;
+    topLevel.shapeKnown = true;
+    topLevel.shape.clear();
+    Bool boundingShaped = False;
+    Bool clipShaped = False;
+    int x = 0, y = 0, clipX = 0, clipY = 0;
+    unsigned width = 0, height = 0, clipWidth = 0, clipHeight = 0;
+    if (!XShapeQueryExtents(m_display, topLevel.window, &boundingShaped, &x, &y, &width, &height,
+                            &clipShaped, &clipX, &clipY, &clipWidth, &clipHeight)
+        || !boundingShaped)
+        return topLevel.shape;
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(m_display, topLevel.window, ShapeBounding, &count,
+                                                 &ordering);
+    if (rectangles) {
+        topLevel.shape.assign(rectangles, rectangles + count);
+        XFree(rectangles);
+    }
+    // A shaped window whose shape is empty shows nothing: one empty rectangle says so.
+    if (topLevel.shape.empty())
+        topLevel.shape.push_back(XRectangle{0, 0, 0, 0});
+    return topLevel.shape;
+}
