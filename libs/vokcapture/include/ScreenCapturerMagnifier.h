@@ -19,9 +19,10 @@ class QWindow;
 // a full picture it says so once through Callback::onCaptureFallback and from then on
 // leaves every capture to the caller's own grab, until the next Start().
 // A window of this program is followed by its QWindow: when Qt gives it a new native
-// window, the new one is left out. The picture handed to onCaptured is the capture's
-// own buffer, not a copy.
-// GUI thread only. Owns its picture buffers and display resources, so it is not copyable.
+// window, the new one is left out; a tool tip that Qt replaced by a new one for the same
+// parent (a tip shown again) is followed to the new one. The picture handed to onCaptured is the
+// capture's own buffer, not a copy. GUI thread only. Owns its picture buffers and display
+// resources, so it is not copyable.
 class ScreenCapturerMagnifier : public ScreenCapturer
 {
 public:
@@ -51,8 +52,12 @@ private:
     struct Excluded
     {
         WId id = 0;
-        QPointer<QWindow> window;
         bool followed = false;
+        QPointer<QWindow> window;
+        // What a tool tip's replacement has in common with it.
+        Qt::WindowType type = Qt::Widget;
+        QPointer<QWindow> transientParent;
+        bool hadTransientParent = false;
     };
     enum class Filter { None, Single, List };
 
@@ -63,7 +68,7 @@ private:
     // Hands the backend the live ids of the windows the filter names.
     void applyExcludedWindows();
     static Excluded follow(WId id);
-    static WId liveId(const Excluded& excluded);
+    static WId liveId(Excluded& excluded);
 
     QByteArray m_displayName;
     std::unique_ptr<CaptureBackend> m_backend;

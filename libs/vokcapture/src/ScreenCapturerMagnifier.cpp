@@ -147,7 +147,7 @@ void ScreenCapturerMagnifier::applyExcludedWindows()
     if (m_filter == Filter::Single) {
         m_liveIds.push_back(liveId(m_singleFilter));
     } else if (m_filter == Filter::List) {
-        for (const Excluded& excluded : m_excludedList)
+        for (Excluded& excluded : m_excludedList)
             m_liveIds.push_back(liveId(excluded));
     }
     m_backend->setExcludedWindows(m_liveIds);
@@ -163,19 +163,36 @@ ScreenCapturerMagnifier::Excluded ScreenCapturerMagnifier::follow(WId id)
     for (QWindow* window : windows) {
         // handle() first: winId() would create a native window for one that has none.
         if (window->handle() && window->winId() == id) {
-            excluded.window = window;
             excluded.followed = true;
+            excluded.window = window;
+            excluded.type = window->type();
+            excluded.transientParent = window->transientParent();
+            excluded.hadTransientParent = window->transientParent() != nullptr;
             break;
         }
     }
     return excluded;
 }
 
-WId ScreenCapturerMagnifier::liveId(const Excluded& excluded)
+WId ScreenCapturerMagnifier::liveId(Excluded& excluded)
 {
     if (!excluded.followed)
         return excluded.id;
-    // A window without a native window (or gone) shows nothing to leave out.
+    if (!excluded.window && excluded.type == Qt::ToolTip) {
+        // Qt deletes a tool tip when it hides and makes a new one for the next tip: a live
+        // tool tip for the same parent takes the old one's place. allWindows() shares
+        // Qt's own list, so looking costs no allocation.
+        const QWindowList windows = QGuiApplication::allWindows();
+        for (QWindow* window : windows) {
+            if (window->handle() && window->type() == excluded.type
+                && window->transientParent() == excluded.transientParent.data()
+                && (window->transientParent() != nullptr) == excluded.hadTransientParent) {
+                excluded.window = window;
+                break;
+            }
+        }
+    }
+    // A window without a native window shows nothing to leave out.
     QWindow* window = excluded.window.data();
     return window && window->handle() ? window->winId() : 0;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QtGui/qwindowdefs.h>
+
+#include <memory>
+
+// The X server's own view of the screen, over a connection of the test's own: the
+// root's picture, the root's background, mapping windows behind their owners' backs,
+// and finding foreign clients' windows by title.
+class X11ScreenProbe
+{
+public:
+    X11ScreenProbe();
+    ~X11ScreenProbe();
+    X11ScreenProbe(const X11ScreenProbe&) = delete;
+    X11ScreenProbe& operator=(const X11ScreenProbe&) = delete;
+
+    bool isOpen() const;
+    // The whole screen as the server shows it, RGB32.
+    QImage rootPicture();
+    // Waits until two successive pictures agree and returns the last one.
+    QImage stablePicture();
+    // A checkered background of two colours for the root (what the bare desktop shows).
+    void setRootPattern(QRgb first, QRgb second);
+    void clearRootPattern();
+    void unmap(WId window);
+    void map(WId window);
+    // The viewable child of the root titled title, or 0.
+    WId findTopLevel(const QString& title);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_x;
+    QImage m_last;
+};
+
+// A program of x11-apps, started with its arguments and a unique title, ended with
+// the test.
+class ForeignClient
+{
+public:
+    ForeignClient(X11ScreenProbe& probe, const QString& program, QStringList arguments);
+    ~ForeignClient();
+
+    // The client's top-level window once it is on screen; 0 when it never came.
+    WId window() const { return m_window; }
+
+private:
+    QProcess m_process;
+    WId m_window = 0;
+};
