@@ -114,7 +114,7 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     };
     auto solid = [this](const QColor& colour, const QRect& geometry) {
         m_windows.push_back(showSolidWindow(colour, geometry));
-        return m_windows.back() ? m_windows.back()->winId() : 0;
+        return m_windows.back() ? m_windows.back()->windowHandle()->winId() : 0;
     };
 
     std::vector<WId> excluded;
@@ -147,7 +147,8 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         QWidget* host = m_windows.back().get();
         QToolTip::showText(QPoint(1250, 600), QStringLiteral("first tip"), host);
         QTRY_VERIFY(tipLabel() && tipLabel()->windowHandle()->isExposed());
-        const WId firstTip = tipLabel()->winId();
+        // The live id, as the program collects it: the widget's own winId() can be stale.
+        const WId firstTip = tipLabel()->windowHandle()->winId();
         capturer.appendExcludedWindow(firstTip);
         // Qt deletes the hidden tip; the next one is a new window.
         QPointer<QWidget> first = tipLabel();
@@ -155,8 +156,8 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         QTRY_VERIFY(first.isNull());
         QToolTip::showText(QPoint(1250, 600), QStringLiteral("second, longer tip"), host);
         QTRY_VERIFY(tipLabel() && tipLabel()->windowHandle()->isExposed());
-        QVERIFY(tipLabel()->winId() != firstTip);
-        excluded.push_back(tipLabel()->winId());
+        QVERIFY(tipLabel()->windowHandle()->winId() != firstTip);
+        excluded.push_back(tipLabel()->windowHandle()->winId());
         break;
     }
     case Scene::TranslucentBeneathExcluded: {
