@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <set>
+
 using namespace VokPaas;
 
 class tst_MeetingCapture : public QObject
@@ -76,6 +78,30 @@ private slots:
         capture->setExcludedWindow({11, 12});
         capture->setExcludedWindow({12, 11, 13});
         QCOMPARE(capture->excludedWindows(), (QList<unsigned int>{11, 12, 13}));
+    }
+
+    void picturesAreOpaqueCopiesWrittenIntoReusedImages()
+    {
+        SyntheticCapturer* capturer = nullptr;
+        auto capture = make(&capturer);
+        std::set<const uchar*> buffers;
+        int pictures = 0;
+        bool opaque = true;
+        connect(capture.get(), &MeetingCapture::signal_getCaptrueImage,
+                [&](const QImage& image) {
+                    ++pictures;
+                    buffers.insert(image.constBits());
+                    // The capturer's bytes are 0x7f, its unused fourth byte included.
+                    opaque = opaque && image.pixel(0, 0) == qRgba(0x7f, 0x7f, 0x7f, 0xff)
+                             && image.pixel(7, 3) == qRgba(0x7f, 0x7f, 0x7f, 0xff);
+                });
+        capture->setCaptureInterval(5);
+        capture->startCapture();
+        QTRY_VERIFY(pictures >= 6);
+        capture->stopCapture();
+        QVERIFY(opaque);
+        // Nobody kept the pictures, so every tick wrote into the same image.
+        QCOMPARE(int(buffers.size()), 1);
     }
 
     void rectangleIsThePrimaryScreen()

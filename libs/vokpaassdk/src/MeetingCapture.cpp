@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 
-#include <cstring>
+#include <iterator>
 
 namespace VokPaas {
 
@@ -110,17 +110,42 @@ void MeetingCapture::timerEvent(QTimerEvent*)
 
 void MeetingCapture::onCaptured(const uint8_t* pixels, const CaptureBitmapHeader& header)
 {
-    // The capturer reuses its buffer at the next capture and the picture crosses a queued
-    // connection, so the image gets its own copy: the one copy of this path.
-    QImage image(header.width, header.height, QImage::Format_ARGB32);
-    // 32-bit rows are packed in both the capturer's buffer and the image.
-    if (image.isNull() || !pixels || header.bitCount != 32
-        || qint64(header.sizeImage) < image.sizeInBytes()) {
+    const int width = header.width;
+    const int height = header.height;
+    // 32-bit rows are packed in the capturer's buffer.
+    if (!pixels || width <= 0 || height <= 0 || header.bitCount != 32
+        || qint64(header.sizeImage) < qint64(width) * height * 4) {
         emit signal_getCaptrueImage(QImage());
         return;
     }
-    std::memcpy(image.bits(), pixels, size_t(image.sizeInBytes()));
+    QImage& image = reusableImage(QSize(width, height));
+    if (image.isNull()) {
+        emit signal_getCaptrueImage(QImage());
+        return;
+    }
+    // The capturer reuses its buffer and the picture crosses a queued connection, so the
+    // image gets its own copy: the one copy of this path, which also makes the unused
+    // fourth byte of each pixel an opaque alpha.
+    const auto* from = reinterpret_cast<const uint32_t*>(pixels);
+    auto* to = reinterpret_cast<uint32_t*>(image.bits());
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i] | 0xff000000u;
     emit signal_getCaptrueImage(image);
+}
+
+QImage& MeetingCapture::reusableImage(const QSize& size)
+{
+    // The images of the last ticks are still held by whoever received them; one that
+    // nobody else holds any more is written again instead of allocating a new one.
+    for (QImage& image : m_images) {
+        if (image.size() == size && image.isDetached())
+            return image;
+    }
+    m_nextImage = (m_nextImage + 1) % int(std::size(m_images));
+    QImage& image = m_images[m_nextImage];
+    image = QImage(size, QImage::Format_ARGB32);
+    return image;
 }
 
 void MeetingCapture::onCaptureFallback(const QRect& rect)

@@ -46,6 +46,8 @@ private:
     void onCaptured(const uint8_t* pixels, const CaptureBitmapHeader& header) override;
     void onCaptureFallback(const QRect& rect) override;
     void restartTimer();
+    // An image of size whose pixels only this object holds.
+    QImage& reusableImage(const QSize& size);
 
     std::unique_ptr<ScreenCapturer> m_capturer;
     IXCaptureThread m_state;
@@ -53,6 +55,8 @@ private:
     int m_interval = 60;
     int m_timerId = -1;
     bool m_started = false;
+    QImage m_images[3];
+    int m_nextImage = 0;
 };
 
 } // namespace VokPaas
