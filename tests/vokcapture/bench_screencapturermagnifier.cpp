@@ -1,71 +1,153 @@
-// Captures per second of the excluding capturer with two windows left out, beside the
-// caller's plain grab of the root window. Needs an X server (Xvfb 1920x1080x24).
+// The excluding capture with two windows left out, measured in one run beside two
+// references on the same screen: a plain shared-memory read of the root (the floor)
+// and QScreen::grabWindow (the caller's fallback). Prints times, ratios and heap
+// allocations per capture; asserts nothing. Needs an X server; run it once per screen
+// size (DISPLAY=:N.S picks the screen).
+#include "AllocationCounter.h"
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
 
-void setCounters(benchmark::State& state)
+// Does nothing with the picture, so only the capture is measured.
+class DiscardingCallback : public ScreenCapturer::Callback
 {
-    state.SetItemsProcessed(state.iterations());
-    state.counters["captures_per_s"] = benchmark::Counter(double(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+public:
+    void onCaptured(const uint8_t*, const CaptureBitmapHeader&) override { ++captures; }
+    void onCaptureFallback(const QRect&) override { ++fallbacks; }
+    int captures = 0;
+    int fallbacks = 0;
+};
+
+// The floor: one XShmGetImage of the whole root into a segment made once.
+class PlainShmRead
+{
+public:
+    PlainShmRead()
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return;
+        const int screen = DefaultScreen(m_display);
+        m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
+                                  unsigned(DefaultDepth(m_display, screen)), ZPixmap, nullptr,
+                                  &m_shm, unsigned(DisplayWidth(m_display, screen)),
+                                  unsigned(DisplayHeight(m_display, screen)));
+        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * size_t(m_image->height),
+                             IPC_CREAT | 0600);
+        m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+        m_shm.readOnly = False;
+        XShmAttach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmctl(m_shm.shmid, IPC_RMID, nullptr);
+    }
+    ~PlainShmRead()
+    {
+        if (!m_display)
+            return;
+        XShmDetach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmdt(m_shm.shmaddr);
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+        XCloseDisplay(m_display);
+    }
+    bool read()
+    {
+        return XShmGetImage(m_display, DefaultRootWindow(m_display), m_image, 0, 0, AllPlanes);
+    }
+
+private:
+    Display* m_display = nullptr;
+    XImage* m_image = nullptr;
+    XShmSegmentInfo m_shm{};
+};
+
+// Milliseconds per call of work, over count calls.
+double msPerCall(const std::function<void()>& work, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i)
+        work();
+    return double(clock.nsecsElapsed()) / 1.0e6 / count;
 }
 
-void BM_CaptureExcludingTwoWindows(benchmark::State& state)
+void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
 {
-    auto below = showSolidWindow(Qt::blue, QRect(0, 0, 1920, 1080));
-    auto first = showSolidWindow(Qt::red, QRect(100, 100, 600, 400));
-    auto second = showSolidWindow(Qt::green, QRect(900, 500, 600, 400));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int w = screen.width();
+    const int h = screen.height();
+    auto below = showSolidWindow(Qt::blue, screen);
+    auto first = showSolidWindow(Qt::red, QRect(w / 20, h / 10, w * 5 / 16, h * 10 / 27));
+    auto second = showSolidWindow(Qt::green, QRect(w * 15 / 32, h * 25 / 54, w * 5 / 16, h * 10 / 27));
     if (!below || !first || !second) {
         state.SkipWithError("windows not exposed");
         return;
     }
-    RecordingCallback callback;
+    DiscardingCallback callback;
     ScreenCapturerMagnifier capturer;
-    if (!capturer.Start(&callback)) {
-        state.SkipWithError("capturer did not start");
+    PlainShmRead plain;
+    if (!capturer.Start(&callback) || !plain.read()) {
+        state.SkipWithError("capture could not start");
         return;
     }
-    capturer.appendExcludedWindow(first->winId());
-    capturer.appendExcludedWindow(second->winId());
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    capturer.Capture(screen); // the first one waits for the windows to be redirected
-    callback.captures = 0;
-    for (auto _ : state) {
-        capturer.Capture(screen);
-        benchmark::DoNotOptimize(callback.picture.constBits());
-    }
-    if (callback.captures != int(state.iterations()))
-        state.SkipWithError("a capture fell back");
-    setCounters(state);
-}
+    capturer.appendExcludedWindow(first->windowHandle()->winId());
+    capturer.appendExcludedWindow(second->windowHandle()->winId());
+    QScreen* qscreen = QGuiApplication::primaryScreen();
+    capturer.Capture(screen); // the first one sets everything up
 
-void BM_PlainRootGrab(benchmark::State& state)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
+    const int rounds = 5;
+    const int perRound = 20;
+    double plainMs = 0, captureMs = 0, grabMs = 0;
+    long long allocations = 0;
     for (auto _ : state) {
-        const QImage image = screen->grabWindow(0).toImage();
-        benchmark::DoNotOptimize(image.constBits());
+        for (int round = 0; round < rounds; ++round) {
+            plainMs += msPerCall([&] { plain.read(); }, perRound);
+            AllocationCounter::start();
+            captureMs += msPerCall([&] { capturer.Capture(screen); }, perRound);
+            allocations += AllocationCounter::stop();
+            grabMs += msPerCall(
+                [&] { benchmark::DoNotOptimize(qscreen->grabWindow(0).toImage().constBits()); },
+                perRound / 4);
+        }
     }
-    setCounters(state);
+    if (callback.fallbacks != 0)
+        state.SkipWithError("a capture fell back");
+    plainMs /= rounds;
+    captureMs /= rounds;
+    grabMs /= rounds;
+    state.counters["width"] = w;
+    state.counters["height"] = h;
+    state.counters["plain_shm_ms"] = plainMs;
+    state.counters["capture_ms"] = captureMs;
+    state.counters["grabWindow_ms"] = grabMs;
+    state.counters["capture_per_plain"] = captureMs / plainMs;
+    state.counters["grabWindow_per_capture"] = grabMs / captureMs;
+    state.counters["allocations_per_capture"] = double(allocations) / (rounds * perRound);
 }
 
 } // namespace
 
-BENCHMARK(BM_CaptureExcludingTwoWindows)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
-BENCHMARK(BM_PlainRootGrab)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstReferences)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
