@@ -98,7 +98,8 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
     const int h = screen.height();
     auto below = showSolidWindow(Qt::blue, screen);
     auto first = showSolidWindow(Qt::red, QRect(w / 20, h / 10, w * 5 / 16, h * 10 / 27));
-    auto second = showSolidWindow(Qt::green, QRect(w * 15 / 32, h * 25 / 54, w * 5 / 16, h * 10 / 27));
+    auto second = showSolidWindow(Qt::green,
+                                  QRect(w * 15 / 32, h * 25 / 54, w * 5 / 16, h * 10 / 27));
     if (!below || !first || !second) {
         state.SkipWithError("windows not exposed");
         return;
@@ -147,7 +148,9 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstReferences)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstReferences)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

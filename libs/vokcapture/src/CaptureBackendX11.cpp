@@ -29,7 +29,7 @@ public:
     explicit ErrorTrap(Display* display)
         : m_display(display)
     {
-        XSync(m_display, False);
+        syncIfPending();
         m_outer = s_current;
         s_current = this;
         m_previous = XSetErrorHandler(&ErrorTrap::handle);
@@ -37,7 +37,7 @@ public:
 
     ~ErrorTrap()
     {
-        XSync(m_display, False);
+        syncIfPending();
         XSetErrorHandler(m_previous);
         s_current = m_outer;
     }
@@ -55,6 +55,14 @@ public:
     int lastErrorCode() const { return m_lastErrorCode; }
 
 private:
+    // Errors come before the reply of a later request: once the last request sent is
+    // known to be processed, every error is in and no round trip is needed.
+    void syncIfPending()
+    {
+        if (LastKnownRequestProcessed(m_display) != NextRequest(m_display) - 1)
+            XSync(m_display, False);
+    }
+
     static int handle(Display* display, XErrorEvent* event)
     {
         for (ErrorTrap* trap = s_current; trap; trap = trap->m_outer) {
@@ -347,15 +355,34 @@ struct CaptureBackendX11::Resources
     {
         if (!ensureCanvas(box.size()))
             return false;
-        // The root's background as it is now, in case it changed since the last time.
-        XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
-                   unsigned(box.height()), False);
-        XRenderComposite(display, PictOpSrc, backdropPicture, 0, canvasPicture, box.x(), box.y(), 0,
-                         0, 0, 0, unsigned(box.width()), unsigned(box.height()));
+        std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
+        auto shows = [this](const X11TopLevelStack::TopLevel& topLevel) {
+            return topLevel.mapped && topLevel.inputOutput && topLevel.window != backdrop
+                   && !isExcluded(topLevel.window);
+        };
+        // Nothing beneath the highest window that covers the whole box with its border
+        // box can show: start there.
+        size_t first = windows.size();
+        while (first > 0) {
+            X11TopLevelStack::TopLevel& topLevel = windows[first - 1];
+            if (shows(topLevel) && topLevel.outer.contains(box) && stack->shapeOf(topLevel).empty())
+                break;
+            --first;
+        }
+        if (first == 0) {
+            // The root's background as it is now, in case it changed since the last time.
+            XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
+                       unsigned(box.height()), False);
+            XRenderComposite(display, PictOpSrc, backdropPicture, 0, canvasPicture, box.x(),
+                             box.y(), 0, 0, 0, 0, unsigned(box.width()), unsigned(box.height()));
+        } else {
+            --first;
+        }
         // Bottom to top; each window replaces what lies beneath within its shape, as the
         // server does when it puts redirected windows on the screen.
-        for (X11TopLevelStack::TopLevel& topLevel : stack->windows()) {
-            if (!topLevel.mapped || topLevel.window == backdrop || isExcluded(topLevel.window))
+        for (size_t i = first; i < windows.size(); ++i) {
+            X11TopLevelStack::TopLevel& topLevel = windows[i];
+            if (!shows(topLevel))
                 continue;
             const QRect part = topLevel.outer.intersected(box);
             if (part.isEmpty())
@@ -506,6 +533,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     // What the user sees; the events the server sent before it are read with it.
     if (!picture.read(x.root, area.x(), area.y(), area.size()))
         return false;
+
     if (x.stack->processEvents() || x.excludedChanged)
         x.findExcludedTopLevels();
 

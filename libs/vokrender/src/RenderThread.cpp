@@ -3,6 +3,7 @@
 #include "Trace.h"
 
 #include <chrono>
+#include <system_error>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -47,10 +48,19 @@ bool RenderThread::Start(unsigned long& threadId)
         m_dead = false;
     }
     m_alive = true;
-    // std::thread's stack follows the process default (8 MiB here), above the 1 MiB
-    // the renderers need.
-    m_thread = std::thread(&RenderThread::body, this);
-    while (m_started.WaitSignal(1000) != TimerEvent::kSignaled) { }
+    try {
+        // std::thread's stack follows the process default (8 MiB here), above the 1 MiB
+        // the renderers need.
+        m_thread = std::thread(&RenderThread::body, this);
+    } catch (const std::system_error&) {
+        m_alive = false;
+        Trace(kTraceError, kTraceUtility, -1, "Could not create a thread");
+        return false;
+    }
+    if (m_started.WaitSignal(static_cast<unsigned long>(m_stopTimeoutMs)) != TimerEvent::kSignaled) {
+        m_alive = false;
+        return false;
+    }
     threadId = m_threadId;
     return true;
 }

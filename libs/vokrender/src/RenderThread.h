@@ -9,8 +9,10 @@
 #include <thread>
 
 // A thread that calls its run function until the function returns false or the thread
-// is asked to end. Stop waits a bounded time; a thread that does not end within it stays
-// running and its object must then be kept (never deleted) by the owner.
+// is asked to end. Start and Stop wait a bounded time. A thread that Stop could not end
+// in time keeps running until its run function returns; destroying the RenderThread
+// asks it to end and waits for it without limit, so nothing the thread still uses is
+// freed under it: the run function's object must outlive the RenderThread.
 class RenderThread
 {
 public:
@@ -29,11 +31,14 @@ public:
     // name may be null; it is cut to 63 characters.
     RenderThread(RunFunction run, void* object, int priority, const char* name,
                  int stopTimeoutMs = kDefaultStopTimeoutMs);
-    // Waits for a running thread; a thread that Stop could not end is never deleted.
+    // Asks a running thread to end and waits for it.
     ~RenderThread();
     RenderThread(const RenderThread&) = delete;
     RenderThread& operator=(const RenderThread&) = delete;
 
+    // False without a run function, when the thread is already started, when no thread
+    // can be made, or when it did not come up within the stop time-out (it is then
+    // asked to end).
     bool Start(unsigned long& threadId);
     void RequestEnd();
     bool PinToProcessors(const int* processorNumbers, unsigned int count);
