@@ -3,6 +3,7 @@
 #include "CriticalSectionLock.h"
 #include "I420VideoFrame.h"
 #include "RenderSurface.h"
+#include "TimerEvent.h"
 #include "Trace.h"
 #include "VideoFrameHelpers.h"
 
@@ -10,9 +11,11 @@
 
 using Guard = std::lock_guard<CriticalSectionLock>;
 
-D3D9Channel::D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device)
+D3D9Channel::D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device,
+                         TimerEvent* presentEvent)
     : m_lock(rendererLock)
     , m_device(device)
+    , m_presentEvent(presentEvent)
 {
 }
 
@@ -62,6 +65,8 @@ int D3D9Channel::DeliverFrame(const webrtc::I420VideoFrame& frame)
         return -1;
     }
     m_updated = true;
+    if (m_presentEvent)
+        m_presentEvent->Signal();
     return 0;
 }
 

@@ -7,13 +7,17 @@
 
 class CriticalSectionLock;
 class RenderSurface;
+class TimerEvent;
 
 // One stream's texture in the Direct3D 9 renderer. The stream thread converts each frame
 // into the texture; the present thread draws it once and hands it back.
 class D3D9Channel : public VideoRenderCallback
 {
 public:
-    D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device);
+    // presentEvent, when given, is set as soon as a frame is in the texture, so the
+    // picture is presented at once instead of at the next periodic wake-up.
+    D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device,
+                TimerEvent* presentEvent = nullptr);
     ~D3D9Channel() override;
 
     int32_t RenderFrame(uint32_t streamId, webrtc::I420VideoFrame& frame) override;
@@ -38,6 +42,7 @@ public:
 private:
     CriticalSectionLock& m_lock;
     RenderSurface* m_device;
+    TimerEvent* m_presentEvent;
     QImage m_texture;
     bool m_updated = false;
     int m_width = 0;

@@ -57,7 +57,8 @@ bool RenderThread::Start(unsigned long& threadId)
         Trace(kTraceError, kTraceUtility, -1, "Could not create a thread");
         return false;
     }
-    if (m_started.WaitSignal(static_cast<unsigned long>(m_stopTimeoutMs)) != TimerEvent::kSignaled) {
+    if (m_started.WaitSignal(static_cast<unsigned long>(m_stopTimeoutMs))
+        != TimerEvent::kSignaled) {
         m_alive = false;
         return false;
     }

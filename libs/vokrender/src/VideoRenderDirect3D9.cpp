@@ -7,6 +7,7 @@
 #include "VideoFrameHelpers.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <cstring>
 #include <mutex>
@@ -152,8 +153,17 @@ int VideoRenderDirect3D9::UpdateRenderSurface()
         return -1;
 
     QImage& target = m_device->backBuffer(m_backBuffer);
-    target.fill(Qt::black);
+    // Black only where no picture will cover the buffer.
+    QRegion bars(target.rect());
+    for (const auto& channel : m_channels) {
+        if (!channel.second->Texture().isNull())
+            bars -= channelRect(*channel.second).toAlignedRect().adjusted(1, 1, -1, -1);
+    }
     QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& bar : bars)
+        painter.fillRect(bar, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Highest z-order first, so streams of lower z-order lie on top.
     for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it) {
@@ -162,13 +172,7 @@ int VideoRenderDirect3D9::UpdateRenderSurface()
             continue;
         D3D9Channel& channel = *found->second;
         if (!channel.Texture().isNull()) {
-            uint32_t zOrder = 0;
-            float left = 0, top = 0, right = 0, bottom = 0;
-            channel.GetStreamSettings(zOrder, left, top, right, bottom);
-            const QRectF quad = QuadRect(left, top, right, bottom, m_backBuffer,
-                                         QSize(channel.FrameWidth(), channel.FrameHeight()),
-                                         m_keepAspectRatio != 0);
-            painter.drawImage(quad, channel.Texture());
+            painter.drawImage(channelRect(channel), channel.Texture());
             Trace(kTraceStream, kTraceVideoRenderer, -1, "Frame has been rendered to the screen.");
         }
         channel.RenderOffFrame();
@@ -181,6 +185,15 @@ int VideoRenderDirect3D9::UpdateRenderSurface()
     painter.end();
     m_device->present();
     return 0;
+}
+
+QRectF VideoRenderDirect3D9::channelRect(const D3D9Channel& channel) const
+{
+    uint32_t zOrder = 0;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    channel.GetStreamSettings(zOrder, left, top, right, bottom);
+    return QuadRect(left, top, right, bottom, m_backBuffer,
+                    QSize(channel.FrameWidth(), channel.FrameHeight()), m_keepAspectRatio != 0);
 }
 
 QRectF VideoRenderDirect3D9::QuadRect(float left, float top, float right, float bottom,
@@ -212,7 +225,7 @@ VideoRenderCallback* VideoRenderDirect3D9::AddIncomingRenderStream(uint32_t stre
     Guard guard(m_lock);
     const auto id = static_cast<uint16_t>(streamId);
     DeleteIncomingRenderStream(streamId);
-    auto channel = std::make_unique<D3D9Channel>(m_lock, m_device);
+    auto channel = std::make_unique<D3D9Channel>(m_lock, m_device, &m_presentEvent);
     channel->SetStreamSettings(id, zOrder, left, top, right, bottom);
     D3D9Channel* entry = channel.get();
     m_channels[id] = std::move(channel);

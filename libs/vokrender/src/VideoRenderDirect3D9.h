@@ -61,6 +61,8 @@ public:
 
 private:
     static bool PresentThreadFunction(void* object);
+    // Where the channel's picture lies in the back buffer.
+    QRectF channelRect(const D3D9Channel& channel) const;
     int InitDevice();
     void CloseDevice();
     int ResetDevice();
