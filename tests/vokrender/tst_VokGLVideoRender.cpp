@@ -1,4 +1,8 @@
 #include "AlignedAllocator.h"
+#include "ModuleVideoRenderImpl.h"
+#include "OsVersionQuery.h"
+#include "TickClock.h"
+#include "WindowsVideoRenderer.h"
 #include "FixedOsVersion.h"
 #include "RenderSurface.h"
 #include "Trace.h"
@@ -72,6 +76,8 @@ public:
     int32_t RenderFrame(uint32_t, webrtc::I420VideoFrame&) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        if (!armed)
+            return 0;
         m_entered = true;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_released; });
@@ -90,6 +96,7 @@ public:
         m_changed.notify_all();
     }
 
+    std::atomic<bool> armed{false};
     std::atomic<bool> widgetGone{false};
     std::atomic<bool> widgetGoneWhileHeld{false};
 
@@ -100,12 +107,70 @@ private:
     bool m_released = false;
 };
 
+// A render widget whose surface and module the test sees; both are injected.
+class ObservedWidget : public VokGLVideoRender
+{
+public:
+    explicit ObservedWidget(ModuleFactory make = nullptr)
+        : ObservedWidget(std::make_shared<RenderSurface>(), std::move(make))
+    {
+    }
+
+    RenderSurface& surface() { return *m_observedSurface; }
+    bool presented() { return m_observedSurface->hasPresented(); }
+    VideoRenderModule* module() const { return m_module; }
+
+private:
+    ObservedWidget(const std::shared_ptr<RenderSurface>& surface, ModuleFactory make)
+        : VokGLVideoRender(surface,
+                           [this, make](int id, RenderSurface* target) {
+                               m_module = make ? make(id, target)
+                                               : CreateVideoRenderModule(id, target, false);
+                               return m_module.load();
+                           })
+        , m_observedSurface(surface)
+    {
+    }
+
+    std::shared_ptr<RenderSurface> m_observedSurface;
+    std::atomic<VideoRenderModule*> m_module{nullptr};
+};
+
+// A module whose stream entry is the holding entry; the pictures still go on into the
+// real stream, so the module works as usual.
+class HoldingModule : public ModuleVideoRenderImpl
+{
+public:
+    HoldingModule(int id, RenderSurface* surface, HoldingEntry& entry)
+        : ModuleVideoRenderImpl(
+            id, surface, false,
+            std::make_unique<WindowsVideoRenderer>(id, surface, false, OsVersionQuery::current()),
+            TickClock::system())
+        , m_entry(entry)
+    {
+    }
+    VideoRenderCallback* AddIncomingRenderStream(uint32_t streamId, uint32_t zOrder, float left,
+                                                 float top, float right, float bottom) override
+    {
+        return ModuleVideoRenderImpl::AddIncomingRenderStream(streamId, zOrder, left, top, right,
+                                                              bottom)
+                   ? &m_entry
+                   : nullptr;
+    }
+
+private:
+    HoldingEntry& m_entry;
+};
+
 // A widget whose destruction, once begun, lets the held picture go on.
-class ReleasingWidget : public VokGLVideoRender
+class ReleasingWidget : public ObservedWidget
 {
 public:
     explicit ReleasingWidget(HoldingEntry& entry)
-        : m_entry(entry)
+        : ObservedWidget([&entry](int id, RenderSurface* surface) {
+            return new HoldingModule(id, surface, entry);
+        })
+        , m_entry(entry)
     {
     }
     ~ReleasingWidget() override { m_entry.release(); }
@@ -142,8 +207,8 @@ private slots:
 
 private:
     void useRenderer(const QString& renderer);
-    static bool presented(VokGLVideoRender& widget) { return widget.m_surface->hasPresented(); }
-    static VideoRenderModule* module(VokGLVideoRender& widget) { return widget.m_module.get(); }
+    static bool presented(ObservedWidget& widget) { return widget.presented(); }
+    static VideoRenderModule* module(ObservedWidget& widget) { return widget.module(); }
     QStringList traces();
 
     FixedOsVersion m_windowsXp = FixedOsVersion::windowsXp();
@@ -182,16 +247,16 @@ void tst_VokGLVideoRender::streamIdsAreDistinct()
 {
     VokGLVideoRender first;
     VokGLVideoRender second;
-    QCOMPARE(second.m_streamIdentity, first.m_streamIdentity + 1);
-    const int firstId = first.m_streamIdentity;
+    QCOMPARE(second.streamId(), first.streamId() + 1);
+    const int firstId = first.streamId();
     VokGLVideoRender third;
-    QCOMPARE(first.m_streamIdentity, firstId);
-    QCOMPARE(VokGLVideoRender::m_iStreamId, third.m_streamIdentity);
+    QCOMPARE(first.streamId(), firstId);
+    QCOMPARE(third.streamId(), firstId + 2);
 }
 
 void tst_VokGLVideoRender::waitingTextBeforeFirstPicture()
 {
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(300, 120);
     widget.show();
     const QImage image = widget.grab().toImage();
@@ -201,7 +266,7 @@ void tst_VokGLVideoRender::waitingTextBeforeFirstPicture()
 
 void tst_VokGLVideoRender::hiddenWidgetCreatesNoModule()
 {
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     Picture(16, 8).feed(widget);
     QVERIFY(!module(widget));
     QVERIFY(!widget.testAttribute(Qt::WA_WState_Created));
@@ -209,7 +274,7 @@ void tst_VokGLVideoRender::hiddenWidgetCreatesNoModule()
 
 void tst_VokGLVideoRender::stoppedWidgetDropsPicturesAndShowsPausedText()
 {
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(300, 120);
     widget.show();
     widget.stop(true);
@@ -238,7 +303,7 @@ void tst_VokGLVideoRender::pictureComesOutUpright()
 {
     QFETCH(QString, renderer);
     useRenderer(renderer);
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(160, 120);
     widget.show();
     Picture(160, 120).feed(widget);
@@ -284,7 +349,7 @@ void tst_VokGLVideoRender::fit()
     QFETCH(QSize, frameSize);
     QFETCH(QRect, picture);
     useRenderer(renderer);
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(widgetSize);
     widget.show();
     // A white picture, so the picture and the black bars are told apart.
@@ -310,12 +375,12 @@ void tst_VokGLVideoRender::fit()
 void tst_VokGLVideoRender::tinyAreaDrawsNothingWithDrawDib()
 {
     useRenderer("drawdib");
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(3, 40);
     widget.show();
     Picture(16, 16).feed(widget);
     webrtc::I420VideoFrame last;
-    QTRY_VERIFY(module(widget)->GetLastRenderedFrame(uint32_t(widget.m_streamIdentity), last) == 0
+    QTRY_VERIFY(module(widget)->GetLastRenderedFrame(uint32_t(widget.streamId()), last) == 0
                 && last.Width() == 16);
     QVERIFY(!presented(widget));
     QVERIFY(isWhite(widget.grab().toImage().pixel(1, 1)));
@@ -323,7 +388,7 @@ void tst_VokGLVideoRender::tinyAreaDrawsNothingWithDrawDib()
 
 void tst_VokGLVideoRender::sizeChangeRebuildsTextures()
 {
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(160, 120);
     widget.show();
     const Picture small(160, 120);
@@ -333,7 +398,7 @@ void tst_VokGLVideoRender::sizeChangeRebuildsTextures()
 
     widget.resize(320, 240);
     QTRY_VERIFY(!traces().filter("VideoRenderDirect3D9::ResetDevice").isEmpty());
-    widget.m_surface->clearPresented();
+    widget.surface().clearPresented();
     const Picture large(320, 240);
     large.feed(widget);
     QTRY_VERIFY(presented(widget));
@@ -346,7 +411,7 @@ void tst_VokGLVideoRender::sizeChangeRebuildsTextures()
 
 void tst_VokGLVideoRender::colourKeyGivesTransparency()
 {
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(160, 120);
     widget.show();
     const Picture white(160, 120, 235, 235);
@@ -359,7 +424,7 @@ void tst_VokGLVideoRender::colourKeyGivesTransparency()
     const uint32_t key = 0xFF00FF;
     QCOMPARE(module(widget)->SetBitmap(&overlay, &key, 0.0f, 0.0f, 1.0f, 1.0f), 0);
     QCOMPARE(module(widget)->SetBitmap(&overlay, &key, 0.5f, 0.0f, 0.5f, 1.0f), -1);
-    widget.m_surface->clearPresented();
+    widget.surface().clearPresented();
     white.feed(widget);
     QTRY_VERIFY(presented(widget));
     const QImage image = widget.grab().toImage();
@@ -370,7 +435,7 @@ void tst_VokGLVideoRender::colourKeyGivesTransparency()
 
 void tst_VokGLVideoRender::clearShowsWaitingTextAgain()
 {
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(300, 120);
     widget.show();
     Picture(300, 120, 16, 16).feed(widget);
@@ -391,12 +456,12 @@ void tst_VokGLVideoRender::watchingPathAllocatesNothing()
 {
     QFETCH(QString, renderer);
     useRenderer(renderer);
-    VokGLVideoRender widget;
+    ObservedWidget widget;
     widget.resize(320, 240);
     widget.show();
     const Picture picture(640, 480);
     auto presentOne = [&] {
-        widget.m_surface->clearPresented();
+        widget.surface().clearPresented();
         picture.feed(widget);
         return QTest::qWaitFor([&] { return presented(widget); }, 5000);
     };
@@ -410,7 +475,7 @@ void tst_VokGLVideoRender::watchingPathAllocatesNothing()
 
 void tst_VokGLVideoRender::feedingThreadWhileStoppedClearedHiddenDestroyed()
 {
-    auto* widget = new VokGLVideoRender;
+    auto* widget = new ObservedWidget;
     widget->resize(320, 240);
     widget->show();
     const Picture picture(320, 240);
@@ -451,7 +516,7 @@ void tst_VokGLVideoRender::destructionWaitsForPictureBeingHandedIn()
     // The first picture, given on the GUI thread, makes the module and its stream.
     picture.feed(*widget);
     QVERIFY(module(*widget));
-    widget->m_stream = &entry;
+    entry.armed = true;
     connect(widget, &QObject::destroyed, [&entry] { entry.widgetGone = true; });
 
     std::thread producer([&] { picture.feed(*widget); });

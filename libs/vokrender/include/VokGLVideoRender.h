@@ -5,13 +5,13 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class RenderSurface;
 class VideoRenderCallback;
 class VideoRenderModule;
-class tst_VokGLVideoRender;
 
 namespace Vok {
 
@@ -23,7 +23,14 @@ class VokGLVideoRender : public QWidget
     Q_OBJECT
 
 public:
+    // Makes the render module of a widget, drawing into its surface.
+    using ModuleFactory = std::function<VideoRenderModule*(int moduleId, RenderSurface* surface)>;
+
     explicit VokGLVideoRender(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    // Draws into the given surface with a module made by createModule, for callers that
+    // watch the surface or stand something in for the module.
+    VokGLVideoRender(std::shared_ptr<RenderSurface> surface, ModuleFactory createModule,
+                     QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~VokGLVideoRender() override;
 
     // One I420 picture, strides width, (width+1)/2, (width+1)/2; copied before returning.
@@ -36,7 +43,8 @@ public:
     void setFullScreen(bool fullScreen);
     virtual void clear();
 
-    static int m_iStreamId;
+    // The widget's stream id in its render module: 1 for the first widget, 2 for the next.
+    int streamId() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,8 +54,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    friend class ::tst_VokGLVideoRender;
-
     static int newStreamId();
     bool initVideoRender(int width, int height);
     // Whether the picture may go on into the stream; creates or asks for the module.
@@ -57,7 +63,11 @@ private:
     void notifyPresented();
     void drawCentredText(const QString& text);
 
-    std::unique_ptr<RenderSurface> m_surface;
+    // Counts the widgets made; each takes the value its own increment reached.
+    static std::atomic<int> m_iStreamId;
+
+    std::shared_ptr<RenderSurface> m_surface;
+    ModuleFactory m_createModule;
     std::unique_ptr<VideoRenderModule> m_module;
     VideoRenderCallback* m_stream = nullptr;
     std::atomic<bool> m_hasFrame{false};

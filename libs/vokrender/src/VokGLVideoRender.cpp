@@ -27,11 +27,19 @@ constexpr int kMaxPictureSide = 16384;
 
 } // namespace
 
-int VokGLVideoRender::m_iStreamId = 0;
+std::atomic<int> VokGLVideoRender::m_iStreamId{0};
 
 VokGLVideoRender::VokGLVideoRender(QWidget* parent, Qt::WindowFlags flags)
+    : VokGLVideoRender(std::make_shared<RenderSurface>(), nullptr, parent, flags)
+{
+}
+
+VokGLVideoRender::VokGLVideoRender(std::shared_ptr<RenderSurface> surface,
+                                   ModuleFactory createModule, QWidget* parent,
+                                   Qt::WindowFlags flags)
     : QWidget(parent, flags)
-    , m_surface(std::make_unique<RenderSurface>())
+    , m_surface(std::move(surface))
+    , m_createModule(std::move(createModule))
     , m_streamIdentity(newStreamId())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,13 +61,20 @@ VokGLVideoRender::~VokGLVideoRender()
         module->StopRender(uint32_t(m_streamIdentity));
         module->DeleteIncomingRenderStream(uint32_t(m_streamIdentity));
     }
-    // Ends the renderer's threads before the surface goes.
+    // Ends the renderer's threads before the surface goes; a surface that someone else
+    // still holds no longer calls back.
     module.reset();
+    m_surface->setPresentListener(nullptr);
 }
 
 int VokGLVideoRender::newStreamId()
 {
     return ++m_iStreamId;
+}
+
+int VokGLVideoRender::streamId() const
+{
+    return m_streamIdentity;
 }
 
 bool VokGLVideoRender::initVideoRender(int, int)
@@ -70,7 +85,9 @@ bool VokGLVideoRender::initVideoRender(int, int)
     QScreen* screen = QGuiApplication::primaryScreen();
     m_surface->setRefreshRate(screen ? qRound(screen->refreshRate()) : 0);
     m_surface->setClientSize(size());
-    m_module.reset(CreateVideoRenderModule(moduleId, m_surface.get(), false, kRenderDefault));
+    m_module.reset(m_createModule
+                       ? m_createModule(moduleId, m_surface.get())
+                       : CreateVideoRenderModule(moduleId, m_surface.get(), false, kRenderDefault));
     m_module->SetKeepAspectRatio(1);
     m_stream = m_module->AddIncomingRenderStream(uint32_t(m_streamIdentity), 0, 0.0f, 0.0f, 1.0f,
                                                  1.0f);
