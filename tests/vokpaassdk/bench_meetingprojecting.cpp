@@ -1,8 +1,12 @@
 // Projecting at the 25 ms interval with the real screen capturer: captured frames per
-// second that reach the media stand-in, and the GUI thread's CPU time per tick.
+// second that reach the media stand-in, the GUI thread's CPU time and the process's heap
+// allocations per tick, beside the media stand-in's own intake of one frame measured in
+// the same run (its copy is not this path's work).
+#include "AllocationCounter.h"
 #include "CallServerHarness.h"
 #include "LocalConference.h"
 #include "MedaloHarness.h"
+#include "Medalo.h"
 #include "MeetingObject.h"
 #include "RecordingCallBack.h"
 #include "VokPaasRestfulInfo.h"
@@ -70,14 +74,34 @@ void BM_ProjectingAt25ms(benchmark::State& state)
         const double cpuBefore = threadCpuMs();
         QElapsedTimer wall;
         wall.start();
+        AllocationCounter::start();
         runEventLoop(runMs);
+        const long long allocations = AllocationCounter::stop();
         const double seconds = double(wall.elapsed()) / 1000.0;
+        const double cpuMs = threadCpuMs() - cpuBefore;
         const int frames = MedaloHarness::state().rawFrameCount - framesBefore;
         const int ticks = calls.images - ticksBefore;
+        const MedaloHarness::RawFrame last = MedaloHarness::state().lastRawFrame;
+
+        // The reference: the media stand-in taking one frame of that size, alone.
+        const int intakes = 20;
+        const double intakeCpuBefore = threadCpuMs();
+        AllocationCounter::start();
+        for (int i = 0; i < intakes; ++i)
+            MediaCoreInRawVideo(last.streamType, last.format, last.width, last.height,
+                                last.data.data(), int(last.data.size()));
+        const double intakeAllocations = double(AllocationCounter::stop()) / intakes;
+        const double intakeMs = (threadCpuMs() - intakeCpuBefore) / intakes;
+
         state.counters["frames_per_s"] = double(frames) / seconds;
-        state.counters["gui_ms_per_tick"] = ticks > 0 ? (threadCpuMs() - cpuBefore) / ticks : 0.0;
-        state.counters["width"] = MedaloHarness::state().lastRawFrame.width;
-        state.counters["height"] = MedaloHarness::state().lastRawFrame.height;
+        state.counters["gui_ms_per_tick"] = ticks > 0 ? cpuMs / ticks : 0.0;
+        state.counters["allocations_per_tick"] = ticks > 0 ? double(allocations) / ticks : 0.0;
+        state.counters["standin_intake_ms"] = intakeMs;
+        state.counters["standin_intake_allocations"] = intakeAllocations;
+        state.counters["gui_ms_per_tick_without_standin"] = ticks > 0 ? cpuMs / ticks - intakeMs
+                                                                      : 0.0;
+        state.counters["width"] = last.width;
+        state.counters["height"] = last.height;
     }
 
     meeting.stopSharing();
