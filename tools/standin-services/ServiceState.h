@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+#include <map>
+
+// Everything the stand-in services know, in memory: users (registered and temporary) with
+// one projection screen each, sign-in tokens, verification codes, meeting reports, feedback
+// texts and the meetings that were started. Not locked: the server serialises its callers.
+class ServiceState
+{
+public:
+    struct User
+    {
+        QString uid;
+        QString phone; // empty for a temporary user
+        QString pwd;   // the MD5 digest of the password, as the client sends it
+        QString serviceId;
+        QString nickName;
+        QString email;
+        QString pic;
+        bool temporary = false;
+    };
+
+    struct Screen
+    {
+        QString screenId; // the id in the screen's meeting link
+        QString ownerUid;
+        QString screenName;
+        QString screenPwd; // the watch password; empty when the screen has none
+        QString confId;
+    };
+
+    struct Report
+    {
+        QString screenReportId;
+        QString uid;
+        QString confId;
+        bool ended = false;
+    };
+
+    struct Meeting
+    {
+        QString subject;
+        QString endTime;
+        QString confType;
+        QString startType;
+    };
+
+    enum class CodePurpose { ResetPassword, Register };
+
+    // Adds a user and its screen. Empty ids, names and the avatar are generated; the
+    // caller has made sure that given ids and names are not taken.
+    User& addUser(User user, Screen screen = Screen());
+
+    User* userByUid(const QString& uid);
+    User* userByPhone(const QString& phone);
+    Screen& screenOf(const User& user);
+    Screen* screenById(const QString& screenId);
+    Screen* screenByName(const QString& screenName);
+    Screen* screenByConfId(const QString& confId);
+
+    QString issueToken(const QString& uid);
+    // The user a token belongs to, or null.
+    User* userByToken(const QString& token);
+    // A new token in place of the given one; empty when the given one is not valid.
+    QString renewToken(const QString& token);
+    bool revokeToken(const QString& token);
+
+    // A new four-digit code for the phone, replacing one issued before for that purpose.
+    QString issueCode(const QString& phone, CodePurpose purpose);
+    // True when code is the one issued for the phone and purpose; it is used up then.
+    bool takeCode(const QString& phone, CodePurpose purpose, const QString& code);
+
+    Report& addReport(const QString& uid, const QString& confId);
+    Report* report(const QString& screenReportId);
+
+    void addFeedback(const QString& uid, const QString& text);
+
+    // The user id in the meeting service of an account's user id, made on first use.
+    int paasUid(const QString& uid);
+    void setMeeting(const QString& confId, const Meeting& meeting);
+    Meeting meeting(const QString& confId) const;
+
+    static QString randomHex(int bytes);
+    // A mobile number: 11 digits, the first a 1.
+    static bool isPhone(const QString& text);
+
+private:
+    // The next number of a sequence that is not below any number already taken.
+    static QString take(qulonglong& next);
+    static void reserve(qulonglong& next, const QString& taken);
+    QString freeScreenName(const QString& screenId);
+
+    std::map<QString, User> m_users;     // by uid
+    std::map<QString, Screen> m_screens; // by owner uid
+    QHash<QString, QString> m_tokens;    // token -> uid
+    QHash<QString, QString> m_codes;     // purpose and phone -> code
+    std::map<QString, Report> m_reports;
+    QVector<QPair<QString, QString>> m_feedback; // uid, text
+    QHash<QString, int> m_paasUids;
+    QHash<QString, Meeting> m_meetings;
+
+    qulonglong m_nextUid = 10001;
+    qulonglong m_nextScreenId = 20001;
+    qulonglong m_nextConfId = 80000001;
+    qulonglong m_nextReportId = 1;
+    int m_nextPaasUid = 1001;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <mutex>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+class FormService;
+
+// The HTTP or HTTPS server of the stand-in services on 127.0.0.1. It hands each POST to
+// the service that owns its path, one request at a time, and logs every request. Whatever
+// a client sends, the answer is JSON: unknown paths get 404, other methods 405, an
+// oversized body 413; a service failure is a 200 carrying the service's failure code.
+class StandInServer
+{
+public:
+    // With a certificate and key (PEM files) the server speaks HTTPS.
+    StandInServer(const QString& certificateFile = QString(), const QString& keyFile = QString());
+    ~StandInServer();
+
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    // False when the certificate or key could not be loaded.
+    bool isValid() const;
+    // Binds 127.0.0.1 and port (0 picks a free one); the port bound, or -1.
+    int bind(int port);
+    // "http://127.0.0.1:<port>" or "https://...".
+    QString baseUrl() const;
+    // The service is not owned and must outlive the server.
+    void addService(FormService* service);
+    // Serves until stop(); false when serving failed.
+    bool serve();
+    void stop();
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response);
+    static void answer(httplib::Response& response, int status, const QByteArray& json);
+
+    std::unique_ptr<httplib::Server> m_server;
+    bool m_https = false;
+    int m_port = -1;
+    QVector<FormService*> m_services;
+    std::mutex m_mutex; // one request at a time reaches the services
+};

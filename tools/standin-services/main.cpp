@@ -1,0 +1,130 @@
+// lumadock-services: the account-and-screen service and the meeting service on one
+// local port, for running the program on one machine and for end-to-end tests.
+//
+//   lumadock-services --port N [--seed FILE] [--cert FILE --key FILE]
+//
+// Prints "listening on 127.0.0.1:<port>" once it accepts requests, and for each
+// verification code issued "verification code <phone> <code>", each on one line of
+// standard output. The request log goes to standard error. SIGTERM or SIGINT stops it
+// with exit status 0; a start that fails ends with status 1, a bad command line with 2.
+#include "AccountService.h"
+#include "MeetingService.h"
+#include "SeedLoader.h"
+#include "ServiceState.h"
+#include "StandInServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+void printLine(const QString& line)
+{
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::fputs(line.toUtf8().append('\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+int fail(int status, const QString& message)
+{
+    std::fputs(QStringLiteral("lumadock-services: %1\n").arg(message).toLocal8Bit().constData(),
+               stderr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Stop requests are taken by sigwait below; every thread started later inherits the
+    // mask, so no thread is interrupted by them. A client that hangs up is not fatal.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1); // the server thread ended by itself
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumadock-services"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local account-and-screen service and meeting service."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("JSON file of users to start with."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption certOption(QStringLiteral("cert"),
+                                        QStringLiteral("PEM certificate: serve HTTPS."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption keyOption(QStringLiteral("key"),
+                                       QStringLiteral("PEM private key of the certificate."),
+                                       QStringLiteral("FILE"));
+    parser.addOptions({portOption, seedOption, certOption, keyOption});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(2, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        printLine(parser.helpText());
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(
+            2, QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    bool portIsNumber = false;
+    const int port = parser.value(portOption).toInt(&portIsNumber);
+    if (!parser.isSet(portOption) || !portIsNumber || port < 0 || port > 65535)
+        return fail(2, QStringLiteral("--port takes a port number from 0 to 65535"));
+    if (parser.isSet(certOption) != parser.isSet(keyOption))
+        return fail(2, QStringLiteral("--cert and --key go together"));
+
+    ServiceState state;
+    QString error;
+    if (parser.isSet(seedOption) && !SeedLoader::load(parser.value(seedOption), state, &error))
+        return fail(1, error);
+
+    StandInServer server(parser.value(certOption), parser.value(keyOption));
+    if (!server.isValid())
+        return fail(1, QStringLiteral("cannot load the certificate or its key"));
+    const int bound = server.bind(port);
+    if (bound < 0)
+        return fail(1, QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+
+    AccountService account(state, server.baseUrl(), [](const QString& phone, const QString& code) {
+        printLine(QStringLiteral("verification code %1 %2").arg(phone, code));
+    });
+    MeetingService meeting(state);
+    server.addService(&account);
+    server.addService(&meeting);
+
+    std::atomic<bool> stopping{false};
+    std::thread serving([&] {
+        server.serve();
+        if (!stopping)
+            kill(getpid(), SIGUSR1);
+    });
+    printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    stopping = true;
+    server.stop();
+    serving.join();
+    if (signal == SIGUSR1)
+        return fail(1, QStringLiteral("the server stopped serving"));
+    return 0;
+}
