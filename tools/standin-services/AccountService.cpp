@@ -172,8 +172,7 @@ QJsonObject AccountService::registerUser(const Form& form)
         return badValue("account");
     if (m_state.userByPhone(phone))
         return failure(kRegistered, QStringLiteral("the phone is already registered"));
-    if (!m_state.takeCode(phone, ServiceState::CodePurpose::Register,
-                          form.value(QStringLiteral("verifyCode"))))
+    if (!m_state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
     User user;
     user.phone = phone;
@@ -203,19 +202,16 @@ QJsonObject AccountService::sendCode(const Form& form)
     const QString reqType = form.value(QStringLiteral("reqType"));
     if (!ServiceState::isPhone(phone))
         return badValue("phone");
-    ServiceState::CodePurpose purpose;
-    if (reqType == QLatin1String("0")) {
-        if (!m_state.userByPhone(phone))
-            return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
-        purpose = ServiceState::CodePurpose::ResetPassword;
-    } else if (reqType == QLatin1String("1")) {
-        if (m_state.userByPhone(phone))
-            return failure(kRegistered, QStringLiteral("the phone is already registered"));
-        purpose = ServiceState::CodePurpose::Register;
-    } else {
+    // A code for a password reset (0) goes to a registered phone, one for a registration (1)
+    // to a phone not registered yet.
+    const bool registered = m_state.userByPhone(phone);
+    if (reqType == QLatin1String("0") && !registered)
+        return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
+    if (reqType == QLatin1String("1") && registered)
+        return failure(kRegistered, QStringLiteral("the phone is already registered"));
+    if (reqType != QLatin1String("0") && reqType != QLatin1String("1"))
         return badValue("reqType");
-    }
-    const QString code = m_state.issueCode(phone, purpose);
+    const QString code = m_state.issueCode(phone);
     m_notice(phone, code);
     // The client compares the code typed with this one before it sends the request.
     return success({{QStringLiteral("verifyCode"), code}});
@@ -288,8 +284,7 @@ QJsonObject AccountService::resetPassword(const Form& form)
     User* user = m_state.userByPhone(phone);
     if (!user)
         return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
-    if (!m_state.takeCode(phone, ServiceState::CodePurpose::ResetPassword,
-                          form.value(QStringLiteral("verifyCode"))))
+    if (!m_state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
     user->pwd = form.value(QStringLiteral("pwd"));
     return success();

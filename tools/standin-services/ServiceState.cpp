@@ -3,15 +3,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-namespace {
-
-QString codeKey(const QString& phone, ServiceState::CodePurpose purpose)
-{
-    return QString::number(int(purpose)) + QLatin1Char(':') + phone;
-}
-
-} // namespace
-
 QString ServiceState::take(qulonglong& next)
 {
     return QString::number(next++);
@@ -132,20 +123,19 @@ bool ServiceState::revokeToken(const QString& token)
     return m_tokens.remove(token) > 0;
 }
 
-QString ServiceState::issueCode(const QString& phone, CodePurpose purpose)
+QString ServiceState::issueCode(const QString& phone)
 {
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10,
                                                   QLatin1Char('0'));
-    m_codes.insert(codeKey(phone, purpose), code);
+    m_codes.insert(phone, code);
     return code;
 }
 
-bool ServiceState::takeCode(const QString& phone, CodePurpose purpose, const QString& code)
+bool ServiceState::takeCode(const QString& phone, const QString& code)
 {
-    const QString key = codeKey(phone, purpose);
-    if (code.isEmpty() || m_codes.value(key) != code)
+    if (code.isEmpty() || m_codes.value(phone) != code)
         return false;
-    m_codes.remove(key);
+    m_codes.remove(phone);
     return true;
 }
 

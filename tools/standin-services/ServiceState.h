@@ -50,8 +50,6 @@ public:
         QString startType;
     };
 
-    enum class CodePurpose { ResetPassword, Register };
-
     // Adds a user and its screen. Empty ids, names and the avatar are generated; the
     // caller has made sure that given ids and names are not taken.
     User& addUser(User user, Screen screen = Screen());
@@ -70,10 +68,10 @@ public:
     QString renewToken(const QString& token);
     bool revokeToken(const QString& token);
 
-    // A new four-digit code for the phone, replacing one issued before for that purpose.
-    QString issueCode(const QString& phone, CodePurpose purpose);
-    // True when code is the one issued for the phone and purpose; it is used up then.
-    bool takeCode(const QString& phone, CodePurpose purpose, const QString& code);
+    // A new four-digit code for the phone, in place of one issued before.
+    QString issueCode(const QString& phone);
+    // True when code is the one last issued for the phone; it is used up then.
+    bool takeCode(const QString& phone, const QString& code);
 
     Report& addReport(const QString& uid, const QString& confId);
     Report* report(const QString& screenReportId);
@@ -98,7 +96,7 @@ private:
     std::map<QString, User> m_users;     // by uid
     std::map<QString, Screen> m_screens; // by owner uid
     QHash<QString, QString> m_tokens;    // token -> uid
-    QHash<QString, QString> m_codes;     // purpose and phone -> code
+    QHash<QString, QString> m_codes;     // phone -> code
     std::map<QString, Report> m_reports;
     QVector<QPair<QString, QString>> m_feedback; // uid, text
     QHash<QString, int> m_paasUids;

@@ -34,6 +34,8 @@ StandInServer::StandInServer(const QString& certificateFile, const QString& keyF
         m_https = true;
     }
     m_server->set_payload_max_length(kMaxBodyBytes);
+    // An idle connection is closed after a second, so a stop never waits long for one.
+    m_server->set_keep_alive_timeout(1);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
     };
