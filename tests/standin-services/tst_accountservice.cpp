@@ -5,6 +5,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <thread>
+
 using Items = ServicesProcess::Items;
 
 namespace {
@@ -101,6 +103,34 @@ private slots:
         QCOMPARE(code(signedIn), QStringLiteral("200"));
         m_token = text(signedIn, "token");
         m_user = signedIn.value(QStringLiteral("user")).toObject();
+    }
+
+    // The service ends cleanly, with nothing for the sanitizers to report.
+    void cleanupTestCase() { QCOMPARE(m_services.terminate(), 0); }
+
+    void concurrentSignInsGetDistinctUsers()
+    {
+        const int clients = 8;
+        const int signIns = 10;
+        QVector<QStringList> uids(clients);
+        std::vector<std::thread> threads;
+        for (int client = 0; client < clients; ++client) {
+            threads.emplace_back([&, client] {
+                for (int i = 0; i < signIns; ++i) {
+                    const QJsonObject reply =
+                        m_services.post(QStringLiteral("/dov/v1/user/tmpuser"), {{"uid", ""}}).json;
+                    uids[client] << text(reply.value(QStringLiteral("user")).toObject(), "uid");
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QSet<QString> distinct;
+        for (const QStringList& list : qAsConst(uids))
+            for (const QString& uid : list)
+                distinct.insert(uid);
+        distinct.remove(QString());
+        QCOMPARE(distinct.size(), clients * signIns);
     }
 
     void registrationTakesTheCodeSentToThePhone()

@@ -99,6 +99,9 @@ private slots:
         QVERIFY(m_services.start({QStringLiteral("--seed"), seed.fileName()}));
     }
 
+    // The service ends cleanly, with nothing for the sanitizers to report.
+    void cleanupTestCase() { QCOMPARE(m_services.terminate(), 0); }
+
     void openMeeting_data()
     {
         QTest::addColumn<bool>("start");
