@@ -112,7 +112,7 @@ private slots:
     {
         const int clients = 8;
         const int signIns = 10;
-        QVector<QStringList> uids(clients);
+        std::vector<QStringList> uids(clients);
         std::vector<std::thread> threads;
         for (int client = 0; client < clients; ++client) {
             threads.emplace_back([&, client] {
@@ -126,7 +126,7 @@ private slots:
         for (std::thread& thread : threads)
             thread.join();
         QSet<QString> distinct;
-        for (const QStringList& list : qAsConst(uids))
+        for (const QStringList& list : uids)
             for (const QString& uid : list)
                 distinct.insert(uid);
         distinct.remove(QString());
