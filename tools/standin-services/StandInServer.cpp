@@ -10,7 +10,7 @@
 
 namespace {
 
-// Bodies larger than this are refused before they are read.
+// Bodies larger than this are refused with 413.
 const size_t kMaxBodyBytes = 1024 * 1024;
 
 QByteArray statusBody(int status, const QString& description)
