@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     parser.addOptions({portOption, seedOption, certOption, keyOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         printLine(parser.helpText());
         return 0;
     }
