@@ -1,0 +1,205 @@
+#include "LogCapture.h"
+#include "VokIniConfig.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// Opens the protected parts for the tests.
+class IniFile : public Vok::VokIniConfig
+{
+public:
+    using Vok::VokIniConfig::exists;
+    using Vok::VokIniConfig::restrictToOwner;
+    using Vok::VokIniConfig::VokIniConfig;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Readable and writable by its owner, and by nobody else.
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return !(permissions & others) && permissions.testFlag(QFileDevice::ReadOwner)
+           && permissions.testFlag(QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+class tst_VokIniConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultBaseFolderIsTheUsersApplicationData();
+    void fileNameResolves_data();
+    void fileNameResolves();
+    void existsTellsAboutTheFileAtConstruction();
+    void groupedKeyIsTheKeyInItsSection();
+    void setGroupPrefixesKeys();
+    void textIsStoredAsUtf8();
+    void everyReadGoesToTheFile();
+    void unwritableFileIsReported();
+    void restrictToOwnerLeavesOwnerOnlyAccess();
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_VokIniConfig::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    Vok::VokIniConfig::setBaseFolder(m_dir->path());
+}
+
+void tst_VokIniConfig::cleanup()
+{
+    Vok::VokIniConfig::setBaseFolder(QString());
+}
+
+void tst_VokIniConfig::defaultBaseFolderIsTheUsersApplicationData()
+{
+    Vok::VokIniConfig::setBaseFolder(QString());
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                             + "/config";
+    QCOMPARE(Vok::VokIniConfig::baseFolder(), expected);
+    QCOMPARE(IniFile("a.ini").fullFileName(), expected + "/a.ini");
+    QVERIFY(!expected.startsWith(QCoreApplication::applicationDirPath()));
+}
+
+void tst_VokIniConfig::fileNameResolves_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("relative"); // to the base folder; empty for absolute names
+
+    QTest::newRow("bare name") << "a.ini"
+                               << ""
+                               << "a.ini";
+    QTest::newRow("text is a sub-folder") << "ApplicationHistory.ini"
+                                          << "History"
+                                          << "History/ApplicationHistory.ini";
+    QTest::newRow("absolute name stands") << "/elsewhere/b.ini"
+                                          << "History"
+                                          << "";
+}
+
+void tst_VokIniConfig::fileNameResolves()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, text);
+    QFETCH(QString, relative);
+    const IniFile ini(fileName, text);
+    QCOMPARE(ini.fullFileName(), relative.isEmpty() ? fileName : m_dir->filePath(relative));
+}
+
+void tst_VokIniConfig::existsTellsAboutTheFileAtConstruction()
+{
+    IniFile first("a.ini");
+    QVERIFY(!first.exists());
+    QVERIFY(first.setValue("g/k", 1));
+    QVERIFY(!first.exists());
+    QVERIFY(IniFile("a.ini").exists());
+}
+
+void tst_VokIniConfig::groupedKeyIsTheKeyInItsSection()
+{
+    IniFile ini("a.ini");
+    QVERIFY(ini.setValue("Audio/CurrentMic", "mic"));
+    QVERIFY(ini.setValue("product", "top"));
+    const QByteArray bytes = bytesOf(ini.fullFileName());
+    QVERIFY2(bytes.contains("[Audio]\nCurrentMic=mic"), bytes.constData());
+    QVERIFY2(bytes.contains("[General]\nproduct=top"), bytes.constData());
+    QCOMPARE(ini.value("Audio/CurrentMic").toString(), QString("mic"));
+    QCOMPARE(ini.value("CurrentMic", "none").toString(), QString("none"));
+}
+
+void tst_VokIniConfig::setGroupPrefixesKeys()
+{
+    IniFile ini("a.ini");
+    ini.setGroup("user7");
+    QVERIFY(ini.setValue("ScreenHistory/ScreenName", "s7"));
+    QCOMPARE(ini.value("ScreenHistory/ScreenName").toString(), QString("s7"));
+    ini.setGroup(QString());
+    QVERIFY(!ini.value("ScreenHistory/ScreenName").isValid());
+    QCOMPARE(ini.value("user7/ScreenHistory/ScreenName").toString(), QString("s7"));
+}
+
+void tst_VokIniConfig::textIsStoredAsUtf8()
+{
+    const QString text = QString::fromUtf8("邀请您加入 café ✓");
+    IniFile ini("a.ini");
+    QVERIFY(ini.setValue("Invite/str1", text));
+    QVERIFY(bytesOf(ini.fullFileName()).contains(text.toUtf8()));
+    QCOMPARE(IniFile("a.ini").value("Invite/str1").toString(), text);
+}
+
+void tst_VokIniConfig::everyReadGoesToTheFile()
+{
+    IniFile reader("a.ini");
+    IniFile writer("a.ini");
+    QVERIFY(writer.setValue("dov/domain_ip", "one:1"));
+    QCOMPARE(reader.value("dov/domain_ip").toString(), QString("one:1"));
+    {
+        QSettings byHand(reader.fullFileName(), QSettings::IniFormat);
+        byHand.setValue("dov/domain_ip", "two:2");
+    }
+    QCOMPARE(reader.value("dov/domain_ip").toString(), QString("two:2"));
+}
+
+void tst_VokIniConfig::unwritableFileIsReported()
+{
+    // A file where the folder should be stops every writer, whatever its rights.
+    QFile blocker(m_dir->filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Vok::VokIniConfig::setBaseFolder(m_dir->filePath("blocked"));
+
+    LogCapture log;
+    IniFile ini("a.ini");
+    QVERIFY(!ini.setValue("g/k", "v"));
+    QVERIFY(!ini.value("g/k").isValid());
+    QVERIFY(log.contains("cannot write " + ini.fullFileName()));
+    QVERIFY(!ini.restrictToOwner());
+}
+
+void tst_VokIniConfig::restrictToOwnerLeavesOwnerOnlyAccess()
+{
+    IniFile fresh("sub/new.ini");
+    QVERIFY(fresh.restrictToOwner());
+    QVERIFY(!fresh.exists());
+    QVERIFY(QFile::exists(fresh.fullFileName()));
+    QVERIFY(fresh.setValue("g/k", "v")); // a rewrite keeps the rights
+    QVERIFY(ownerOnly(fresh.fullFileName()));
+
+    QFile old(m_dir->filePath("old.ini"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[g]\nk=v\n");
+    old.close();
+    QVERIFY(
+        old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    IniFile existing("old.ini");
+    QVERIFY(existing.restrictToOwner());
+    QVERIFY(ownerOnly(existing.fullFileName()));
+    QCOMPARE(existing.value("g/k").toString(), QString("v"));
+}
+
+QTEST_GUILESS_MAIN(tst_VokIniConfig)
+#include "tst_VokIniConfig.moc"
