@@ -26,15 +26,12 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Readable and writable by its owner, and by nobody else.
+// Readable and writable by its owner (who runs the test), and by nobody else.
 bool ownerOnly(const QString& path)
 {
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                            | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    return !(permissions & others) && permissions.testFlag(QFileDevice::ReadOwner)
-           && permissions.testFlag(QFileDevice::WriteOwner);
+    return QFile::permissions(path)
+           == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+               | QFileDevice::WriteUser);
 }
 
 } // namespace

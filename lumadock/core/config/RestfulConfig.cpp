@@ -1,0 +1,121 @@
+#include "config/RestfulConfig.h"
+
+#include <QMap>
+#include <QStringList>
+
+const char* const RestfulConfig::kInitialDomain = "localhost:8080";
+const char* const RestfulConfig::kBuiltInDomain = "127.0.0.1:8080";
+
+namespace {
+
+const QMap<int, QString>& moduleNames()
+{
+    static const QMap<int, QString> names{
+        {RestfulConfig::eModule_User, QStringLiteral("user")},
+        {RestfulConfig::eModule_Version, QStringLiteral("version")},
+        {RestfulConfig::eModule_Screen, QStringLiteral("screen")},
+        {RestfulConfig::eModule_Conference, QStringLiteral("conference")},
+    };
+    return names;
+}
+
+int moduleOf(int type)
+{
+    if (type == RestfulConfig::eFunc_Dov_CheckVersion)
+        return RestfulConfig::eModule_Version;
+    if (type >= RestfulConfig::eFunc_Dov_ReportMeeting
+        && type <= RestfulConfig::eFunc_Dov_ScreenConfId)
+        return RestfulConfig::eModule_Screen;
+    return RestfulConfig::eModule_User;
+}
+
+const QMap<int, QString>& functionNames()
+{
+    static const QMap<int, QString> names{
+        {RestfulConfig::eFunc_Dov_TmpUser, QStringLiteral("tmpuser")},
+        {RestfulConfig::eFunc_Dov_Register, QStringLiteral("register")},
+        {RestfulConfig::eFunc_Dov_Login, QStringLiteral("login")},
+        {RestfulConfig::eFunc_Dov_SendCode, QStringLiteral("sendcode")},
+        {RestfulConfig::eFunc_Dov_Logout, QStringLiteral("logout")},
+        {RestfulConfig::eFunc_Dov_UserInfo, QStringLiteral("info")},
+        {RestfulConfig::eFunc_Dov_UpdateUser, QStringLiteral("update")},
+        {RestfulConfig::eFunc_Dov_Feedback, QStringLiteral("feedback")},
+        {RestfulConfig::eFunc_Dov_UpdateToken, QStringLiteral("updatetoken")},
+        {RestfulConfig::eFunc_Dov_ResetPwd, QStringLiteral("resetpwd")},
+        {RestfulConfig::eFunc_Dov_CheckVersion, QStringLiteral("checkversion")},
+        {RestfulConfig::eFunc_Dov_ReportMeeting, QStringLiteral("reportmeeting")},
+        {RestfulConfig::eFunc_Dov_ScreenUpdate, QStringLiteral("update")},
+        {RestfulConfig::eFunc_Dov_ScreenInfo, QStringLiteral("info")},
+        {RestfulConfig::eFunc_Dov_ScreenLinkInfo, QStringLiteral("screeninfo")},
+        {RestfulConfig::eFunc_Dov_ScreenEnd, QStringLiteral("end")},
+        {RestfulConfig::eFunc_Dov_ScreenConfId, QStringLiteral("screenConfId")},
+    };
+    return names;
+}
+
+} // namespace
+
+RestfulConfig::RestfulConfig(const QString& fileName, QObject* parent)
+    : Vok::VokIniConfig(fileName, parent)
+{
+    if (!exists())
+        writeDefaults();
+}
+
+QString RestfulConfig::url(eFuncType type) const
+{
+    return QStringList{
+        scheme(), domainIp(), product(), version(), moduleName(moduleOf(type)), functionName(type)}
+        .join(QLatin1Char('/'));
+}
+
+QString RestfulConfig::domainIp() const
+{
+    return value(QStringLiteral("dov/domain_ip"), QString::fromLatin1(kBuiltInDomain)).toString();
+}
+
+bool RestfulConfig::isSecret() const
+{
+    return value(QStringLiteral("dov/isSecret"), false).toBool();
+}
+
+void RestfulConfig::writeDefaults()
+{
+    setValue(QStringLiteral("dov/domain_ip"), QString::fromLatin1(kInitialDomain));
+    setValue(QStringLiteral("dov/isSecret"), false);
+    setValue(QStringLiteral("dov/product"), QStringLiteral("dov"));
+    setValue(QStringLiteral("version/curVersion"), QStringLiteral("v1"));
+    for (const QString& module : moduleNames())
+        setValue(QStringLiteral("modules/") + module, module);
+    for (const QString& function : functionNames())
+        setValue(QStringLiteral("functions/") + function, function);
+}
+
+QString RestfulConfig::scheme() const
+{
+    return isSecret() ? QStringLiteral("https:/") : QStringLiteral("http:/");
+}
+
+// The readers below look their names up outside any group, so the grouped entries a new
+// file holds do not change them; a top-level entry of the same name does.
+QString RestfulConfig::product() const
+{
+    return value(QStringLiteral("product"), QStringLiteral("dov")).toString();
+}
+
+QString RestfulConfig::version() const
+{
+    return value(QStringLiteral("curVersion"), QStringLiteral("v1")).toString();
+}
+
+QString RestfulConfig::moduleName(int module) const
+{
+    const QString name = moduleNames().value(module);
+    return name.isEmpty() ? name : value(name, name).toString();
+}
+
+QString RestfulConfig::functionName(int type) const
+{
+    const QString name = functionNames().value(type);
+    return name.isEmpty() ? name : value(name, name).toString();
+}
