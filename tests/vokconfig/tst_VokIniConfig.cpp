@@ -154,11 +154,12 @@ void tst_VokIniConfig::everyReadGoesToTheFile()
     IniFile writer("a.ini");
     QVERIFY(writer.setValue("dov/domain_ip", "one:1"));
     QCOMPARE(reader.value("dov/domain_ip").toString(), QString("one:1"));
-    {
-        QSettings byHand(reader.fullFileName(), QSettings::IniFormat);
-        byHand.setValue("dov/domain_ip", "two:2");
-    }
-    QCOMPARE(reader.value("dov/domain_ip").toString(), QString("two:2"));
+
+    QFile byHand(reader.fullFileName());
+    QVERIFY(byHand.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    byHand.write("[dov]\ndomain_ip=two:22\n");
+    byHand.close();
+    QCOMPARE(reader.value("dov/domain_ip").toString(), QString("two:22"));
 }
 
 void tst_VokIniConfig::unwritableFileIsReported()

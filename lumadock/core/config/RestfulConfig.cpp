@@ -3,10 +3,12 @@
 #include <QMap>
 #include <QStringList>
 
-const char* const RestfulConfig::kInitialDomain = "localhost:8080";
-const char* const RestfulConfig::kBuiltInDomain = "127.0.0.1:8080";
-
 namespace {
+
+// The service address a new file is given, and the one used while the file names none:
+// a service on this machine until the file says otherwise.
+const char* const kInitialDomain = "localhost:8080";
+const char* const kBuiltInDomain = "127.0.0.1:8080";
 
 const QMap<int, QString>& moduleNames()
 {

@@ -38,10 +38,6 @@ public:
         eModule_Conference = 3
     };
 
-    // The address a new file is given, and the one used while the file names none.
-    static const char* const kInitialDomain;
-    static const char* const kBuiltInDomain;
-
     explicit RestfulConfig(const QString& fileName, QObject* parent = nullptr);
 
     // Scheme, address, product word, version, module and function joined by "/".
