@@ -1,5 +1,7 @@
 #include "config/PrivacyConfig.h"
 
+#include <QVector>
+
 namespace {
 
 struct Initial

@@ -11,7 +11,9 @@ class SecretStore;
 // last registered user's login data and own projection screen. The file is readable by its
 // owner only. The two passwords (the login password and the screen's watch password) never
 // reach the file: they live in the secret store, are read from it once when the store is
-// made (secretsLoaded tells when that has finished) and are kept in memory for the run.
+// made and are kept in memory for the run. Reading takes a turn of the event loop or more:
+// code that needs a saved password at start-up waits for signal_secretsLoaded while
+// secretsLoaded() is false.
 class UserConfig : public ConfigStore
 {
     Q_OBJECT
@@ -58,11 +60,13 @@ public:
         QString screenName;
     };
 
-    // Without a secret store the store uses the system keychain.
+    // Without a secret store the store uses the system keychain; a given one must outlive
+    // this store.
     explicit UserConfig(const QString& fileName, QObject* parent = nullptr,
                         SecretStore* secrets = nullptr);
 
     UserInfo userInfo() const;
+    // Writes every field of the record, the password included (as setPassword does).
     bool setUserInfo(const UserInfo& info);
     TmpUserInfo tmpUserInfo() const;
     bool setTmpUserInfo(const TmpUserInfo& info);
@@ -89,6 +93,7 @@ public:
 
     bool secretsLoaded() const;
 
+    // For the two passwords as their setters do, and then true.
     bool setValue(int key, const QVariant& value) override;
 
 signals:
