@@ -138,6 +138,10 @@ void tst_lpconfig::readsInts_data()
     QTest::newRow("double sign") << QByteArray("--1") << -99;
     QTest::newRow("inner blank") << QByteArray("1 2") << -99;
     QTest::newRow("bare hex prefix") << QByteArray("0x") << -99;
+    QTest::newRow("second hex prefix") << QByteArray("0x0x1F") << -99;
+    QTest::newRow("second hex prefix, zero") << QByteArray("0x0x0") << -99;
+    QTest::newRow("hex prefix after sign and hex prefix") << QByteArray("-0x0X5") << -99;
+    QTest::newRow("negative hex") << QByteArray("-0x10") << -16;
     QTest::newRow("fraction") << QByteArray("1.5") << -99;
 }
 

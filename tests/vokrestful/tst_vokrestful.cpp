@@ -107,6 +107,8 @@ private slots:
     void httpsVerifiesThePeer_data();
     void httpsVerifiesThePeer();
     void logsNoSecretOfUrlBodyOrReply();
+    void sendLineKeepsPercentEscapes_data();
+    void sendLineKeepsPercentEscapes();
 
 private:
     std::unique_ptr<TestHttpServer> m_server;
@@ -202,7 +204,6 @@ void tst_VokRestful::constructorsSetOperationBodyTypeAndTimeout()
     QCOMPARE(request->getId(), 0);
     QVERIFY(!request->replayPtr());
     QVERIFY(!request->isFinished());
-    QVERIFY(!request->isAutoResend());
     QVERIFY(!request->sendDt().isValid());
 
     // Type 1 verifies the peer with Qt's secure protocols; it never turns verification off.
@@ -465,6 +466,46 @@ void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
           QStringLiteral("app-secret-0042"), QStringLiteral("reply-token-8841")})
         QVERIFY2(!capture.contains(secret),
                  qPrintable(secret + QLatin1String(" in:\n") + lines.join(QLatin1Char('\n'))));
+}
+
+void tst_VokRestful::sendLineKeepsPercentEscapes_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("escape that reads like the byte count")
+        << QString() << QByteArray("nick=a%2Bb") << "/log?nick=a%2Bb (10 bytes)";
+    QTest::newRow("escapes of every placeholder number")
+        << QString() << QByteArray("a=%1F%2F%3F") << "/log?a=%1F%2F%3F (11 bytes)";
+    QTest::newRow("escape in the query")
+        << QStringLiteral("q=%2B1%3D2") << QByteArray("a=1") << "/log?q=%2B1%3D2?a=1 (3 bytes)";
+}
+
+// Percent escapes in the URL or body are part of the line, never placeholders of it.
+void tst_VokRestful::sendLineKeepsPercentEscapes()
+{
+    QFETCH(QString, query);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+
+    const QString path = QStringLiteral("/log");
+    m_server->setReply(path, 200, QByteArrayLiteral("{}"));
+    LogCapture capture;
+    VokRestful dispatcher;
+    Outcome outcome(&dispatcher);
+    QUrl url = m_server->url(path);
+    url.setQuery(query, QUrl::StrictMode);
+    QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
+    QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+
+    const QString prefix = QStringLiteral("VokRestfulRequest::send ");
+    QStringList sendLines;
+    for (const QString& line : capture.lines())
+        if (line.contains(prefix))
+            sendLines << line;
+    QCOMPARE(sendLines.size(), 1);
+    QVERIFY2(sendLines.first().endsWith(expected), qPrintable(sendLines.first()));
 }
 
 QTEST_MAIN(tst_VokRestful)

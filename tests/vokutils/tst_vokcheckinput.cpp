@@ -103,11 +103,14 @@ void tst_VokCheckInput::dovCheckEmail_data()
     row("blank inside", QStringLiteral("us er@example.com"), false);
     row("trailing blank", QStringLiteral("user@example.com "), false);
     row("non-ASCII local part", QStringLiteral("用户@example.com"), false);
-    // The pattern is kept as the windows have always used it: its dots are unescaped and
-    // "_-." is the range from "." to "_", which holds "@" and the digits and capitals.
+    row("hyphen in the local part", QStringLiteral("a-b@c.com"), true);
+    row("at sign doubled", QStringLiteral("user@@example.com"), false);
+    row("bracket in the local part", QStringLiteral("a[b@c.com"), false);
+    row("capitals and digits in the local part", QStringLiteral("AB12@c.com"), true);
+    // The dots after the host are kept unescaped, as the windows have always used them.
     row("the unescaped dot takes any character", QStringLiteral("user@exampleXcom"), true);
     row("no dot needed after the host", QStringLiteral("user@example"), true);
-    row("the reversed range takes an at sign", QStringLiteral("user@@example.com"), true);
+    row("the unescaped dot takes a second at sign", QStringLiteral("a@b@c.com"), true);
     row("empty", QString(), false);
 }
 

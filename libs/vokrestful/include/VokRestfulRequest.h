@@ -55,7 +55,6 @@ public:
     qint64 elapsedSinceSend() const;
     QNetworkReply* replayPtr() const;
     bool isFinished() const;
-    bool isAutoResend() const;
 
     // CA certificates trusted for this request besides the system's.
     void setCaCertificates(const QList<QSslCertificate>& certificates);
@@ -81,9 +80,6 @@ signals:
     void signal_finished();
     void signal_error(QNetworkReply::NetworkError code);
     void signal_sslErrors(const QList<QSslError>& errors);
-
-public slots:
-    void slot_updateDataReadProgress(qint64 bytesReceived, qint64 bytesTotal);
 
 private:
     int m_iId = 0;

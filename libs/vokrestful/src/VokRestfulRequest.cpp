@@ -111,11 +111,6 @@ bool VokRestfulRequest::isFinished() const
     return m_reply && m_reply->isFinished();
 }
 
-bool VokRestfulRequest::isAutoResend() const
-{
-    return false;
-}
-
 void VokRestfulRequest::setCaCertificates(const QList<QSslCertificate>& certificates)
 {
     m_caCertificates = certificates;
@@ -196,13 +191,13 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
     // URL stays encoded, so a blank inside a secret value cannot end its redaction early.
     const QByteArray body = byteArray();
     const QByteArray url = networkRequest.url().toEncoded(QUrl::RemovePassword);
-    VokLogManage::instance()->info(QStringLiteral("VokRestfulRequest::send %1?%2 (%3 bytes)")
-                                       .arg(VokLogRedact::redact(url), VokLogRedact::redact(body))
-                                       .arg(body.size()));
+    // Built in one pass: the redacted texts may hold "%1"-like escapes of their own.
+    VokLogManage::instance()->info(QStringLiteral("VokRestfulRequest::send ")
+                                   + VokLogRedact::redact(url) + QLatin1Char('?')
+                                   + VokLogRedact::redact(body) + QStringLiteral(" (")
+                                   + QString::number(body.size()) + QStringLiteral(" bytes)"));
 
     connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::signal_finished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            &VokRestfulRequest::slot_updateDataReadProgress);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &VokRestfulRequest::signal_error);
     connect(m_reply, &QNetworkReply::sslErrors, this, &VokRestfulRequest::signal_sslErrors);
     return true;
@@ -213,7 +208,5 @@ void VokRestfulRequest::toAbort()
     if (m_reply)
         m_reply->abort();
 }
-
-void VokRestfulRequest::slot_updateDataReadProgress(qint64, qint64) { }
 
 } // namespace Vok

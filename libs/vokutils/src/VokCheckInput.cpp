@@ -39,7 +39,9 @@ bool VokCheckInput::dovCheckNickName(QString text)
 
 bool VokCheckInput::dovCheckEmail(QString text)
 {
-    return wholeMatch(QStringLiteral("^[a-zA-Z0-9_-.]+@[a-zA-Z0-9_-]+(.[a-zA-Z0-9_-]+)+$"), text);
+    // The local part is letters, digits, "_", "." and "-"; the dots after the host stay
+    // unescaped, as the windows have always checked them.
+    return wholeMatch(QStringLiteral("^[a-zA-Z0-9_.-]+@[a-zA-Z0-9_-]+(.[a-zA-Z0-9_-]+)+$"), text);
 }
 
 bool VokCheckInput::dovCheckNonVIPScreenName(QString text)

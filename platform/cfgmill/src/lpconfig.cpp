@@ -49,14 +49,17 @@ int lp_config_get_int(LpConfig* config, const char* section, const char* key, in
     const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (hex)
         digits += 2;
-    // strtoll alone would take leading blanks and a second sign.
-    if (!(hex ? std::isxdigit(static_cast<unsigned char>(*digits))
-              : std::isdigit(static_cast<unsigned char>(*digits))))
+    // Only digits may follow: strtoll alone would take leading blanks, a second sign and,
+    // in base 16, a second "0x".
+    const char* end = digits;
+    while (hex ? std::isxdigit(static_cast<unsigned char>(*end))
+               : std::isdigit(static_cast<unsigned char>(*end)))
+        ++end;
+    if (end == digits || *end != '\0')
         return default_value;
     errno = 0;
-    char* end = nullptr;
-    long long value = std::strtoll(digits, &end, hex ? 16 : 10);
-    if (errno != 0 || *end != '\0')
+    long long value = std::strtoll(digits, nullptr, hex ? 16 : 10);
+    if (errno != 0)
         return default_value;
     if (negative)
         value = -value;

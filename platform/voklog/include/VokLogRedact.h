@@ -5,8 +5,8 @@
 namespace Vok {
 
 // Hides secrets before text reaches a log: in "key=value" pairs (form bodies, query
-// strings) and "key":"value" pairs (JSON) whose key names a password, digest, token,
-// secret, verification code or private key, the value becomes "***".
+// strings), "key":"value" pairs (JSON) and "key: value" text whose key names a password,
+// digest, token, secret, verification code or private key, the whole value becomes "***".
 class VokLogRedact
 {
 public:

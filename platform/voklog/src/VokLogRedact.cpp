@@ -17,12 +17,39 @@ const QRegularExpression& secretKeyPattern()
     return pattern;
 }
 
-// key=value (value up to & or white space) or "key":"value" / "key":value.
-const QRegularExpression& pairPattern()
+// A key, quoted or not, and its separator with the blanks around it.
+const QRegularExpression& keyPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "(\"?)([A-Za-z0-9_.-]+)(\"?\\s*[=:]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^&\\s,;}\"]*)"));
+    static const QRegularExpression pattern(
+        QStringLiteral("(\"?)([A-Za-z0-9_.-]+)(\"?)[ \\t]*([=:])[ \\t]*"));
     return pattern;
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// End of a JSON string that starts at `start` (a quote): just past its closing quote, or
+// the end of the text when it is never closed.
+int jsonStringEnd(const QString& text, int start)
+{
+    for (int i = start + 1; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (text.at(i) == QLatin1Char('"'))
+            return i + 1;
+    }
+    return text.size();
+}
+
+// First position from `start` holding one of `stops` or a line break.
+int valueEnd(const QString& text, int start, const QString& stops)
+{
+    int i = start;
+    while (i < text.size() && !isLineBreak(text.at(i)) && !stops.contains(text.at(i)))
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -32,6 +59,12 @@ bool VokLogRedact::isSecretKey(const QString& key)
     return secretKeyPattern().match(key).hasMatch();
 }
 
+// A secret's value runs to the end of the pair it belongs to, whatever it holds:
+//  "key": "..."  a JSON string, to its closing quote;
+//  "key": x      a JSON scalar, to the next "," "}" or "]";
+//  key=value     a form or query pair, to the next "&";
+//  key: value    text, to the end of the line.
+// None of them ever runs past a line break. An empty value is left as it is.
 QString VokLogRedact::redact(const QString& text)
 {
     QString out;
@@ -39,20 +72,36 @@ QString VokLogRedact::redact(const QString& text)
     int last = 0;
     int from = 0;
     for (;;) {
-        const QRegularExpressionMatch m = pairPattern().match(text, from);
+        const QRegularExpressionMatch m = keyPattern().match(text, from);
         if (!m.hasMatch())
             break;
-        if (!isSecretKey(m.captured(2)) || m.capturedLength(4) == 0) {
+        if (!isSecretKey(m.captured(2))) {
             // The value of a harmless pair may hold secret pairs itself, as the query
             // in "url=http://host/path?token=...": look again right after the separator.
-            from = m.capturedEnd(3);
+            from = m.capturedEnd(4);
             continue;
         }
-        out += text.midRef(last, m.capturedStart(4) - last);
-        out += m.captured(4).startsWith(QLatin1Char('"')) ? QStringLiteral("\"***\"")
-                                                          : QStringLiteral("***");
-        last = m.capturedEnd(4);
-        from = last;
+        const int start = m.capturedEnd(0);
+        const bool jsonMember = m.capturedLength(1) == 1 && m.capturedLength(3) == 1
+                                && m.captured(4) == QLatin1String(":");
+        const bool quoted = jsonMember && start < text.size() && text.at(start) == QLatin1Char('"');
+        int end;
+        if (quoted)
+            end = jsonStringEnd(text, start);
+        else if (jsonMember)
+            end = valueEnd(text, start, QStringLiteral(",}]"));
+        else if (m.captured(4) == QLatin1String("="))
+            end = valueEnd(text, start, QStringLiteral("&"));
+        else
+            end = valueEnd(text, start, QString());
+        if (end == start) {
+            from = start;
+            continue;
+        }
+        out += text.midRef(last, start - last);
+        out += quoted ? QStringLiteral("\"***\"") : QStringLiteral("***");
+        last = end;
+        from = end;
     }
     out += text.midRef(last);
     return out;
