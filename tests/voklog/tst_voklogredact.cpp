@@ -46,18 +46,23 @@ void tst_VokLogRedact::redact_data()
                                              << "phone=138&nickName=tokenless&code2=1";
     QTest::newRow("value runs to the end of its line") << "login pwd=abc done\nnext a=1"
                                                        << "login pwd=***\nnext a=1";
-    QTest::newRow("value with a semicolon") << "pwd=ab;cd&a=1" << "pwd=***&a=1";
-    QTest::newRow("value with a comma") << "token=ab,cd" << "token=***";
-    QTest::newRow("text value with a blank") << "password: hunter 2" << "password: ***";
+    QTest::newRow("value with a semicolon") << "pwd=ab;cd&a=1"
+                                            << "pwd=***&a=1";
+    QTest::newRow("value with a comma") << "token=ab,cd"
+                                        << "token=***";
+    QTest::newRow("text value with a blank") << "password: hunter 2"
+                                             << "password: ***";
     QTest::newRow("empty value does not take the next key as its value")
-        << "token= \"verifyCode\":\"Zq7x\"" << "token= ***";
+        << "token= \"verifyCode\":\"Zq7x\""
+        << "token= ***";
     QTest::newRow("text value that looks like a key") << "password: pwd: hunter2"
                                                       << "password: ***";
     QTest::newRow("empty JSON value, then a secret") << R"({"token":"","verifyCode":"Zq7x"})"
                                                      << R"({"token":"***","verifyCode":"***"})";
     QTest::newRow("JSON string with a comma and a brace") << R"({"pwd":"a,b}c","n":1})"
                                                           << R"({"pwd":"***","n":1})";
-    QTest::newRow("unclosed JSON string") << R"({"pwd":"abc)" << R"({"pwd":"***")";
+    QTest::newRow("unclosed JSON string") << R"({"pwd":"abc)"
+                                          << R"({"pwd":"***")";
     QTest::newRow("empty secret before a line break") << "pwd=\ntoken=t1"
                                                       << "pwd=\ntoken=***";
     QTest::newRow("no pairs at all") << "plain text line"
