@@ -57,19 +57,23 @@ eProjectingState projectingStateOf(int state)
     return eProjectingState_None;
 }
 
-// Colours are red * 1000000 + green * 1000 + blue, each part 0 to 255.
-int boundedColor(int color)
+// A received mark as the conference delivered it; the mark store checks it.
+VokPaasMarkInfo markFrom(const Vok::VokSdkMarkInfo& sdk)
 {
-    const int value = std::max(color, 0);
-    const int red = std::min(value / 1000000, 255);
-    const int green = std::min(value / 1000 % 1000, 255);
-    const int blue = std::min(value % 1000, 255);
-    return red * 1000000 + green * 1000 + blue;
-}
-
-int scaled(int value, int localSize, int authorSize)
-{
-    return int(double(value) * double(localSize) / double(authorSize));
+    VokPaasMarkInfo mark;
+    mark.setLabeltermId(sdk.labelterId());
+    mark.setOperateType(VokPaasMarkInfo::OperateTypeEnum(sdk.operateType()));
+    mark.setlabletype(VokPaasMarkInfo::MarkTypeEnum(sdk.lableType()));
+    mark.setLablesize(sdk.lableSize());
+    mark.setLablecolor(sdk.lableColor());
+    mark.setlinetype(VokPaasMarkInfo::MarkLineTypeEnum(sdk.lineType()));
+    mark.setLeftuppoints_x(sdk.leftupPoints_x());
+    mark.setLeftuppoints_y(sdk.leftupPoints_y());
+    mark.setRightdownpoint_x(sdk.rightdownPoints_x());
+    mark.setRightdownpoint_y(sdk.rightdownPoints_y());
+    mark.setResolution_x(sdk.resolution_x());
+    mark.setResolution_y(sdk.resolution_y());
+    return mark;
 }
 
 struct ConferenceErrorRow
@@ -207,7 +211,7 @@ MeetingCapture* MeetingObject::capture() const
 }
 QMap<int, QMap<int, VokPaasMarkInfo>> MeetingObject::markStore() const
 {
-    return m_markStore;
+    return m_marks.marks();
 }
 
 void MeetingObject::setRestfulConfig(const QString& path)
@@ -535,8 +539,7 @@ void MeetingObject::slot_onCurrentProjectorChanged(int newId, int oldId)
                        .arg(newId)
                        .arg(oldId));
     m_meetingInfo.setProjectorId(newId);
-    m_markStore.clear();
-    m_markCounter = 0;
+    m_marks.reset();
     if (VokPaasSDKCallBack* callBack = this->callBack())
         callBack->onCurrentProjectorChanged(newId, oldId);
 }
@@ -753,8 +756,7 @@ void MeetingObject::slot_onCaptrueImageRecieved(QImage image)
 
 void MeetingObject::setScreenResolution(int width, int height)
 {
-    m_screenWidth = width;
-    m_screenHeight = height;
+    m_marks.setScreenResolution(width, height);
 }
 
 bool MeetingObject::addScreenLabel(int termId, VokPaasMarkInfo mark)
@@ -769,115 +771,17 @@ bool MeetingObject::addScreenLabel(int termId, VokPaasMarkInfo mark)
         Vok::VokSdk::instance()->setScreenMarkOperation(termId, attr);
         return true;
     }
-    storeLocalMark(termId, mark);
+    m_marks.applyLocal(termId, mark);
     return true;
-}
-
-void MeetingObject::storeLocalMark(int termId, const VokPaasMarkInfo& mark)
-{
-    switch (mark.operateType()) {
-    case VokPaasMarkInfo::eOperateType_Add: {
-        VokPaasMarkInfo stored = mark;
-        stored.setMarkNum(m_markCounter++);
-        m_markStore[termId].insert(stored.markNum(), stored);
-        break;
-    }
-    case VokPaasMarkInfo::eOperateType_Undo: {
-        auto it = m_markStore.find(termId);
-        if (it != m_markStore.end() && !it->isEmpty())
-            it->erase(std::prev(it->end()));
-        break;
-    }
-    case VokPaasMarkInfo::eOperateType_Clear:
-        m_markStore.clear();
-        break;
-    case VokPaasMarkInfo::eOperateType_KeepTerminal: {
-        const QMap<int, VokPaasMarkInfo> kept = m_markStore.value(termId);
-        m_markStore.clear();
-        m_markStore.insert(termId, kept);
-        break;
-    }
-    case VokPaasMarkInfo::eOperateType_Delete:
-        // The mark may be any author's: look in every map.
-        for (auto author = m_markStore.begin(); author != m_markStore.end(); ++author) {
-            auto found = author->find(mark.markNum());
-            if (found != author->end()) {
-                logger()->info(
-                    QStringLiteral("infoMap.value(keys).markNum() = %1 info.markNum() = %2")
-                        .arg(found->markNum())
-                        .arg(mark.markNum()));
-                author->erase(found);
-                break;
-            }
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 void MeetingObject::slot_screenDrawLabel(const Vok::VokSdkMarkInfo& mark)
 {
-    VokPaasMarkInfo record;
-    const int author = mark.labelterId();
-    switch (mark.operateType()) {
-    case VokPaasMarkInfo::eOperateType_Add: {
-        int x1 = mark.leftupPoints_x();
-        int y1 = mark.leftupPoints_y();
-        int x2 = mark.rightdownPoints_x();
-        int y2 = mark.rightdownPoints_y();
-        const int authorWidth = mark.resolution_x();
-        const int authorHeight = mark.resolution_y();
-        // Marks of an unknown size on either side are taken as drawn.
-        const bool sizesKnown = authorWidth > 0 && authorHeight > 0 && m_screenWidth > 0
-                                && m_screenHeight > 0;
-        if (sizesKnown && (authorWidth != m_screenWidth || authorHeight != m_screenHeight)) {
-            x1 = scaled(x1, m_screenWidth, authorWidth);
-            x2 = scaled(x2, m_screenWidth, authorWidth);
-            y1 = scaled(y1, m_screenHeight, authorHeight);
-            y2 = scaled(y2, m_screenHeight, authorHeight);
-        }
-        record.setLabeltermId(author);
-        record.setLablecolor(boundedColor(mark.lableColor()));
-        record.setLablesize(std::clamp(mark.lableSize(), 1, 20));
-        if (mark.lableType() >= VokPaasMarkInfo::eMarkType_Arrow
-            && mark.lableType() <= VokPaasMarkInfo::eMarkType_Rectangle)
-            record.setlabletype(VokPaasMarkInfo::MarkTypeEnum(mark.lableType()));
-        if (mark.lineType() == VokPaasMarkInfo::eMarkLineType_Solid
-            || mark.lineType() == VokPaasMarkInfo::eMarkLineType_Other)
-            record.setlinetype(VokPaasMarkInfo::MarkLineTypeEnum(mark.lineType()));
-        record.setOperateType(VokPaasMarkInfo::eOperateType_Add);
-        record.setResolution_x(authorWidth);
-        record.setResolution_y(authorHeight);
-        record.setLeftuppoints_x(x1);
-        record.setLeftuppoints_y(y1);
-        record.setRightdownpoint_x(x2);
-        record.setRightdownpoint_y(y2);
-        record.setMarkNum(m_markCounter++);
-        m_markStore[author].insert(record.markNum(), record);
-        break;
-    }
-    case VokPaasMarkInfo::eOperateType_Undo: {
-        auto it = m_markStore.find(author);
-        if (it != m_markStore.end()) {
-            if (it->isEmpty())
-                return;
-            auto last = std::prev(it->end());
-            record = last.value();
-            record.setOperateType(VokPaasMarkInfo::eOperateType_Undo);
-            it->erase(last);
-        }
-        break;
-    }
-    case VokPaasMarkInfo::eOperateType_Clear:
-        record.setOperateType(VokPaasMarkInfo::eOperateType_Clear);
-        m_markStore.clear();
-        break;
-    default:
-        break;
-    }
+    const std::optional<VokPaasMarkInfo> record = m_marks.applyReceived(markFrom(mark));
+    if (!record)
+        return;
     if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onScreenDrawLabel(record);
+        callBack->onScreenDrawLabel(*record);
 }
 
 } // namespace VokPaas

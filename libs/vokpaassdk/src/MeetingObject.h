@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeetingInfo.h"
+#include "MeetingMarkStore.h"
 #include "VokPaasDataHelper.h"
 #include "VokPaasInfo.h"
 #include "VokPaasMarkInfo.h"
@@ -103,15 +104,12 @@ private slots:
     void slot_onCurrentAudioOutputDeviceChanged(const QString& device);
 
 private:
-    using MarkMap = QMap<int, QMap<int, VokPaasMarkInfo>>;
-
     void sendMeetingRequest(VokPaasDataHelper::HelperType type, const MeetingInfo& meeting);
     void closeMeeting(int mode);
     void reportRestFailure();
     void reportError(eMeetingError error);
     // After a successful control of this terminal: store the flag and report it.
     void updateCurrentTerminal(eTerminalState state, bool value);
-    void storeLocalMark(int termId, const VokPaasMarkInfo& mark);
     VokPaasSDKCallBack* callBack() const;
 
     VokPaasInfo m_paasInfo;
@@ -121,11 +119,8 @@ private:
     VokPaasRestfulInfo* m_table;
     std::atomic<VokPaasSDKCallBack*> m_callBack{nullptr};
     int m_closeMode = 0;
-    MarkMap m_markStore;
+    MeetingMarkStore m_marks;
     QImage m_lastImage;
-    int m_markCounter = 0;
-    int m_screenWidth = 0;
-    int m_screenHeight = 0;
     bool m_sharePaused = false;
     // Requests whose TLS failure was reported; their closing network error is not.
     QSet<int> m_sslFailedRequests;
