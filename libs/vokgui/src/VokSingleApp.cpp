@@ -34,7 +34,6 @@ VokSingleApp::VokSingleApp(const QString& name, int& argc, char** argv)
 {
     initVariable();
     debugLine(QStringLiteral("localsocket initVariable"));
-    debugLine(QStringLiteral("localsocket setApplicationName"));
 
     m_bIsRunning = verifyRunningState(name);
     debugLine(QStringLiteral("localsocket m_bIsRunning:%1").arg(m_bIsRunning));

@@ -122,8 +122,11 @@ int VokSdkUnderlie::initMC(const char** relays, int count, int termUId, quint64 
             .arg(termUId)
             .arg(ipAndPort));
     const int result = VokEngine_InitMC(relays, count, termUId, ipAndPort);
-    VokLogManage::instance()->error(
-        QStringLiteral("call VokEngine_InitMC: returnValue= %1").arg(result));
+    const QString line = QStringLiteral("call VokEngine_InitMC: returnValue= %1").arg(result);
+    if (result == 0)
+        log(line);
+    else
+        VokLogManage::instance()->error(line);
     log(QStringLiteral("%1 %2  leave").arg(kFile, __func__));
     return result;
 }
