@@ -16,6 +16,9 @@ Q_DECLARE_METATYPE(QNetworkAccessManager::Operation)
 namespace {
 
 const int kTickMs = 200;
+// Waits for an answer as long as a request waits for it: a loaded machine (sanitizers,
+// parallel tests) can take seconds over a TLS handshake; a wait ends as soon as it holds.
+const int kReplyWaitMs = 30000;
 
 // What a receiver saw of one dispatcher. A finished request is read and released, as
 // the dispatcher's receivers must do; failed ones are left to the dispatcher.
@@ -144,7 +147,7 @@ void tst_VokRestful::idsStartAtOneAndAreSharedByAllDispatchers()
     QCOMPARE(second.send(postRequest(m_server->url(QStringLiteral("/id")), "a=2")), 2);
     QCOMPARE(first.send(postRequest(m_server->url(QStringLiteral("/id")), "a=3")), 3);
 
-    QTRY_COMPARE(firstOutcome.events.size() + secondOutcome.events.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(firstOutcome.events.size() + secondOutcome.events.size(), 3, kReplyWaitMs);
     QCOMPARE(firstOutcome.events,
              QStringList({QStringLiteral("finished"), QStringLiteral("finished")}));
 }
@@ -302,7 +305,7 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
     QVERIFY(request->sendDt() >= before.addMSecs(-1000)
             && request->sendDt() <= QDateTime::currentDateTime());
 
-    QTRY_COMPARE(outcome.finishedIds, QList<int>{id});
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.finishedIds, QList<int>{id}, kReplyWaitMs);
     QCOMPARE(outcome.body, reply);
     QVERIFY(outcome.replyHeaders.contains(qMakePair(QByteArray("X-Trace"), QByteArray("t-17"))));
     const QList<TestHttpServer::Request> seen = m_server->requestsTo(path);
@@ -332,7 +335,7 @@ void tst_VokRestful::receiverMayDeleteTheRequestAtOnce()
     QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
     QVERIFY(dispatcher.send(request) > 0);
 
-    QTRY_VERIFY(request.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
     QCOMPARE(body, QByteArrayLiteral("{\"respCode\":\"200\"}"));
     QTest::qWait(2 * kTickMs + 50);
     QCOMPARE(finished, 1);
@@ -368,7 +371,7 @@ void tst_VokRestful::failureIsReportedAndRequestReleased()
     QPointer<VokRestfulRequest> request = postRequest(url, "a=1");
     QVERIFY(dispatcher.send(request) > 0);
 
-    QTRY_VERIFY(request.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
     QCOMPARE(outcome.events, QStringList{QStringLiteral("error")});
     QCOMPARE(outcome.errors, QList<QNetworkReply::NetworkError>{code});
 }
@@ -385,7 +388,7 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
 
     QVERIFY(dispatcher.send(request) > 0);
     QVERIFY(m_server->waitForRequest(path));
-    QTRY_VERIFY(request.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
     QCOMPARE(outcome.events, QStringList({QStringLiteral("timeout"), QStringLiteral("error")}));
     QCOMPARE(outcome.errors,
              QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
@@ -425,10 +428,10 @@ void tst_VokRestful::httpsVerifiesThePeer()
     QVERIFY(dispatcher.send(request) > 0);
 
     if (trustTestCa) {
-        QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")}, kReplyWaitMs);
         QCOMPARE(outcome.body, QByteArrayLiteral("{\"respCode\":\"200\"}"));
     } else {
-        QTRY_VERIFY(request.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
         QCOMPARE(outcome.events,
                  QStringList({QStringLiteral("sslErrors"), QStringLiteral("error")}));
         QCOMPARE(outcome.errors,
@@ -454,7 +457,7 @@ void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
                             "&verifyCode=834211&secretKey=app-secret-0042&nickName=lin";
 
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
-    QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")}, kReplyWaitMs);
 
     QCOMPARE(m_server->requestsTo(path).value(0).query,
              QByteArray("token=query%20token-5521&lang=zh"));
@@ -497,7 +500,7 @@ void tst_VokRestful::sendLineKeepsPercentEscapes()
     QUrl url = m_server->url(path);
     url.setQuery(query, QUrl::StrictMode);
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
-    QTRY_COMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")}, kReplyWaitMs);
 
     const QString prefix = QStringLiteral("VokRestfulRequest::send ");
     QStringList sendLines;
