@@ -61,6 +61,9 @@ void tst_VokLogRedact::redact_data()
                                                      << R"({"token":"***","verifyCode":"***"})";
     QTest::newRow("JSON string with a comma and a brace") << R"({"pwd":"a,b}c","n":1})"
                                                           << R"({"pwd":"***","n":1})";
+    QTest::newRow("unclosed JSON string ends at the line's end")
+        << "nick: \"pwd\":\"ab\\\ntoken: x\"y"
+        << "nick: \"pwd\":\"***\"\ntoken: ***";
     QTest::newRow("unclosed JSON string") << R"({"pwd":"abc)"
                                           << R"({"pwd":"***")";
     QTest::newRow("empty secret before a line break") << "pwd=\ntoken=t1"

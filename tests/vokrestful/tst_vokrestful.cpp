@@ -147,7 +147,8 @@ void tst_VokRestful::idsStartAtOneAndAreSharedByAllDispatchers()
     QCOMPARE(second.send(postRequest(m_server->url(QStringLiteral("/id")), "a=2")), 2);
     QCOMPARE(first.send(postRequest(m_server->url(QStringLiteral("/id")), "a=3")), 3);
 
-    QTRY_COMPARE_WITH_TIMEOUT(firstOutcome.events.size() + secondOutcome.events.size(), 3, kReplyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(firstOutcome.events.size() + secondOutcome.events.size(), 3,
+                              kReplyWaitMs);
     QCOMPARE(firstOutcome.events,
              QStringList({QStringLiteral("finished"), QStringLiteral("finished")}));
 }
@@ -428,7 +429,8 @@ void tst_VokRestful::httpsVerifiesThePeer()
     QVERIFY(dispatcher.send(request) > 0);
 
     if (trustTestCa) {
-        QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")}, kReplyWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")},
+                                  kReplyWaitMs);
         QCOMPARE(outcome.body, QByteArrayLiteral("{\"respCode\":\"200\"}"));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
@@ -457,7 +459,8 @@ void tst_VokRestful::logsNoSecretOfUrlBodyOrReply()
                             "&verifyCode=834211&secretKey=app-secret-0042&nickName=lin";
 
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")}, kReplyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")},
+                              kReplyWaitMs);
 
     QCOMPARE(m_server->requestsTo(path).value(0).query,
              QByteArray("token=query%20token-5521&lang=zh"));
@@ -500,7 +503,8 @@ void tst_VokRestful::sendLineKeepsPercentEscapes()
     QUrl url = m_server->url(path);
     url.setQuery(query, QUrl::StrictMode);
     QVERIFY(dispatcher.send(postRequest(url, body)) > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")}, kReplyWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")},
+                              kReplyWaitMs);
 
     const QString prefix = QStringLiteral("VokRestfulRequest::send ");
     QStringList sendLines;

@@ -31,11 +31,13 @@ bool isLineBreak(QChar c)
 }
 
 // End of a JSON string that starts at `start` (a quote): just past its closing quote, or
-// the end of the text when it is never closed.
+// the end of the line when it is not closed on it.
 int jsonStringEnd(const QString& text, int start)
 {
     for (int i = start + 1; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\\'))
+        if (isLineBreak(text.at(i)))
+            return i;
+        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size() && !isLineBreak(text.at(i + 1)))
             ++i;
         else if (text.at(i) == QLatin1Char('"'))
             return i + 1;
