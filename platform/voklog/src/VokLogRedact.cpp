@@ -61,12 +61,15 @@ bool VokLogRedact::isSecretKey(const QString& key)
     return secretKeyPattern().match(key).hasMatch();
 }
 
-// A secret's value runs to the end of the pair it belongs to, whatever it holds:
+// A value runs to the end of the pair it belongs to, whatever it holds:
 //  "key": "..."  a JSON string, to its closing quote;
 //  "key": x      a JSON scalar, to the next "," "}" or "]";
 //  key=value     a form or query pair, to the next "&";
 //  key: value    text, to the end of the line.
-// None of them ever runs past a line break. An empty value is left as it is.
+// None of them ever runs past a line break. A secret's whole value becomes "***" (an
+// empty value is left as it is). A harmless value may hold secret pairs itself, as the
+// query in "url=http://host/path?token=...", and is searched too: a JSON string on its
+// own, so nothing found inside it reaches past its closing quote.
 QString VokLogRedact::redact(const QString& text)
 {
     QString out;
@@ -77,16 +80,25 @@ QString VokLogRedact::redact(const QString& text)
         const QRegularExpressionMatch m = keyPattern().match(text, from);
         if (!m.hasMatch())
             break;
-        if (!isSecretKey(m.captured(2))) {
-            // The value of a harmless pair may hold secret pairs itself, as the query
-            // in "url=http://host/path?token=...": look again right after the separator.
-            from = m.capturedEnd(4);
-            continue;
-        }
         const int start = m.capturedEnd(0);
         const bool jsonMember = m.capturedLength(1) == 1 && m.capturedLength(3) == 1
                                 && m.captured(4) == QLatin1String(":");
         const bool quoted = jsonMember && start < text.size() && text.at(start) == QLatin1Char('"');
+        if (!isSecretKey(m.captured(2))) {
+            if (!quoted) {
+                from = m.capturedEnd(4);
+                continue;
+            }
+            const int end = jsonStringEnd(text, start);
+            const int innerEnd = text.at(end - 1) == QLatin1Char('"') && end - 1 > start ? end - 1
+                                                                                         : end;
+            out += text.midRef(last, start + 1 - last);
+            out += redact(text.mid(start + 1, innerEnd - start - 1));
+            out += text.midRef(innerEnd, end - innerEnd);
+            last = end;
+            from = end;
+            continue;
+        }
         int end;
         if (quoted)
             end = jsonStringEnd(text, start);
