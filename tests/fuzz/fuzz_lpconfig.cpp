@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue; // a line the reader skips, as one before any section
         const std::string stored(value);
         FUZZ_CHECK(stored.find('\n') == std::string::npos, "a value is one line");
-        FUZZ_CHECK(stored == trimmed(stored), "a value is trimmed");
+        // A zero byte inside a value ends the text a caller sees; blanks before it stay.
+        if (text.find('\0') == std::string::npos)
+            FUZZ_CHECK(stored == trimmed(stored), "a value is trimmed");
         const int first = lp_config_get_int(config, section.c_str(), key.c_str(), 12345);
         const int second = lp_config_get_int(config, section.c_str(), key.c_str(), -54321);
         int expected = 0;

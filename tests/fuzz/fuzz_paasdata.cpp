@@ -28,8 +28,9 @@ Items decoded(const QByteArray& body)
     for (const QByteArray& item : body.split('&')) {
         const int equals = item.indexOf('=');
         FUZZ_CHECK(equals > 0, "every item has a key and a value");
+        const QByteArray value = QByteArray::fromPercentEncoding(item.mid(equals + 1));
         items.append({QString::fromUtf8(item.left(equals)),
-                      QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(equals + 1)))});
+                      QString::fromUtf8(value.constData(), value.size())});
     }
     return items;
 }
