@@ -17,12 +17,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 # The leak suppressions name system libraries and frames inside them, and a leak made
 # deep inside one of them is only matched when its allocation stack is walked in full,
 # through frames without frame pointers. That is slow, so only programs that bring those
-# libraries in (Qt GUI and its platform plugins, X11, D-Bus) get it, and programs run
-# with LUMADOCK_FULL_STACKS=1 (fuzz targets, which feed any input to Qt's parsers);
-# every other program keeps the fast unwinder.
+# libraries in (Qt GUI and its platform plugins, X11, D-Bus) get it; every other program
+# keeps the fast unwinder.
 unwind=1
-if [ "${LUMADOCK_FULL_STACKS:-0}" = 1 ] \
-  || ldd "$1" 2>/dev/null | grep -q -e 'libQt5Gui\.so' -e 'libX11\.so' -e 'libdbus-1\.so'; then
+if ldd "$1" 2>/dev/null | grep -q -e 'libQt5Gui\.so' -e 'libX11\.so' -e 'libdbus-1\.so'; then
   unwind=0
 fi
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=$unwind:strict_string_checks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
