@@ -65,7 +65,8 @@ void tst_VokLogRedact::redact_data()
         << "nick: \"pwd\":\"ab\\\ntoken: x\"y"
         << "nick: \"pwd\":\"***\"\ntoken: ***";
     QTest::newRow("a pair inside a JSON string ends with that string")
-        << R"({"id":"\npwd=a","verifyCode":"Zq&x"})" << R"({"id":"\npwd=***","verifyCode":"***"})";
+        << R"({"id":"\npwd=a","verifyCode":"Zq&x"})"
+        << R"({"id":"\npwd=***","verifyCode":"***"})";
     QTest::newRow("unclosed JSON string") << R"({"pwd":"abc)"
                                           << R"({"pwd":"***")";
     QTest::newRow("empty secret before a line break") << "pwd=\ntoken=t1"
