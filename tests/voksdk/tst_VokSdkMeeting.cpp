@@ -493,8 +493,13 @@ void tst_VokSdkMeeting::stopSharingWhileAnotherProjects()
     CallServerHarness::remoteShareStart(7);
     QVERIFY(openMeeting());
     WAIT_EVENT("projecting:1,0");
+    // The receive starts on the engine thread after the signal: "nothing received" holds
+    // before it too, so wait for the start before stopping.
+    QVERIFY(MedaloHarness::waitFor(
+        [](const MedaloHarness::State& s) { return s.shareReceive == std::vector<int>{7}; }));
     QVERIFY(m_sdk->stopSharing());
-    QTRY_VERIFY(MedaloHarness::state().shareReceive.empty());
+    QVERIFY(MedaloHarness::waitFor(
+        [](const MedaloHarness::State& s) { return s.shareReceive.empty(); }));
     QCOMPARE(m_sdk->projectorId(), 7); // until the conference reports the end
     QVERIFY(!m_recorder->events.contains("projector:0,7"));
 }
