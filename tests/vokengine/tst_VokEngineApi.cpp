@@ -93,6 +93,7 @@ private slots:
     void joinAnsweredAfterTheTimeOutIsLeftAgain();
     void joinThatCannotBeSentFails();
     void fakeEngineListsFakeDevices();
+    void deviceNamesOutliveTheMediaCore();
 
 private:
     // The engine's ini file for the next VokEngine_Init.
@@ -837,6 +838,28 @@ void tst_VokEngineApi::fakeEngineListsFakeDevices()
     QVERIFY(!MedaloHarness::state().initialised);
     QCOMPARE(VokEngine_HandUp(true), 0);
     QVERIFY(CallServerHarness::waitForRequest(Op::IndHandUp));
+}
+
+void tst_VokEngineApi::deviceNamesOutliveTheMediaCore()
+{
+    QCOMPARE(startEngine(), 0);
+    MedaloHarness::setDevices({"Mic A", "Mic B"}, {"Speaker A"}, {"Camera A"});
+    QCOMPARE(VokEngine_SetAudioCaptureDev("Mic B"), 0);
+    const char** capture = VokEngine_GetAudioCaptureDevices();
+    const char* current = VokEngine_GetCurrentAudioCaptureDev();
+    // Asking again for the same devices gives the same copy.
+    QCOMPARE(VokEngine_GetAudioCaptureDevices(), capture);
+    QCOMPARE(VokEngine_GetCurrentAudioCaptureDev(), current);
+
+    // The media core replaces its lists and frees the old ones when it is uninitialised,
+    // as another thread's VokEngine_Uninit may do while a caller still reads.
+    MedaloHarness::setDevices({"Mic C"}, {"Speaker C"}, {"Camera C"});
+    QCOMPARE(VokEngine_Uninit(), 0);
+    QCOMPARE(QString(capture[0]), QStringLiteral("Mic A"));
+    QCOMPARE(QString(capture[1]), QStringLiteral("Mic B"));
+    QCOMPARE(capture[2], nullptr);
+    QCOMPARE(QString(current), QStringLiteral("Mic B"));
+    QCOMPARE(VokEngine_GetAudioCaptureDevices(), nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_VokEngineApi)

@@ -118,15 +118,24 @@ LocalAddress::LocalAddress()
 
 void LocalAddress::setInterfaceLister(InterfaceLister lister)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_lister = std::move(lister);
 }
 void LocalAddress::setRouteFinder(RouteFinder finder)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_route = std::move(finder);
 }
 void LocalAddress::setGatewayFinder(GatewayFinder finder)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_gateway = std::move(finder);
+}
+
+std::string LocalAddress::address() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_address;
 }
 
 bool LocalAddress::isVpn(const NetInterface& itf)
@@ -151,6 +160,12 @@ std::optional<std::string> LocalAddress::findOnce()
 
 std::string LocalAddress::find()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return findLocked();
+}
+
+std::string LocalAddress::findLocked()
+{
     m_address.clear();
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto found = findOnce();
@@ -165,7 +180,8 @@ std::string LocalAddress::find()
 void LocalAddress::fillAdapterInfo(_VokE_NetAdaptInfo* info)
 {
     std::memset(info, 0, sizeof *info);
-    const std::string ip = find();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string ip = findLocked();
     if (ip.empty())
         return;
     copyField(info->ip, ip);

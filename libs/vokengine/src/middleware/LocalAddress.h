@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ struct NetInterface
 
 // Finds the local address the engine announces: a VPN or point-to-point adapter first,
 // else the address of the interface that routes toward the probe address. The system
-// queries are replaceable so tests can give their own interface lists.
+// queries are replaceable so tests can give their own interface lists. Every operation
+// may be called from any thread.
 class LocalAddress
 {
 public:
@@ -38,7 +40,7 @@ public:
     // Up to three attempts; an attempt without a result tries again, an empty address
     // ends the search. Keeps and returns the address found (empty on failure).
     std::string find();
-    const std::string& address() const { return m_address; }
+    std::string address() const;
 
     // Clears info, finds the address and fills the MAC, mask and gateway of the
     // interface that holds it.
@@ -49,9 +51,11 @@ public:
                                              const std::string& interfaceName);
 
 private:
+    std::string findLocked();
     std::optional<std::string> findOnce();
     static bool isVpn(const NetInterface& itf);
 
+    mutable std::mutex m_mutex;
     InterfaceLister m_lister;
     RouteFinder m_route;
     GatewayFinder m_gateway;

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -55,11 +54,6 @@ void setText(UserEvent& event, const char* text)
     event.hasText = text != nullptr;
     if (text != nullptr)
         event.text = text;
-}
-
-MediaOperations* media()
-{
-    return core().media();
 }
 
 bool validTable(const _VOKENGINE_CALLBACK* table)
@@ -137,7 +131,7 @@ int VokEngine_InitMC(const char** relayMcInfo, int count, int termUId, uint64_t 
         }
         event->relays.emplace_back(relayMcInfo[i]);
     }
-    const int configuredUid = core().options().uid;
+    const int configuredUid = core().configuredUid();
     event->value = configuredUid != 0 ? configuredUid : termUId;
     event->ipAndPort = ipAndPort;
     return queueVerb(std::move(event), __func__);
@@ -161,12 +155,13 @@ int VokEngine_UnInitMC(void)
 
 int VokEngine_SetRelayServer(char* address)
 {
-    MediaOperations* current = media();
-    if (current == nullptr || address == nullptr)
+    if (address == nullptr)
         return -1;
-    current->relayEnable(true);
-    current->relayServerAddress(address);
-    return 0;
+    return core().withMedia(-1, [address](MediaOperations& media) {
+        media.relayEnable(true);
+        media.relayServerAddress(address);
+        return 0;
+    });
 }
 
 int VokEngine_ReqJoinConf(uint64_t confId, const char* password, const char* nickName, int paasUid,
@@ -339,104 +334,113 @@ int VokEngine_ChangeName(const char* name)
 
 const char** VokEngine_GetAudioCaptureDevices(void)
 {
-    return media() != nullptr ? media()->audioCaptureDevices() : nullptr;
+    return core().withMedia<const char**>(nullptr, [](MediaOperations& media) {
+        return core().deviceNames().list(media.audioCaptureDevices());
+    });
 }
 
 const char** VokEngine_GetAudioOutputDevices(void)
 {
-    return media() != nullptr ? media()->audioOutputDevices() : nullptr;
+    return core().withMedia<const char**>(nullptr, [](MediaOperations& media) {
+        return core().deviceNames().list(media.audioOutputDevices());
+    });
 }
 
 const char** VokEngine_GetCameraDevices(void)
 {
-    return media() != nullptr ? media()->cameraDevices() : nullptr;
+    return core().withMedia<const char**>(nullptr, [](MediaOperations& media) {
+        return core().deviceNames().list(media.cameraDevices());
+    });
 }
 
 const char* VokEngine_GetCurrentAudioCaptureDev(void)
 {
-    return media() != nullptr ? media()->currentCaptureDevice() : nullptr;
+    return core().withMedia<const char*>(nullptr, [](MediaOperations& media) {
+        return core().deviceNames().name(media.currentCaptureDevice());
+    });
 }
 
 const char* VokEngine_GetCurrentCameraDevice(void)
 {
-    return media() != nullptr ? media()->currentCamera() : nullptr;
+    return core().withMedia<const char*>(nullptr, [](MediaOperations& media) {
+        return core().deviceNames().name(media.currentCamera());
+    });
 }
 
 int VokEngine_SetAudioCaptureDev(const char* name)
 {
-    return media() != nullptr ? media()->setCaptureDevice(name) : -1;
+    return core().withMedia(
+        -1, [name](MediaOperations& media) { return media.setCaptureDevice(name); });
 }
 
 int VokEngine_RunningChgAudioCaptureDev(const char* name)
 {
-    return media() != nullptr ? media()->runningChangeCaptureDevice(name) : -1;
+    return core().withMedia(
+        -1, [name](MediaOperations& media) { return media.runningChangeCaptureDevice(name); });
 }
 
 int VokEngine_RunningChgAudioOutputDevice(const char* name)
 {
-    return media() != nullptr ? media()->runningChangeOutputDevice(name) : -1;
+    return core().withMedia(
+        -1, [name](MediaOperations& media) { return media.runningChangeOutputDevice(name); });
 }
 
 int VokEngine_SetAudioOutputDevice(const char* name)
 {
-    if (media() != nullptr)
-        media()->setOutputDevice(name);
+    core().withMedia([name](MediaOperations& media) { media.setOutputDevice(name); });
     return 0;
 }
 
 int VokEngine_SetCameraDevice(const char* name)
 {
-    if (media() != nullptr)
-        media()->setCamera(name);
+    core().withMedia([name](MediaOperations& media) { media.setCamera(name); });
     return 0;
 }
 
 void VokEngine_SetSpeakerLevel(int level)
 {
-    if (media() != nullptr)
-        media()->setSpeakerLevel(level);
+    core().withMedia([level](MediaOperations& media) { media.setSpeakerLevel(level); });
 }
 
 int VokEngine_GetSpeakerLevel(void)
 {
-    return media() != nullptr ? media()->speakerLevel() : -1;
+    return core().withMedia(-1, [](MediaOperations& media) { return media.speakerLevel(); });
 }
 
 int VokEngine_TestMicStart(const char* device, int* level, int* peak, void* user)
 {
-    return media() != nullptr ? media()->micTestStart(device, level, peak, user) : -1;
+    return core().withMedia(
+        -1, [=](MediaOperations& media) { return media.micTestStart(device, level, peak, user); });
 }
 
 int VokEngine_TestMicStop(const char*)
 {
-    if (media() != nullptr)
-        media()->micTestStop();
+    core().withMedia([](MediaOperations& media) { media.micTestStop(); });
     return 0;
 }
 
 int VokEngine_TestSpeakerStart(const char* device, const char* file, int loop)
 {
-    return media() != nullptr ? media()->speakerTestStart(device, file, loop) : -1;
+    return core().withMedia(
+        -1, [=](MediaOperations& media) { return media.speakerTestStart(device, file, loop); });
 }
 
 int VokEngine_TestSpeakerStop(const char*)
 {
-    if (media() != nullptr)
-        media()->speakerTestStop();
+    core().withMedia([](MediaOperations& media) { media.speakerTestStop(); });
     return 0;
 }
 
 int VokEngine_SetSpeakerMode(int mode)
 {
-    if (media() != nullptr)
-        media()->speakerMode(mode);
+    core().withMedia([mode](MediaOperations& media) { media.speakerMode(mode); });
     return 0;
 }
 
 int VokEngine_ResetAudioDevice(void)
 {
-    if (core().status == GSTATUS_INCONF && media() != nullptr)
-        media()->resetAudioDevice();
+    if (core().status == GSTATUS_INCONF)
+        core().withMedia([](MediaOperations& media) { media.resetAudioDevice(); });
     return 0;
 }
 
@@ -450,90 +454,91 @@ int VokEngine_NetworkChanged(void)
 
 int VokEngine_StartVideoPreview2(const char* device, void* window)
 {
-    return media() != nullptr ? media()->previewStart(device, window) : -1;
+    return core().withMedia(
+        -1, [=](MediaOperations& media) { return media.previewStart(device, window); });
 }
 
 int VokEngine_StopVideoPreview2(void)
 {
-    if (media() != nullptr)
-        media()->previewStop();
+    core().withMedia([](MediaOperations& media) { media.previewStop(); });
     return 0;
 }
 
 int VokEngine_InVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width,
                                int height, char* const planes[], int* const lengths)
 {
-    MediaOperations* current = media();
-    if (current == nullptr || planes == nullptr || lengths == nullptr || width <= 0 || height <= 0
+    if (planes == nullptr || lengths == nullptr || width <= 0 || height <= 0
         || planes[0] == nullptr) {
         VOK_ERROR("%s bad raw video arguments.", __func__);
         return -1;
     }
     const long long pixels = static_cast<long long>(width) * height;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(planes[0]);
+    int length = lengths[0];
+    std::vector<unsigned char> frame;
     if (format != kVokVideoRawI420) {
         const int bpp = bytesPerPixel(format);
         if (bpp == 0 || lengths[0] < pixels * bpp) {
             VOK_ERROR("%s format=%d length=%d too short.", __func__, format, lengths[0]);
             return -1;
         }
-        current->rawVideoInput(type, format, width, height,
-                               reinterpret_cast<const unsigned char*>(planes[0]), lengths[0]);
-        return 0;
-    }
-    const long long chroma = static_cast<long long>((width + 1) / 2) * ((height + 1) / 2);
-    const long long minimum[3] = {pixels, chroma, chroma};
-    long long total = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (planes[i] == nullptr || lengths[i] < minimum[i]) {
-            VOK_ERROR("%s plane %d missing or too short.", __func__, i);
-            return -1;
+    } else {
+        const long long chroma = static_cast<long long>((width + 1) / 2) * ((height + 1) / 2);
+        const long long minimum[3] = {pixels, chroma, chroma};
+        long long total = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (planes[i] == nullptr || lengths[i] < minimum[i]) {
+                VOK_ERROR("%s plane %d missing or too short.", __func__, i);
+                return -1;
+            }
+            total += lengths[i];
         }
-        total += lengths[i];
+        if (total > INT32_MAX)
+            return -1;
+        length = static_cast<int>(total);
+        const bool contiguous = planes[1] == planes[0] + lengths[0]
+                                && planes[2] == planes[1] + lengths[1];
+        if (!contiguous) {
+            frame.resize(static_cast<size_t>(total));
+            size_t offset = 0;
+            for (int i = 0; i < 3; ++i) {
+                std::memcpy(frame.data() + offset, planes[i], static_cast<size_t>(lengths[i]));
+                offset += static_cast<size_t>(lengths[i]);
+            }
+            data = frame.data();
+        }
     }
-    if (total > INT32_MAX)
-        return -1;
-    const bool contiguous = planes[1] == planes[0] + lengths[0]
-                            && planes[2] == planes[1] + lengths[1];
-    if (contiguous) {
-        current->rawVideoInput(type, format, width, height,
-                               reinterpret_cast<const unsigned char*>(planes[0]),
-                               static_cast<int>(total));
+    // Plain ints from here on: a C caller may pass any value in the enumerations.
+    const int streamType = type;
+    const int rawFormat = format;
+    return core().withMedia(-1, [=](MediaOperations& media) {
+        media.rawVideoInput(streamType, rawFormat, width, height, data, length);
         return 0;
-    }
-    std::vector<unsigned char> frame(static_cast<size_t>(total));
-    size_t offset = 0;
-    for (int i = 0; i < 3; ++i) {
-        std::memcpy(frame.data() + offset, planes[i], static_cast<size_t>(lengths[i]));
-        offset += static_cast<size_t>(lengths[i]);
-    }
-    current->rawVideoInput(type, format, width, height, frame.data(), static_cast<int>(total));
-    return 0;
+    });
 }
 
 int VokEngine_StartPlayingFileAsMicrophone(const char* file)
 {
-    if (media() != nullptr)
-        media()->playFileAsMic(file);
+    core().withMedia([file](MediaOperations& media) { media.playFileAsMic(file); });
     return 0;
 }
 
 int VokEngine_StopPlayingFileAsMicrophone(void)
 {
-    if (media() != nullptr)
-        media()->stopPlayFileAsMic();
+    core().withMedia([](MediaOperations& media) { media.stopPlayFileAsMic(); });
     return 0;
 }
 
 int VokEngine_RegisterGetAudioActiveInfo(VokActiveVoiceCallBack callback)
 {
-    if (media() != nullptr)
-        media()->registerActiveVoice(callback);
+    core().withMedia([callback](MediaOperations& media) { media.registerActiveVoice(callback); });
     return 0;
 }
 
 int VokEngine_GetDownLoadBitrate(int streamId, int mediaType)
 {
-    return media() != nullptr ? media()->recvBitrate(streamId, mediaType) : 0;
+    return core().withMedia(
+        0, [=](MediaOperations& media) { return media.recvBitrate(streamId, mediaType); });
 }
 
 int VokEngine_SetAudioOpt(_MediaAudioOpt* opt)
@@ -545,30 +550,26 @@ int VokEngine_SetAudioOpt(_MediaAudioOpt* opt)
     return 0;
 }
 
+// Each calling thread has its own snapshot, valid until that thread asks again.
 _StreamInfo* VokEngine_GetStreamInfo(void)
 {
-    static std::mutex mutex;
-    static _StreamInfo info;
-    std::lock_guard<std::mutex> guard(mutex);
+    thread_local _StreamInfo info;
     std::memset(&info, 0, sizeof info);
-    if (media() != nullptr)
-        media()->talkStatus(&info);
+    core().withMedia([](MediaOperations& media) { media.talkStatus(&info); });
     return &info;
 }
 
+// Each calling thread has its own record, valid until that thread asks again.
 _VokE_NetAdaptInfo* VokEngine_GetAdaptInfo(void)
 {
-    static std::mutex mutex;
-    static _VokE_NetAdaptInfo info;
-    std::lock_guard<std::mutex> guard(mutex);
+    thread_local _VokE_NetAdaptInfo info;
     core().localAddress().fillAdapterInfo(&info);
     return &info;
 }
 
 int VokEngine_StartSendVideoDebug(int level)
 {
-    if (media() != nullptr)
-        media()->record().sendLevel = level;
+    core().withMedia([level](MediaOperations& media) { media.record().sendLevel = level; });
     return 0;
 }
 

@@ -21,6 +21,9 @@ std::filesystem::path& baseFolderOverride()
     return folder;
 }
 
+// Set on the engine worker for its whole life.
+thread_local bool t_engineWorker = false;
+
 } // namespace
 
 VokEngineCore& VokEngineCore::instance()
@@ -74,7 +77,13 @@ void VokEngineCore::unlock()
 
 bool VokEngineCore::onWorkerThread() const
 {
-    return m_worker != nullptr && tsk_thread_is_current(m_worker) != 0;
+    return t_engineWorker;
+}
+
+int VokEngineCore::configuredUid()
+{
+    EngineLock engine(*this);
+    return m_options.uid;
 }
 
 int VokEngineCore::pushUserEvent(std::unique_ptr<EngineEvent> event)
@@ -122,27 +131,31 @@ int VokEngineCore::start(_VOKENGINE_CALLBACK* table)
         VOK_ERROR("Engine Status != GSTATUS_POWER_ON.");
         return -3;
     }
-    resetState();
-    m_baseFolder = executableFolder();
+    {
+        EngineLock engine(*this);
+        resetState();
+        m_baseFolder = executableFolder();
 
-    m_options = m_config.load(m_baseFolder);
-    if (m_options.highVideoSendLimitKbps == 0)
-        m_options.highVideoSendLimitKbps = kDefaultSendLimitKbps;
-    if (m_options.enLog)
-        m_log.open(m_baseFolder, std::time(nullptr));
+        m_options = m_config.load(m_baseFolder);
+        if (m_options.highVideoSendLimitKbps == 0)
+            m_options.highVideoSendLimitKbps = kDefaultSendLimitKbps;
+        if (m_options.enLog)
+            m_log.open(m_baseFolder, std::time(nullptr));
 
-    m_localAddress.find();
+        m_localAddress.find();
 
-    m_media = m_options.fakeEngine ? static_cast<MediaOperations*>(&m_noMedia)
-                                   : static_cast<MediaOperations*>(&m_realMedia);
+        MediaOperations* media = m_options.fakeEngine ? static_cast<MediaOperations*>(&m_noMedia)
+                                                      : static_cast<MediaOperations*>(&m_realMedia);
 
-    m_sink = std::make_unique<SCMCallBack>(*this);
-    client = CreateICallServer(m_sink.get());
+        m_sink = std::make_unique<SCMCallBack>(*this);
+        client = CreateICallServer(m_sink.get());
 
-    m_table = table;
+        m_table = table;
 
-    m_media.load()->init(m_baseFolder.string());
-    m_media.load()->setP2PStateCallback(onP2PState);
+        media->init(m_baseFolder.string());
+        media->setP2PStateCallback(onP2PState);
+        publishMedia(media);
+    }
 
     if (!m_exitHookRegistered) {
         m_exitHookRegistered = std::atexit(stopAtExit) == 0;
@@ -154,6 +167,8 @@ int VokEngineCore::start(_VOKENGINE_CALLBACK* table)
     if (tsk_thread_create(&m_worker, run, this) != 0) {
         m_running = false;
         VOK_ERROR("worker thread could not start.");
+        teardown();
+        return -1;
     }
     status = GSTATUS_READY;
     VOK_INFO("Set Engine Status = %d", GSTATUS_READY);
@@ -167,13 +182,17 @@ int VokEngineCore::stop()
         return -1;
     }
     std::lock_guard<std::mutex> lifecycle(m_lifecycle);
-    if (status == GSTATUS_POWER_ON && m_worker == nullptr)
+    if (status == GSTATUS_POWER_ON)
         return 0;
     VOK_INFO("Set Engine Status = %d", GSTATUS_POWER_ON);
     m_running = false;
-    if (m_worker != nullptr)
-        tsk_thread_join(&m_worker);
+    tsk_thread_join(&m_worker);
+    teardown();
+    return 0;
+}
 
+void VokEngineCore::teardown()
+{
     {
         EngineLock engine(*this);
         ICALLSERVER::ICallServer* old = client.exchange(nullptr);
@@ -187,16 +206,26 @@ int VokEngineCore::stop()
     m_scmQueue.clear();
 
     VOK_INFO("free media framework ....");
-    if (MediaOperations* media = m_media.exchange(nullptr))
+    MediaOperations* media = m_media.load();
+    publishMedia(nullptr);
+    if (media != nullptr)
         media->uninit();
     VOK_INFO("free media framework ok.");
     VOK_INFO("Free all Resource OK!.");
     m_table = nullptr;
     m_log.close();
     m_config.destroy();
-    resetState();
+    {
+        EngineLock engine(*this);
+        resetState();
+    }
     status = GSTATUS_POWER_ON;
-    return 0;
+}
+
+void VokEngineCore::publishMedia(MediaOperations* media)
+{
+    std::lock_guard<std::mutex> gate(m_mediaGate);
+    m_media = media;
 }
 
 void VokEngineCore::stopAtExit()
@@ -209,6 +238,7 @@ void VokEngineCore::stopAtExit()
 
 void* VokEngineCore::run(void* self)
 {
+    t_engineWorker = true;
     auto* core = static_cast<VokEngineCore*>(self);
     while (core->m_running)
         core->pass();
@@ -292,8 +322,7 @@ void VokEngineCore::onP2PState(int state)
     const int peer = core.p2pPeer.load();
     VOK_INFO("%s rtem_id=%d", __func__, peer);
     if (state == 0) {
-        if (MediaOperations* media = core.media())
-            media->requestKeyFrame(peer);
+        core.withMedia([peer](MediaOperations& media) { media.requestKeyFrame(peer); });
     } else if (state == 1) {
         core.notifyTable(&_VOKENGINE_CALLBACK::OnRelayServerCrash, 0);
     }

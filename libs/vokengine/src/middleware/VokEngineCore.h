@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceNames.h"
 #include "EngineConfig.h"
 #include "EngineLog.h"
 #include "EventQueue.h"
@@ -30,7 +31,9 @@ struct tsk_thread_s;
 //
 // Values that direct API calls read from any thread (status, ids, the P2P peer, the
 // callback table, the media table) are atomic; everything else belongs to the worker
-// and to callers holding the engine mutex.
+// and to callers holding the engine mutex, which start and stop also hold while they
+// set the record up and clear it. Direct media calls from other threads go through
+// withMedia, so the media core is never uninitialised in the middle of one.
 class VokEngineCore
 {
 public:
@@ -81,9 +84,29 @@ public:
     }
 
     VokRenderCallBack renderCallBack() const;
+    // The media table in use, for the worker: it runs only while the table is set.
     MediaOperations* media() const { return m_media.load(); }
+    // Runs call with the media table while the engine runs, under the media gate; the
+    // table is taken out under the same gate before the media core is uninitialised.
+    // fallback when the engine is not running.
+    template <typename Result, typename Call> Result withMedia(Result fallback, Call call)
+    {
+        std::lock_guard<std::mutex> gate(m_mediaGate);
+        MediaOperations* current = m_media.load();
+        return current != nullptr ? call(*current) : fallback;
+    }
+    template <typename Call> void withMedia(Call call)
+    {
+        withMedia(0, [&call](MediaOperations& media) {
+            call(media);
+            return 0;
+        });
+    }
+    DeviceNames& deviceNames() { return m_deviceNames; }
     LocalAddress& localAddress() { return m_localAddress; }
     const EngineOptions& options() const { return m_options; }
+    // The user id the configuration puts in place of the caller's (0: none); any thread.
+    int configuredUid();
     const std::filesystem::path& baseFolder() const { return m_baseFolder; }
     EngineLog& log() { return m_log; }
 
@@ -122,6 +145,9 @@ private:
     // Registered with atexit once the call-signalling and media state exist, so it runs
     // before their static destructors and before the engine's own.
     static void stopAtExit();
+    // Undoes what start set up, the worker excepted (it is joined or never ran).
+    void teardown();
+    void publishMedia(MediaOperations* media);
     static void* run(void* self);
     static void onP2PState(int state);
     void pass();
@@ -136,7 +162,9 @@ private:
     std::recursive_mutex m_objectMutex;
     IVokengineCallback* m_object = nullptr;
     std::atomic<_VOKENGINE_CALLBACK*> m_table{nullptr};
+    std::mutex m_mediaGate;
     std::atomic<MediaOperations*> m_media{nullptr};
+    DeviceNames m_deviceNames;
     MediaCoreOperations m_realMedia;
     NoMediaOperations m_noMedia;
     EventQueue m_userQueue;
@@ -147,7 +175,7 @@ private:
     EngineLog m_log;
     LocalAddress m_localAddress;
     std::filesystem::path m_baseFolder;
-    tsk_thread_s* m_worker = nullptr;
+    tsk_thread_s* m_worker = nullptr; // guarded by m_lifecycle
     std::atomic<bool> m_running{false};
     bool m_exitHookRegistered = false; // guarded by m_lifecycle
 };
