@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <thread>
 
 using Interfaces = std::vector<NetInterface>;
 Q_DECLARE_METATYPE(Interfaces)
@@ -17,6 +18,7 @@ private slots:
     void choice();
     void missingResultsAreRetriedThreeTimes();
     void adapterInfoOfTheChosenInterface();
+    void searchesFromTwoThreads();
     void gatewayFromRouteTable();
 };
 
@@ -90,6 +92,33 @@ void tst_LocalAddress::adapterInfoOfTheChosenInterface()
     QCOMPARE(QString(info.ip), QStringLiteral("192.168.1.20"));
     QCOMPARE(QString(info.mask), QStringLiteral("255.255.255.0"));
     QCOMPARE(QString(info.gateway), QStringLiteral("192.168.1.1"));
+}
+
+// The engine's start searches while a caller asks for the adapter record.
+void tst_LocalAddress::searchesFromTwoThreads()
+{
+    LocalAddress address;
+    const Interfaces list{{"eth0", "192.168.1.20", "255.255.255.0", "0A1B2C3D4E5F", false}};
+    address.setInterfaceLister([list] { return std::optional<Interfaces>(list); });
+    address.setRouteFinder(
+        [](const std::string&) { return std::optional<std::string>("192.168.1.20"); });
+    address.setGatewayFinder([](const std::string&) { return std::string("192.168.1.1"); });
+    constexpr int kRounds = 300;
+    int found = 0;
+    std::thread starter([&] {
+        for (int i = 0; i < kRounds; ++i)
+            found += address.find() == "192.168.1.20" ? 1 : 0;
+    });
+    int filled = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        _VokE_NetAdaptInfo info;
+        address.fillAdapterInfo(&info);
+        filled += QByteArray(info.ip) == "192.168.1.20" ? 1 : 0;
+    }
+    starter.join();
+    QCOMPARE(found, kRounds);
+    QCOMPARE(filled, kRounds);
+    QCOMPARE(QString::fromStdString(address.address()), QStringLiteral("192.168.1.20"));
 }
 
 void tst_LocalAddress::gatewayFromRouteTable()
