@@ -45,6 +45,7 @@ private slots:
     void mutexIsRecursive();
     void joinRefusesNullAndClearsHandle();
     void threadRunsOffTheCaller();
+    void orderedFailuresAreUsedUp();
 };
 
 void tst_tskthread::threadsShareCounterUnderMutex()
@@ -91,6 +92,19 @@ void tst_tskthread::threadRunsOffTheCaller()
     QCOMPARE(tsk_thread_join(&thread), 0);
     QVERIFY(counter.ranOnOwnThread);
     QCOMPARE(thread, nullptr);
+}
+
+void tst_tskthread::orderedFailuresAreUsedUp()
+{
+    Counter counter;
+    tsk_thread_handle_t* handle = nullptr;
+    tsk_thread_fail_next_creates(2);
+    QCOMPARE(tsk_thread_create(&handle, noteThread, &counter), -1);
+    QCOMPARE(tsk_thread_create(&handle, noteThread, &counter), -1);
+    QCOMPARE(handle, nullptr);
+    QCOMPARE(tsk_thread_create(&handle, noteThread, &counter), 0);
+    QCOMPARE(tsk_thread_join(&handle), 0);
+    QVERIFY(counter.ranOnOwnThread);
 }
 
 QTEST_GUILESS_MAIN(tst_tskthread)

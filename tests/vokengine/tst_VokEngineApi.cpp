@@ -8,6 +8,7 @@
 #include "VokEngine.h"
 #include "VokEngineCore.h"
 #include "tsk_debug.h"
+#include "tsk_thread.h"
 #include "tsk_time.h"
 
 #include <QTemporaryDir>
@@ -60,6 +61,22 @@ void drainWorker()
     EngineLock wait(VokEngineCore::instance());
 }
 
+// Returns once a whole pass has run after this call, so it has seen the clock as it is
+// now: the pass takes an event of an unknown id, which only logs.
+void passAfterNow()
+{
+    QCOMPARE(VokEngineCore::instance().pushUserEvent(std::make_unique<UserEvent>(5999)), 0);
+    drainWorker();
+}
+
+// Engine states a request starts from.
+enum StartState { kReady = 1, kInConf = 4 };
+
+bool reach(int state)
+{
+    return state == kReady ? startEngine() == 0 : joinEngine();
+}
+
 } // namespace
 
 class tst_VokEngineApi : public QObject
@@ -94,6 +111,11 @@ private slots:
     void joinThatCannotBeSentFails();
     void fakeEngineListsFakeDevices();
     void deviceNamesOutliveTheMediaCore();
+    void workerThatCannotStartFailsTheInit();
+    void unansweredRequestFailsAfter30Seconds_data();
+    void unansweredRequestFailsAfter30Seconds();
+    void answerAfterTheTimeOutIsGivenBack_data();
+    void answerAfterTheTimeOutIsGivenBack();
 
 private:
     // The engine's ini file for the next VokEngine_Init.
@@ -860,6 +882,145 @@ void tst_VokEngineApi::deviceNamesOutliveTheMediaCore()
     QCOMPARE(capture[2], nullptr);
     QCOMPARE(QString(current), QStringLiteral("Mic B"));
     QCOMPARE(VokEngine_GetAudioCaptureDevices(), nullptr);
+}
+
+void tst_VokEngineApi::workerThatCannotStartFailsTheInit()
+{
+    tsk_thread_fail_next_creates(1);
+    QCOMPARE(startEngine(), -1);
+    QCOMPARE(VokEngineCore::instance().status.load(), int(GSTATUS_POWER_ON));
+    QVERIFY(!CallServerHarness::hasClient());
+    QVERIFY(!MedaloHarness::state().initialised);
+    const char* relays[] = {"10.0.0.1:5000"};
+    QCOMPARE(VokEngine_InitMC(relays, 1, 42, 0), -1);
+    // Nothing was left half started.
+    QVERIFY(joinEngine());
+}
+
+// Each row: the engine state, how the stand-in keeps the answer back, the request, the
+// request the stand-in receives, and the slot with the failure the caller is told.
+void tst_VokEngineApi::unansweredRequestFailsAfter30Seconds_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<Call>("holdAnswer");
+    QTest::addColumn<Call>("request");
+    QTest::addColumn<Op>("op");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("failure"); // %c conference id, %o own id
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("stack initialisation") << int(kReady) << Call([] {
+        CallServerHarness::script(Op::InitStack, CallServerHarness::Reply::Drop);
+        return 0;
+    }) << Call([] {
+        const char* relays[] = {"10.0.0.1:5000"};
+        return VokEngine_InitMC(relays, 1, 42, 0);
+    }) << Op::InitStack << 0 << "0:0" << int(GSTATUS_READY);
+    QTest::newRow("request to share held by the chair")
+        << int(kInConf) << Call([] {
+               CallServerHarness::addTerminal({7, "Chair", false, false, false, false});
+               CallServerHarness::setChair(7);
+               CallServerHarness::setChairDecision(CallServerHarness::ChairDecision::Hold);
+               return 0;
+           })
+        << Call([] { return VokEngine_StartSendDualVideo(0x1234); }) << Op::ReqSendAssistVideo << 5
+        << "5:0,%c,%o,share request timeout" << int(GSTATUS_INCONF);
+    QTest::newRow("terminal list")
+        << int(kInConf) << Call([] {
+               CallServerHarness::script(Op::ReqConfTermList, CallServerHarness::Reply::Drop);
+               return 0;
+           })
+        << Call([] { return VokEngine_ReqConfTermList(); }) << Op::ReqConfTermList << 4
+        << "4:0,%c,%o,0,0,0,0,terminal list timeout" << int(GSTATUS_INCONF);
+}
+
+void tst_VokEngineApi::unansweredRequestFailsAfter30Seconds()
+{
+    QFETCH(int, state);
+    QFETCH(Call, holdAnswer);
+    QFETCH(Call, request);
+    QFETCH(Op, op);
+    QFETCH(int, slot);
+    QFETCH(QString, failure);
+    QFETCH(int, status);
+    tsk_time_use_manual_clock(700000);
+    QVERIFY(reach(state));
+    holdAnswer();
+    const int before = EngineRecorder::count(slot);
+    const int sent = CallServerHarness::requestCount(op);
+    QCOMPARE(request(), 0);
+    QVERIFY(CallServerHarness::waitForRequest(op, sent + 1));
+
+    tsk_time_advance_ms(29000);
+    passAfterNow();
+    QCOMPARE(EngineRecorder::count(slot), before);
+    tsk_time_advance_ms(1000);
+    passAfterNow();
+    QCOMPARE(EngineRecorder::count(slot), before + 1);
+    QCOMPARE(EngineRecorder::last(slot),
+             QString(failure)
+                 .replace(QStringLiteral("%c"), QString::number(kConf))
+                 .replace(QStringLiteral("%o"), QString::number(g_own)));
+    QCOMPARE(VokEngineCore::instance().status.load(), status);
+    // The failure is told once.
+    tsk_time_advance_ms(60000);
+    passAfterNow();
+    QCOMPARE(EngineRecorder::count(slot), before + 1);
+}
+
+// Each row: a request whose answer the stand-in keeps back, the late answer, and what
+// the engine sends to give back what that answer granted.
+void tst_VokEngineApi::answerAfterTheTimeOutIsGivenBack_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<Call>("request");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<Call>("lateAnswer");
+    QTest::addColumn<Op>("givenBack");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("stack up") << int(kReady) << Call([] {
+        CallServerHarness::script(Op::InitStack, CallServerHarness::Reply::Drop);
+        const char* relays[] = {"10.0.0.1:5000"};
+        return VokEngine_InitMC(relays, 1, 42, 0);
+    }) << 0 << Call([] {
+        return int(CallServerHarness::inject(
+            [](ICALLSERVER::ICallServerInfoSink& s) { s.OnInitStack(true); }));
+    }) << Op::FiniStack << int(GSTATUS_READY);
+    QTest::newRow("share granted") << int(kInConf) << Call([] {
+        CallServerHarness::addTerminal({7, "Chair", false, false, false, false});
+        CallServerHarness::setChair(7);
+        CallServerHarness::setChairDecision(CallServerHarness::ChairDecision::Hold);
+        return VokEngine_StartSendDualVideo(0x1234);
+    }) << 5 << Call([] { return int(CallServerHarness::chairAnswersShare(true)); })
+                                   << Op::IndSendAssistVideoRelease << int(GSTATUS_INCONF);
+}
+
+void tst_VokEngineApi::answerAfterTheTimeOutIsGivenBack()
+{
+    QFETCH(int, state);
+    QFETCH(Call, request);
+    QFETCH(int, slot);
+    QFETCH(Call, lateAnswer);
+    QFETCH(Op, givenBack);
+    QFETCH(int, status);
+    tsk_time_use_manual_clock(700000);
+    QVERIFY(reach(state));
+    const int before = EngineRecorder::count(slot);
+    QCOMPARE(request(), 0);
+    drainWorker();
+    tsk_time_advance_ms(30000);
+    passAfterNow();
+    QCOMPARE(EngineRecorder::count(slot), before + 1);
+    const int given = CallServerHarness::requestCount(givenBack);
+
+    QCOMPARE(lateAnswer(), 1);
+    QVERIFY(CallServerHarness::waitForRequest(givenBack, given + 1));
+    QVERIFY(CallServerHarness::waitIdle());
+    passAfterNow();
+    QCOMPARE(EngineRecorder::count(slot), before + 1);
+    QCOMPARE(VokEngineCore::instance().status.load(), status);
+    QCOMPARE(MedaloHarness::state().shareSendTerm, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_VokEngineApi)

@@ -6,6 +6,7 @@
 #include "MedaloHarness.h"
 #include "VokSdk.h"
 #include "VokSdkUnderlie.h"
+#include "tsk_time.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -230,6 +231,7 @@ private slots:
     void wholeMeetingRoad();
     void joinRefused_data();
     void joinRefused();
+    void terminalListNeverAnsweredEndsTheOpening();
     void openWithoutRelayAddressFails();
     void joinWhileAnotherProjects();
     void remotePauseAndResume();
@@ -276,6 +278,7 @@ void tst_VokSdkMeeting::cleanup()
     }
     CallServerHarness::waitIdle();
     MedaloHarness::waitIdle();
+    tsk_time_set_clock(nullptr, nullptr);
     QVERIFY(!m_recorder->offGuiThread);
     delete m_recorder;
     m_recorder = nullptr;
@@ -434,6 +437,28 @@ void tst_VokSdkMeeting::joinRefused()
     QVERIFY(!m_recorder->events.contains("open"));
     // The media controller was released: the next open works.
     CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default);
+    QVERIFY(openMeeting());
+}
+
+void tst_VokSdkMeeting::terminalListNeverAnsweredEndsTheOpening()
+{
+    tsk_time_use_manual_clock(900000);
+    CallServerHarness::script(Op::ReqConfTermList, CallServerHarness::Reply::Drop);
+    QVERIFY(m_sdk->openConference(42, QStringLiteral("Me"), conference(), VokSdk::eJoinConference));
+    WAIT_EVENT("open");
+    QVERIFY(CallServerHarness::waitForRequest(Op::ReqConfTermList));
+    tsk_time_advance_ms(30000);
+    WAIT_EVENT("exit");
+    BEFORE("error:3", "exit");
+    // The leave carries the id the conference gave this terminal.
+    QCOMPARE(requests(Op::ReqExitConf), QStringList{"3|default"});
+    QVERIFY(CallServerHarness::waitForRequest(Op::FiniStack));
+    QCOMPARE(m_sdk->currentTerminalId(), 0);
+    tsk_time_set_clock(nullptr, nullptr);
+
+    // The next opening works.
+    CallServerHarness::script(Op::ReqConfTermList, CallServerHarness::Reply::Default);
+    CallServerHarness::setNextTerminalId(3);
     QVERIFY(openMeeting());
 }
 

@@ -403,6 +403,12 @@ void VokSdkUnderlie::onRspConfTermList(bool ok, uint64_t, int ownId, int chairId
 {
     if (!ok) {
         log(QStringLiteral("onRspConfTermList failed:%1").arg(QString::fromUtf8(text)));
+        // Without the list that completes the opening this terminal knows neither its own
+        // id nor the others: the opening fails and the conference is left again.
+        if (sdk()->currentTerminalId() == 0) {
+            emit sdk()->signal_conferenceError(VokSdk::eOpenConferenceError);
+            instance()->exitConference(sdk()->conferenceId(), ownId, "default");
+        }
         return;
     }
     log(QStringLiteral("onRspConfTermList count %1").arg(count));

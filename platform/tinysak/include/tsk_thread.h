@@ -23,6 +23,10 @@ void tsk_thread_sleep(uint64_t ms);
 /* Non-zero when the caller runs on the thread behind handle. */
 int tsk_thread_is_current(const tsk_thread_handle_t* handle);
 
+/* Test seam: the next count calls of tsk_thread_create fail as when the system has no
+ * thread to give; 0 lets every call succeed again. */
+void tsk_thread_fail_next_creates(int count);
+
 #ifdef __cplusplus
 }
 #endif

@@ -25,12 +25,17 @@ void SessEventProcesser::process(VokEngineCore& core, ScmEvent& event)
     const uint64_t conf = event.confId;
     switch (event.id) {
     case kScmInitStack:
+        if (core.initStackWait.takeLateAnswer()) {
+            leaveLateStack(core, event);
+            break;
+        }
         if (event.ok)
             core.status = GSTATUS_IDLE;
         core.notify(&CB::onInitMC, &OB::onInitMC, event.ok);
         break;
     case kScmFiniStack:
         core.stackUp = false;
+        core.initStackWait.reset();
         if (core.status == GSTATUS_JOINING)
             core.failJoin("call-signalling stack lost");
         core.notify(&CB::OnStackConnError, &OB::OnStackConnError,
@@ -138,6 +143,15 @@ void SessEventProcesser::leaveLateJoin(VokEngineCore& core, const ScmEvent& even
         client->ReqExitConf(core.confId, event.a, "join conference timeout");
 }
 
+// The caller was told that the stack did not come up in time: a stack that comes up
+// afterwards is finished again and changes nothing.
+void SessEventProcesser::leaveLateStack(VokEngineCore& core, const ScmEvent& event)
+{
+    VOK_INFO("%s:%d InitStack answered after the timeout, ok=%d", __func__, __LINE__, event.ok);
+    if (event.ok)
+        core.finishStack();
+}
+
 void SessEventProcesser::onJoinAnswer(VokEngineCore& core, ScmEvent& event)
 {
     const char* reason = event.b != 0 ? event.text.c_str() : nullptr;
@@ -174,6 +188,7 @@ void SessEventProcesser::onTermList(VokEngineCore& core, ScmEvent& event)
 {
     if (!requireInConf(core, event))
         return;
+    core.termListWait.takeLateAnswer();
     std::vector<_VokTermInfo*> pointers;
     if (event.ok) {
         const int own = core.ownTermId;
@@ -261,8 +276,16 @@ void SessEventProcesser::onInConfNotice(VokEngineCore& core, ScmEvent& event)
 {
     const uint64_t conf = event.confId;
     MediaOperations* media = core.media();
+    ICALLSERVER::ICallServer* client = core.client.load();
     switch (event.id) {
     case kScmRspSendAssistantVideo:
+        if (core.shareRequestWait.takeLateAnswer()) {
+            // The caller was told the request timed out: a late grant is given back.
+            VOK_INFO("%s:%d share answered after the timeout, ok=%d", __func__, __LINE__, event.ok);
+            if (event.ok && client != nullptr)
+                client->IndSendAssistVideoRelease(conf, core.ownTermId);
+            break;
+        }
         if (event.ok)
             core.dual.toSending();
         core.notify(&CB::onRspSendDualVideo, &OB::onRspSendDualVideo, event.ok, conf, event.a,

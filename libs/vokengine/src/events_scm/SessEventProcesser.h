@@ -12,6 +12,7 @@ public:
 
 private:
     static bool requireInConf(VokEngineCore& core, const ScmEvent& event);
+    static void leaveLateStack(VokEngineCore& core, const ScmEvent& event);
     static void onJoinAnswer(VokEngineCore& core, ScmEvent& event);
     static void leaveLateJoin(VokEngineCore& core, const ScmEvent& event);
     static void onTermList(VokEngineCore& core, ScmEvent& event);

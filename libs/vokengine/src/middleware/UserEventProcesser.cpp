@@ -68,6 +68,8 @@ void UserEventProcesser::initMC(VokEngineCore& core, UserEvent& event)
     for (const std::string& relay : event.relays)
         relays.push_back(relay.c_str());
     ICALLSERVER::ICallServer* client = core.client.load();
+    // The wait starts before the request goes out: once it is out, its time-out counts.
+    core.initStackWait.start(static_cast<long>(tsk_time_now_s()));
     const int result = client == nullptr ? 0
                                          : client->InitStack(event.value, relays.data(),
                                                              static_cast<int>(relays.size()),
@@ -75,6 +77,7 @@ void UserEventProcesser::initMC(VokEngineCore& core, UserEvent& event)
     if (result < 1) {
         VOK_INFO("%s:%d giCallServer->InitStack return error,errnbr=%d", __func__, __LINE__,
                  result);
+        core.initStackWait.reset();
         core.notify(&_VOKENGINE_CALLBACK::onInitMC, &IVokengineCallback::onInitMC, false);
     }
 }
@@ -83,9 +86,9 @@ void UserEventProcesser::unInitMC(VokEngineCore& core)
 {
     if (core.status == GSTATUS_IDLE) {
         core.cache.clear();
-        if (ICALLSERVER::ICallServer* client = core.client.load())
-            client->FiniStack(core.stackUp ? 0 : 1);
+        core.finishStack();
     }
+    core.initStackWait.reset();
     core.status = GSTATUS_READY;
 }
 
@@ -99,6 +102,8 @@ void UserEventProcesser::joinConf(VokEngineCore& core, UserEvent& event)
     core.p2pPeer = 0;
     core.dualTermId = 0;
     core.dual.shareRequestMark = false;
+    core.shareRequestWait.reset();
+    core.termListWait.reset();
     core.channels.clear();
     ICALLSERVER::ICallServer* client = core.client.load();
     if (client == nullptr) {
@@ -140,6 +145,8 @@ void UserEventProcesser::exitConf(VokEngineCore& core, UserEvent& event)
         return;
     }
     client->ReqExitConf(event.confId, event.termId, event.hasText ? event.text.c_str() : nullptr);
+    core.shareRequestWait.reset();
+    core.termListWait.reset();
     core.channels.remove(ReceiveChannels::kAll, 0);
     core.channels.remove(ReceiveChannels::kAll, 1);
     core.dual.toIdle();
@@ -202,6 +209,7 @@ void UserEventProcesser::inConfVerb(VokEngineCore& core, UserEvent& event)
     const ScreenLableAttr& l = event.label;
     switch (event.id) {
     case kUserConfTermList:
+        core.termListWait.start(static_cast<long>(tsk_time_now_s()));
         client->ReqConfTermList(conf, own);
         break;
     case kUserSelectVideo:
@@ -209,6 +217,7 @@ void UserEventProcesser::inConfVerb(VokEngineCore& core, UserEvent& event)
         break;
     case kUserStartSendDualVideo:
         media->record().shareWindow = event.wnd;
+        core.shareRequestWait.start(static_cast<long>(tsk_time_now_s()));
         client->ReqSendAssistVideo(conf, own);
         break;
     case kUserStopSendDualVideo:

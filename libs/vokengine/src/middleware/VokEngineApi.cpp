@@ -147,8 +147,8 @@ int VokEngine_UnInitMC(void)
         VOK_ERROR("%s eng_status=%d.", __func__, status);
         return -1;
     }
-    if (ICALLSERVER::ICallServer* client = core().client.load())
-        client->FiniStack(core().stackUp ? 0 : 1);
+    core().finishStack();
+    core().initStackWait.reset();
     core().status = GSTATUS_READY;
     return 0;
 }

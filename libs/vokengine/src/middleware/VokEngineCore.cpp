@@ -114,6 +114,9 @@ void VokEngineCore::resetState()
     lastHeartbeat = 0;
     lastP2PPoll = 0;
     joinStartedAt = 0;
+    initStackWait.reset();
+    shareRequestWait.reset();
+    termListWait.reset();
     audioOpt = _MediaAudioOpt{};
     cache = TerminalCache();
     dual.reset();
@@ -265,8 +268,35 @@ void VokEngineCore::pass()
     const long now = static_cast<long>(tsk_time_now_s());
     heartbeat(now);
     pollP2P(now);
-    if (status == GSTATUS_JOINING && now - joinStartedAt >= kJoinTimeoutSeconds)
+    if (status == GSTATUS_JOINING && now - joinStartedAt >= kAnswerTimeoutSeconds)
         failJoin("join conference timeout");
+    expireWaits(now);
+}
+
+void VokEngineCore::expireWaits(long now)
+{
+    if (initStackWait.expire(now, kAnswerTimeoutSeconds)) {
+        VOK_INFO("%s:%d InitStack timeout", __func__, __LINE__);
+        finishStack();
+        notify(&_VOKENGINE_CALLBACK::onInitMC, &IVokengineCallback::onInitMC, false);
+    }
+    if (shareRequestWait.expire(now, kAnswerTimeoutSeconds)) {
+        VOK_INFO("%s:%d share request timeout", __func__, __LINE__);
+        notify(&_VOKENGINE_CALLBACK::onRspSendDualVideo, &IVokengineCallback::onRspSendDualVideo,
+               false, confId.load(), ownTermId.load(), "share request timeout");
+    }
+    if (termListWait.expire(now, kAnswerTimeoutSeconds)) {
+        VOK_INFO("%s:%d terminal list timeout", __func__, __LINE__);
+        _VokTermInfo** none = nullptr;
+        notify(&_VOKENGINE_CALLBACK::onRspConfTermList, &IVokengineCallback::onRspConfTermList,
+               false, confId.load(), ownTermId.load(), 0, 0, 0, none, 0, "terminal list timeout");
+    }
+}
+
+void VokEngineCore::finishStack()
+{
+    if (ICALLSERVER::ICallServer* current = client.load())
+        current->FiniStack(stackUp ? 0 : 1);
 }
 
 void VokEngineCore::heartbeat(long now)

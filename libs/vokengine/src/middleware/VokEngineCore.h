@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnswerWait.h"
 #include "DeviceNames.h"
 #include "EngineConfig.h"
 #include "EngineLog.h"
@@ -37,7 +38,9 @@ struct tsk_thread_s;
 class VokEngineCore
 {
 public:
-    static constexpr int kJoinTimeoutSeconds = 30;
+    // How long a join, a stack initialisation, a request to share or a terminal list may
+    // wait for its answer.
+    static constexpr int kAnswerTimeoutSeconds = 30;
     static constexpr int kDefaultHeartInterval = 8;
     static constexpr int kDefaultSendLimitKbps = 50;
 
@@ -113,6 +116,8 @@ public:
     // Fails a join that is still waiting for its answer: status back to idle and
     // slot 2 with reason.
     void failJoin(const char* reason);
+    // Asks the call-signalling client to finish the stack, as VokEngine_UnInitMC does.
+    void finishStack();
     // Sends the five remote address pairs to the media core from a join answer (or from
     // the configuration when netmp debug is set).
     void setRemoteAddresses(const std::string& address, const int ports[10]);
@@ -130,6 +135,9 @@ public:
     long lastHeartbeat = 0;
     long lastP2PPoll = 0;
     long joinStartedAt = 0;
+    AnswerWait initStackWait;
+    AnswerWait shareRequestWait;
+    AnswerWait termListWait;
     _MediaAudioOpt audioOpt{};
     TerminalCache cache;
     DualStream dual;
@@ -152,6 +160,8 @@ private:
     static void onP2PState(int state);
     void pass();
     void heartbeat(long now);
+    // Gives up the requests whose answer did not come in time and reports each failure.
+    void expireWaits(long now);
     void pollP2P(long now);
     void sendLocalP2P();
     void resetState();
