@@ -4,6 +4,7 @@
 #include "CallServerHarness.h"
 #include "LogCapture.h"
 #include "MedaloHarness.h"
+#include "VokEngine.h"
 #include "VokSdk.h"
 #include "VokSdkUnderlie.h"
 #include "tsk_time.h"

@@ -1,4 +1,5 @@
 // The conference value classes: engine records in, terminal states, flag moves and reset.
+#include "VokEngine.h"
 #include "VokSdk.h"
 #include "VokSdkInfo.h"
 

@@ -2,6 +2,7 @@
 
 #include "Log4Qt/Logger.h"
 #include "MeetingCapture.h"
+#include "VokEngine.h"
 #include "VokLogManage.h"
 #include "VokPaasRestfulInfo.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "VokEngine.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,8 +7,11 @@
 #include <QVariant>
 
 #include <memory>
-#include <shared_mutex>
-#include <vector>
+
+// Engine records that two verbs pass on unchanged; the engine's header (VokEngine.h)
+// defines them for the callers that build them.
+struct ScreenLableAttr;
+struct _RVideoParam;
 
 namespace webrtc {
 class I420VideoFrame;
@@ -19,9 +20,8 @@ class I420VideoFrame;
 namespace Vok {
 
 class VokSdkConferenceInfo;
-class VokSdkInfo;
 class VokSdkMarkInfo;
-class VokSdkOrderExecBranch;
+class VokSdkPrivate;
 class VokSdkTerminalInfo;
 class VokSdkUnderlie;
 
@@ -111,13 +111,15 @@ public:
     bool setCameraOn(bool on);
     void setScreenMarkOperation(int termId, ScreenLableAttr attr);
     bool setSelectVideo(const _RVideoParam* list, int count);
-    bool applySharing(VokWindowHandle window);
+    // window: the native window id (WId) of what is shared.
+    bool applySharing(quintptr window);
     bool replySharingApply(bool accept, const QString& reason);
     bool pauseShare();
     bool restoreShare();
     bool stopSharing();
-    int setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width, int height,
-                          char* const planes[], int* const lengths);
+    // type and format: the engine's VokVideoStreamType and VokVideoRawFormat.
+    int setVideoRawStream(int type, int format, int width, int height, char* const planes[],
+                          int* const lengths);
     bool modifyTerminalState(eTerminalState state, int termId, const QVariant& value);
     bool modifyAllTerminalState(eTerminalState state, const QVariant& value);
 
@@ -169,10 +171,6 @@ signals:
     void signal_shareApplyRecieved(int termId);
     void signal_applyShareReply(bool agreed, const QString& reason);
     void signal_sharingFinished();
-    // Declared for receivers that want frames as a signal; frames travel through
-    // CallBack instead and this is never emitted.
-    void signal_shareDataRecieved(int flag, unsigned char* y, unsigned char* u, unsigned char* v,
-                                  int width, int height);
     void signal_screenDrawLabel(const Vok::VokSdkMarkInfo& mark);
     void signal_shareStyleChanged(bool paused);
     void signal_audioCaptureDevicesChanged(const QStringList& devices);
@@ -192,36 +190,11 @@ protected:
     void newTerminalJoin(const Vok::VokSdkTerminalInfo& info);
     Vok::VokSdkTerminalInfo terminalInfo(int id) const;
 
-    // Binding helpers, each one step under the lock.
-    QList<Vok::VokSdkTerminalInfo> terminalList() const;
-    QString currentNickName() const;
-    int currentPaasUid() const;
-    // Stores a terminal list's ids and projecting state and emits the list and the
-    // changed ids.
-    void applyTerminalList(int ownId, int chairId, int projectorId);
-    // Removes a terminal; false when it was not in the map.
-    bool removeTerminal(int id, Vok::VokSdkTerminalInfo* removed);
-    // Empties the meeting state after leaving and reports the projecting state as 0.
-    void resetMeeting();
-    // Moves the projecting state from one value to another and reports it; false when
-    // the state was not from.
-    bool changeProjectingState(eProjectingState from, eProjectingState to);
-    void setApplyShareId(int id);
-    int applyShareId() const;
-    // Stores a device list; false when it equals the stored one.
-    bool storeAudioCaptureDevices(const QStringList& devices);
-    bool storeAudioOutputDevices(const QStringList& devices);
-
 private:
     VokSdk();
     ~VokSdk() override;
 
-    void emitStateFlags(int id, int oldId, eTerminalState state);
-
-    mutable std::shared_mutex m_lock;
-    std::unique_ptr<VokSdkInfo> m_info;
-    std::vector<std::unique_ptr<VokSdkOrderExecBranch>> m_branches;
-    QString m_outputDevice;
+    std::unique_ptr<VokSdkPrivate> m_private;
 };
 
 } // namespace Vok

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "VokSdk.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -43,6 +43,7 @@ public:
 
 protected:
     friend class VokSdk;
+    friend class VokSdkPrivate;
     friend class VokSdkUnderlie;
 
     void setCurrentNickName(const QString& name) { m_currentNickName = name; }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "VokSdk.h"
-
 #include <QMetaType>
+
+// The engine's record of a received mark (VokEngine.h).
+struct ScreenLableAttr;
 
 namespace Vok {
 

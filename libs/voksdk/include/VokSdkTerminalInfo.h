@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+// The engine's record of one terminal (VokEngine.h).
+struct _VokTermInfo;
+
 namespace Vok {
 
 // One terminal of the conference as the SDK keeps it.

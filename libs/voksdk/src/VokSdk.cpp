@@ -1,18 +1,13 @@
 #include "VokSdk.h"
 
 #include "VokLogManage.h"
-#include "VokSdkInfo.h"
 #include "VokSdkOrderExecBranch.h"
+#include "VokSdkPrivate.h"
 #include "VokSdkUnderlie.h"
-
-#include <mutex>
 
 namespace Vok {
 
 namespace {
-
-using ReadLock = std::shared_lock<std::shared_mutex>;
-using WriteLock = std::unique_lock<std::shared_mutex>;
 
 // Registers a type that a queued signal carries under its full name and the short name
 // that older connections use.
@@ -38,9 +33,8 @@ VokSdk* VokSdk::instance()
 }
 
 VokSdk::VokSdk()
-    : m_info(std::make_unique<VokSdkInfo>())
+    : m_private(std::make_unique<VokSdkPrivate>(this))
 {
-    m_branches.push_back(std::make_unique<VokSdkOrderExecBranch>());
     registerQueuedType<Vok::VokSdkTerminalInfo>("VokSdkTerminalInfo");
     registerQueuedType<QList<Vok::VokSdkTerminalInfo>>("QList<VokSdkTerminalInfo>");
     registerQueuedType<Vok::VokSdk::eError>("eError");
@@ -60,10 +54,10 @@ bool VokSdk::openConference(int paasUid, const QString& nickName, const VokSdkCo
                             eStartConferenceFlag flag)
 {
     {
-        WriteLock lock(m_lock);
-        m_info->setConferenceInfo(info);
-        m_info->setCurrentPaasUid(paasUid);
-        m_info->setCurrentNickName(nickName);
+        WriteLock lock(m_private->rwLock);
+        m_private->info.setConferenceInfo(info);
+        m_private->info.setCurrentPaasUid(paasUid);
+        m_private->info.setCurrentNickName(nickName);
     }
     if (flag == eStartConference) {
         QByteArray servers = info.relayServer().join(QLatin1Char('/')).toLocal8Bit();
@@ -124,7 +118,7 @@ bool VokSdk::setAllTerminalMute(quint64 conferenceId, int termId, bool mute)
     if (underlie()->setAllTerminalMute(conferenceId, termId, mute) != 0)
         return false;
     const int own = currentTerminalId();
-    for (const VokSdkTerminalInfo& terminal : terminalList()) {
+    for (const VokSdkTerminalInfo& terminal : m_private->terminalList()) {
         if (terminal.termId() != own)
             setTerminalState(terminal.termId(), eTerminalMic, mute ? eMicMuted : eMicUnMuted);
     }
@@ -167,7 +161,7 @@ bool VokSdk::setSelectVideo(const _RVideoParam* list, int count)
     return true;
 }
 
-bool VokSdk::applySharing(VokWindowHandle window)
+bool VokSdk::applySharing(quintptr window)
 {
     if (isSelfSharing())
         stopSharing();
@@ -176,8 +170,9 @@ bool VokSdk::applySharing(VokWindowHandle window)
 
 bool VokSdk::replySharingApply(bool accept, const QString& reason)
 {
-    if (underlie()->rspSendDualVideoProxy(conferenceId(), currentTerminalId(), applyShareId(),
-                                          accept, reason.toUtf8().constData())
+    if (underlie()->rspSendDualVideoProxy(conferenceId(), currentTerminalId(),
+                                          m_private->applyShareId(), accept,
+                                          reason.toUtf8().constData())
         != 0) {
         emit signal_conferenceError(eReplySharingApplyError);
         return false;
@@ -191,7 +186,7 @@ bool VokSdk::pauseShare()
         return true;
     if (underlie()->runningStatusNotify(conferenceId(), currentTerminalId(), 1, 4, "a") != 0)
         return false;
-    if (changeProjectingState(eProjecting, eProjectingPaused))
+    if (m_private->changeProjectingState(eProjecting, eProjectingPaused))
         VokLogManage::instance()->info(
             QStringLiteral("VokSdk::pauseShare signal_projectingStateChanged %1 %2")
                 .arg(eProjectingPaused)
@@ -203,7 +198,7 @@ bool VokSdk::restoreShare()
 {
     if (underlie()->runningStatusNotify(conferenceId(), currentTerminalId(), 1, 3, "a") != 0)
         return false;
-    if (changeProjectingState(eProjectingPaused, eProjecting))
+    if (m_private->changeProjectingState(eProjectingPaused, eProjecting))
         VokLogManage::instance()->info(
             QStringLiteral("VokSdk::restoreShare signal_projectingStateChanged %1 %2")
                 .arg(eProjecting)
@@ -232,17 +227,19 @@ bool VokSdk::stopSharing()
     return true;
 }
 
-int VokSdk::setVideoRawStream(VokVideoStreamType type, VokVideoRawFormat format, int width,
-                              int height, char* const planes[], int* const lengths)
+int VokSdk::setVideoRawStream(int type, int format, int width, int height, char* const planes[],
+                              int* const lengths)
 {
     if (!isSharing())
         return 0;
-    return underlie()->setVideoRawStream(type, format, width, height, planes, lengths);
+    return underlie()->setVideoRawStream(static_cast<VokVideoStreamType>(type),
+                                         static_cast<VokVideoRawFormat>(format), width, height,
+                                         planes, lengths);
 }
 
 bool VokSdk::modifyTerminalState(eTerminalState state, int termId, const QVariant& value)
 {
-    for (const auto& branch : m_branches) {
+    for (const auto& branch : m_private->branches) {
         if (branch->exec(state, termId, value))
             return true;
     }
@@ -271,8 +268,8 @@ QString VokSdk::currentAudioCaptrueDevice() const
 
 QString VokSdk::currentAudioOuputDevice() const
 {
-    ReadLock lock(m_lock);
-    return m_outputDevice;
+    ReadLock lock(m_private->rwLock);
+    return m_private->outputDevice;
 }
 
 bool VokSdk::setCurrentAudioCaptrueDevice(const QString& name)
@@ -292,8 +289,8 @@ bool VokSdk::setCurrentAudioOuputDevice(const QString& name)
     if (underlie()->setCurrentAudioOuputDevice(name.toUtf8().constData()) != 0)
         return false;
     {
-        WriteLock lock(m_lock);
-        m_outputDevice = name;
+        WriteLock lock(m_private->rwLock);
+        m_private->outputDevice = name;
     }
     emit signal_currentAudioOutputDeviceChanged(name);
     return true;
@@ -343,38 +340,38 @@ int VokSdk::downLoadBitrate(int streamId, int mediaType) const
 
 quint64 VokSdk::conferenceId() const
 {
-    ReadLock lock(m_lock);
-    return m_info->conferenceInfo().conferenceId();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.conferenceInfo().conferenceId();
 }
 
 int VokSdk::currentTerminalId() const
 {
-    ReadLock lock(m_lock);
-    return m_info->currentTerminalId();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.currentTerminalId();
 }
 
 int VokSdk::masterId() const
 {
-    ReadLock lock(m_lock);
-    return m_info->masterId();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.masterId();
 }
 
 int VokSdk::projectorId() const
 {
-    ReadLock lock(m_lock);
-    return m_info->projectorId();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.projectorId();
 }
 
 int VokSdk::speakerId() const
 {
-    ReadLock lock(m_lock);
-    return m_info->speakerTerminalId();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.speakerTerminalId();
 }
 
 VokSdk::eProjectingState VokSdk::projectingState() const
 {
-    ReadLock lock(m_lock);
-    return m_info->currentProjectingState();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.currentProjectingState();
 }
 
 bool VokSdk::isSharing() const
@@ -384,25 +381,26 @@ bool VokSdk::isSharing() const
 
 bool VokSdk::isSelfSharing() const
 {
-    ReadLock lock(m_lock);
-    return m_info->projectorId() != 0 && m_info->projectorId() == m_info->currentTerminalId();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.projectorId() != 0
+           && m_private->info.projectorId() == m_private->info.currentTerminalId();
 }
 
 VokSdkConferenceInfo VokSdk::conferenceInfo() const
 {
-    ReadLock lock(m_lock);
-    return m_info->conferenceInfo();
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.conferenceInfo();
 }
 
 void VokSdk::setCurrentTerminal(int id)
 {
     int old;
     {
-        WriteLock lock(m_lock);
-        old = m_info->currentTerminalId();
+        WriteLock lock(m_private->rwLock);
+        old = m_private->info.currentTerminalId();
         if (old == id)
             return;
-        m_info->setCurrentTerminal(id);
+        m_private->info.setCurrentTerminal(id);
     }
     emit signal_currentTerminalIdChanged(id, old);
 }
@@ -411,13 +409,13 @@ void VokSdk::setMaster(int id)
 {
     int old;
     {
-        WriteLock lock(m_lock);
-        old = m_info->masterId();
+        WriteLock lock(m_private->rwLock);
+        old = m_private->info.masterId();
         if (old == id)
             return;
-        m_info->setMaster(id);
+        m_private->info.setMaster(id);
     }
-    emitStateFlags(id, old, eTerminalMaster);
+    m_private->emitRoleFlags(id, old, eTerminalMaster);
     emit signal_masterIdChanged(id, old);
 }
 
@@ -427,36 +425,28 @@ void VokSdk::setProjector(int id)
     eProjectingState before;
     const eProjectingState now = id > 0 ? eProjecting : eNoProjecting;
     {
-        WriteLock lock(m_lock);
-        old = m_info->projectorId();
+        WriteLock lock(m_private->rwLock);
+        old = m_private->info.projectorId();
         if (old == id)
             return;
-        before = m_info->currentProjectingState();
-        m_info->setProjector(id);
-        m_info->setProjectingState(now);
+        before = m_private->info.currentProjectingState();
+        m_private->info.setProjector(id);
+        m_private->info.setProjectingState(now);
     }
-    emitStateFlags(id, old, eTerminalProjector);
+    m_private->emitRoleFlags(id, old, eTerminalProjector);
     emit signal_projectorIdChanged(id, old);
     emit signal_projectingStateChanged(now, before);
-}
-
-void VokSdk::emitStateFlags(int id, int oldId, eTerminalState state)
-{
-    if (oldId > 0)
-        emit signal_terminalStateChanged(oldId, state, false);
-    if (id > 0)
-        emit signal_terminalStateChanged(id, state, true);
 }
 
 void VokSdk::setSpeakerTerminal(int id)
 {
     int old;
     {
-        WriteLock lock(m_lock);
-        old = m_info->speakerTerminalId();
+        WriteLock lock(m_private->rwLock);
+        old = m_private->info.speakerTerminalId();
         if (old == id)
             return;
-        m_info->setSpeakerTerminal(id);
+        m_private->info.setSpeakerTerminal(id);
     }
     emit signal_speakerIdChanged(id, old);
 }
@@ -464,8 +454,8 @@ void VokSdk::setSpeakerTerminal(int id)
 bool VokSdk::setTerminalState(int id, eTerminalState state, const QVariant& value)
 {
     {
-        WriteLock lock(m_lock);
-        m_info->setTerminalState(id, state, value);
+        WriteLock lock(m_private->rwLock);
+        m_private->info.setTerminalState(id, state, value);
     }
     emit signal_terminalStateChanged(id, state, value);
     return true;
@@ -474,124 +464,16 @@ bool VokSdk::setTerminalState(int id, eTerminalState state, const QVariant& valu
 void VokSdk::newTerminalJoin(const VokSdkTerminalInfo& info)
 {
     {
-        WriteLock lock(m_lock);
-        m_info->terminalJoined(info);
+        WriteLock lock(m_private->rwLock);
+        m_private->info.terminalJoined(info);
     }
     emit signal_terminalJoin(info);
 }
 
 VokSdkTerminalInfo VokSdk::terminalInfo(int id) const
 {
-    ReadLock lock(m_lock);
-    return m_info->terminalInfo(id);
-}
-
-QList<VokSdkTerminalInfo> VokSdk::terminalList() const
-{
-    ReadLock lock(m_lock);
-    return m_info->terminalMap().values();
-}
-
-QString VokSdk::currentNickName() const
-{
-    ReadLock lock(m_lock);
-    return m_info->currentNickName();
-}
-
-int VokSdk::currentPaasUid() const
-{
-    ReadLock lock(m_lock);
-    return m_info->currentPaasUid();
-}
-
-void VokSdk::applyTerminalList(int ownId, int chairId, int projectorId)
-{
-    int oldOwn;
-    int oldMaster;
-    int oldProjector;
-    QList<VokSdkTerminalInfo> terminals;
-    {
-        WriteLock lock(m_lock);
-        oldOwn = m_info->currentTerminalId();
-        oldMaster = m_info->masterId();
-        oldProjector = m_info->projectorId();
-        m_info->setCurrentTerminal(ownId);
-        m_info->setMaster(chairId);
-        m_info->setProjector(projectorId);
-        m_info->setProjectingState(projectorId > 0 ? eProjecting : eNoProjecting);
-        terminals = m_info->terminalMap().values();
-    }
-    emit signal_terminalListChanged(terminals);
-    if (ownId != oldOwn)
-        emit signal_currentTerminalIdChanged(ownId, oldOwn);
-    if (chairId != oldMaster)
-        emit signal_masterIdChanged(chairId, oldMaster);
-    if (projectorId != oldProjector)
-        emit signal_projectorIdChanged(projectorId, oldProjector);
-}
-
-bool VokSdk::removeTerminal(int id, VokSdkTerminalInfo* removed)
-{
-    WriteLock lock(m_lock);
-    if (!m_info->terminalMap().contains(id))
-        return false;
-    *removed = m_info->terminalInfo(id);
-    m_info->terminalExit(id);
-    return true;
-}
-
-void VokSdk::resetMeeting()
-{
-    eProjectingState before;
-    {
-        WriteLock lock(m_lock);
-        before = m_info->currentProjectingState();
-        m_info->reset();
-        m_info->setProjectingState(eNoProjecting);
-    }
-    emit signal_projectingStateChanged(eNoProjecting, before);
-}
-
-bool VokSdk::changeProjectingState(eProjectingState from, eProjectingState to)
-{
-    {
-        WriteLock lock(m_lock);
-        if (m_info->currentProjectingState() != from)
-            return false;
-        m_info->setProjectingState(to);
-    }
-    emit signal_projectingStateChanged(to, from);
-    return true;
-}
-
-void VokSdk::setApplyShareId(int id)
-{
-    WriteLock lock(m_lock);
-    m_info->setApplyShareId(id);
-}
-
-int VokSdk::applyShareId() const
-{
-    ReadLock lock(m_lock);
-    return m_info->applyShareId();
-}
-
-bool VokSdk::storeAudioCaptureDevices(const QStringList& devices)
-{
-    WriteLock lock(m_lock);
-    if (m_info->audioCaptureDevices() == devices)
-        return false;
-    m_info->setAudioCaptureDevices(devices);
-    return true;
-}
-
-bool VokSdk::storeAudioOutputDevices(const QStringList& devices)
-{
-    WriteLock lock(m_lock);
-    if (m_info->audioOutputDevices() == devices)
-        return false;
-    m_info->setAudioOutputDevices(devices);
-    return true;
+    ReadLock lock(m_private->rwLock);
+    return m_private->info.terminalInfo(id);
 }
 
 } // namespace Vok

@@ -1,5 +1,7 @@
 #include "VokSdkMarkInfo.h"
 
+#include "VokEngine.h"
+
 namespace Vok {
 
 VokSdkMarkInfo& VokSdkMarkInfo::operator=(const VokSdkMarkInfo& other)

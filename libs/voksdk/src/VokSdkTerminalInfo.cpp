@@ -1,5 +1,7 @@
 #include "VokSdkTerminalInfo.h"
 
+#include "VokEngine.h"
+
 #include <QStringList>
 
 namespace Vok {

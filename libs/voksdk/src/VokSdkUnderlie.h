@@ -3,6 +3,7 @@
 #include "VokEngine.h"
 #include "VokSdk.h"
 #include "VokSdkFrameCache.h"
+#include "VokSdkPrivate.h"
 
 #include <QObject>
 #include <QStringList>
@@ -95,6 +96,8 @@ private:
     ~VokSdkUnderlie() override;
 
     static VokSdk* sdk();
+    // The facade's meeting state, for the steps the binding takes on it.
+    static VokSdkPrivate* state();
     static void log(const QString& text);
 
     void initSdk();

@@ -36,6 +36,11 @@ VokSdk* VokSdkUnderlie::sdk()
     return VokSdk::instance();
 }
 
+VokSdkPrivate* VokSdkUnderlie::state()
+{
+    return sdk()->m_private.get();
+}
+
 void VokSdkUnderlie::log(const QString& text)
 {
     VokLogManage::instance()->info(text);
@@ -143,8 +148,8 @@ int VokSdkUnderlie::joinConfenerce(const VokSdkConferenceInfo& info)
     m_audioDevicePresent = true;
     return VokEngine_ReqJoinConf(info.conferenceId(),
                                  info.conferencePassword().toUtf8().constData(),
-                                 sdk()->currentNickName().toUtf8().constData(),
-                                 sdk()->currentPaasUid(), 0, info.isMuted(), info.isCameraOn());
+                                 state()->currentNickName().toUtf8().constData(),
+                                 state()->currentPaasUid(), 0, info.isMuted(), info.isCameraOn());
 }
 
 int VokSdkUnderlie::exitConference(quint64 conferenceId, int termId, const char* reason)
@@ -304,9 +309,9 @@ void VokSdkUnderlie::checkAudioDevice()
     if (m_audioDevicePresent && !capture.contains(current) && !selectPresentCaptureDevice(capture))
         reportMicrophone(false);
 
-    if (sdk()->storeAudioCaptureDevices(capture))
+    if (state()->storeAudioCaptureDevices(capture))
         emit sdk()->signal_audioCaptureDevicesChanged(capture);
-    if (sdk()->storeAudioOutputDevices(output))
+    if (state()->storeAudioOutputDevices(output))
         emit sdk()->signal_audioOutputDevicesChanged(output);
 }
 
@@ -390,7 +395,7 @@ void VokSdkUnderlie::onRspJoinConf(bool ok, const char* reason, int termId)
 void VokSdkUnderlie::onExitConf(const char*)
 {
     const int result = instance()->unInitMC();
-    sdk()->resetMeeting();
+    state()->resetMeeting();
     log(QStringLiteral("VokSdk::onExitConf unInitMC %1").arg(result));
     if (result != 0)
         emit sdk()->signal_conferenceError(VokSdk::eExitConferenceError);
@@ -425,7 +430,7 @@ void VokSdkUnderlie::onRspConfTermList(bool ok, uint64_t, int ownId, int chairId
         info.setCurrentTerminal(info.termId() == ownId);
         sdk()->newTerminalJoin(info);
     }
-    sdk()->applyTerminalList(ownId, chairId, projectorId);
+    state()->applyTerminalList(ownId, chairId, projectorId);
 
     VokSdkUnderlie* underlie = instance();
     // The device check belongs to the GUI thread, where its timer runs.
@@ -454,13 +459,13 @@ void VokSdkUnderlie::onTermLeave(uint64_t, int id, const char* reason, int termI
 {
     VokSdkTerminalInfo removed;
     if (termId == id && QString::fromUtf8(reason) == QLatin1String("ter Join Conf twice")) {
-        sdk()->removeTerminal(termId, &removed);
+        state()->removeTerminal(termId, &removed);
         sdk()->leaveConference();
         log(QStringLiteral("onTermLeave %1 %2").arg(termId).arg(QString::fromUtf8(reason)));
         emit sdk()->signal_joinOnOtherTerminal();
         return;
     }
-    if (!sdk()->removeTerminal(termId, &removed)) {
+    if (!state()->removeTerminal(termId, &removed)) {
         log(QStringLiteral("VokSdk::onTermLeave %1 but not contains in terminalMap").arg(termId));
         return;
     }
@@ -543,7 +548,7 @@ void VokSdkUnderlie::onMuteAudioAllTermNotify(uint64_t, int, bool mute)
 {
     log(QStringLiteral("VokSdkUnderlie::onMuteAudioAllTermNotify %1").arg(mute));
     const int master = sdk()->masterId();
-    for (const VokSdkTerminalInfo& terminal : sdk()->terminalList()) {
+    for (const VokSdkTerminalInfo& terminal : state()->terminalList()) {
         if (terminal.termId() != master)
             sdk()->setTerminalState(terminal.termId(), VokSdk::eTerminalMic,
                                     mute ? VokSdk::eMicMuted : VokSdk::eMicUnMuted);
@@ -557,11 +562,11 @@ void VokSdkUnderlie::onOtherTermRunningStatus(uint64_t, int, int termId, int typ
     case 1:
         if (value == 3) {
             log(QStringLiteral("onOtherTermRunningStatus false"));
-            sdk()->changeProjectingState(VokSdk::eProjectingPaused, VokSdk::eProjecting);
+            state()->changeProjectingState(VokSdk::eProjectingPaused, VokSdk::eProjecting);
             emit sdk()->signal_shareStyleChanged(false);
         } else if (value == 4) {
             log(QStringLiteral("onOtherTermRunningStatus true"));
-            sdk()->changeProjectingState(VokSdk::eProjecting, VokSdk::eProjectingPaused);
+            state()->changeProjectingState(VokSdk::eProjecting, VokSdk::eProjectingPaused);
             emit sdk()->signal_shareStyleChanged(true);
         }
         break;
@@ -592,7 +597,7 @@ void VokSdkUnderlie::onOtherTermRunningStatus(uint64_t, int, int termId, int typ
 void VokSdkUnderlie::onActiveVoiceCallBack(VokVoiceActiveInfo* info, int count)
 {
     QMap<int, int> stored;
-    for (const VokSdkTerminalInfo& terminal : sdk()->terminalList())
+    for (const VokSdkTerminalInfo& terminal : state()->terminalList())
         stored.insert(terminal.termId(), terminal.speakLevel());
 
     QSet<int> reported;

@@ -131,7 +131,7 @@ void VokSdkUnderlie::onScreenDrawLabel(uint64_t, int termId, ScreenLableAttr* at
 
 void VokSdkUnderlie::onReqDualVideoProxy(uint64_t, int, int applicantId)
 {
-    sdk()->setApplyShareId(applicantId);
+    state()->setApplyShareId(applicantId);
     emit sdk()->signal_shareApplyRecieved(applicantId);
 }
 
