@@ -1,0 +1,24 @@
+# Sourced by the test scripts: start_xvfb starts a private Xvfb on the first free display
+# from :90 on, for the tests labelled x11, exports DISPLAY and stops the server when the
+# calling script exits.
+start_xvfb() {
+  xvfb_pid=""
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  local n
+  for n in $(seq 90 130); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac +extension Composite +extension RENDER >/dev/null 2>&1 &
+      xvfb_pid=$!
+      for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+      done
+      if kill -0 "$xvfb_pid" 2>/dev/null; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      xvfb_pid=""
+    fi
+  done
+  echo "start_xvfb: could not start Xvfb; x11 tests will fail" >&2
+}
