@@ -215,15 +215,16 @@ int MediaCore::inRawVideo(int streamType, int format, int width, int height,
     const size_t needed = rawVideoSize(format, width, height);
     if (needed == 0 || static_cast<size_t>(length) < needed)
         return -1;
-    MedaloHarness::RawFrame frame;
-    frame.streamType = streamType;
-    frame.format = format;
-    frame.width = width;
-    frame.height = height;
-    frame.data.assign(data, data + length);
-    return update([&frame](MedaloHarness::State& s) {
+    // The caller's buffer is valid only during the call: the picture is copied, into the
+    // record's buffer, which keeps its storage from one picture of a size to the next.
+    return update([=](MedaloHarness::State& s) {
         ++s.rawFrameCount;
-        s.lastRawFrame = std::move(frame);
+        MedaloHarness::RawFrame& frame = s.lastRawFrame;
+        frame.streamType = streamType;
+        frame.format = format;
+        frame.width = width;
+        frame.height = height;
+        frame.data.assign(data, data + length);
     });
 }
 
