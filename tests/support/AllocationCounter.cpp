@@ -7,10 +7,12 @@ namespace {
 
 std::atomic<bool> g_counting{false};
 std::atomic<long long> g_allocations{0};
+// Plain, zero-initialised thread storage: reading it never allocates.
+thread_local bool t_ignored = false;
 
 void counted()
 {
-    if (g_counting.load(std::memory_order_relaxed))
+    if (g_counting.load(std::memory_order_relaxed) && !t_ignored)
         g_allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -106,4 +108,15 @@ long long AllocationCounter::stop()
 {
     g_counting = false;
     return g_allocations.load();
+}
+
+AllocationCounter::IgnoreThisThread::IgnoreThisThread()
+    : m_wasIgnored(t_ignored)
+{
+    t_ignored = true;
+}
+
+AllocationCounter::IgnoreThisThread::~IgnoreThisThread()
+{
+    t_ignored = m_wasIgnored;
 }

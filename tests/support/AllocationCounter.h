@@ -10,4 +10,18 @@ void start();
 // Stops counting and returns the allocations since start().
 long long stop();
 
+// While one lives, the allocations of the thread that made it are not counted: for a
+// benchmark's own threads that feed or watch the path being measured.
+class IgnoreThisThread
+{
+public:
+    IgnoreThisThread();
+    ~IgnoreThisThread();
+    IgnoreThisThread(const IgnoreThisThread&) = delete;
+    IgnoreThisThread& operator=(const IgnoreThisThread&) = delete;
+
+private:
+    bool m_wasIgnored;
+};
+
 } // namespace AllocationCounter
