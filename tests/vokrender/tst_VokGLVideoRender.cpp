@@ -4,6 +4,7 @@
 #include "TickClock.h"
 #include "WindowsVideoRenderer.h"
 #include "FixedOsVersion.h"
+#include "PictureChecks.h"
 #include "RenderSurface.h"
 #include "Trace.h"
 #include "TraceLog.h"
@@ -22,51 +23,6 @@
 using Vok::VokGLVideoRender;
 
 namespace {
-
-// An I420 picture: the upper half white, the lower half black, no colour.
-struct Picture
-{
-    Picture(int w, int h, uint8_t top = 235, uint8_t bottom = 16)
-        : width(w)
-        , height(h)
-        , y(size_t(w * h))
-        , u(size_t(((w + 1) / 2) * ((h + 1) / 2)), 128)
-        , v(u.size(), 128)
-    {
-        for (int row = 0; row < h; ++row)
-            std::fill_n(y.begin() + row * w, w, row < h / 2 ? top : bottom);
-    }
-    void feed(VokGLVideoRender& widget) const
-    {
-        widget.setYUVData(y.data(), u.data(), v.data(), width, height);
-    }
-    int width;
-    int height;
-    std::vector<uint8_t> y, u, v;
-};
-
-bool isWhite(QRgb c)
-{
-    return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
-}
-
-bool isBlack(QRgb c)
-{
-    return qRed(c) < 25 && qGreen(c) < 25 && qBlue(c) < 25;
-}
-
-// Pixels of the text colour (40, 180, 215), allowing for antialiasing.
-bool hasTextPixels(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            if (qBlue(c) > qRed(c) + 60 && qGreen(c) > qRed(c) + 40)
-                return true;
-        }
-    }
-    return false;
-}
 
 // Stands in for a widget's stream entry and holds the picture being handed in until it
 // is released, so that the widget's destruction can begin while setYUVData still runs.

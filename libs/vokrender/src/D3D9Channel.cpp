@@ -6,16 +6,18 @@
 #include "TimerEvent.h"
 #include "Trace.h"
 #include "VideoFrameHelpers.h"
+#include "VideoRenderDirect3D9.h"
 
 #include <mutex>
 
 using Guard = std::lock_guard<CriticalSectionLock>;
 
 D3D9Channel::D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device,
-                         TimerEvent* presentEvent)
+                         TimerEvent* presentEvent, VideoRenderDirect3D9* renderer)
     : m_lock(rendererLock)
     , m_device(device)
     , m_presentEvent(presentEvent)
+    , m_renderer(renderer)
 {
 }
 
@@ -59,15 +61,26 @@ int D3D9Channel::DeliverFrame(const webrtc::I420VideoFrame& frame)
         Trace(kTraceError, kTraceVideoRenderer, -1, "Texture for rendering not initialized.");
         return -1;
     }
-    if (webrtc::ConvertFrameTo(frame, webrtc::kARGB, m_texture.bytesPerLine(), m_texture.bits())
-        < 0) {
+    QRect area;
+    RenderSurface::Buffer* target = m_renderer ? m_renderer->DirectTarget(*this, &area) : nullptr;
+    QImage& image = target ? target->image : m_texture;
+    uchar* at = image.bits() + qsizetype(area.y()) * image.bytesPerLine() + area.x() * 4;
+    if (webrtc::ConvertFrameTo(frame, webrtc::kARGB, image.bytesPerLine(), at) < 0) {
         Trace(kTraceError, kTraceVideoRenderer, -1, "Failed to lock a texture in D3D9 Channel.");
         return -1;
     }
+    m_directArea = area;
     m_updated = true;
     if (m_presentEvent)
         m_presentEvent->Signal();
     return 0;
+}
+
+void D3D9Channel::RenderOffFrame()
+{
+    Guard guard(m_lock);
+    m_updated = false;
+    m_directArea = QRect();
 }
 
 void D3D9Channel::SetDevice(RenderSurface* device)
@@ -80,14 +93,14 @@ void D3D9Channel::ReleaseTexture()
 {
     Guard guard(m_lock);
     m_texture = QImage();
-    m_updated = false;
+    RenderOffFrame();
 }
 
 int D3D9Channel::RecreateTexture()
 {
     Guard guard(m_lock);
     m_texture = QImage();
-    m_updated = false;
+    RenderOffFrame();
     if (!m_device || m_width <= 0 || m_height <= 0)
         return -1;
     // Opaque video: alpha is always 255, so the texture draws as a plain copy.

@@ -4,20 +4,24 @@
 #include "VideoRenderCallback.h"
 
 #include <QImage>
+#include <QRect>
 
 class CriticalSectionLock;
 class RenderSurface;
 class TimerEvent;
+class VideoRenderDirect3D9;
 
 // One stream's texture in the Direct3D 9 renderer. The stream thread converts each frame
-// into the texture; the present thread draws it once and hands it back.
+// into the texture, or, where the renderer allows, straight into the buffer it presents
+// next; the present thread draws it once and hands it back.
 class D3D9Channel : public VideoRenderCallback
 {
 public:
-    // presentEvent, when given, is set as soon as a frame is in the texture, so the
-    // picture is presented at once instead of at the next periodic wake-up.
+    // presentEvent, when given, is set as soon as a frame is converted, so the picture is
+    // presented at once instead of at the next periodic wake-up. renderer, when given, is
+    // asked where a frame may go without the texture.
     D3D9Channel(CriticalSectionLock& rendererLock, RenderSurface* device,
-                TimerEvent* presentEvent = nullptr);
+                TimerEvent* presentEvent = nullptr, VideoRenderDirect3D9* renderer = nullptr);
     ~D3D9Channel() override;
 
     int32_t RenderFrame(uint32_t streamId, webrtc::I420VideoFrame& frame) override;
@@ -29,7 +33,10 @@ public:
     void ReleaseTexture();
     int RecreateTexture();
     bool IsUpdated() const { return m_updated; }
-    void RenderOffFrame() { m_updated = false; }
+    // Where the waiting picture lies in the buffer presented next when it went there
+    // straight; empty when it is in the texture.
+    QRect DirectArea() const { return m_directArea; }
+    void RenderOffFrame();
     const QImage& Texture() const { return m_texture; }
     int FrameWidth() const { return m_width; }
     int FrameHeight() const { return m_height; }
@@ -43,8 +50,10 @@ private:
     CriticalSectionLock& m_lock;
     RenderSurface* m_device;
     TimerEvent* m_presentEvent;
+    VideoRenderDirect3D9* m_renderer;
     QImage m_texture;
     bool m_updated = false;
+    QRect m_directArea;
     int m_width = 0;
     int m_height = 0;
     uint16_t m_streamId = 0;

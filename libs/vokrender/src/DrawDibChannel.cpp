@@ -116,9 +116,10 @@ int DrawDibChannel::draw(const I420VideoFrame& picture, const QSize& client)
                     m_picture.data() + size_t(row) * pictureRow, pictureRow);
 
     // The canvas is a bottom-up bitmap at the window's top-left corner.
-    QImage& target = m_window->backBuffer(client);
-    libyuv::RGB24ToARGB(m_canvas.data(), int(canvasPitch), target.bits(), target.bytesPerLine(),
-                        m_area.width(), -m_area.height());
+    RenderSurface::Buffer& target = m_window->backBuffer(client);
+    libyuv::RGB24ToARGB(m_canvas.data(), int(canvasPitch), target.image.bits(),
+                        target.image.bytesPerLine(), m_area.width(), -m_area.height());
+    target.drawn = QRect(QPoint(0, 0), m_area);
     m_window->present();
     return 0;
 }

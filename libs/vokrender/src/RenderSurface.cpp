@@ -1,13 +1,43 @@
 #include "RenderSurface.h"
 
 #include "AlignedAllocator.h"
+#include "WindowPresenter.h"
 
 #include <QPainter>
+
+RenderSurface::RenderSurface() = default;
+
+RenderSurface::~RenderSurface() = default;
+
+void RenderSurface::setPresenter(std::unique_ptr<WindowPresenter> presenter)
+{
+    std::unique_ptr<WindowPresenter> previous;
+    std::unique_ptr<WindowPresenter> failed;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (Buffer& buffer : m_buffers)
+            buffer = Buffer{};
+        m_front = -1;
+        previous = std::move(m_presenter);
+        failed = std::move(m_failedPresenter);
+        m_presenter = std::move(presenter);
+        if (m_presenter)
+            m_presenter->setSize(m_clientSize);
+    }
+}
+
+bool RenderSurface::presentsToWindow() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_presenter != nullptr;
+}
 
 void RenderSurface::setClientSize(const QSize& size)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_clientSize = size;
+    if (m_presenter)
+        m_presenter->setSize(size);
 }
 
 QSize RenderSurface::clientSize() const
@@ -34,16 +64,35 @@ void RenderSurface::setPresentListener(PresentListener listener)
     m_listener = std::move(listener);
 }
 
-QImage& RenderSurface::backBuffer(const QSize& size)
+RenderSurface::Buffer& RenderSurface::backBuffer(const QSize& size)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_back = m_front == 0 ? 1 : 0;
-    QImage& back = m_buffers[m_back];
-    if (back.size() != size) {
-        back = CreateImage(size, QImage::Format_RGB32);
-        back.fill(Qt::black);
+    m_back = (m_front + 1) % kBufferCount;
+    Buffer& back = m_buffers[m_back];
+    if (back.image.size() != size) {
+        back = Buffer{};
+        back.image = createBufferLocked(m_back, size);
     }
     return back;
+}
+
+QImage RenderSurface::createBufferLocked(int index, const QSize& size)
+{
+    if (m_presenter) {
+        QImage image = m_presenter->createBuffer(index, size);
+        if (!image.isNull())
+            return image;
+        // Pictures go through the widget's painting from now on; the buffers still in
+        // the presenter's memory are given up with it.
+        m_presenter->hide();
+        m_failedPresenter = std::move(m_presenter);
+        for (Buffer& buffer : m_buffers)
+            buffer = Buffer{};
+        m_front = -1;
+    }
+    QImage image = CreateImage(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
 }
 
 void RenderSurface::present()
@@ -52,18 +101,45 @@ void RenderSurface::present()
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_front = m_back;
-        listener = m_listener;
+        ++m_presentCount;
+        if (m_presenter)
+            showLocked();
+        else
+            listener = m_listener;
     }
     if (listener)
         listener();
 }
 
+void RenderSurface::showLocked()
+{
+    if (m_shown && m_front >= 0 && !m_buffers[m_front].image.isNull())
+        m_presenter->show(m_front);
+    else
+        m_presenter->hide();
+}
+
+void RenderSurface::setShown(bool shown)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_shown = shown;
+    if (m_presenter)
+        showLocked();
+}
+
+void RenderSurface::refresh()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_presenter)
+        m_presenter->refresh();
+}
+
 bool RenderSurface::paint(QPainter& painter, const QRect& target) const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (m_front < 0 || m_buffers[m_front].isNull())
+    if (m_front < 0 || m_buffers[m_front].image.isNull())
         return false;
-    painter.drawImage(target, m_buffers[m_front]);
+    painter.drawImage(target, m_buffers[m_front].image);
     return true;
 }
 
@@ -71,12 +147,20 @@ void RenderSurface::clearPresented()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_front = -1;
+    if (m_presenter)
+        m_presenter->hide();
 }
 
 bool RenderSurface::hasPresented() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_front >= 0;
+}
+
+uint64_t RenderSurface::presentCount() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_presentCount;
 }
 
 QImage RenderSurface::CreateImage(const QSize& size, QImage::Format format)

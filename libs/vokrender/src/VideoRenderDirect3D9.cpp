@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale_argb.h>
+
 #include <cstring>
 #include <mutex>
 
@@ -22,6 +25,36 @@ constexpr int kDefaultRefreshRate = 60;
 void traceNotSupported()
 {
     Trace(kTraceError, kTraceVideoRenderer, -1, "Not supported.");
+}
+
+constexpr uint32_t kOpaqueBlack = 0xff000000u;
+
+void fillBlack(QImage& image, const QRect& rect)
+{
+    if (!rect.isEmpty())
+        libyuv::ARGBRect(image.bits(), image.bytesPerLine(), rect.x(), rect.y(), rect.width(),
+                         rect.height(), kOpaqueBlack);
+}
+
+// Makes everything of the buffer outside keep black, painting only where something else
+// was drawn before; keep is then all that is drawn.
+void blackenAround(RenderSurface::Buffer& buffer, const QRect& keep)
+{
+    const QRect drawn = buffer.drawn;
+    const QRect inner = keep & drawn;
+    if (inner.isEmpty()) {
+        fillBlack(buffer.image, drawn);
+    } else {
+        fillBlack(buffer.image,
+                  QRect(QPoint(drawn.left(), drawn.top()), QPoint(drawn.right(), inner.top() - 1)));
+        fillBlack(buffer.image, QRect(QPoint(drawn.left(), inner.bottom() + 1),
+                                      QPoint(drawn.right(), drawn.bottom())));
+        fillBlack(buffer.image, QRect(QPoint(drawn.left(), inner.top()),
+                                      QPoint(inner.left() - 1, inner.bottom())));
+        fillBlack(buffer.image, QRect(QPoint(inner.right() + 1, inner.top()),
+                                      QPoint(drawn.right(), inner.bottom())));
+    }
+    buffer.drawn = keep;
 }
 
 } // namespace
@@ -135,6 +168,7 @@ bool VideoRenderDirect3D9::ProcessPresent()
         }
         return true;
     }
+    m_window->refresh();
     // The device stays usable while the window keeps its size; a new size needs a reset.
     if (m_window->clientSize() == m_backBuffer)
         UpdateRenderSurface();
@@ -152,14 +186,49 @@ int VideoRenderDirect3D9::UpdateRenderSurface()
     if (!updated || !m_device)
         return -1;
 
-    QImage& target = m_device->backBuffer(m_backBuffer);
+    RenderSurface::Buffer& target = m_device->backBuffer(m_backBuffer);
+    if (m_channels.size() == 1 && m_bitmap.isNull())
+        drawSingle(*m_channels.begin()->second, target);
+    else
+        drawAll(target);
+    m_device->present();
+    return 0;
+}
+
+void VideoRenderDirect3D9::drawSingle(D3D9Channel& channel, RenderSurface::Buffer& target)
+{
+    QRect area = channel.DirectArea();
+    if (area.isEmpty()) {
+        area = pictureArea(channel);
+        const QImage& texture = channel.Texture();
+        if (texture.isNull() || area.isEmpty()) {
+            area = QRect();
+        } else {
+            uchar* at = target.image.bits() + qsizetype(area.y()) * target.image.bytesPerLine()
+                        + area.x() * 4;
+            libyuv::ARGBScale(texture.constBits(), texture.bytesPerLine(), texture.width(),
+                              texture.height(), at, target.image.bytesPerLine(), area.width(),
+                              area.height(), libyuv::kFilterBilinear);
+        }
+    }
+    blackenAround(target, area);
+    if (!area.isEmpty())
+        Trace(kTraceStream, kTraceVideoRenderer, -1, "Frame has been rendered to the screen.");
+    channel.RenderOffFrame();
+}
+
+void VideoRenderDirect3D9::drawAll(RenderSurface::Buffer& target)
+{
     // Black only where no picture will cover the buffer.
-    QRegion bars(target.rect());
+    QRegion bars(target.image.rect());
     for (const auto& channel : m_channels) {
-        if (!channel.second->Texture().isNull())
+        const QRect direct = channel.second->DirectArea();
+        if (!direct.isEmpty())
+            bars -= direct;
+        else if (!channel.second->Texture().isNull())
             bars -= channelRect(*channel.second).toAlignedRect().adjusted(1, 1, -1, -1);
     }
-    QPainter painter(&target);
+    QPainter painter(&target.image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& bar : bars)
         painter.fillRect(bar, Qt::black);
@@ -171,7 +240,8 @@ int VideoRenderDirect3D9::UpdateRenderSurface()
         if (found == m_channels.end())
             continue;
         D3D9Channel& channel = *found->second;
-        if (!channel.Texture().isNull()) {
+        // A picture converted straight into the buffer is in place already.
+        if (channel.DirectArea().isEmpty() && !channel.Texture().isNull()) {
             painter.drawImage(channelRect(channel), channel.Texture());
             Trace(kTraceStream, kTraceVideoRenderer, -1, "Frame has been rendered to the screen.");
         }
@@ -183,8 +253,19 @@ int VideoRenderDirect3D9::UpdateRenderSurface()
         painter.drawImage(quad, m_bitmap);
     }
     painter.end();
-    m_device->present();
-    return 0;
+    target.drawn = target.image.rect();
+}
+
+RenderSurface::Buffer* VideoRenderDirect3D9::DirectTarget(const D3D9Channel& channel, QRect* area)
+{
+    Guard guard(m_lock);
+    if (!m_device || m_channels.size() != 1 || !m_bitmap.isNull())
+        return nullptr;
+    const QRect picture = pictureArea(channel);
+    if (picture.size() != QSize(channel.FrameWidth(), channel.FrameHeight()))
+        return nullptr;
+    *area = picture;
+    return &m_device->backBuffer(m_backBuffer);
 }
 
 QRectF VideoRenderDirect3D9::channelRect(const D3D9Channel& channel) const
@@ -194,6 +275,13 @@ QRectF VideoRenderDirect3D9::channelRect(const D3D9Channel& channel) const
     channel.GetStreamSettings(zOrder, left, top, right, bottom);
     return QuadRect(left, top, right, bottom, m_backBuffer,
                     QSize(channel.FrameWidth(), channel.FrameHeight()), m_keepAspectRatio != 0);
+}
+
+QRect VideoRenderDirect3D9::pictureArea(const D3D9Channel& channel) const
+{
+    const QRectF quad = channelRect(channel);
+    return QRect(qRound(quad.x()), qRound(quad.y()), qRound(quad.width()), qRound(quad.height()))
+        .intersected(QRect(QPoint(0, 0), m_backBuffer));
 }
 
 QRectF VideoRenderDirect3D9::QuadRect(float left, float top, float right, float bottom,
@@ -225,7 +313,7 @@ VideoRenderCallback* VideoRenderDirect3D9::AddIncomingRenderStream(uint32_t stre
     Guard guard(m_lock);
     const auto id = static_cast<uint16_t>(streamId);
     DeleteIncomingRenderStream(streamId);
-    auto channel = std::make_unique<D3D9Channel>(m_lock, m_device, &m_presentEvent);
+    auto channel = std::make_unique<D3D9Channel>(m_lock, m_device, &m_presentEvent, this);
     channel->SetStreamSettings(id, zOrder, left, top, right, bottom);
     D3D9Channel* entry = channel.get();
     m_channels[id] = std::move(channel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CriticalSectionLock.h"
+#include "RenderSurface.h"
 #include "TimerEvent.h"
 #include "WindowRenderer.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 
 class D3D9Channel;
-class RenderSurface;
 class RenderThread;
 
 // The compositing renderer: one texture channel per stream, drawn by a present thread
@@ -58,11 +58,21 @@ public:
     bool ProcessPresent();
     // Draws every updated channel and presents; -1 when nothing was updated.
     int UpdateRenderSurface();
+    // The buffer presented next when the channel's frame may be converted straight into
+    // it: a single stream, no overlay picture, and a picture of exactly the frame's size;
+    // *area is where it goes. Null when the frame goes through the channel's texture.
+    RenderSurface::Buffer* DirectTarget(const D3D9Channel& channel, QRect* area);
 
 private:
     static bool PresentThreadFunction(void* object);
     // Where the channel's picture lies in the back buffer.
     QRectF channelRect(const D3D9Channel& channel) const;
+    // The same in whole pixels, within the back buffer.
+    QRect pictureArea(const D3D9Channel& channel) const;
+    // The single stream's picture into target, with black around it.
+    void drawSingle(D3D9Channel& channel, RenderSurface::Buffer& target);
+    // Every stream by z-order, then the overlay picture, with black around them.
+    void drawAll(RenderSurface::Buffer& target);
     int InitDevice();
     void CloseDevice();
     int ResetDevice();

@@ -4,6 +4,7 @@
 #include "VideoRenderCallback.h"
 #include "VideoRenderModule.h"
 #include "VokLogManage.h"
+#include "WindowPresenter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -62,9 +63,10 @@ VokGLVideoRender::~VokGLVideoRender()
         module->DeleteIncomingRenderStream(uint32_t(m_streamIdentity));
     }
     // Ends the renderer's threads before the surface goes; a surface that someone else
-    // still holds no longer calls back.
+    // still holds no longer calls back, nor shows anything in the window that goes now.
     module.reset();
     m_surface->setPresentListener(nullptr);
+    m_surface->setPresenter(nullptr);
 }
 
 int VokGLVideoRender::newStreamId()
@@ -85,6 +87,9 @@ bool VokGLVideoRender::initVideoRender(int, int)
     QScreen* screen = QGuiApplication::primaryScreen();
     m_surface->setRefreshRate(screen ? qRound(screen->refreshRate()) : 0);
     m_surface->setClientSize(size());
+    // Where the platform allows, pictures go straight into the widget's window from the
+    // renderer's thread; elsewhere the widget paints each one.
+    m_surface->setPresenter(WindowPresenter::create(*this));
     m_module.reset(m_createModule
                        ? m_createModule(moduleId, m_surface.get())
                        : CreateVideoRenderModule(moduleId, m_surface.get(), false, kRenderDefault));
@@ -169,6 +174,8 @@ void VokGLVideoRender::stop(bool stopped)
     {
         std::lock_guard<std::mutex> feed(m_feedMutex);
         m_stopped = stopped;
+        // The paused text is the widget's own painting.
+        m_surface->setShown(!stopped);
         if (m_module) {
             const uint32_t id = uint32_t(m_streamIdentity);
             if (stopped)
@@ -194,8 +201,12 @@ void VokGLVideoRender::clear()
         m_module->StopRender(uint32_t(m_streamIdentity));
     m_hasFrame = false;
     m_stopped = false;
-    // Nothing of the old stream shows again before the next picture.
+    // Nothing of the old stream shows again before the next picture. Where pictures went
+    // straight into the window, the widget's own painting shows again and is brought up
+    // to date.
     m_surface->clearPresented();
+    if (m_surface->presentsToWindow())
+        update();
 }
 
 void VokGLVideoRender::notifyPresented()

@@ -1,0 +1,199 @@
+// The render widget on a real X server, where pictures go straight into its window from
+// the renderer's thread: what the screen shows, not what the widget would paint.
+#include "PictureChecks.h"
+#include "RenderSurface.h"
+#include "VokGLVideoRender.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using Vok::VokGLVideoRender;
+
+namespace {
+
+// A render widget as a frameless window at a known place, with the surface it draws into.
+struct ShownWidget
+{
+    explicit ShownWidget(const QSize& size)
+        : surface(std::make_shared<RenderSurface>())
+        , widget(surface, nullptr, nullptr, Qt::FramelessWindowHint)
+    {
+        widget.setGeometry(QRect(QPoint(40, 40), size));
+        widget.show();
+    }
+
+    QImage onScreen() const
+    {
+        const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
+            .toImage();
+    }
+
+    // The screen shows the picture of Picture's halves over the whole widget.
+    bool showsHalves() const
+    {
+        const QImage screen = onScreen();
+        const int x = screen.width() / 2;
+        return isWhite(screen.pixel(x, 3)) && isWhite(screen.pixel(3, screen.height() / 2 - 3))
+               && isBlack(screen.pixel(x, screen.height() - 3))
+               && isBlack(screen.pixel(screen.width() - 3, screen.height() / 2 + 3));
+    }
+
+    // The widget's own painting: a white background with a text.
+    bool showsText() const
+    {
+        const QImage screen = onScreen();
+        return isWhite(screen.pixel(2, 2)) && hasTextPixels(screen);
+    }
+
+    std::shared_ptr<RenderSurface> surface;
+    VokGLVideoRender widget;
+};
+
+// A window of one colour laid over another.
+class Cover : public QWidget
+{
+public:
+    explicit Cover(const QRect& geometry)
+        : QWidget(nullptr, Qt::FramelessWindowHint)
+    {
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::red);
+        setPalette(palette);
+        setAutoFillBackground(true);
+        setGeometry(geometry);
+    }
+};
+
+} // namespace
+
+class tst_VokGLVideoRenderX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureFitsOnScreen_data();
+    void pictureFitsOnScreen();
+    void pauseAndClearShowTheWidgetsPainting();
+    void pictureComesBackWhenUncovered();
+    void feedingThreadWhileResizedPausedClearedHidden();
+};
+
+void tst_VokGLVideoRenderX11::pictureFitsOnScreen_data()
+{
+    QTest::addColumn<QSize>("widgetSize");
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QRect>("picture");
+    QTest::newRow("equal size, converted in place")
+        << QSize(320, 240) << QSize(320, 240) << QRect(0, 0, 320, 240);
+    QTest::newRow("pillarbox, converted in place")
+        << QSize(400, 200) << QSize(200, 200) << QRect(100, 0, 200, 200);
+    QTest::newRow("letterbox, scaled down")
+        << QSize(200, 300) << QSize(400, 400) << QRect(0, 50, 200, 200);
+    // 281.25 pixels wide, centred.
+    QTest::newRow("5:4 in 16:9, scaled down")
+        << QSize(400, 225) << QSize(320, 256) << QRect(59, 0, 282, 225);
+    QTest::newRow("scaled up") << QSize(480, 360) << QSize(160, 120) << QRect(0, 0, 480, 360);
+}
+
+void tst_VokGLVideoRenderX11::pictureFitsOnScreen()
+{
+    QFETCH(QSize, widgetSize);
+    QFETCH(QSize, frameSize);
+    QFETCH(QRect, picture);
+    ShownWidget shown(widgetSize);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    Picture(frameSize.width(), frameSize.height(), 235, 235).feed(shown.widget);
+    QVERIFY(shown.surface->presentsToWindow());
+
+    const int midX = picture.center().x();
+    const int midY = picture.center().y();
+    auto fits = [&] {
+        const QImage screen = shown.onScreen();
+        bool ok = isWhite(screen.pixel(picture.left() + 2, midY))
+                  && isWhite(screen.pixel(picture.right() - 2, midY))
+                  && isWhite(screen.pixel(midX, picture.top() + 2))
+                  && isWhite(screen.pixel(midX, picture.bottom() - 2));
+        if (picture.left() > 2)
+            ok = ok && isBlack(screen.pixel(picture.left() - 3, midY))
+                 && isBlack(screen.pixel(picture.right() + 3, midY));
+        if (picture.top() > 2)
+            ok = ok && isBlack(screen.pixel(midX, picture.top() - 3))
+                 && isBlack(screen.pixel(midX, picture.bottom() + 3));
+        return ok;
+    };
+    QTRY_VERIFY(fits());
+}
+
+void tst_VokGLVideoRenderX11::pauseAndClearShowTheWidgetsPainting()
+{
+    ShownWidget shown(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    const Picture picture(320, 240);
+    picture.feed(shown.widget);
+    QTRY_VERIFY(shown.showsHalves());
+
+    shown.widget.stop(true);
+    QTRY_VERIFY(shown.showsText());
+    // The last picture shows again without a new one.
+    shown.widget.stop(false);
+    QTRY_VERIFY(shown.showsHalves());
+
+    shown.widget.clear();
+    QTRY_VERIFY(shown.showsText());
+    picture.feed(shown.widget);
+    QTRY_VERIFY(shown.showsHalves());
+}
+
+void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
+{
+    ShownWidget shown(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    Picture(320, 240).feed(shown.widget);
+    QTRY_VERIFY(shown.showsHalves());
+
+    Cover cover(shown.widget.geometry());
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    QTRY_COMPARE(shown.onScreen().pixel(160, 120), qRgb(255, 0, 0));
+    cover.hide();
+    QTRY_VERIFY(shown.showsHalves());
+}
+
+void tst_VokGLVideoRenderX11::feedingThreadWhileResizedPausedClearedHidden()
+{
+    ShownWidget shown(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    const Picture picture(320, 240);
+    std::atomic<bool> run{true};
+    std::thread producer([&] {
+        while (run) {
+            picture.feed(shown.widget);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    QTRY_VERIFY(shown.showsHalves());
+    const uint64_t presented = shown.surface->presentCount();
+    shown.widget.resize(400, 300);
+    QTRY_VERIFY(shown.surface->presentCount() > presented + 2);
+    shown.widget.stop(true);
+    QTRY_VERIFY(shown.showsText());
+    shown.widget.stop(false);
+    shown.widget.clear();
+    shown.widget.hide();
+    shown.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    shown.widget.resize(320, 240);
+    QTRY_VERIFY(shown.showsHalves());
+    run = false;
+    producer.join();
+}
+
+QTEST_MAIN(tst_VokGLVideoRenderX11)
+#include "tst_VokGLVideoRenderX11.moc"
