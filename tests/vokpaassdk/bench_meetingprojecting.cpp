@@ -1,7 +1,9 @@
 // Projecting at the 25 ms interval with the real screen capturer: captured frames per
 // second that reach the media stand-in, the GUI thread's CPU time and the process's heap
-// allocations per tick, beside the media stand-in's own intake of one frame measured in
-// the same run (its copy is not this path's work).
+// allocations per tick, beside, measured in the same run, the media stand-in's own
+// intake of one frame and the least a tick must spend: the copy of the picture into an
+// image of its own (opaque alpha made on the way) and the media core's copy of it, at
+// the tick's pace, as the path meets them.
 #include "AllocationCounter.h"
 #include "CallServerHarness.h"
 #include "LocalConference.h"
@@ -18,7 +20,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+#include <cstring>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 using namespace VokPaas;
 
@@ -45,6 +51,29 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
+// Per tick: a picture from one of two capture buffers copied, with opaque alpha, into
+// one of three images, and that image copied into the media core's buffer.
+double pacedTwoCopiesMs(int width, int height, int intervalMs)
+{
+    const size_t pixels = size_t(width) * size_t(height);
+    std::vector<std::vector<uint32_t>> captures(2, std::vector<uint32_t>(pixels, 0x00336699u));
+    std::vector<QImage> images(3, QImage(width, height, QImage::Format_ARGB32));
+    std::vector<uint32_t> intake(pixels);
+    const int ticks = 40;
+    double spent = 0;
+    for (int i = 0; i < ticks; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+        const double start = threadCpuMs();
+        const uint32_t* from = captures[size_t(i) % captures.size()].data();
+        auto* to = reinterpret_cast<uint32_t*>(images[size_t(i) % images.size()].bits());
+        for (size_t p = 0; p < pixels; ++p)
+            to[p] = from[p] | 0xff000000u;
+        std::memcpy(intake.data(), to, pixels * 4);
+        spent += threadCpuMs() - start;
+    }
+    return spent / ticks;
 }
 
 void BM_ProjectingAt25ms(benchmark::State& state)
@@ -100,6 +129,10 @@ void BM_ProjectingAt25ms(benchmark::State& state)
         state.counters["standin_intake_allocations"] = intakeAllocations;
         state.counters["gui_ms_per_tick_without_standin"] = ticks > 0 ? cpuMs / ticks - intakeMs
                                                                       : 0.0;
+        const double copies = pacedTwoCopiesMs(last.width, last.height, 25);
+        state.counters["two_copies_at_tick_pace_ms"] = copies;
+        state.counters["gui_ratio_to_two_copies"] = ticks > 0 && copies > 0 ? cpuMs / ticks / copies
+                                                                            : 0.0;
         state.counters["width"] = last.width;
         state.counters["height"] = last.height;
     }
