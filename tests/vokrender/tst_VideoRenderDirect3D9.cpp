@@ -6,6 +6,7 @@
 #include "VideoRenderCallback.h"
 #include "VideoRenderDirect3D9.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <atomic>
@@ -24,6 +25,8 @@ private slots:
     void bitmapParametersChecked();
     void videoShowsOnceWindowHasSizeAgain_data();
     void videoShowsOnceWindowHasSizeAgain();
+    void barsTurnBlackInEveryBufferWhenThePictureShrinks_data();
+    void barsTurnBlackInEveryBufferWhenThePictureShrinks();
 
 private:
     bool traced(const QString& text);
@@ -155,6 +158,49 @@ void tst_VideoRenderDirect3D9::videoShowsOnceWindowHasSizeAgain()
     // Frames of the size the channel already knows need a texture all the same.
     QVERIFY(QTest::qWaitFor([&] { return channel->RenderFrame(1, frame) == 0; }));
     QTRY_COMPARE(presents.load(), shown + 1);
+}
+
+void tst_VideoRenderDirect3D9::barsTurnBlackInEveryBufferWhenThePictureShrinks_data()
+{
+    QTest::addColumn<QSize>("smaller");
+    QTest::newRow("converted in place") << QSize(200, 200);
+    QTest::newRow("scaled up") << QSize(100, 100);
+}
+
+void tst_VideoRenderDirect3D9::barsTurnBlackInEveryBufferWhenThePictureShrinks()
+{
+    QFETCH(QSize, smaller);
+    RenderSurface surface;
+    std::atomic<int> presents{0};
+    surface.setPresentListener([&presents] { ++presents; });
+    surface.setClientSize(QSize(400, 200));
+    VideoRenderDirect3D9 renderer(&surface, false);
+    QCOMPARE(renderer.Init(), 0);
+    renderer.SetKeepAspectRatio(1);
+    VideoRenderCallback* channel = renderer.AddIncomingRenderStream(1, 0, 0, 0, 1, 1);
+    webrtc::I420VideoFrame whole;
+    webrtc::I420VideoFrame small;
+    QCOMPARE(fillFrame(whole, 400, 200, 235, 128, 128), 0);
+    QCOMPARE(fillFrame(small, smaller.width(), smaller.height(), 235, 128, 128), 0);
+    auto show = [&](webrtc::I420VideoFrame& frame) {
+        const int before = presents;
+        // A frame is refused while the last one waits to be presented.
+        return QTest::qWaitFor([&] { return channel->RenderFrame(1, frame) == 0; })
+               && QTest::qWaitFor([&] { return presents > before; });
+    };
+    // Every buffer once holds a picture over the whole window.
+    for (int i = 0; i < RenderSurface::kBufferCount; ++i)
+        QVERIFY(show(whole));
+    for (int i = 0; i < RenderSurface::kBufferCount; ++i) {
+        QVERIFY(show(small));
+        QImage shown(400, 200, QImage::Format_RGB32);
+        QPainter painter(&shown);
+        QVERIFY(surface.paint(painter, shown.rect()));
+        painter.end();
+        QCOMPARE(shown.pixel(50, 100), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(350, 100), qRgb(0, 0, 0));
+        QVERIFY(qRed(shown.pixel(200, 100)) > 240);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_VideoRenderDirect3D9)
