@@ -35,14 +35,22 @@ struct ShownWidget
             .toImage();
     }
 
-    // The screen shows the picture of Picture's halves over the whole widget.
-    bool showsHalves() const
+    // The screen shows a picture of two halves over the whole widget, the upper one
+    // white (Picture's default) or black.
+    bool showsHalves(bool upperWhite = true) const
     {
         const QImage screen = onScreen();
         const int x = screen.width() / 2;
-        return isWhite(screen.pixel(x, 3)) && isWhite(screen.pixel(3, screen.height() / 2 - 3))
-               && isBlack(screen.pixel(x, screen.height() - 3))
-               && isBlack(screen.pixel(screen.width() - 3, screen.height() / 2 + 3));
+        const QRgb upper[] = {screen.pixel(x, 3), screen.pixel(3, screen.height() / 2 - 3)};
+        const QRgb lower[] = {screen.pixel(x, screen.height() - 3),
+                              screen.pixel(screen.width() - 3, screen.height() / 2 + 3)};
+        auto white = [](const QRgb(&pixels)[2]) {
+            return isWhite(pixels[0]) && isWhite(pixels[1]);
+        };
+        auto black = [](const QRgb(&pixels)[2]) {
+            return isBlack(pixels[0]) && isBlack(pixels[1]);
+        };
+        return upperWhite ? white(upper) && black(lower) : black(upper) && white(lower);
     }
 
     // The widget's own painting: a white background with a text.
@@ -149,6 +157,15 @@ void tst_VokGLVideoRenderX11::pauseAndClearShowTheWidgetsPainting()
     QTRY_VERIFY(shown.showsText());
     picture.feed(shown.widget);
     QTRY_VERIFY(shown.showsHalves());
+
+    // Cleared while paused: the pictures that follow show.
+    shown.widget.stop(true);
+    QTRY_VERIFY(shown.showsText());
+    shown.widget.clear();
+    picture.feed(shown.widget);
+    QTRY_VERIFY(shown.showsHalves());
+    Picture(320, 240, 16, 235).feed(shown.widget);
+    QTRY_VERIFY(shown.showsHalves(false));
 }
 
 void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()

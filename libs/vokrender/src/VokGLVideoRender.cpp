@@ -205,6 +205,7 @@ void VokGLVideoRender::clear()
     // straight into the window, the widget's own painting shows again and is brought up
     // to date.
     m_surface->clearPresented();
+    m_surface->setShown(true);
     if (m_surface->presentsToWindow())
         update();
 }
