@@ -147,7 +147,9 @@ ForeignClient::ForeignClient(X11ScreenProbe& probe, const QString& program, QStr
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000))
         return;
-    QTest::qWaitFor([&] { return (m_window = probe.findTopLevel(title)) != 0; }, 10000);
+    // The window stays 0 when it never shows.
+    static_cast<void>(
+        QTest::qWaitFor([&] { return (m_window = probe.findTopLevel(title)) != 0; }, 10000));
 }
 
 ForeignClient::~ForeignClient()

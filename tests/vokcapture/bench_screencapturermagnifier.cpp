@@ -4,11 +4,11 @@
 // allocations per capture; asserts nothing. Needs an X server; run it once per screen
 // size (DISPLAY=:N.S picks the screen).
 #include "AllocationCounter.h"
+#include "BenchmarkHelpers.h"
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
@@ -154,9 +154,5 @@ BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstReferences)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkHelpers::runWithApplication(argc, argv);
 }

@@ -5,6 +5,7 @@
 // image of its own (opaque alpha made on the way) and the media core's copy of it, at
 // the tick's pace, as the path meets them.
 #include "AllocationCounter.h"
+#include "BenchmarkHelpers.h"
 #include "CallServerHarness.h"
 #include "LocalConference.h"
 #include "MedaloHarness.h"
@@ -15,14 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -30,28 +27,9 @@ using namespace VokPaas;
 
 namespace {
 
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        runEventLoop(10);
-    return condition();
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
-}
+using BenchmarkHelpers::runEventLoop;
+using BenchmarkHelpers::threadCpuMs;
+using BenchmarkHelpers::waitFor;
 
 // Per tick: a picture from one of two capture buffers copied, with opaque alpha, into
 // one of three images, and that image copied into the media core's buffer.
@@ -148,9 +126,5 @@ BENCHMARK(BM_ProjectingAt25ms)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkHelpers::runWithApplication(argc, argv);
 }

@@ -13,6 +13,7 @@
 //   a plain widget of the same size;
 // - heap allocations per shown frame.
 #include "AllocationCounter.h"
+#include "BenchmarkHelpers.h"
 #include "CallServerHarness.h"
 #include "LocalConference.h"
 #include "Medalo.h"
@@ -27,14 +28,11 @@
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QEventLoop>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -47,13 +45,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+using BenchmarkHelpers::runEventLoop;
+using BenchmarkHelpers::threadCpuMs;
+using BenchmarkHelpers::waitFor;
 
 constexpr int kFrameWidth = 1920;
 constexpr int kFrameHeight = 1080;
@@ -69,33 +70,10 @@ constexpr std::array<uint8_t, kGreys> kLumas = {20,  36,  52,  68,  84,  100,
 
 using Clock = std::chrono::steady_clock;
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
-}
-
 int64_t nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
         .count();
-}
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        runEventLoop(10);
-    return condition();
 }
 
 std::vector<unsigned char> greyFrame(uint8_t luma)
@@ -571,9 +549,5 @@ BENCHMARK(BM_WatchPath)
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkHelpers::runWithApplication(argc, argv);
 }
