@@ -16,8 +16,10 @@ class VideoRenderModule;
 namespace Vok {
 
 // Shows one video stream. Pictures handed in on any thread are copied into the widget's
-// render stream, whose renderer draws into the widget's surface; the widget paints the
-// last presented picture, or a waiting or paused text.
+// render stream, whose renderer draws into the widget's surface. Where the platform
+// allows (X11), the renderer's thread puts each picture straight into the widget's
+// window; elsewhere the widget paints the last presented picture. The waiting and
+// paused texts are the widget's own painting.
 class VokGLVideoRender : public QWidget
 {
     Q_OBJECT
