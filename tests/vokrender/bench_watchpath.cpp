@@ -218,7 +218,14 @@ public:
     {
     }
 
-    ~Feeder() { m_thread.join(); }
+    ~Feeder() { finish(); }
+
+    // Waits for the last frame; the figure below is complete afterwards.
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
 
     // The CPU time of its calls through the callback.
     double cpuMs = 0;
@@ -476,6 +483,7 @@ void BM_WatchPath(benchmark::State& state)
             {
                 Feeder feeder(greys, render, frames);
                 runEventLoop(kMeasuredMs + 200);
+                feeder.finish();
                 media = feeder.cpuMs;
             }
             runEventLoop(100);
