@@ -6,8 +6,11 @@
 
 // Presents into a child window of the widget's X window, over a connection of its own,
 // from shared memory the X server reads the pictures from: putting a picture costs one
-// request and no reply. The child covers the widget while a picture shows and is
-// unmapped otherwise; it takes no input, so the widget gets every click. The X11
+// request and no reply, so nothing is allocated per picture. The server reads a buffer
+// when it handles the put, which is not waited for; the surface writes a buffer again
+// only two presents later. Were the server ever that far behind, one picture could show
+// torn, and the next put mends it. The child covers the widget while a picture shows and
+// is unmapped otherwise; it takes no input, so the widget gets every click. The X11
 // headers stay inside the source file.
 class WindowPresenterX11 : public WindowPresenter
 {
