@@ -2,6 +2,7 @@
 
 #include "VokPaasEnums.h"
 
+#include <QMetaType>
 #include <QString>
 
 namespace VokPaas {
@@ -57,3 +58,5 @@ private:
 };
 
 } // namespace VokPaas
+
+Q_DECLARE_METATYPE(VokPaas::TerminalInfo)

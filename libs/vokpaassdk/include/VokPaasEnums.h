@@ -62,3 +62,5 @@ enum eMeetingState {
 
 Q_DECLARE_METATYPE(VokPaas::eTerminalState)
 Q_DECLARE_METATYPE(VokPaas::eMicState)
+Q_DECLARE_METATYPE(VokPaas::eProjectingState)
+Q_DECLARE_METATYPE(VokPaas::eMeetingError)

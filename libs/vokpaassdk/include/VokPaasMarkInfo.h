@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 namespace VokPaas {
 
 // One screen-mark operation: sixteen 32-bit fields, passed by value.
@@ -84,3 +86,5 @@ private:
 static_assert(sizeof(VokPaasMarkInfo) == 64, "a mark is sixteen 32-bit fields");
 
 } // namespace VokPaas
+
+Q_DECLARE_METATYPE(VokPaas::VokPaasMarkInfo)

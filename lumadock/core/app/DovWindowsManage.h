@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class DovWindowFactory;
+
+// Keeps one window of each top-level type and is the one place through which windows are
+// shown, hidden and looked up. A window leaves the registry when it is destroyed; the next
+// showWindow of its type makes a new one. GUI thread only.
+class DovWindowsManage : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum eWindowType {
+        eWindow_Login = 0,
+        eWindow_LookScreen = 1,
+        eWindow_Projecting = 2,
+        eWindow_MeetingShare = 3,
+        eWindow_PersonHome = 4,
+        eWindow_Setting = 5,
+        eWindow_GuestHome = 6, // the login window on its guest home page; never registered
+    };
+    Q_ENUM(eWindowType)
+
+    explicit DovWindowsManage(QObject* parent = nullptr);
+    ~DovWindowsManage() override;
+
+    // Without a factory no window can be made.
+    void setWindowFactory(std::unique_ptr<DovWindowFactory> factory);
+
+    // Deletes the registered windows, then makes every window anew (settings first, the
+    // login window last) and hides them all.
+    void init();
+    QWidget* showWindow(int type, QWidget* parent = nullptr);
+    void hideWindow(int type);
+    QWidget* window(int type) const;
+    // Makes, connects and registers the window of a type 0 to 5, not shown; null for any
+    // other type or when it cannot be made.
+    QWidget* createWindow(int type, QWidget* parent = nullptr);
+
+private slots:
+    void slot_onWindowDestroyed();
+
+private:
+    std::unique_ptr<DovWindowFactory> m_factory;
+    QMap<int, QPointer<QWidget>> m_windows;
+};
