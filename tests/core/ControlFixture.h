@@ -27,11 +27,19 @@ public:
     bool start();
     // The stores and the controller, made anew on the same files and secrets.
     void makeController();
+    // The meeting SDK's service is the same test server, and every request of a meeting's
+    // road is answered: temporary user, start and join (conference 80000001), report
+    // (report id "R1") and end.
+    bool serveMeetings();
 
     // "/dov/v1/<module>/<function>"
     static QString path(const char* module, const char* function);
     // The form items of a body, decoded, in their order.
     static Items decode(const QByteArray& body);
+
+    static const QString startPath;
+    static const QString joinPath;
+    static const QByteArray signedInTemporary;
 
     StoreFolder folder;
     TestHttpServer server;

@@ -40,13 +40,6 @@ QByteArray json(const QString& text)
     return text.toUtf8();
 }
 
-const QByteArray kSignedInTemporary = json(QStringLiteral(
-    R"({"respCode":"200","codeDesc":"success","token":"tk-tmp-7f6e",
-        "user":{"uid":"10001","phone":"","serviceId":"svc-10001","email":"",
-                "nickName":"游客10001","pic":"icon_01"},
-        "screen":{"shareUrl":"http://s/joinmeeting?id=20001","confId":"80000001",
-                  "screenName":"投影幕20001","screenPwd":""}})"));
-
 const QByteArray kSignedIn = json(QStringLiteral(
     R"({"respCode":"200","token":"tk-login-5d4c",
         "user":{"uid":10002,"phone":"13800000001","serviceId":"svc-10002","email":"a@b.c",
@@ -128,11 +121,11 @@ const QList<TypeCase>& typeCases()
          "tmpuser",
          [](DovControl& c) { c.loginTempUser(); },
          {{"uid", "9999"}},
-         kSignedInTemporary,
+         ControlFixture::signedInTemporary,
          {"LoginStateChanged 2", "tempUserSuccessed"},
          {"token=tk-tmp-7f6e", "uid=10001", "serviceId=svc-10001", "nickName=游客10001",
-          "meetingNickName=游客10001", "pic=icon_01", "confId=80000001", "screenName=投影幕20001",
-          "shareUrl=http://s/joinmeeting?id=20001"},
+          "phone=13800000001", "screenPwd=Sp-1", "meetingNickName=游客10001", "pic=icon_01",
+          "confId=80000001", "screenName=投影幕20001", "shareUrl=http://s/joinmeeting?id=20001"},
          "10003",
          {"LoginStateChanged 0", "DovError 3"},
          {"LoginStateChanged 0", "DovError 3"},
@@ -761,8 +754,8 @@ private slots:
         QTest::addColumn<int>("loginOutcome");
         QTest::addColumn<QString>("meetingPath"); // empty: no meeting request
         QTest::addColumn<QStringList>("expected");
-        const QString start = QStringLiteral("/api/v1/conference/startmeeting");
-        const QString join = QStringLiteral("/api/v1/conference/joinmeeting");
+        const QString start = ControlFixture::startPath;
+        const QString join = ControlFixture::joinPath;
         QTest::newRow("start, login answered")
             << false << int(Success) << start
             << QStringList{"ConferenceStateChanged 1", "LoginStateChanged 1", "LoginStateChanged 2",
@@ -793,20 +786,13 @@ private slots:
         QFETCH(QStringList, expected);
 
         // The meeting service is the same test server; it refuses every meeting.
-        QTemporaryDir dir;
-        QFile table(dir.filePath(QStringLiteral("paths.json")));
-        QVERIFY(table.open(QIODevice::WriteOnly));
-        table.write(json(QStringLiteral(R"({"Domain":{"Velnor":"%1"},"Version":{"Version1":"v1"},
-            "Module":{"Conference":"conference"},
-            "Function":{"StartMeeting":"startmeeting","JoinMeeting":"joinmeeting"}})")
-                             .arg(m_fixture->server.url(QStringLiteral("/api")).toString())));
-        table.close();
-        VokPaas::VokPaasSDK::instance()->setRestfulConfig(table.fileName());
-
+        QVERIFY(m_fixture->serveMeetings());
+        m_fixture->server.setReply(ControlFixture::startPath, 404, QByteArray());
+        m_fixture->server.setReply(ControlFixture::joinPath, 404, QByteArray());
         const QString tmpPath = ControlFixture::path("user", "tmpuser");
         TestHttpServer& server = m_fixture->server;
         if (loginOutcome == Success) {
-            server.setReply(tmpPath, 200, kSignedInTemporary);
+            server.setReply(tmpPath, 200, ControlFixture::signedInTemporary);
         } else if (loginOutcome == Refused) {
             server.setReply(tmpPath, 200, R"({"respCode":"10003","codeDesc":"no"})");
         } else if (loginOutcome == TimedOut) {
@@ -838,7 +824,7 @@ private slots:
         };
         // A start opens the own screen; a join the conference it was given.
         QCOMPARE(item("confId"), join ? QStringLiteral("80000077") : QStringLiteral("80000001"));
-        QCOMPARE(item("confPwd"), join ? QStringLiteral("Sp-9876") : QString());
+        QCOMPARE(item("confPwd"), join ? QStringLiteral("Sp-9876") : QStringLiteral("Sp-1"));
         QCOMPARE(item("uid"), QStringLiteral("10001"));
         QCOMPARE(item("nickName"), QStringLiteral("10001:游客10001:icon_01"));
         // The meeting service refuses the meeting: back to idle.

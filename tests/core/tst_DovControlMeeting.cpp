@@ -24,22 +24,9 @@ using Op = CallServerHarness::Op;
 
 namespace {
 
-const QString kStart = QStringLiteral("/api/v1/conference/startmeeting");
-const QString kJoin = QStringLiteral("/api/v1/conference/joinmeeting");
+const QString& kStart = ControlFixture::startPath;
+const QString& kJoin = ControlFixture::joinPath;
 const quint64 kConfId = 80000001;
-
-const QByteArray kSignedInTemporary = QStringLiteral(
-                                          R"({"respCode":"200","token":"tk-tmp-7f6e",
-        "user":{"uid":"10001","phone":"13800000001","serviceId":"svc-10001","email":"",
-                "nickName":"游客10001","pic":"icon_01"},
-        "screen":{"shareUrl":"http://s/joinmeeting?id=20001","confId":"80000001",
-                  "screenName":"投影幕20001","screenPwd":"Sp-1"}})")
-                                          .toUtf8();
-
-const QByteArray kMeetingOpened =
-    "{\"code\":\"200\",\"paasToken\":\"pt-1\",\"paasUid\":\"42\","
-    "\"conference\":{\"confId\":\"80000001\",\"mcAddr\":\"42949673035060\","
-    "\"relaymcAddr\":[\"10.0.0.1:5000\"],\"relayServer\":[\"relay-a\"]}}";
 
 // Records what reaches it on the media thread, and the projector it saw then.
 class RecordingSink : public DovFrameSink
@@ -155,33 +142,15 @@ private:
     }
 
     std::unique_ptr<ControlFixture> m_fixture;
-    QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
-
     void init()
     {
         CallServerHarness::reset();
         MedaloHarness::reset();
         m_fixture = std::make_unique<ControlFixture>();
         QVERIFY(m_fixture->start());
-        QFile table(m_dir.filePath(QStringLiteral("paths.json")));
-        QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        table.write(QStringLiteral(R"({"Domain":{"Velnor":"%1"},"Version":{"Version1":"v1"},
-            "Module":{"Conference":"conference"},
-            "Function":{"StartMeeting":"startmeeting","JoinMeeting":"joinmeeting"}})")
-                        .arg(server().url(QStringLiteral("/api")).toString())
-                        .toUtf8());
-        table.close();
-        VokPaas::VokPaasSDK::instance()->setRestfulConfig(table.fileName());
-        server().setReply(ControlFixture::path("user", "tmpuser"), 200, kSignedInTemporary);
-        server().setReply(kStart, 200, kMeetingOpened);
-        server().setReply(kJoin, 200, kMeetingOpened);
-        server().setReply(ControlFixture::path("screen", "reportmeeting"), 200,
-                          R"({"respCode":"200","token":"tk-r","screenReportId":"R1"})");
-        server().setReply(ControlFixture::path("screen", "end"), 200,
-                          R"({"respCode":"200","token":"tk-e"})");
+        QVERIFY(m_fixture->serveMeetings());
     }
 
     void cleanup()
