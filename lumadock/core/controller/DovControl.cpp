@@ -424,87 +424,95 @@ void DovControl::slot_restfulReplayTimeOUt(RestfulConfig::eFuncType type)
     emit signal_DovTimeout(type);
 }
 
+// Each failed answer takes back the flow that sent it, then reports the failure: by the
+// operation's own failure signal (for an answer with a respCode) and by signal_DovError.
 void DovControl::replyFailed(RestfulConfig::eFuncType type, bool isObject, const QString& code,
                              const QString& desc)
 {
+    abandonFlow(type);
+    if (isObject)
+        emitFailure(type, code, desc);
+    if (const eDovError error = failureError(type, isObject, code))
+        emit signal_DovError(error);
+}
+
+DovControl::eDovError DovControl::failureError(RestfulConfig::eFuncType type, bool isObject,
+                                               const QString& code)
+{
     switch (type) {
     case RestfulConfig::eFunc_Dov_TmpUser:
-        abandonFlow(type);
-        emit signal_DovError(eDovError_TmpUser);
-        break;
+        return eDovError_TmpUser;
     case RestfulConfig::eFunc_Dov_Register:
-        if (isObject)
-            emit signal_RegistUserFailed(code, desc);
-        emit signal_DovError(eDovError_Register);
-        break;
+        return eDovError_Register;
     case RestfulConfig::eFunc_Dov_Login:
-        abandonFlow(type);
-        if (isObject)
-            emit signal_loginFailed(code, desc);
-        emit signal_DovError(eDovError_Login);
-        break;
+        return eDovError_Login;
     case RestfulConfig::eFunc_Dov_SendCode:
-        if (isObject)
-            emit signal_getVerifyCodeFailed(code, desc);
-        emit signal_DovError(eDovError_VerifyCode);
-        break;
-    case RestfulConfig::eFunc_Dov_Logout:
-        break;
-    case RestfulConfig::eFunc_Dov_UserInfo:
-        if (isObject) {
-            emit signal_userInfoFailed(code, desc);
-            emit signal_DovError(eDovError_UserInfo);
-        }
-        break;
-    case RestfulConfig::eFunc_Dov_UpdateUser:
-        if (isObject) {
-            emit signal_updateUserInformationFailed(code, desc);
-            emit signal_DovError(eDovError_UpdateUser);
-        }
-        break;
-    case RestfulConfig::eFunc_Dov_Feedback:
-        if (isObject) {
-            emit signal_userFeedbackFailed(code, desc);
-            emit signal_DovError(eDovError_Feedback);
-        }
-        break;
-    case RestfulConfig::eFunc_Dov_UpdateToken:
-        if (isObject)
-            emit signal_updateTokenFailed(code, desc);
-        break;
+        return eDovError_VerifyCode;
     case RestfulConfig::eFunc_Dov_ResetPwd:
-        if (isObject)
-            emit signal_ResetPasswordFailed(desc);
-        emit signal_DovError(eDovError_ResetPassword);
-        break;
+        return eDovError_ResetPassword;
+    // These three report only an answer that carries a respCode.
+    case RestfulConfig::eFunc_Dov_UserInfo:
+        return isObject ? eDovError_UserInfo : eDovError(0);
+    case RestfulConfig::eFunc_Dov_UpdateUser:
+        return isObject ? eDovError_UpdateUser : eDovError(0);
+    case RestfulConfig::eFunc_Dov_Feedback:
+        return isObject ? eDovError_Feedback : eDovError(0);
     case RestfulConfig::eFunc_Dov_CheckVersion:
-        if (isObject)
-            emit signal_CheckVersionFailed(code, desc);
-        emit signal_DovError(eDovError_CheckVersion);
-        break;
+        return eDovError_CheckVersion;
     case RestfulConfig::eFunc_Dov_ReportMeeting:
-        abandonFlow(type);
-        emit signal_DovError(eDovError_ReportMeeting);
-        break;
+        return eDovError_ReportMeeting;
     case RestfulConfig::eFunc_Dov_ScreenUpdate:
-        if (isObject)
-            emit signal_updateScreenInformationFailed(code, desc);
-        emit signal_DovError(eDovError_ScreenUpdate);
-        break;
+        return eDovError_ScreenUpdate;
     case RestfulConfig::eFunc_Dov_ScreenInfo:
-        if (isObject)
-            emit signal_screenInfoFailed(code, desc);
-        emit signal_DovError(eDovError_ScreenInfo);
-        break;
+        return eDovError_ScreenInfo;
     case RestfulConfig::eFunc_Dov_ScreenEnd:
-        abandonFlow(type);
-        emit signal_DovError(eDovError_ScreenEnd);
-        break;
+        return eDovError_ScreenEnd;
     case RestfulConfig::eFunc_Dov_ScreenLinkInfo:
     case RestfulConfig::eFunc_Dov_ScreenConfId:
-        abandonFlow(type);
-        emit signal_DovError(isUnknownScreen(code) ? eDovError_ScreenNameNotExist
-                                                   : eDovError_ScreenConfId);
+        return isUnknownScreen(code) ? eDovError_ScreenNameNotExist : eDovError_ScreenConfId;
+    default:
+        return eDovError(0);
+    }
+}
+
+void DovControl::emitFailure(RestfulConfig::eFuncType type, const QString& code,
+                             const QString& desc)
+{
+    switch (type) {
+    case RestfulConfig::eFunc_Dov_Register:
+        emit signal_RegistUserFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_Login:
+        emit signal_loginFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_SendCode:
+        emit signal_getVerifyCodeFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_UserInfo:
+        emit signal_userInfoFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_UpdateUser:
+        emit signal_updateUserInformationFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_Feedback:
+        emit signal_userFeedbackFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_UpdateToken:
+        emit signal_updateTokenFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_ResetPwd:
+        emit signal_ResetPasswordFailed(desc);
+        break;
+    case RestfulConfig::eFunc_Dov_CheckVersion:
+        emit signal_CheckVersionFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_ScreenUpdate:
+        emit signal_updateScreenInformationFailed(code, desc);
+        break;
+    case RestfulConfig::eFunc_Dov_ScreenInfo:
+        emit signal_screenInfoFailed(code, desc);
+        break;
+    default:
         break;
     }
 }

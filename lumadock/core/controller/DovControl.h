@@ -296,6 +296,10 @@ private:
     // then hold its texts).
     void replyFailed(RestfulConfig::eFuncType type, bool isObject, const QString& code,
                      const QString& desc);
+    // The error code of a failed answer; 0 when the type reports none.
+    static eDovError failureError(RestfulConfig::eFuncType type, bool isObject,
+                                  const QString& code);
+    void emitFailure(RestfulConfig::eFuncType type, const QString& code, const QString& desc);
     // A request that failed or got no answer: the flow that sent it goes back.
     void abandonFlow(RestfulConfig::eFuncType type);
 
