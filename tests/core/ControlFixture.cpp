@@ -64,15 +64,15 @@ bool ControlFixture::serveMeetings()
     table.close();
     VokPaas::VokPaasSDK::instance()->setRestfulConfig(table.fileName());
     const QByteArray opened =
-        "{\"code\":\"200\",\"paasToken\":\"pt-1\",\"paasUid\":\"42\","
+        "{\"code\":\"200\",\"paasToken\":\"pt-77a1c3\",\"paasUid\":\"42\","
         "\"conference\":{\"confId\":\"80000001\",\"mcAddr\":\"42949673035060\","
         "\"relaymcAddr\":[\"10.0.0.1:5000\"],\"relayServer\":[\"relay-a\"]}}";
     server.setReply(path("user", "tmpuser"), 200, signedInTemporary);
     server.setReply(startPath, 200, opened);
     server.setReply(joinPath, 200, opened);
     server.setReply(path("screen", "reportmeeting"), 200,
-                    R"({"respCode":"200","token":"tk-r","screenReportId":"R1"})");
-    server.setReply(path("screen", "end"), 200, R"({"respCode":"200","token":"tk-e"})");
+                    R"({"respCode":"200","token":"tk-report-51f0","screenReportId":"R1"})");
+    server.setReply(path("screen", "end"), 200, R"({"respCode":"200","token":"tk-end-9a2c"})");
     return true;
 }
 

@@ -3,6 +3,7 @@
 // by a test server on loopback; and the meeting events' state machine, driven directly.
 #include "CallServerHarness.h"
 #include "ControlFixture.h"
+#include "LogCapture.h"
 #include "MedaloHarness.h"
 #include "MeetingCapture.h"
 #include "VokPaasSDKPrivate.h"
@@ -142,8 +143,25 @@ private:
     }
 
     std::unique_ptr<ControlFixture> m_fixture;
+    std::unique_ptr<LogCapture> m_log;
 
 private slots:
+    void initTestCase() { m_log = std::make_unique<LogCapture>(); }
+
+    // The tokens and watch passwords of every meeting stay out of the log.
+    void cleanupTestCase()
+    {
+        const QStringList lines = m_log->lines();
+        QVERIFY(lines.size() > 100);
+        for (const char* secret : {"tk-tmp-7f6e", "pt-77a1c3", "tk-report-51f0", "tk-end-9a2c",
+                                   "Sp-1\"", "=Sp-1", "nope"}) {
+            for (const QString& line : lines) {
+                if (line.contains(QLatin1String(secret)))
+                    QFAIL(qPrintable(QStringLiteral("secret in the log: %1").arg(line)));
+            }
+        }
+    }
+
     void init()
     {
         CallServerHarness::reset();
@@ -259,7 +277,7 @@ private slots:
             ControlFixture::path("screen", "end"));
         QCOMPARE(ends.size(), 1);
         QCOMPARE(ControlFixture::decode(ends.first().body),
-                 (ControlFixture::Items{{"screenReportId", "R1"}, {"token", "tk-r"}}));
+                 (ControlFixture::Items{{"screenReportId", "R1"}, {"token", "tk-report-51f0"}}));
         QCOMPARE(control().currentProjectorId(), 0);
         QCOMPARE(info->meetingNickName(), info->nickName());
         control().removeFrameSink(&sink);
