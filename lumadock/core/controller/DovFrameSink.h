@@ -5,11 +5,14 @@ class I420VideoFrame;
 }
 
 // A window that shows the projected screen registers one of these with the controller
-// (DovControl::addFrameSink) and removes it in its destructor (removeFrameSink). The two calls
-// below run on the media thread, synchronously, for every received frame: the planes and the frame
-// belong to the caller and are valid only during the call, so a sink copies what it keeps before it
-// returns, and reads no widget or meeting state that the GUI thread changes without a lock
-// (DovControl::currentProjectorId() is safe to read). A sink must not add or remove sinks from
+// (DovControl::addFrameSink) and removes it in its destructor (removeFrameSink).
+//
+// Both calls run on the media thread, synchronously, for every received frame. The planes
+// and the frame belong to the caller and are valid only during the call, so a sink copies
+// what it keeps before it returns. A sink reads no widget or meeting state that the GUI
+// thread changes without a lock; DovControl::currentProjectorId() is safe to read. The
+// first argument is what the meeting SDK passes first (the shared stream's flag); the
+// projecting terminal is currentProjectorId(). A sink must not add or remove sinks from
 // inside these calls.
 class DovFrameSink
 {
