@@ -82,7 +82,9 @@ void checkBody(FuzzInput& input)
             FUZZ_CHECK(equals >= 0, "every item has its \"=\"");
             const QByteArray key = QByteArray::fromPercentEncoding(item.left(equals));
             const QByteArray value = QByteArray::fromPercentEncoding(item.mid(equals + 1));
-            decoded.append({QString::fromUtf8(key), QString::fromUtf8(value)});
+            // With their sizes: a decoded text may hold a zero byte.
+            decoded.append({QString::fromUtf8(key.constData(), key.size()),
+                            QString::fromUtf8(value.constData(), value.size())});
         }
     }
     // Texts that are not valid UTF-8 come back with replacement characters on both sides.
