@@ -946,6 +946,11 @@ private slots:
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
             declared << QString::fromLatin1(meta.method(i).methodSignature());
         QCOMPARE(declared, expected);
+        // Every argument can cross threads in a queued connection.
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            for (const QByteArray& type : meta.method(i).parameterTypes())
+                QVERIFY2(QMetaType::type(type) != QMetaType::UnknownType, type.constData());
+        }
     }
 };
 
