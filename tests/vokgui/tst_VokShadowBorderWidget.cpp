@@ -68,6 +68,42 @@ private slots:
         QVERIFY2(alpha >= minAlpha && alpha <= maxAlpha, QByteArray::number(alpha).constData());
     }
 
+    // A window of its own keeps only its white frame, so nothing transparent covers the
+    // desktop without a compositing manager.
+    void windowMaskIsTheWhiteFrame_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("ownWindow");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("inWindow");
+
+        QTest::newRow("frame") << 2 << true << QPoint(200, 150) << true;
+        QTest::newRow("frame edge") << 2 << true << QPoint(7, 150) << true;
+        QTest::newRow("strip above the frame") << 2 << true << QPoint(200, 10) << false;
+        QTest::newRow("shadow") << 2 << true << QPoint(2, 150) << false;
+        QTest::newRow("round corner") << 2 << true << QPoint(6, 32) << false;
+        QTest::newRow("shade keeps the whole window") << 6 << true << QPoint(200, 10) << true;
+        QTest::newRow("inside another window") << 2 << false << QPoint(200, 10) << true;
+    }
+
+    void windowMaskIsTheWhiteFrame()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, ownWindow);
+        QFETCH(QPoint, point);
+        QFETCH(bool, inWindow);
+
+        QWidget parent;
+        auto* window = new VokShadowBorderWidget(ownWindow ? nullptr : &parent);
+        QScopedPointer<QWidget> owned(ownWindow ? window : nullptr);
+        window->setShadowType(VokShadowBorderWidget::eShadowTypes(type));
+        window->setCenterFrameFixSize(400, 300);
+        (ownWindow ? window : &parent)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRegion mask = window->mask();
+        QCOMPARE(mask.isEmpty() || mask.contains(point), inWindow);
+    }
+
     void shadeColourOverTheParent()
     {
         QWidget parent;

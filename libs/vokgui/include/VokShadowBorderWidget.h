@@ -7,7 +7,9 @@ class QFrame;
 class QLayout;
 
 // Frameless translucent window with a soft shadow around a white rounded centre frame,
-// which subclasses fill. Optionally dragged by any point of its surface.
+// which subclasses fill. Optionally dragged by any point of its surface. As a window of its
+// own with the shadow border only, its mask is the white frame, so no transparent part of
+// it covers the desktop where no compositing manager runs.
 class VokShadowBorderWidget : public QWidget
 {
     Q_OBJECT
@@ -32,12 +34,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void moveBy(const QPoint& globalPos);
+    void updateMask();
 
     QFrame* m_centerFrame = nullptr;
     QPoint m_lastPos;

@@ -74,7 +74,29 @@ void VokShadowBorderWidget::setBackGroundColr(const QColor& colour)
 void VokShadowBorderWidget::setShadowType(eShadowTypes type)
 {
     m_shadowType = type;
+    updateMask();
     update();
+}
+
+void VokShadowBorderWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+// The white frame as the window's mask: the shadow and the clear strip above the frame
+// would show black on a desktop without a compositing manager. A shade over the parent's
+// area and a widget inside another window keep no mask.
+void VokShadowBorderWidget::updateMask()
+{
+    if (!isWindow() || m_shadowType != ShadowBorder) {
+        clearMask();
+        return;
+    }
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(kSide, kTop, width() - 2 * kSide, height() - kTop - kSide), kRadius,
+                         kRadius);
+    setMask(QRegion(frame.toFillPolygon().toPolygon()));
 }
 
 void VokShadowBorderWidget::setWindowMoveEnable(bool enable)
