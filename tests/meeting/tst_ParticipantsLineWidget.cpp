@@ -127,6 +127,32 @@ private slots:
                  layers);
     }
 
+    void speakLevelShowsTheShareBarPicture_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("silent") << 0 << "00";
+        QTest::newRow("low") << 4500 << "01";
+        QTest::newRow("loud") << 18000 << "04";
+    }
+
+    void speakLevelShowsTheShareBarPicture()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, picture);
+        ParticipantsLineWidget strip;
+        strip.setRowCount(1);
+        strip.setMicState(0, VokPaas::eMicState_UnMuted, false);
+        strip.setRowSpeakLevel(0, level);
+        strip.setRowSpeakLevel(3, level);
+        QCOMPARE(layerLabel(strip.rowTile(0), ParticipantsWidget::VoiceLevelLayer)
+                     ->pixmap(Qt::ReturnByValue)
+                     .toImage(),
+                 QPixmap(QStringLiteral(":/image/image/meetingShare/share_attendee_mute_%1.png")
+                             .arg(picture))
+                     .toImage());
+    }
+
     void hostAndProjectorTags()
     {
         ParticipantsLineWidget strip;

@@ -1,5 +1,7 @@
 #include "ParticipantsLineWidget.h"
 
+#include "app/DovSingletonManage.h"
+
 #include <QListWidget>
 #include <QMovie>
 #include <QScrollBar>
@@ -198,6 +200,13 @@ void ParticipantsLineWidget::setRowBackground(int row, const QPixmap& picture)
 {
     if (ParticipantsWidget* tile = rowTile(row))
         tile->setLayerPixmap(ParticipantsWidget::BackgroundLayer, picture);
+}
+
+void ParticipantsLineWidget::setRowSpeakLevel(int row, int level)
+{
+    if (ParticipantsWidget* tile = rowTile(row))
+        tile->setLayerPixmap(ParticipantsWidget::VoiceLevelLayer,
+                             DovSingletonManage::pixmapForLevel(level, 0));
 }
 
 void ParticipantsLineWidget::setMicState(int row, VokPaas::eMicState state, bool busy)

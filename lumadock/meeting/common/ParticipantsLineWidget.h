@@ -40,6 +40,8 @@ public:
     void setRowProjectorTagFont(int row, const QFont& font);
     void setRowUserPicture(int row, const QPixmap& picture);
     void setRowBackground(int row, const QPixmap& picture);
+    // The share bar's picture for a voice level 0 to 18000.
+    void setRowSpeakLevel(int row, int level);
     // The microphone's look: no device, muted, or on; busy covers the last two.
     void setMicState(int row, VokPaas::eMicState state, bool busy);
     // 0 no device, 1 on and resting, 2 on and speaking (animated).
