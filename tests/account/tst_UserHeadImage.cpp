@@ -63,10 +63,12 @@ private slots:
         QCOMPARE(image.pixelColor(middle), stretchedAvatar(digits, side).pixelColor(middle));
     }
 
-    void sizeKindOneHasTheSameHeadsAsSizeKindZero()
+    void everyAvatarLoadsAndSizeKindOneMatchesSizeKindZero()
     {
         for (int number = 1; number <= 25; ++number) {
-            const QString key = QStringLiteral("icon_%1").arg(number, 2, 10, QLatin1Char('0'));
+            const QString digits = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+            QVERIFY(!stretchedAvatar(digits, 84).isNull());
+            const QString key = QStringLiteral("icon_") + digits;
             QCOMPARE(userHeadImage(key, 1).toImage(), userHeadImage(key, 0).toImage());
         }
     }

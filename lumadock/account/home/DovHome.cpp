@@ -23,12 +23,12 @@ DovWindowsManage* windows()
     return DovSingletonManage::instance()->windowsManage();
 }
 
-QString pictureButtonStyle(const char* normal, const char* hover)
-{
-    return QStringLiteral("QPushButton{border-image:url(:/image/image/%1);}\n"
-                          "QPushButton:hover{border-image:url(:/image/image/%2);}")
-        .arg(QLatin1String(normal), QLatin1String(hover));
-}
+const char* const kSeeOtherStyle =
+    "QPushButton{border-image:url(:/image/image/look-normal.png);}\n"
+    "QPushButton:hover{border-image:url(:/image/image/look-over.png);}";
+const char* const kITakeStyle =
+    "QPushButton{border-image:url(:/image/image/toprojector-normal.png);}\n"
+    "QPushButton:hover{border-image:url(:/image/image/toprojector-over.png);}";
 
 } // namespace
 
@@ -67,9 +67,8 @@ void DovHome::setupUi()
     setWindowTitle(tr("Lumadock"));
 
     addButton("btn_seeOther", QRect(138, 70, 106, 100))
-        ->setStyleSheet(pictureButtonStyle("look-normal.png", "look-over.png"));
-    addButton("btn_iTake", QRect(348, 70, 106, 100))
-        ->setStyleSheet(pictureButtonStyle("toprojector-normal.png", "toprojector-over.png"));
+        ->setStyleSheet(QLatin1String(kSeeOtherStyle));
+    addButton("btn_iTake", QRect(348, 70, 106, 100))->setStyleSheet(QLatin1String(kITakeStyle));
     addLabel("label_txt_seeOthers", QRect(140, 180, 101, 20), tr("see others"))
         ->setAlignment(Qt::AlignCenter);
     addLabel("label_textIwant", QRect(350, 180, 101, 21), tr("I want"))

@@ -23,11 +23,16 @@ const QString kScrollBarStyle = QStringLiteral(
     "}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ height:0px; "
     "width:0px;margin-left:4px; margin-right:7px; }");
 
-const QString kPictures = QStringLiteral(":/image/image/meetingShare/");
+const char* const kNoDevice = ":/image/image/meetingShare/share_unfindmike_normal.png";
+const char* const kMuted = ":/image/image/meetingShare/share_attendee_remove_normal.png";
+const char* const kBusy = ":/image/image/meetingShare/share_busy_hover.png";
+const char* const kMicrophoneOn = ":/image/image/meetingShare/share_attendee_mute_normal.png";
+const char* const kHostRing = ":/image/image/meetingShare/shaer_host_outer.png";
+const char* const kSpeaking = ":/image/image/meetingShare/share_speech_naomal.gif";
 
-QPixmap sharePicture(const char* name)
+QPixmap sharePicture(const char* path)
 {
-    return QPixmap(kPictures + QLatin1String(name));
+    return QPixmap(QLatin1String(path));
 }
 
 } // namespace
@@ -136,8 +141,7 @@ void ParticipantsLineWidget::setRowMaster(int row, bool master)
     tile->setLayerVisible(ParticipantsWidget::HostRingLayer, master);
     tile->setLayerVisible(ParticipantsWidget::HostTagLayer, master);
     if (master) {
-        tile->setLayerPixmap(ParticipantsWidget::HostRingLayer,
-                             sharePicture("shaer_host_outer.png"));
+        tile->setLayerPixmap(ParticipantsWidget::HostRingLayer, sharePicture(kHostRing));
         tile->setLayerText(ParticipantsWidget::HostTagLayer, tr("(主持人)"));
     }
 }
@@ -220,15 +224,15 @@ void ParticipantsLineWidget::setMicState(int row, VokPaas::eMicState state, bool
     switch (state) {
     case VokPaas::eMicState_NoExist:
         shown = ParticipantsWidget::StatusIconLayer;
-        picture = sharePicture("share_unfindmike_normal.png");
+        picture = sharePicture(kNoDevice);
         break;
     case VokPaas::eMicState_Muted:
         shown = busy ? ParticipantsWidget::StatusIconLayer : ParticipantsWidget::MicStateLayer;
-        picture = sharePicture(busy ? "share_busy_hover.png" : "share_attendee_remove_normal.png");
+        picture = sharePicture(busy ? kBusy : kMuted);
         break;
     case VokPaas::eMicState_UnMuted:
         shown = busy ? ParticipantsWidget::StatusIconLayer : ParticipantsWidget::VoiceLevelLayer;
-        picture = sharePicture(busy ? "share_busy_hover.png" : "share_attendee_mute_normal.png");
+        picture = sharePicture(busy ? kBusy : kMicrophoneOn);
         break;
     default:
         return;
@@ -248,8 +252,7 @@ void ParticipantsLineWidget::setRowSpeaking(int row, int state)
     case 0:
         tile->setLayerVisible(ParticipantsWidget::VoiceLevelLayer, false);
         tile->setLayerVisible(ParticipantsWidget::MicStateLayer, true);
-        tile->setLayerPixmap(ParticipantsWidget::MicStateLayer,
-                             sharePicture("share_unfindmike_normal.png"));
+        tile->setLayerPixmap(ParticipantsWidget::MicStateLayer, sharePicture(kNoDevice));
         break;
     case 1:
     case 2:
@@ -257,11 +260,10 @@ void ParticipantsLineWidget::setRowSpeaking(int row, int state)
         tile->setLayerVisible(ParticipantsWidget::MicStateLayer, false);
         tile->setLayerVisible(ParticipantsWidget::StatusIconLayer, false);
         if (state == 1)
-            tile->setLayerPixmap(ParticipantsWidget::VoiceLevelLayer,
-                                 sharePicture("share_attendee_mute_normal.png"));
+            tile->setLayerPixmap(ParticipantsWidget::VoiceLevelLayer, sharePicture(kMicrophoneOn));
         else // the layer owns the animation and deletes it when replaced
             tile->setLayerMovie(ParticipantsWidget::VoiceLevelLayer,
-                                new QMovie(kPictures + QStringLiteral("share_speech_naomal.gif")));
+                                new QMovie(QLatin1String(kSpeaking)));
         break;
     default:
         break;
