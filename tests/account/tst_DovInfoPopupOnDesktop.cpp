@@ -1,8 +1,8 @@
+#include "DesktopProbe.h"
 #include "common/DovInfoPopupWidget.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QScreen>
 #include <QtTest>
 
 // A prompt over another window on an X server that runs no compositing manager: around
@@ -14,13 +14,7 @@ class tst_DovInfoPopupOnDesktop : public QObject
 private slots:
     void onlyTheBoxCoversTheDesktop()
     {
-        QWidget beneath;
-        beneath.setWindowFlags(Qt::FramelessWindowHint);
-        beneath.setAutoFillBackground(true);
-        QPalette green;
-        green.setColor(QPalette::Window, Qt::green);
-        beneath.setPalette(green);
-        beneath.setGeometry(50, 50, 600, 500);
+        GreenWindow beneath(QRect(50, 50, 600, 500));
         beneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
@@ -29,16 +23,11 @@ private slots:
         popup.show();
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
 
-        auto pixel = [](const QPoint& point) {
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(0, point.x(), point.y(), 1, 1)
-                .toImage()
-                .pixelColor(0, 0);
-        };
         const QPoint box = popup.pos() + popup.centerFrame()->pos();
-        QTRY_COMPARE(pixel(popup.pos() + QPoint(200, 10)), QColor(Qt::green)); // above the box
-        QTRY_COMPARE(pixel(box + QPoint(-3, 100)), QColor(Qt::green));         // its shadow
-        QTRY_COMPARE(pixel(box + QPoint(40, 100)), QColor(Qt::white));         // the panel
+        QTRY_COMPARE(screenPixel(popup.pos() + QPoint(200, 10)),
+                     QColor(Qt::green));                                     // above the box
+        QTRY_COMPARE(screenPixel(box + QPoint(-3, 100)), QColor(Qt::green)); // its shadow
+        QTRY_COMPARE(screenPixel(box + QPoint(40, 100)), QColor(Qt::white)); // the panel
         QCOMPARE(QApplication::topLevelAt(popup.pos() + QPoint(200, 10)), &beneath);
     }
 };

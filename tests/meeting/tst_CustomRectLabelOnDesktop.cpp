@@ -1,7 +1,8 @@
 #include "common/CustomRectLabel.h"
 
+#include "DesktopProbe.h"
+
 #include <QApplication>
-#include <QScreen>
 #include <QtTest>
 
 // The frame over another window on an X server that runs no compositing manager: the
@@ -13,13 +14,7 @@ class tst_CustomRectLabelOnDesktop : public QObject
 private slots:
     void desktopStaysVisibleAndClickableInside()
     {
-        QWidget beneath;
-        beneath.setWindowFlags(Qt::FramelessWindowHint);
-        beneath.setAutoFillBackground(true);
-        QPalette green;
-        green.setColor(QPalette::Window, Qt::green);
-        beneath.setPalette(green);
-        beneath.setGeometry(100, 100, 400, 300);
+        GreenWindow beneath(QRect(100, 100, 400, 300));
         beneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
@@ -33,14 +28,8 @@ private slots:
         QTRY_COMPARE(QApplication::topLevelAt(inside), &beneath);
         QTRY_COMPARE(QApplication::topLevelAt(onRing), static_cast<QWidget*>(&frame));
 
-        auto pixel = [](const QPoint& point) {
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(0, point.x(), point.y(), 1, 1)
-                .toImage()
-                .pixelColor(0, 0);
-        };
-        QTRY_COMPARE(pixel(inside), QColor(Qt::green));
-        QTRY_COMPARE(pixel(onRing), QColor(239, 129, 46));
+        QTRY_COMPARE(screenPixel(inside), QColor(Qt::green));
+        QTRY_COMPARE(screenPixel(onRing), QColor(239, 129, 46));
     }
 };
 

@@ -78,19 +78,21 @@ void DovInfoPanel::setupUi()
     setLayout(panelLayout);
     panelLayout->addItem(verticalSpacer());
 
-    auto* endLayout = newLayout<QVBoxLayout>("endConferenceInfoLayout", 0);
-    endLayout->setContentsMargins(30, 0, 0, 0);
+    // A choice of the end-or-leave layout: its title over its explanation.
+    auto addChoice = [this, panelLayout](const char* layoutName) {
+        auto* layout = newLayout<QVBoxLayout>(layoutName, 0);
+        layout->setContentsMargins(30, 0, 0, 0);
+        panelLayout->addLayout(layout);
+        return layout;
+    };
+    QVBoxLayout* endLayout = addChoice("endConferenceInfoLayout");
     m_stopShareTitle = addLabel(endLayout, "stopShareTitle", tr("结束投影"));
     m_stopShareInfo = addLabel(endLayout, "stopShareInfo",
                                tr("结束此次投影活动，同时将其他人请出投影室"));
-    panelLayout->addLayout(endLayout);
-
-    auto* leaveLayout = newLayout<QVBoxLayout>("verticalLayout_2", 0);
-    leaveLayout->setContentsMargins(30, 0, 0, 0);
+    QVBoxLayout* leaveLayout = addChoice("verticalLayout_2");
     m_leaveTitle = addLabel(leaveLayout, "leaveTitle", tr("暂时离开"));
     m_leaveInfo = addLabel(leaveLayout, "leaveInfo",
                            tr("不结束此次投影活动，您稍后可以通过点击“我要投影”回来。"));
-    panelLayout->addLayout(leaveLayout);
 
     m_inputLayout = newLayout<QVBoxLayout>("inputLayout", 10);
     m_inputTopSpacer = verticalSpacer();
