@@ -163,6 +163,19 @@ private slots:
         QVERIFY(renderWidget(view)->isHidden());
     }
 
+    // The picture frame paints what its style sheet gives it.
+    void pictureFrameTakesItsStyleSheet()
+    {
+        ProjectScreenWidget view;
+        view.setStyleSheet(QStringLiteral(
+            "QWidget#ConferenceScreenWidget{background-color:#123456;border:2px solid #ef812e;}"));
+        showAt(view, QPoint(0, 0), QSize(1000, 414));
+        QWidget* frame = view.findChild<QWidget*>(QStringLiteral("ConferenceScreenWidget"));
+        const QImage shown = frame->grab().toImage();
+        QCOMPARE(shown.pixelColor(10, shown.height() / 2), QColor("#123456"));
+        QCOMPARE(shown.pixelColor(0, shown.height() / 2), QColor("#ef812e"));
+    }
+
     void smallViewGreysTheScreenName()
     {
         ProjectScreenWidget view;
