@@ -1,0 +1,34 @@
+#include "DovWindowFactory.h"
+
+#include <QMap>
+#include <QWidget>
+
+namespace {
+
+using Maker = QWidget* (*)(QWidget* parent);
+
+template <class Window> QWidget* make(QWidget* parent)
+{
+    return new Window(parent);
+}
+
+// One line per window type, {type, &make<WindowClass>}, with the window's header included
+// above.
+const QMap<int, Maker>& makers()
+{
+    static const QMap<int, Maker> table{};
+    return table;
+}
+
+} // namespace
+
+QWidget* DovWindowFactory::create(int type, QWidget* parent)
+{
+    const Maker maker = makers().value(type);
+    return maker ? maker(parent) : nullptr;
+}
+
+bool DovWindowFactory::canCreate(int type)
+{
+    return makers().contains(type);
+}
