@@ -1,6 +1,18 @@
 #include "DovStartup.h"
 
+#include "DovProgramWindowFactory.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "command/DovCmdManager.h"
+#include "command/DovSingleApp.h"
+#include "controller/DovControl.h"
+#include "net/DovNetTest.h"
+#include "update/DovAutoUpdate.h"
+#include "update/DovUpdateSingleton.h"
+
 #include "FontSubstitution.h"
+#include "VokParameter.h"
 #include "VokReadQssFile.h"
 
 #include <QApplication>
@@ -8,10 +20,72 @@
 #include <QLocale>
 #include <QTranslator>
 
+void DovStartup::start(QApplication& app, QTranslator& translator, int argc, char** argv)
+{
+    createCore();
+    readSwitches(argc, argv);
+    installLanguageAndLook(app, translator);
+    createWindows();
+    createCommandHandlers();
+    handleCommandLine(argc, argv);
+    startServices();
+}
+
+void DovStartup::createCore()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    qRegisterMetaType<DovNetTest::eNETERROR>("DovNetTest::eNETERROR");
+    DovSingletonManage::instance();
+}
+
+void DovStartup::readSwitches(int argc, char** argv)
+{
+    DovSingletonManage* core = DovSingletonManage::instance();
+    core->parameter()->dealCommandLine(argc, argv);
+    core->control()->initVersion();
+}
+
+void DovStartup::installLanguageAndLook(QApplication& app, QTranslator& translator)
+{
+    installTranslation(translator, QLocale::system());
+    installLook(app);
+}
+
+void DovStartup::createWindows()
+{
+    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    windows->setWindowFactory(std::make_unique<DovProgramWindowFactory>());
+    windows->init();
+}
+
+void DovStartup::createCommandHandlers()
+{
+    DovCmdManager::instance();
+    // Join by link: DovLinkMeeting::instance(); belongs here, so that it hears the links
+    // parsed next.
+}
+
+void DovStartup::handleCommandLine(int argc, char** argv)
+{
+    if (argc < 2)
+        return;
+    DovSingleApp::dispatch(DovSingleApp::commandLineText(argc, argv));
+}
+
+void DovStartup::startServices()
+{
+    DovSingletonManage* core = DovSingletonManage::instance();
+    core->control()->ensureLogin();
+    DovUpdateSingleton::instance()->autoUpdate()->checkVersion();
+    core->windowsManage()->showWindow(DovWindowsManage::eWindow_Login);
+    core->netTest()->start();
+}
+
 QString DovStartup::translationFile(const QLocale& locale)
 {
-    return locale.language() == QLocale::English ? QStringLiteral(":/translations/lumadock_en.qm")
-                                                 : QStringLiteral(":/translations/lumadock_zh.qm");
+    return locale.language() == QLocale::English
+               ? QStringLiteral(":/translations/lumadock_en.qm")
+               : QStringLiteral(":/translations/lumadock_zh.qm");
 }
 
 bool DovStartup::installTranslation(QTranslator& translator, const QLocale& locale)

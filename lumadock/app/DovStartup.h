@@ -6,12 +6,31 @@ class QApplication;
 class QLocale;
 class QTranslator;
 
-// The program's start-up after the application object exists, in steps that each finish
-// before the next; start() runs them in order. The steps are apart so that what each
+// The program's start-up once the application object exists, in steps that each finish
+// before the next; start() runs them in order. The steps are apart so that what each one
 // leaves behind can be checked.
 class DovStartup
 {
 public:
+    static void start(QApplication& app, QTranslator& translator, int argc, char** argv);
+
+    // The version "1.0.0", the network test's signal type, and every core object.
+    static void createCore();
+    // The old single-letter switches, and the version recorded in Version.ini.
+    static void readSwitches(int argc, char** argv);
+    // The system language's translation, the window icon, the fonts the windows name and
+    // the style sheets.
+    static void installLanguageAndLook(QApplication& app, QTranslator& translator);
+    // Every top-level window the program has, made hidden.
+    static void createWindows();
+    // The handlers of command options and meeting links, before anything is parsed.
+    static void createCommandHandlers();
+    // The command line as a command option, else as a meeting link; nothing without
+    // arguments.
+    static void handleCommandLine(int argc, char** argv);
+    // The login, the update check, the login window and the network test.
+    static void startServices();
+
     // The translation a system language gets: English the English one, every other
     // language the Chinese one.
     static QString translationFile(const QLocale& locale);

@@ -7,6 +7,7 @@
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
+#include "net/DovNetTest.h"
 #include "system/InMemorySecretStore.h"
 
 #include "VokCheckInput.h"
@@ -30,7 +31,7 @@ private slots:
         const QObjectList expected{manage->windowsManage(), manage->meetingControl(),
                                    manage->configManage(),  manage->control(),
                                    manage->parameter(),     manage->checkInput(),
-                                   manage->sqlite()};
+                                   manage->sqlite(),        manage->netTest()};
         QVERIFY(!expected.contains(nullptr));
         QCOMPARE(manage->children(), expected);
         // The windows are made by the program later; the registry is empty until then.
@@ -40,6 +41,8 @@ private slots:
         // The saved passwords live in the store given before the first instance.
         QTRY_VERIFY(manage->configManage()->userConfig()->secretsLoaded());
         QVERIFY(QFileInfo(DovSqlite::defaultFilePath()).exists());
+        // The network test waits for the program to start it.
+        QVERIFY(!manage->netTest()->isRunning());
     }
 
     void pixmapForLevel_data()

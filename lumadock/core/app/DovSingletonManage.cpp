@@ -5,6 +5,7 @@
 #include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
+#include "net/DovNetTest.h"
 
 #include "VokCheckInput.h"
 #include "VokParameter.h"
@@ -73,6 +74,7 @@ DovSingletonManage::DovSingletonManage()
     , m_parameter(new VokParameter(this))
     , m_checkInput(new VokCheckInput(this))
     , m_sqlite(new DovSqlite(this))
+    , m_netTest(new DovNetTest(this))
 {
     m_control->setParameter(m_parameter);
     m_control->setScreenHistory(m_sqlite);
@@ -111,6 +113,11 @@ VokCheckInput* DovSingletonManage::checkInput() const
 DovSqlite* DovSingletonManage::sqlite() const
 {
     return m_sqlite;
+}
+
+DovNetTest* DovSingletonManage::netTest() const
+{
+    return m_netTest;
 }
 
 QPixmap DovSingletonManage::pixmapForLevel(int level, int kind)

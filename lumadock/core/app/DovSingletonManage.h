@@ -9,6 +9,7 @@
 
 class ConfigManage;
 class DovControl;
+class DovNetTest;
 class DovSqlite;
 class DovWindowsManage;
 class MeetingControlManage;
@@ -18,7 +19,8 @@ class VokParameter;
 
 // Owns the program's core objects for the whole run and hands them out. The first
 // instance() creates them, in this order: window manager, meeting controls, configuration,
-// controller, command-line parameters, input checker, screen history.
+// controller, command-line parameters, input checker, screen history, network test (not
+// started: the program starts it).
 class DovSingletonManage : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ public:
     VokParameter* parameter() const;
     VokCheckInput* checkInput() const;
     DovSqlite* sqlite() const;
+    DovNetTest* netTest() const;
 
     // The picture for a voice level 0 to 18000: kind 0 the five share-bar pictures, kind 1
     // the seven microphone pictures (a null picture for silence); any other kind, null.
@@ -61,5 +64,5 @@ private:
     VokParameter* m_parameter;
     VokCheckInput* m_checkInput;
     DovSqlite* m_sqlite;
-    // The network test joins with the program's start-up.
+    DovNetTest* m_netTest;
 };

@@ -1,0 +1,27 @@
+#include "DovStartup.h"
+
+#include "app/DovSingletonManage.h"
+#include "command/DovSingleApp.h"
+#include "crash/DovCrashHandler.h"
+#include "net/DovNetTest.h"
+
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("lumadock"));
+    DovCrashHandler::install(DovCrashHandler::defaultFolder());
+
+    // A later start hands its arguments to the running instance and ends here.
+    DovSingleApp app(QCoreApplication::applicationName(), argc, argv);
+    if (app.isRunning())
+        return 0;
+
+    QTranslator translator;
+    DovStartup::start(app, translator, argc, argv);
+    const int result = app.exec();
+
+    // The network test runs on the one thread the program starts itself; it ends with it.
+    DovSingletonManage::instance()->netTest()->stop();
+    return result;
+}

@@ -1,0 +1,104 @@
+#include "command/DovCmdManager.h"
+
+#include "app/DovSingletonManage.h"
+#include "controller/DovControl.h"
+
+#include "VokLogManage.h"
+#include "VokOptions.h"
+
+#include <QStringList>
+
+namespace {
+
+enum eCommand {
+    eCommand_Login = 1,
+    eCommand_JoinMeeting = 2,
+    eCommand_StartMeeting = 3,
+    eCommand_QuitMeeting = 4,
+    eCommand_EndMeeting = 5,
+    eCommand_TimerQuit = 6,
+};
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+void logInfo(const char* text)
+{
+    Vok::VokLogManage::instance()->info(QString::fromLatin1(text));
+}
+
+} // namespace
+
+DovCmdManager* DovCmdManager::instance()
+{
+    // Made once, on the thread of the first call, and kept for the whole run.
+    static DovCmdManager* const manager = new DovCmdManager;
+    return manager;
+}
+
+DovCmdManager::DovCmdManager()
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &DovCmdManager::slot_onTimerout);
+    connect(VokOptions::instance(), &VokOptions::signal_optionRecieved, this,
+            &DovCmdManager::slot_onReceivedOption);
+}
+
+bool DovCmdManager::isLeaveTimed() const
+{
+    return m_timer.isActive();
+}
+
+void DovCmdManager::slot_onReceivedOption(const VokOption& option)
+{
+    if (option.optionType() != eOption_Cmd)
+        return;
+    const QStringList values = option.value().toStringList();
+    const QString first = values.value(0);
+    const QString second = values.value(1);
+    DovControl* const controller = control();
+    const bool idle = controller->conferenceState() == DovControl::eConference_Idle;
+    const bool inMeeting = controller->conferenceState() == DovControl::eConference_In;
+
+    switch (option.id()) {
+    case eCommand_Login:
+        logInfo("Receive cmdOption:login");
+        if (idle && controller->loginState() == DovControl::eLogin_None)
+            controller->login(first, second);
+        break;
+    case eCommand_JoinMeeting:
+        logInfo("Receive cmdOption:joinmeeting");
+        if (idle)
+            controller->joinConference(first, second);
+        break;
+    case eCommand_StartMeeting:
+        logInfo("Receive cmdOption:startmeeting");
+        if (idle)
+            controller->startMeeting();
+        break;
+    case eCommand_QuitMeeting:
+        logInfo("Receive cmdOption:leavemeeting");
+        if (inMeeting)
+            controller->leaveConference();
+        break;
+    case eCommand_EndMeeting:
+        logInfo("Receive cmdOption:endmeeting");
+        if (inMeeting)
+            controller->endConference();
+        break;
+    case eCommand_TimerQuit:
+        logInfo("Receive cmdOption:timerquit");
+        if (inMeeting && !m_timer.isActive())
+            m_timer.start(qMax(0, first.toInt()));
+        break;
+    default:
+        break;
+    }
+}
+
+void DovCmdManager::slot_onTimerout()
+{
+    control()->leaveConference();
+}

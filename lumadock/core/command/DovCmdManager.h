@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class VokOption;
+
+// Turns the program's command options into controller calls, each only in the state it
+// makes sense in: log in (idle and logged out), join or start a meeting (idle), leave or
+// end it (in a meeting), leave after a delay (in a meeting, one delay at a time; a delay
+// that is no number or below 0 leaves at the next turn of the event loop). The
+// options come from the option table's announcement; meeting links are left to their own
+// handler.
+class DovCmdManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The first call loads the option table and connects to it.
+    static DovCmdManager* instance();
+
+    DovCmdManager(const DovCmdManager&) = delete;
+    DovCmdManager& operator=(const DovCmdManager&) = delete;
+
+    // Whether a timed leave is waiting.
+    bool isLeaveTimed() const;
+
+private slots:
+    void slot_onReceivedOption(const VokOption& option);
+    void slot_onTimerout();
+
+private:
+    DovCmdManager();
+
+    QTimer m_timer;
+};

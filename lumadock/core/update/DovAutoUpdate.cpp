@@ -1,0 +1,114 @@
+#include "update/DovAutoUpdate.h"
+
+#include "app/DovSingletonManage.h"
+#include "config/ConfigManage.h"
+#include "config/VersionConfig.h"
+#include "controller/DovControl.h"
+#include "controller/VersionInfo.h"
+
+#include "VokLogManage.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+
+DovAutoUpdate::Starter& starter()
+{
+    static DovAutoUpdate::Starter start = [](const QString& program, const QStringList& args) {
+        return QProcess::startDetached(program, args);
+    };
+    return start;
+}
+
+VersionConfig* versionConfig()
+{
+    return DovSingletonManage::instance()->configManage()->versionConfig();
+}
+
+} // namespace
+
+DovAutoUpdate::DovAutoUpdate(QObject* parent)
+    : QObject(parent)
+{
+    connect(DovSingletonManage::instance()->control(), &DovControl::signal_CheckVersionSuccess, this,
+            &DovAutoUpdate::slot_CheckVersionSuccess);
+}
+
+void DovAutoUpdate::checkVersion()
+{
+    DovSingletonManage::instance()->control()->checkVersion(versionConfig()->currentVersion(),
+                                                             QStringLiteral("windows"));
+}
+
+QString DovAutoUpdate::updaterPath()
+{
+    return QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath()
+           + QStringLiteral("/Pentrel");
+}
+
+void DovAutoUpdate::setStarter(Starter start)
+{
+    starter() = std::move(start);
+}
+
+bool DovAutoUpdate::startUpdater(const QStringList& args)
+{
+    const QString program = updaterPath();
+    if (starter()(program, args))
+        return true;
+    Vok::VokLogManage::instance()->warn(
+        QStringLiteral("DovAutoUpdate::startUpdater cannot start %1").arg(program));
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("软件更新"),
+                                QStringLiteral("无法启动更新程序：%1").arg(program),
+                                QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("updaterStartFailed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return false;
+}
+
+bool DovAutoUpdate::isNewer(const QString& offered, bool compareAll) const
+{
+    const QStringList current = versionConfig()->currentVersion().split(QLatin1Char('.'));
+    const QStringList next = offered.split(QLatin1Char('.'));
+    int count = qMin(current.size(), next.size());
+    if (!compareAll)
+        count = qMin(count, 2);
+    for (int i = 0; i < count; ++i) {
+        const int mine = current.at(i).toInt();
+        const int theirs = next.at(i).toInt();
+        if (theirs != mine)
+            return theirs > mine;
+    }
+    return false;
+}
+
+bool DovAutoUpdate::isIgnored(const QString& offered) const
+{
+    return offered == versionConfig()->ignoreVersion();
+}
+
+void DovAutoUpdate::slot_CheckVersionSuccess(const VersionInfo& info)
+{
+    QStringList args {QStringLiteral("-configfile  %1").arg(versionConfig()->configFilePath()),
+                      QStringLiteral("-auto")};
+    const QString offered = info.versionNum();
+    Vok::VokLogManage::instance()->debug(QStringLiteral("UpdateVersion %1").arg(offered));
+    Vok::VokLogManage::instance()->debug(
+        QStringLiteral("CurrentVersion %1").arg(versionConfig()->currentVersion()));
+
+    if (info.isForce() == QLatin1String("1")) {
+        if (!isNewer(offered, true))
+            return;
+        args << QStringLiteral("-forceupdate");
+        // The program ends only for an updater that runs.
+        if (startUpdater(args))
+            QCoreApplication::exit(0);
+        return;
+    }
+    if (isNewer(offered, false) && !isIgnored(offered))
+        startUpdater(args);
+}

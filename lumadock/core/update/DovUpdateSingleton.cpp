@@ -1,0 +1,19 @@
+#include "update/DovUpdateSingleton.h"
+
+#include "update/DovAutoUpdate.h"
+
+DovUpdateSingleton* DovUpdateSingleton::instance()
+{
+    static DovUpdateSingleton* const singleton = new DovUpdateSingleton;
+    return singleton;
+}
+
+DovUpdateSingleton::DovUpdateSingleton()
+    : m_autoUpdate(new DovAutoUpdate(this))
+{
+}
+
+DovAutoUpdate* DovUpdateSingleton::autoUpdate() const
+{
+    return m_autoUpdate;
+}

@@ -1,0 +1,106 @@
+#include "DovProgramWindowFactory.h"
+#include "ProgramProfile.h"
+#include "ShownWindows.h"
+
+#include <QtTest>
+
+// The real program as a user starts it: a first start that stays, later starts that hand
+// their arguments over and end, and "forcequit" that ends the first.
+class tst_ProgramProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void firstStartShowsTheLoginWindow();
+    void laterStartHandsOverAndEnds_data();
+    void laterStartHandsOverAndEnds();
+    void forceQuitEndsTheProgramWithZero();
+
+private:
+    // Everything the first start has logged so far.
+    QString firstLog();
+    // Starts the program again with the arguments and waits for it to end.
+    void startAgain(const QStringList& arguments);
+
+    ProgramProfile m_profile;
+    std::unique_ptr<QProcess> m_first;
+    QByteArray m_firstLog;
+};
+
+void tst_ProgramProcess::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_profile.prepare(&error), qPrintable(error));
+    m_first = m_profile.start("lumadock");
+    QVERIFY2(m_first->waitForStarted(), qPrintable(m_first->errorString()));
+    // The first start listens for later ones from early on.
+    const QString socket = m_profile.environment().value("XDG_RUNTIME_DIR") + "/lumadock";
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 60000);
+}
+
+void tst_ProgramProcess::cleanupTestCase()
+{
+    if (m_first && m_first->state() != QProcess::NotRunning) {
+        m_first->kill();
+        m_first->waitForFinished();
+    }
+}
+
+QString tst_ProgramProcess::firstLog()
+{
+    m_firstLog += m_first->readAllStandardError();
+    return QString::fromLocal8Bit(m_firstLog);
+}
+
+void tst_ProgramProcess::startAgain(const QStringList& arguments)
+{
+    const std::unique_ptr<QProcess> later = m_profile.start("lumadock", arguments);
+    QVERIFY(later->waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(later->state(), QProcess::NotRunning, 60000);
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later->exitCode(), 0);
+    ShownWindows windows;
+    QCOMPARE(windows.count(later->processId()), 0);
+}
+
+void tst_ProgramProcess::firstStartShowsTheLoginWindow()
+{
+    // Turned on by the login window: the program shows it first.
+    if (!DovProgramWindowFactory::canCreate(0))
+        QSKIP("the program has no login window yet (window type 0 is not in DovProgramWindowFactory)");
+    ShownWindows windows;
+    QVERIFY(windows.isConnected());
+    QTRY_COMPARE_WITH_TIMEOUT(windows.count(m_first->processId()), 1, 60000);
+}
+
+void tst_ProgramProcess::laterStartHandsOverAndEnds_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("meeting link") << QStringList{"lumadock://127.0.0.1/joinmeeting?id=20001"}
+                                  << "The value is: lumadock://127.0.0.1/joinmeeting?id=20001";
+    QTest::newRow("command") << QStringList{"-quitmeeting"} << "Receive cmdOption:leavemeeting";
+}
+
+void tst_ProgramProcess::laterStartHandsOverAndEnds()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, logged);
+    startAgain(arguments);
+    QTRY_VERIFY2_WITH_TIMEOUT(firstLog().contains(logged), qPrintable(firstLog()), 60000);
+    QCOMPARE(m_first->state(), QProcess::Running);
+}
+
+void tst_ProgramProcess::forceQuitEndsTheProgramWithZero()
+{
+    startAgain({"forcequit"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_first->state(), QProcess::NotRunning, 60000);
+    QVERIFY2(m_first->exitStatus() == QProcess::NormalExit, qPrintable(firstLog()));
+    QCOMPARE(m_first->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_ProgramProcess)
+#include "tst_ProgramProcess.moc"
