@@ -7,8 +7,7 @@ namespace {
 
 using Maker = QWidget* (*)(QWidget* parent);
 
-template<class Window>
-QWidget* make(QWidget* parent)
+template <class Window> QWidget* make(QWidget* parent)
 {
     return new Window(parent);
 }
@@ -17,7 +16,7 @@ QWidget* make(QWidget* parent)
 // above.
 const QMap<int, Maker>& makers()
 {
-    static const QMap<int, Maker> table {};
+    static const QMap<int, Maker> table{};
     return table;
 }
 

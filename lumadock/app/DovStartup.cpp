@@ -83,9 +83,8 @@ void DovStartup::startServices()
 
 QString DovStartup::translationFile(const QLocale& locale)
 {
-    return locale.language() == QLocale::English
-               ? QStringLiteral(":/translations/lumadock_en.qm")
-               : QStringLiteral(":/translations/lumadock_zh.qm");
+    return locale.language() == QLocale::English ? QStringLiteral(":/translations/lumadock_en.qm")
+                                                 : QStringLiteral(":/translations/lumadock_zh.qm");
 }
 
 bool DovStartup::installTranslation(QTranslator& translator, const QLocale& locale)

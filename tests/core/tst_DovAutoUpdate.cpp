@@ -99,19 +99,36 @@ void tst_DovAutoUpdate::offerStartsTheUpdater_data()
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("force");
     QTest::addColumn<QString>("ignored");
-    QTest::addColumn<bool>("starts"); // what the updater's start reports
+    QTest::addColumn<bool>("starts");       // what the updater's start reports
     QTest::addColumn<QStringList>("extra"); // after -configfile and -auto; "" for no start
     QTest::addColumn<bool>("ends");
 
-    QTest::newRow("optional, only a patch") << "1.0.5" << "0" << "" << true << QStringList {""} << false;
-    QTest::newRow("optional, skipped version") << "1.1.0" << "0" << "1.1.0" << true << QStringList {""} << false;
-    QTest::newRow("optional, newer") << "1.1.0" << "0" << "" << true << QStringList {} << false;
-    QTest::newRow("optional, another skipped") << "1.1.0" << "0" << "1.0.9" << true << QStringList {} << false;
-    QTest::newRow("forced, same version") << "1.0.0" << "1" << "" << true << QStringList {""} << false;
-    QTest::newRow("forced, updater fails to start") << "1.0.1" << "1" << "" << false << QStringList {"-forceupdate"} << false;
-    QTest::newRow("optional, updater fails to start") << "2.0" << "0" << "" << false << QStringList {} << false;
+    QTest::newRow("optional, only a patch") << "1.0.5"
+                                            << "0"
+                                            << "" << true << QStringList{""} << false;
+    QTest::newRow("optional, skipped version") << "1.1.0"
+                                               << "0"
+                                               << "1.1.0" << true << QStringList{""} << false;
+    QTest::newRow("optional, newer") << "1.1.0"
+                                     << "0"
+                                     << "" << true << QStringList{} << false;
+    QTest::newRow("optional, another skipped") << "1.1.0"
+                                               << "0"
+                                               << "1.0.9" << true << QStringList{} << false;
+    QTest::newRow("forced, same version") << "1.0.0"
+                                          << "1"
+                                          << "" << true << QStringList{""} << false;
+    QTest::newRow("forced, updater fails to start")
+        << "1.0.1"
+        << "1"
+        << "" << false << QStringList{"-forceupdate"} << false;
+    QTest::newRow("optional, updater fails to start") << "2.0"
+                                                      << "0"
+                                                      << "" << false << QStringList{} << false;
     // Last: the program's event loop is ended for good.
-    QTest::newRow("forced, newer patch") << "1.0.1" << "1" << "1.0.1" << true << QStringList {"-forceupdate"} << true;
+    QTest::newRow("forced, newer patch") << "1.0.1"
+                                         << "1"
+                                         << "1.0.1" << true << QStringList{"-forceupdate"} << true;
 }
 
 void tst_DovAutoUpdate::offerStartsTheUpdater()
@@ -136,7 +153,7 @@ void tst_DovAutoUpdate::offerStartsTheUpdater()
     info.setIsForce(force);
     const int loop = runInEventLoop([&] { emit m_control->signal_CheckVersionSuccess(info); });
 
-    if (extra == QStringList {""}) {
+    if (extra == QStringList{""}) {
         QCOMPARE(started.size(), 0);
     } else {
         QCOMPARE(started.size(), 1);

@@ -64,36 +64,55 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates_data()
     QTest::addColumn<QString>("effect");
 
     const QString login = "-login 13800000000 pw13579";
-    QTest::newRow("login, idle and logged out") << login << 0 << 0 << "login" << "login 3";
-    QTest::newRow("login, logged in") << login << 0 << 2 << "login" << "";
-    QTest::newRow("login, sent already") << login << 0 << 3 << "login" << "";
-    QTest::newRow("login, in a meeting") << login << 7 << 0 << "login" << "";
-    QTest::newRow("login, joining") << login << 2 << 0 << "login" << "";
+    QTest::newRow("login, idle and logged out") << login << 0 << 0 << "login"
+                                                << "login 3";
+    QTest::newRow("login, logged in") << login << 0 << 2 << "login"
+                                      << "";
+    QTest::newRow("login, sent already") << login << 0 << 3 << "login"
+                                         << "";
+    QTest::newRow("login, in a meeting") << login << 7 << 0 << "login"
+                                         << "";
+    QTest::newRow("login, joining") << login << 2 << 0 << "login"
+                                    << "";
 
     const QString join = "-joinmeeting 投影幕 pw";
-    QTest::newRow("join, idle") << join << 0 << 2 << "joinmeeting" << "conference 2";
-    QTest::newRow("join, in a meeting") << join << 7 << 2 << "joinmeeting" << "";
-    QTest::newRow("join, starting") << join << 1 << 2 << "joinmeeting" << "";
+    QTest::newRow("join, idle") << join << 0 << 2 << "joinmeeting"
+                                << "conference 2";
+    QTest::newRow("join, in a meeting") << join << 7 << 2 << "joinmeeting"
+                                        << "";
+    QTest::newRow("join, starting") << join << 1 << 2 << "joinmeeting"
+                                    << "";
 
-    QTest::newRow("start, idle") << "-s" << 0 << 2 << "startmeeting" << "conference 1";
-    QTest::newRow("start, in a meeting") << "-startmeeting" << 7 << 2 << "startmeeting" << "";
-    QTest::newRow("start, leaving") << "-startmeeting" << 3 << 2 << "startmeeting" << "";
+    QTest::newRow("start, idle") << "-s" << 0 << 2 << "startmeeting"
+                                 << "conference 1";
+    QTest::newRow("start, in a meeting") << "-startmeeting" << 7 << 2 << "startmeeting"
+                                         << "";
+    QTest::newRow("start, leaving") << "-startmeeting" << 3 << 2 << "startmeeting"
+                                    << "";
 
-    QTest::newRow("leave, in a meeting") << "-q" << 7 << 2 << "leavemeeting" << "conference 3";
-    QTest::newRow("leave, idle") << "-quitmeeting" << 0 << 2 << "leavemeeting" << "";
-    QTest::newRow("leave, joining") << "-quitmeeting" << 2 << 2 << "leavemeeting" << "";
+    QTest::newRow("leave, in a meeting") << "-q" << 7 << 2 << "leavemeeting"
+                                         << "conference 3";
+    QTest::newRow("leave, idle") << "-quitmeeting" << 0 << 2 << "leavemeeting"
+                                 << "";
+    QTest::newRow("leave, joining") << "-quitmeeting" << 2 << 2 << "leavemeeting"
+                                    << "";
 
-    QTest::newRow("end, in a meeting") << "-e" << 7 << 2 << "endmeeting" << "conference 4";
-    QTest::newRow("end, idle") << "-endmeeting" << 0 << 2 << "endmeeting" << "";
-    QTest::newRow("end, ending") << "-endmeeting" << 4 << 2 << "endmeeting" << "";
+    QTest::newRow("end, in a meeting") << "-e" << 7 << 2 << "endmeeting"
+                                       << "conference 4";
+    QTest::newRow("end, idle") << "-endmeeting" << 0 << 2 << "endmeeting"
+                               << "";
+    QTest::newRow("end, ending") << "-endmeeting" << 4 << 2 << "endmeeting"
+                                 << "";
 
-    QTest::newRow("timed leave, idle") << "-timerquit 0" << 0 << 2 << "timerquit" << "";
+    QTest::newRow("timed leave, idle") << "-timerquit 0" << 0 << 2 << "timerquit"
+                                       << "";
 
     const QString link = "lumadock://127.0.0.1/joinmeeting?id=20001";
     for (int state : {0, 1, 2, 3, 4, 7})
-        QTest::addRow("link, conference %d", state) << link << state << 0 << "" << "";
-    QTest::newRow("link naming a command")
-        << "lumadock://127.0.0.1/-endmeeting?x" << 7 << 2 << "" << "";
+        QTest::addRow("link, conference %d", state) << link << state << 0 << ""
+                                                    << "";
+    QTest::newRow("link naming a command") << "lumadock://127.0.0.1/-endmeeting?x" << 7 << 2 << ""
+                                           << "";
 }
 
 void tst_DovCmdManager::commandRunsOnlyInItsStates()
@@ -107,8 +126,9 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates()
     m_control->updateConferenceState(Conference(conference));
     m_control->setLoginState(Login(login));
     QStringList effects;
-    const auto onConference = connect(m_control, &DovControl::ConferenceStateChanged, this,
-                                      [&](Conference state) { effects << QString("conference %1").arg(state); });
+    const auto onConference = connect(
+        m_control, &DovControl::ConferenceStateChanged, this,
+        [&](Conference state) { effects << QString("conference %1").arg(state); });
     const auto onLogin = connect(m_control, &DovControl::LoginStateChanged, this,
                                  [&](Login state) { effects << QString("login %1").arg(state); });
     LogCapture log;
@@ -130,10 +150,10 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates()
 void tst_DovCmdManager::timedLeaveLeavesOnceAfterItsDelay_data()
 {
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("a delay") << QStringList {"-timerquit 50"};
-    QTest::newRow("a second delay is ignored") << QStringList {"-t 50", "-t 3600000"};
-    QTest::newRow("no number: the next turn") << QStringList {"-timerquit soon"};
-    QTest::newRow("below zero: the next turn") << QStringList {"-timerquit -5"};
+    QTest::newRow("a delay") << QStringList{"-timerquit 50"};
+    QTest::newRow("a second delay is ignored") << QStringList{"-t 50", "-t 3600000"};
+    QTest::newRow("no number: the next turn") << QStringList{"-timerquit soon"};
+    QTest::newRow("below zero: the next turn") << QStringList{"-timerquit -5"};
 }
 
 void tst_DovCmdManager::timedLeaveLeavesOnceAfterItsDelay()

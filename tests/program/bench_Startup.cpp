@@ -68,7 +68,8 @@ void bench_Startup::startupAndIdleMemoryAgainstMinimalProgram()
 {
     // Turned on by the login window: until then the program shows no window at start.
     if (!DovProgramWindowFactory::canCreate(0))
-        QSKIP("the program has no login window yet (window type 0 is not in DovProgramWindowFactory)");
+        QSKIP("the program has no login window yet (window type 0 is not in "
+              "DovProgramWindowFactory)");
     QVERIFY(ShownWindows().isConnected());
     ProgramProfile profile;
     QString error;

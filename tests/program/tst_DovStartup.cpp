@@ -1,8 +1,24 @@
+#include "DovProgramWindowFactory.h"
 #include "DovStartup.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "command/DovSingleApp.h"
+#include "config/ConfigManage.h"
+#include "config/VersionConfig.h"
+#include "controller/DovControl.h"
+#include "net/DovNetTest.h"
+#include "system/InMemorySecretStore.h"
+
+#include "LogCapture.h"
+#include "TestHttpServer.h"
+#include "VokIniConfig.h"
+#include "VokParameter.h"
 
 #include <QtTest>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTranslator>
 
 class tst_DovStartup : public QObject
@@ -14,12 +30,25 @@ private slots:
 
     void languageChoosesTheTranslation_data();
     void languageChoosesTheTranslation();
-    void lookSetsIconFontsAndStyleSheets();
+    void stepsLeaveTheirEffectsInOrder_data();
+    void stepsLeaveTheirEffectsInOrder();
+
+private:
+    TestHttpServer m_server;
 };
 
 void tst_DovStartup::initTestCase()
 {
     QCOMPARE(QCoreApplication::applicationName(), QString("lumadock"));
+    // The account service: a test server that answers nothing but records every request.
+    QVERIFY(m_server.start());
+    QVERIFY(QDir().mkpath(Vok::VokIniConfig::baseFolder()));
+    QSettings restful(Vok::VokIniConfig::baseFolder() + "/RestfulConfig.ini", QSettings::IniFormat);
+    restful.setValue("dov/domain_ip", QString("127.0.0.1:%1").arg(m_server.port()));
+    restful.sync();
+    QCOMPARE(restful.status(), QSettings::NoError);
+    static InMemorySecretStore secrets;
+    DovSingletonManage::setSecretStore(&secrets);
 }
 
 void tst_DovStartup::languageChoosesTheTranslation_data()
@@ -51,20 +80,87 @@ void tst_DovStartup::languageChoosesTheTranslation()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void tst_DovStartup::lookSetsIconFontsAndStyleSheets()
+void tst_DovStartup::stepsLeaveTheirEffectsInOrder_data()
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    QVERIFY(app->styleSheet().isEmpty());
-    QCOMPARE(DovStartup::styleSheetFolder(), QString(":/qss/lumadock/"));
+    QTest::addColumn<QString>("step");
+    for (const char* step :
+         {"createCore", "readSwitches", "installLanguageAndLook", "createWindows",
+          "createCommandHandlers", "handleCommandLine", "startServices"})
+        QTest::newRow(step) << QString(step);
+}
 
-    DovStartup::installLook(*app);
-    QVERIFY(!app->windowIcon().isNull());
-    QVERIFY(!app->windowIcon().pixmap(48, 48).isNull());
-    QVERIFY(!app->styleSheet().isEmpty());
-    QFile sheet(":/qss/lumadock/application.qss");
-    QVERIFY(sheet.open(QIODevice::ReadOnly));
-    QVERIFY(app->styleSheet().contains(QString::fromUtf8(sheet.readAll()).trimmed()));
-    QCOMPARE(QFont::substitute("Microsoft YaHei").toLower(), QString("wenquanyi micro hei"));
+// The rows run in order on one process, each after the one before, as the program does.
+void tst_DovStartup::stepsLeaveTheirEffectsInOrder()
+{
+    QFETCH(QString, step);
+    static const QByteArrayList arguments{"lumadock", "-login", "13800000000", "pw", "-u", "alice"};
+    static QVector<char*> argv = [] {
+        QVector<char*> pointers;
+        for (const QByteArray& argument : arguments)
+            pointers << const_cast<char*>(argument.constData());
+        return pointers;
+    }();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    static QTranslator translator;
+    if (step == "createCore") {
+        QVERIFY(QMetaType::type("DovNetTest::eNETERROR") == QMetaType::UnknownType);
+        DovStartup::createCore();
+        DovSingletonManage* made = DovSingletonManage::instance();
+        QCOMPARE(QCoreApplication::applicationVersion(), QString("1.0.0"));
+        QVERIFY(QMetaType::type("DovNetTest::eNETERROR") != QMetaType::UnknownType);
+        QVERIFY(made->control() && made->configManage() && made->sqlite() && made->netTest());
+        QVERIFY(!made->netTest()->isRunning());
+        for (int type = 0; type <= 6; ++type)
+            QVERIFY(!made->windowsManage()->window(type));
+        QVERIFY(app->styleSheet().isEmpty());
+        return;
+    }
+    DovSingletonManage* const core = DovSingletonManage::instance();
+    if (step == "readSwitches") {
+        QVERIFY(core->parameter()->getUsername().isEmpty());
+        DovStartup::readSwitches(argv.size(), argv.data());
+        QCOMPARE(core->parameter()->getUsername(), QString("alice"));
+        QCOMPARE(core->configManage()->versionConfig()->value(VersionConfig::eKey_CurrentVersion),
+                 QVariant("1.0.0"));
+    } else if (step == "installLanguageAndLook") {
+        DovStartup::installLanguageAndLook(*app, translator);
+        QCOMPARE(QCoreApplication::translate("LoginMainWindow", "DovHome"),
+                 QLocale::system().language() == QLocale::English ? QString("DovHome")
+                                                                  : QString("首页-未登录"));
+        QVERIFY(!app->windowIcon().pixmap(48, 48).isNull());
+        QFile sheet(DovStartup::styleSheetFolder() + "application.qss");
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QVERIFY(app->styleSheet().contains(QString::fromUtf8(sheet.readAll()).trimmed()));
+        QCOMPARE(QFont::substitute("Microsoft YaHei").toLower(), QString("wenquanyi micro hei"));
+    } else if (step == "createWindows") {
+        DovStartup::createWindows();
+        // Every window the program has, and none shown.
+        for (int type = 0; type <= 5; ++type) {
+            QWidget* window = core->windowsManage()->window(type);
+            QCOMPARE(window != nullptr, DovProgramWindowFactory::canCreate(type));
+            QVERIFY(!window || !window->isVisible());
+        }
+        QVERIFY(!core->windowsManage()->window(6));
+    } else if (step == "createCommandHandlers") {
+        DovStartup::createCommandHandlers();
+        LogCapture log;
+        QVERIFY(DovSingleApp::dispatch("-quitmeeting"));
+        QVERIFY(log.contains("Receive cmdOption:leavemeeting"));
+    } else if (step == "handleCommandLine") {
+        QCOMPARE(core->control()->loginState(), DovControl::eLogin_None);
+        DovStartup::handleCommandLine(1, argv.data()); // no arguments: nothing
+        QCOMPARE(core->control()->loginState(), DovControl::eLogin_None);
+        DovStartup::handleCommandLine(argv.size(), argv.data());
+        QCOMPARE(core->control()->loginState(), DovControl::eLogin_LoginSent);
+        QVERIFY(m_server.waitForRequest("/dov/v1/user/login", 30000));
+    } else if (step == "startServices") {
+        DovStartup::startServices();
+        QVERIFY(m_server.waitForRequest("/dov/v1/version/checkversion", 30000));
+        QVERIFY(core->netTest()->isRunning());
+        if (DovProgramWindowFactory::canCreate(0))
+            QVERIFY(core->windowsManage()->window(0)->isVisible());
+        core->netTest()->stop();
+    }
 }
 
 int main(int argc, char** argv)

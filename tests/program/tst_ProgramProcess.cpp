@@ -70,7 +70,8 @@ void tst_ProgramProcess::firstStartShowsTheLoginWindow()
 {
     // Turned on by the login window: the program shows it first.
     if (!DovProgramWindowFactory::canCreate(0))
-        QSKIP("the program has no login window yet (window type 0 is not in DovProgramWindowFactory)");
+        QSKIP("the program has no login window yet (window type 0 is not in "
+              "DovProgramWindowFactory)");
     ShownWindows windows;
     QVERIFY(windows.isConnected());
     QTRY_COMPARE_WITH_TIMEOUT(windows.count(m_first->processId()), 1, 60000);

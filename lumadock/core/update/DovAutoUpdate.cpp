@@ -33,14 +33,14 @@ VersionConfig* versionConfig()
 DovAutoUpdate::DovAutoUpdate(QObject* parent)
     : QObject(parent)
 {
-    connect(DovSingletonManage::instance()->control(), &DovControl::signal_CheckVersionSuccess, this,
-            &DovAutoUpdate::slot_CheckVersionSuccess);
+    connect(DovSingletonManage::instance()->control(), &DovControl::signal_CheckVersionSuccess,
+            this, &DovAutoUpdate::slot_CheckVersionSuccess);
 }
 
 void DovAutoUpdate::checkVersion()
 {
     DovSingletonManage::instance()->control()->checkVersion(versionConfig()->currentVersion(),
-                                                             QStringLiteral("windows"));
+                                                            QStringLiteral("windows"));
 }
 
 QString DovAutoUpdate::updaterPath()
@@ -93,8 +93,8 @@ bool DovAutoUpdate::isIgnored(const QString& offered) const
 
 void DovAutoUpdate::slot_CheckVersionSuccess(const VersionInfo& info)
 {
-    QStringList args {QStringLiteral("-configfile  %1").arg(versionConfig()->configFilePath()),
-                      QStringLiteral("-auto")};
+    QStringList args{QStringLiteral("-configfile  %1").arg(versionConfig()->configFilePath()),
+                     QStringLiteral("-auto")};
     const QString offered = info.versionNum();
     Vok::VokLogManage::instance()->debug(QStringLiteral("UpdateVersion %1").arg(offered));
     Vok::VokLogManage::instance()->debug(
