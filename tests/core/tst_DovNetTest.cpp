@@ -69,12 +69,8 @@ class tst_DovNetTest : public QObject
     Q_OBJECT
 
 private slots:
-    void nameTestForgivesFiveFailures_data();
-    void nameTestForgivesFiveFailures();
-    void tcpCheckReportsTheFourthFailure_data();
-    void tcpCheckReportsTheFourthFailure();
-    void onlineCheckReportsChanges_data();
-    void onlineCheckReportsChanges();
+    void checkReportsChangesAfterItsThreshold_data();
+    void checkReportsChangesAfterItsThreshold();
     void pingCheckReportsEveryFailure();
     void runningTestReportsAcrossThreadsAndStops();
     void stopEndsAThreadBlockedInALookup();
@@ -84,77 +80,69 @@ private slots:
     void systemPingIsJudgedByExitStatus();
 };
 
-void tst_DovNetTest::nameTestForgivesFiveFailures_data()
+void tst_DovNetTest::checkReportsChangesAfterItsThreshold_data()
 {
+    QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("reports");
-    QTest::newRow("network up all the time") << "tttttttttt"
-                                             << "";
-    QTest::newRow("five failures are not reported") << "ffffft"
-                                                    << "";
-    QTest::newRow("the sixth failure is, once") << "ffffffff"
-                                                << "6:fail";
-    QTest::newRow("recovery, then the next failure at once") << "fffffftf"
-                                                             << "6:fail 7:ok 8:fail";
-    QTest::newRow("failures before a success still count") << "fffftff"
+    // The name test forgives five failures; after its first report, every first failure counts.
+    QTest::newRow("name, up all the time") << "name"
+                                           << "tttttttttt"
+                                           << "";
+    QTest::newRow("name, five failures not reported") << "name"
+                                                      << "ffffft"
+                                                      << "";
+    QTest::newRow("name, the sixth is, once") << "name"
+                                              << "ffffffff"
+                                              << "6:fail";
+    QTest::newRow("name, recovery, next failure at once") << "name"
+                                                          << "fffffftf"
+                                                          << "6:fail 7:ok 8:fail";
+    QTest::newRow("name, failures before a success count") << "name"
+                                                           << "fffftff"
                                                            << "7:fail";
-}
-
-void tst_DovNetTest::nameTestForgivesFiveFailures()
-{
-    QFETCH(QString, script);
-    QFETCH(QString, reports);
-    DovNetTest test(QStringLiteral("host.test"));
-    auto* probe = new ScriptedProbe;
-    test.setProbe(std::unique_ptr<DovNetProbe>(probe));
-    QCOMPARE(drive(script, probe->resolve, test, [&] { test.nameCheck("host.test"); }), reports);
-}
-
-void tst_DovNetTest::tcpCheckReportsTheFourthFailure_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("reports");
-    QTest::newRow("three failures are not reported") << "ffft"
-                                                     << "";
-    QTest::newRow("the fourth is, once") << "ffffff"
-                                         << "4:fail";
-    QTest::newRow("recovery starts the count again") << "fffftffff"
-                                                     << "4:fail 5:ok 9:fail";
-    QTest::newRow("a success without a report keeps the count") << "fftff"
+    // The TCP check reports the fourth failure since the last recovery.
+    QTest::newRow("tcp, three failures not reported") << "tcp"
+                                                      << "ffft"
+                                                      << "";
+    QTest::newRow("tcp, the fourth is, once") << "tcp"
+                                              << "ffffff"
+                                              << "4:fail";
+    QTest::newRow("tcp, recovery starts the count again") << "tcp"
+                                                          << "fffftffff"
+                                                          << "4:fail 5:ok 9:fail";
+    QTest::newRow("tcp, an unreported success keeps the count") << "tcp"
+                                                                << "fftff"
                                                                 << "5:fail";
-}
-
-void tst_DovNetTest::tcpCheckReportsTheFourthFailure()
-{
-    QFETCH(QString, script);
-    QFETCH(QString, reports);
-    DovNetTest test(QStringLiteral("host.test"));
-    auto* probe = new ScriptedProbe;
-    test.setProbe(std::unique_ptr<DovNetProbe>(probe));
-    QCOMPARE(drive(script, probe->connect, test, [&] { test.tcpCheck("host.test"); }), reports);
-    QCOMPARE(probe->lastPort.load(), 80);
-}
-
-void tst_DovNetTest::onlineCheckReportsChanges_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("reports");
-    QTest::newRow("online") << "ttt"
+    // The online check reports each change.
+    QTest::newRow("online") << "online"
+                            << "ttt"
                             << "";
-    QTest::newRow("offline once reported") << "fff"
-                                           << "1:fail";
-    QTest::newRow("back online") << "tfftf"
+    QTest::newRow("offline, reported once") << "online"
+                                            << "fff"
+                                            << "1:fail";
+    QTest::newRow("back online") << "online"
+                                 << "tfftf"
                                  << "2:fail 4:ok 5:fail";
 }
 
-void tst_DovNetTest::onlineCheckReportsChanges()
+void tst_DovNetTest::checkReportsChangesAfterItsThreshold()
 {
+    QFETCH(QString, check);
     QFETCH(QString, script);
     QFETCH(QString, reports);
     DovNetTest test(QStringLiteral("host.test"));
     auto* probe = new ScriptedProbe;
     test.setProbe(std::unique_ptr<DovNetProbe>(probe));
-    QCOMPARE(drive(script, probe->online, test, [&] { test.onlineCheck(); }), reports);
+    if (check == "name") {
+        QCOMPARE(drive(script, probe->resolve, test, [&] { test.nameCheck("host.test"); }),
+                 reports);
+    } else if (check == "tcp") {
+        QCOMPARE(drive(script, probe->connect, test, [&] { test.tcpCheck("host.test"); }), reports);
+        QCOMPARE(probe->lastPort.load(), 80);
+    } else {
+        QCOMPARE(drive(script, probe->online, test, [&] { test.onlineCheck(); }), reports);
+    }
 }
 
 void tst_DovNetTest::pingCheckReportsEveryFailure()
