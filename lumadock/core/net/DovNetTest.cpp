@@ -91,6 +91,10 @@ void DovNetTest::stop()
 {
     quit();
     wait();
+    // The thread's last step releases this lock: taking it orders all the thread did before
+    // what follows here, in a way the thread sanitizer sees too (QThread::wait's own
+    // synchronisation is hidden from it).
+    const std::lock_guard<std::mutex> lock(m_timerMutex);
 }
 
 void DovNetTest::slot_ping_timeout()
