@@ -20,8 +20,9 @@ class I420VideoFrame;
 namespace VokPaas {
 
 // Meeting events, implemented by the application. Every call arrives on the GUI thread,
-// except onShareDataRecieved and onShareFrameRecieved, which run on the media thread with
-// frame data that is valid only during the call. Every default body is empty.
+// except onShareDataRecieved, which runs on the media thread with planes that are valid
+// only during the call. onShareFrameRecieved is never called: remote frames arrive as
+// planes only. Every default body is empty.
 class VokPaasSDKCallBack
 {
 public:

@@ -628,12 +628,6 @@ void MeetingObject::slot_onCurrentAudioOutputDeviceChanged(const QString& device
         callBack->onCurrentAudioOutputDeviceChanged(device);
 }
 
-void MeetingObject::onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame)
-{
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onShareFrameRecieved(termId, frame);
-}
-
 void MeetingObject::onShareDataRecieved(int termId, unsigned char* y, unsigned char* u,
                                         unsigned char* v, int width, int height)
 {

@@ -69,7 +69,6 @@ public:
     MeetingCapture* capture() const;
 
     // Remote frames, called on the media thread.
-    void onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame) override;
     void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v,
                              int width, int height) override;
 

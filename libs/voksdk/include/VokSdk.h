@@ -13,10 +13,6 @@
 struct ScreenLableAttr;
 struct _RVideoParam;
 
-namespace webrtc {
-class I420VideoFrame;
-}
-
 namespace Vok {
 
 class VokSdkConferenceInfo;
@@ -81,8 +77,6 @@ public:
     class CallBack
     {
     public:
-        // Declared for implementers; this library never calls it.
-        virtual void onShareFrameRecieved(int, webrtc::I420VideoFrame*) { }
         virtual void onShareDataRecieved(int, unsigned char*, unsigned char*, unsigned char*, int,
                                          int)
         {
