@@ -1,20 +1,49 @@
-# lumadock_add_library(<target> [STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A shared library (static with STATIC) whose public headers live in include/ and the
-# rest in src/ beside the calling CMakeLists.txt.
+include(GenerateExportHeader)
+
+# lumadock_add_library(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
+#                      [INNER_INCLUDES folder...])
+# A shared library whose public headers live in include/ and the rest in src/ beside the
+# calling CMakeLists.txt; INNER_INCLUDES names the folders its own sources include from
+# (default src).
+#
+# Symbols are hidden unless marked. The generated header <target>_export.h, on the
+# public include path, defines <TARGET>_EXPORT for the classes and functions of include/
+# and <TARGET>_AUTOTEST_EXPORT for inner classes the test suites use, which is exported
+# only in a tree that builds the tests. There the library also gets the interface target
+# <target>_private for the suites: the library, what its own sources link, and its inner
+# include folders.
 function(lumadock_add_library target)
-  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  if(ARG_STATIC)
-    add_library(${target} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INNER_INCLUDES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES C_VISIBILITY_PRESET hidden
+                                             CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+
+  string(TOUPPER ${target} base)
+  string(TOLOWER ${target} file)
+  set(export_dir ${CMAKE_CURRENT_BINARY_DIR}/export)
+  if(LUMADOCK_BUILD_TESTS)
+    set(autotest "#define ${base}_AUTOTEST_EXPORT ${base}_EXPORT")
   else()
-    add_library(${target} SHARED ${ARG_SOURCES})
+    set(autotest "#define ${base}_AUTOTEST_EXPORT")
   endif()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
-    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  set(content "\n/* Inner classes and functions that the test suites use. */\n${autotest}")
+  generate_export_header(${target} EXPORT_FILE_NAME ${export_dir}/${file}_export.h
+                         CUSTOM_CONTENT_FROM_VARIABLE content)
+
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${export_dir})
+  if(NOT ARG_INNER_INCLUDES)
+    set(ARG_INNER_INCLUDES src)
   endif()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  endif()
+  list(TRANSFORM ARG_INNER_INCLUDES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  target_include_directories(${target} PRIVATE ${ARG_INNER_INCLUDES})
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+
+  if(LUMADOCK_BUILD_TESTS)
+    add_library(${target}_private INTERFACE)
+    target_include_directories(${target}_private INTERFACE ${ARG_INNER_INCLUDES})
+    target_link_libraries(${target}_private INTERFACE ${target} ${ARG_PRIVATE_LIBS})
+  endif()
 endfunction()
 
 set(LUMADOCK_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_test.sh)

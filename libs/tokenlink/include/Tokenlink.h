@@ -14,11 +14,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(TOKENLINK_LIBRARY)
-#define TOKENLINK_EXPORT __attribute__((visibility("default")))
-#else
-#define TOKENLINK_EXPORT
-#endif
+#include "tokenlink_export.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokcapture_export.h"
 #include "CaptureBitmapHeader.h"
 
 #include <QRect>
@@ -8,7 +9,7 @@
 #include <cstdint>
 
 // Captures the screen for projection. Every operation runs on the GUI thread.
-class ScreenCapturer
+class VOKCAPTURE_EXPORT ScreenCapturer
 {
 public:
     // Implemented by the caller; called synchronously from Capture().

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokcapture_export.h"
 #include "ScreenCapturer.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ class QWindow;
 // parent (a tip shown again) is followed to the new one. The picture handed to onCaptured is the
 // capture's own buffer, not a copy. GUI thread only. Owns its picture buffers and display
 // resources, so it is not copyable.
-class ScreenCapturerMagnifier : public ScreenCapturer
+class VOKCAPTURE_EXPORT ScreenCapturerMagnifier : public ScreenCapturer
 {
 public:
     using FailureHook = std::function<void(const QString& message)>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokcapture_export.h"
+
 #include <QObject>
 
 namespace Vok {
@@ -7,7 +9,7 @@ namespace Vok {
 // Camera capture entry point of the capture library. The screen is captured by
 // ScreenCapturerMagnifier; this class keeps the library's video-capture interface
 // and does nothing yet.
-class VokVideoCapture : public QObject
+class VOKCAPTURE_EXPORT VokVideoCapture : public QObject
 {
     Q_OBJECT
 public:

@@ -16,11 +16,10 @@
 #include <stdbool.h>
 #endif
 
-#if defined(_WIN32)
-#define VOKENGINE_API __declspec(dllexport)
-#else
-#define VOKENGINE_API __attribute__((visibility("default")))
-#endif
+#include "vokengine_export.h"
+
+/* Every function of the C API is exported from the library. */
+#define VOKENGINE_API VOKENGINE_EXPORT
 
 #ifdef __cplusplus
 extern "C" {
@@ -194,7 +193,7 @@ typedef struct _VOKENGINE_CALLBACK
 
 /* Optional object that receives the notifications of slots 0 to 25 right after the
  * table's slot, with the same arguments. */
-class IVokengineCallback
+class VOKENGINE_API IVokengineCallback
 {
 public:
     virtual ~IVokengineCallback() = default;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "vokgraphicsmark_export.h"
+
 #include <QGraphicsPolygonItem>
 
 // Arrow mark: a filled polygon drawn with antialiasing.
-class VokGraphicsArrowItem : public QGraphicsPolygonItem
+class VOKGRAPHICSMARK_EXPORT VokGraphicsArrowItem : public QGraphicsPolygonItem
 {
 public:
     explicit VokGraphicsArrowItem(QGraphicsItem* parent = nullptr);

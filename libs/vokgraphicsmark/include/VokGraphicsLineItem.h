@@ -1,9 +1,11 @@
 #pragma once
 
+#include "vokgraphicsmark_export.h"
+
 #include <QGraphicsLineItem>
 
 // Line mark drawn with antialiasing.
-class VokGraphicsLineItem : public QGraphicsLineItem
+class VOKGRAPHICSMARK_EXPORT VokGraphicsLineItem : public QGraphicsLineItem
 {
 public:
     explicit VokGraphicsLineItem(QGraphicsItem* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgraphicsmark_export.h"
+
 #include <QBrush>
 #include <QPair>
 #include <QPen>
@@ -20,7 +22,7 @@ class VokMarkGraphicsView;
 // drawn with the left button; marks from elsewhere are added with addItem().
 // Items carry their id as item data 0 and their group as item data 1. Items taken
 // out of the scene are deleted here: erased ones after the signal that names them.
-class VokGraphicsMark : public QWidget
+class VOKGRAPHICSMARK_EXPORT VokGraphicsMark : public QWidget
 {
     Q_OBJECT
 

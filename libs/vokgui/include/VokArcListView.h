@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -14,7 +16,7 @@ class VokArcListViewItem;
 // A scrollable list whose item widgets are placed one after another along a circular
 // arc spanning a rectangle, with selection, click and double-click signals. The
 // view owns its items.
-class VokArcListView : public QScrollArea
+class VOKGUI_EXPORT VokArcListView : public QScrollArea
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +13,7 @@ class QWidget;
 // One entry of a VokArcListView: a default label or a widget of the caller's, a
 // visibility flag, a selection flag that follows the widget's keyboard focus, and
 // values by role. The item owns its label and its item widget.
-class VokArcListViewItem : public QObject
+class VOKGUI_EXPORT VokArcListViewItem : public QObject
 {
     Q_OBJECT
 

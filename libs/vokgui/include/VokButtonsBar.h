@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QWidget>
 
 class QPushButton;
 
 // The row of rounded buttons (accept, stop, reject) at the foot of a prompt popup.
-class VokButtonsBar : public QWidget
+class VOKGUI_EXPORT VokButtonsBar : public QWidget
 {
     Q_OBJECT
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QLineEdit>
 #include <QPixmap>
 
 // Rounded text field with an icon at its left; no context menu. Reports focus
 // changes and double clicks.
-class VokLineEditIcon : public QLineEdit
+class VOKGUI_EXPORT VokLineEditIcon : public QLineEdit
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,7 +10,7 @@ class VokPopTopBarWidget;
 
 // Fixed-size message dialog: a title strip, one prompt text, a confirm button and an
 // optional cancel button. Closing it in any way deletes it.
-class VokMessageDlg : public QDialog
+class VOKGUI_EXPORT VokMessageDlg : public QDialog
 {
     Q_OBJECT
 

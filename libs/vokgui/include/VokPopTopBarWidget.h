@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -8,7 +10,7 @@ class QPushButton;
 
 // Slim title strip of a pop-up: a centred title and a small close button over a
 // stretched background picture.
-class VokPopTopBarWidget : public QWidget
+class VOKGUI_EXPORT VokPopTopBarWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokgui_export.h"
 #include "VokShadeBaseWidget.h"
 
 class QVBoxLayout;
@@ -7,7 +8,7 @@ class VokTopBarWidget;
 
 // White pop-up frame with a title bar, on a shaded, always-on-top dialog. Content
 // widgets go below the spacer, at the bottom of the frame.
-class VokPopupWidget : public VokShadeBaseWidget
+class VOKGUI_EXPORT VokPopupWidget : public VokShadeBaseWidget
 {
     Q_OBJECT
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QObject>
 #include <QString>
 
 // Joins every style sheet (*.qss) of a folder into one text, smallest file first.
-class VokReadQssFile : public QObject
+class VOKGUI_EXPORT VokReadQssFile : public QObject
 {
     Q_OBJECT
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QDialog>
 
 class QFrame;
 class QLayout;
 
 // Frameless, stay-on-top tool dialog that darkens its whole area and centres a frame.
-class VokShadeBaseWidget : public QDialog
+class VOKGUI_EXPORT VokShadeBaseWidget : public QDialog
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ class QLayout;
 // which subclasses fill. Optionally dragged by any point of its surface. As a window of its
 // own with the shadow border only, its mask is the white frame, so no transparent part of
 // it covers the desktop where no compositing manager runs.
-class VokShadowBorderWidget : public QWidget
+class VOKGUI_EXPORT VokShadowBorderWidget : public QWidget
 {
     Q_OBJECT
 

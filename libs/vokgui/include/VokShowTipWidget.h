@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -12,7 +14,7 @@ class QMovie;
 // The program's short-lived message bubble: a background picture, an icon or an
 // animation and one line of text, centred on a point and hidden again by a timer.
 // The static operations work on one process-wide bubble made on first use.
-class VokShowTipWidget : public QWidget
+class VOKGUI_EXPORT VokShowTipWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ class QSharedMemory;
 // to take over this start's arguments; isRunning() then tells the caller to leave.
 // Otherwise it listens under the name and passes the arguments of every later start
 // to receiveNewConnect(). A single word "forcequit" ends the running instance.
-class VokSingleApp : public QApplication
+class VOKGUI_EXPORT VokSingleApp : public QApplication
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QColor>
 #include <QList>
 #include <QPair>
@@ -18,7 +20,7 @@ class QVBoxLayout;
 // Title bar of a frameless window: icon, title and up to four buttons (setting, quit,
 // minimise, close). Dragging it moves its buddy windows; minimise and close act on
 // them too. The background is a stretched picture or a stack of coloured bands.
-class VokTopBarWidget : public QWidget
+class VOKGUI_EXPORT VokTopBarWidget : public QWidget
 {
     Q_OBJECT
 

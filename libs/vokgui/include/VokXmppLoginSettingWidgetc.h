@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QSettings>
 #include <QWidget>
 
@@ -8,7 +10,7 @@ class VokLineEditIcon;
 
 // Pop-up panel in which the user sets the chat server's address. The address is kept
 // under "xmpp/serverip" in conf/xmppsetting.ini in the user's config folder.
-class VokXmppLoginSettingWidgetc : public QWidget
+class VOKGUI_EXPORT VokXmppLoginSettingWidgetc : public QWidget
 {
     Q_OBJECT
 

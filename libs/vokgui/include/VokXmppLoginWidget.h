@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokgui_export.h"
+
 #include <QMetaType>
 #include <QPixmap>
 #include <QString>
@@ -15,7 +17,7 @@ class VokXmppLoginSettingWidgetc;
 // Login form for a chat server: collects a user id and a password, takes the
 // server address from its setting panel and hands the three to its user by
 // signal_login. It performs no login itself.
-class VokXmppLoginWidget : public QWidget
+class VOKGUI_EXPORT VokXmppLoginWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "vokmark_export.h"
+
 // Marker class of the older annotation library; it has no behaviour of its own.
-class VokMark
+class VOKMARK_EXPORT VokMark
 {
 public:
     VokMark();

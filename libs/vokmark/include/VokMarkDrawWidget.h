@@ -1,12 +1,14 @@
 #pragma once
 
+#include "vokmark_export.h"
+
 #include <QWidget>
 
 class QGraphicsScene;
 
 // Window that shows the older annotation window's marks: it owns their scene, which
 // covers the desktop, and paints the items itself.
-class VokMarkDrawWidget : public QWidget
+class VOKMARK_EXPORT VokMarkDrawWidget : public QWidget
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokmark_export.h"
+
 #include <QBrush>
 #include <QMap>
 #include <QPen>
@@ -19,7 +21,7 @@ class VokMarkDrawWidget;
 // window. Every mark gets a number (item data 0); the terminal's own marks are kept
 // apart from the others' so that its last one can be undone or the others' cleared.
 // Marks taken out of the scene are deleted, after the signal that names them.
-class VokMarkDrawWindow : public QWidget
+class VOKMARK_EXPORT VokMarkDrawWindow : public QWidget
 {
     Q_OBJECT
 

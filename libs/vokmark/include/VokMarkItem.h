@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokmark_export.h"
+
 #include <QPen>
 #include <QPoint>
 #include <QWidget>
@@ -7,7 +9,7 @@
 namespace Vok {
 
 // A mark drawn as a widget of its own, between two stored points in its coordinates.
-class VokMarkItem : public QWidget
+class VOKMARK_EXPORT VokMarkItem : public QWidget
 {
     Q_OBJECT
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "vokmark_export.h"
 #include "VokMarkItem.h"
 
 namespace Vok {
 
-class VokMarkLineItem : public VokMarkItem
+class VOKMARK_EXPORT VokMarkLineItem : public VokMarkItem
 {
     Q_OBJECT
 

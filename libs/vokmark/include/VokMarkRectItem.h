@@ -1,10 +1,11 @@
 #pragma once
 
+#include "vokmark_export.h"
 #include "VokMarkItem.h"
 
 namespace Vok {
 
-class VokMarkRectItem : public VokMarkItem
+class VOKMARK_EXPORT VokMarkRectItem : public VokMarkItem
 {
     Q_OBJECT
 

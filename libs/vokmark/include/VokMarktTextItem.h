@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokmark_export.h"
 #include "VokMarkItem.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 namespace Vok {
 
 // A text mark drawn at the start point.
-class VokMarktTextItem : public VokMarkItem
+class VOKMARK_EXPORT VokMarktTextItem : public VokMarkItem
 {
     Q_OBJECT
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokoptions_export.h"
+
 #include <QObject>
 #include <QStringList>
 
 // Looks up switches written as "-name value" in an argument vector or a text.
 // Arguments are decoded with the local 8-bit codec.
-class CommandParser : public QObject
+class VOKOPTIONS_EXPORT CommandParser : public QObject
 {
     Q_OBJECT
 

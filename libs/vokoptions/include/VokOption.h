@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokoptions_export.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@ enum eOptionType { eOption_Unset = 0, eOption_Cmd = 1, eOption_Url = 2 };
 
 // One entry of the option table. The program derives its own option kinds and
 // overrides the value parsers to turn the value text into a value.
-class VokOption
+class VOKOPTIONS_EXPORT VokOption
 {
 public:
     VokOption() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokoptions_export.h"
 #include "VokOption.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ class QJsonObject;
 // user's application data (a copy of the compiled-in default is made there when the
 // file is missing). parseOption recognises a command text or a link and announces the
 // option it names.
-class VokOptions : public QObject
+class VOKOPTIONS_EXPORT VokOptions : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokoptions_export.h"
 #include "CommandParser.h"
 
 #include <QIODevice>
@@ -12,7 +13,7 @@ class QTimer;
 // the rest of the run, and the automatic-test aids: a count timer that signals when a
 // given number of ticks has passed, the log file Testlog.txt and two ini helpers for
 // files in the config folder of the user's application data.
-class VokParameter : public QObject
+class VOKOPTIONS_EXPORT VokParameter : public QObject
 {
     Q_OBJECT
 

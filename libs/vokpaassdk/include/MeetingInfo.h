@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "MeetingOptions.h"
 #include "TerminalInfo.h"
 #include "VokPaasEnums.h"
@@ -12,7 +13,7 @@
 namespace VokPaas {
 
 // One meeting: what the service returned for it, and the state of its terminals.
-class MeetingInfo
+class VOKPAASSDK_EXPORT MeetingInfo
 {
 public:
     MeetingInfo();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
+
 #include <QString>
 
 namespace VokPaas {
 
 // How a meeting is started, and the external audio module it uses.
-class MeetingOptions
+class VOKPAASSDK_EXPORT MeetingOptions
 {
 public:
     MeetingOptions();

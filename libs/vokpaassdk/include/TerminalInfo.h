@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "VokPaasEnums.h"
 
 #include <QMetaType>
@@ -8,7 +9,7 @@
 namespace VokPaas {
 
 // One participant terminal of a meeting.
-class TerminalInfo
+class VOKPAASSDK_EXPORT TerminalInfo
 {
 public:
     TerminalInfo();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
+
 #include <QString>
 
 namespace VokPaas {
@@ -7,7 +9,7 @@ namespace VokPaas {
 // The user's identity towards the meeting service. The application fills everything but
 // paasUid and paasToken, which the service's reply sets. The secret key and the token are
 // never written to a log.
-class VokPaasInfo
+class VOKPAASSDK_EXPORT VokPaasInfo
 {
 public:
     VokPaasInfo();

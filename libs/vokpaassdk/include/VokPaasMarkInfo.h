@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
+
 #include <QMetaType>
 
 namespace VokPaas {
 
 // One screen-mark operation: sixteen 32-bit fields, passed by value.
-class VokPaasMarkInfo
+class VOKPAASSDK_EXPORT VokPaasMarkInfo
 {
 public:
     enum OperateTypeEnum : int {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "MeetingInfo.h"
 #include "VokPaasInfo.h"
 #include "VokPaasMarkInfo.h"
@@ -17,7 +18,7 @@ namespace VokPaas {
 
 // The meeting service SDK: one process-wide object. instance() is safe from any thread;
 // every other operation belongs to the GUI thread, where the meeting and its events live.
-class VokPaasSDK
+class VOKPAASSDK_EXPORT VokPaasSDK
 {
 public:
     static VokPaasSDK* instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "MeetingInfo.h"
 #include "TerminalInfo.h"
 #include "VokPaasEnums.h"
@@ -23,7 +24,7 @@ namespace VokPaas {
 // except onShareDataRecieved, which runs on the media thread with planes that are valid
 // only during the call. onShareFrameRecieved is never called: remote frames arrive as
 // planes only. Every default body is empty.
-class VokPaasSDKCallBack
+class VOKPAASSDK_EXPORT VokPaasSDKCallBack
 {
 public:
     VokPaasSDKCallBack();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "IXCaptureThread.h"
 #include "ScreenCapturer.h"
 
@@ -14,7 +15,7 @@ namespace VokPaas {
 // Paces the capture of the primary screen while this terminal projects: a coarse timer
 // asks the capturer for a picture on every tick, and each picture leaves by
 // signal_getCaptrueImage as an image that owns its pixels. GUI thread only.
-class MeetingCapture : public QObject, public ScreenCapturer::Callback
+class VOKPAASSDK_AUTOTEST_EXPORT MeetingCapture : public QObject, public ScreenCapturer::Callback
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "VokPaasMarkInfo.h"
 
 #include <QMap>
@@ -11,7 +12,7 @@ namespace VokPaas {
 // The screen marks of a meeting: author terminal -> mark number -> mark, both ascending.
 // Numbers come from one counter shared by every author. Received marks are rescaled
 // from the author's screen to the local one and bounded before they are stored.
-class MeetingMarkStore
+class VOKPAASSDK_AUTOTEST_EXPORT MeetingMarkStore
 {
 public:
     using MarkMap = QMap<int, QMap<int, VokPaasMarkInfo>>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "MeetingInfo.h"
 #include "MeetingMarkStore.h"
 #include "VokPaasDataHelper.h"
@@ -30,7 +31,7 @@ class VokPaasRestfulInfo;
 // the in-meeting controls, keeps the shared screen marks and sends the captured screen
 // while this terminal projects. Lives on the GUI thread; only the remote frames pass
 // through on the media thread.
-class MeetingObject : public QObject, public Vok::VokSdk::CallBack
+class VOKPAASSDK_AUTOTEST_EXPORT MeetingObject : public QObject, public Vok::VokSdk::CallBack
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "MeetingInfo.h"
 #include "VokPaasInfo.h"
 
@@ -11,7 +12,7 @@
 namespace VokPaas {
 
 // The meeting service's request bodies and replies.
-class VokPaasDataHelper
+class VOKPAASSDK_AUTOTEST_EXPORT VokPaasDataHelper
 {
 public:
     // The kind of meeting request, kept in the request under data role 2.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
+
 #include <QMap>
 #include <QReadWriteLock>
 #include <QString>
@@ -8,7 +10,7 @@ namespace VokPaas {
 
 // The meeting service's path table: domain, version, module and function parts of every
 // request URL, read from PaasRestfulConfig.json. Safe to reload while URLs are built.
-class VokPaasRestfulInfo
+class VOKPAASSDK_AUTOTEST_EXPORT VokPaasRestfulInfo
 {
 public:
     enum eDomain { eDomain_Velnor = 0, eDomain_Dov = 1 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokpaassdk_export.h"
 #include "MeetingObject.h"
 #include "VokPaasRestfulInfo.h"
 
@@ -11,7 +12,7 @@ namespace VokPaas {
 
 // What the facade works with: the path table and the meeting object, created on first
 // use (on the GUI thread) and kept until the process ends.
-class VokPaasSDKPrivate
+class VOKPAASSDK_AUTOTEST_EXPORT VokPaasSDKPrivate
 {
 public:
     static VokPaasSDKPrivate* instance();

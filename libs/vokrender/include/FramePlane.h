@@ -1,12 +1,14 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <cstdint>
 
 namespace webrtc {
 
 // One plane of a video frame: a 64-byte aligned buffer that only grows, so a plane that
 // is refilled at the same size never allocates again.
-class FramePlane
+class VOKRENDER_EXPORT FramePlane
 {
 public:
     FramePlane() = default;

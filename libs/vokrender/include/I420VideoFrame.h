@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "FramePlane.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ enum PlaneType {
 // A planar YUV 4:2:0 picture: three separately allocated planes, its size, three time
 // stamps and a scale mode. Chroma planes cover (width+1)/2 by (height+1)/2 samples.
 // Frames are not copyable by value; use CopyFrom, Clone or Swap.
-class I420VideoFrame
+class VOKRENDER_EXPORT I420VideoFrame
 {
 public:
     I420VideoFrame() = default;

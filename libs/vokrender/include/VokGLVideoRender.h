@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "I420VideoFrame.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ namespace Vok {
 // allows (X11), the renderer's thread puts each picture straight into the widget's
 // window; elsewhere the widget paints the last presented picture. The waiting and
 // paused texts are the widget's own painting.
-class VokGLVideoRender : public QWidget
+class VOKRENDER_EXPORT VokGLVideoRender : public QWidget
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <QMutex>
 #include <QObject>
 
@@ -8,7 +10,7 @@
 namespace Vok {
 
 // Holds one I420 picture, with conversions between RGB24 and I420.
-class VokYUVData : public QObject
+class VOKRENDER_EXPORT VokYUVData : public QObject
 {
     Q_OBJECT
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <cstddef>
 #include <cstdint>
 
 // Aligned heap memory for pixel buffers. Every successful allocation is counted, so a
 // test can show that a steady video stream allocates nothing per frame.
-class AlignedAllocator
+class VOKRENDER_AUTOTEST_EXPORT AlignedAllocator
 {
 public:
     static constexpr size_t kBufferAlignment = 64;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "FrameScaler.h"
 #include "I420VideoFrame.h"
 #include "StreamRegion.h"
@@ -15,7 +16,7 @@ class RenderSurface;
 
 // One stream of the DrawDib renderer: each frame is drawn at once, on the stream's
 // thread, fitted into the window keeping its ratio and centred on black.
-class DrawDibChannel : public VideoRenderCallback
+class VOKRENDER_AUTOTEST_EXPORT DrawDibChannel : public VideoRenderCallback
 {
 public:
     DrawDibChannel(CriticalSectionLock& rendererLock, RenderSurface* window, uint32_t streamId,

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 namespace webrtc {
 class I420VideoFrame;
 }
 
 // Scales I420 frames from one configured size to another. A source in scale mode 1
 // keeps its aspect ratio: it is letterboxed or pillarboxed with black bars.
-class FrameScaler
+class VOKRENDER_AUTOTEST_EXPORT FrameScaler
 {
 public:
     static constexpr int kBoxFilter = 3;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "CriticalSectionLock.h"
 #include "I420VideoFrame.h"
 #include "TimerEvent.h"
@@ -14,7 +15,7 @@ class RenderThread;
 // One incoming video stream: producers hand it frames (its RenderFrame is the stream's
 // frame entry), it queues them until their render time, and its own thread delivers due
 // frames to the renderer's channel or to an external receiver.
-class IncomingVideoStream : public VideoRenderCallback
+class VOKRENDER_AUTOTEST_EXPORT IncomingVideoStream : public VideoRenderCallback
 {
 public:
     static constexpr uint32_t kDeliverWaitMs = 80;

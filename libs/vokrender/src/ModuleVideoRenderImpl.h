@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "CriticalSectionLock.h"
 #include "VideoRenderModule.h"
 
@@ -9,7 +10,7 @@
 class IncomingVideoStream;
 class PlatformVideoRenderer;
 
-class ModuleVideoRenderImpl : public VideoRenderModule
+class VOKRENDER_AUTOTEST_EXPORT ModuleVideoRenderImpl : public VideoRenderModule
 {
 public:
     ModuleVideoRenderImpl(int32_t id, RenderSurface* window, bool fullScreen,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 // The operating-system version the renderer choice reads. This system has no Windows
 // version to report, so both queries of the default fail; tests put in their own.
 struct OsVersion
@@ -10,7 +12,7 @@ struct OsVersion
     int minor = 0;
 };
 
-class OsVersionQuery
+class VOKRENDER_AUTOTEST_EXPORT OsVersionQuery
 {
 public:
     virtual ~OsVersionQuery() = default;

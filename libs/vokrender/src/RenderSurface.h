@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -18,7 +20,7 @@ class WindowPresenter;
 // the window on the presenting thread; without one, the widget paints the last
 // presented picture on the GUI thread when told through the present listener.
 // Present never waits for the GUI thread; the GUI thread waits at most for a swap.
-class RenderSurface
+class VOKRENDER_AUTOTEST_EXPORT RenderSurface
 {
 public:
     using PresentListener = std::function<void()>;

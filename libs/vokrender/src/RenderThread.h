@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "TimerEvent.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@
 // in time keeps running until its run function returns; destroying the RenderThread
 // asks it to end and waits for it without limit, so nothing the thread still uses is
 // freed under it: the run function's object must outlive the RenderThread.
-class RenderThread
+class VOKRENDER_AUTOTEST_EXPORT RenderThread
 {
 public:
     using RunFunction = bool (*)(void*);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "RenderClock.h"
 
 #include <atomic>
@@ -9,7 +10,7 @@
 // The system's 32-bit millisecond tick counter extended to 64 bits. Each reading is
 // compared with the previous one; a reading that is smaller while the previous lay above
 // 0xF0000000 and the new one below 0x0FFFFFFF counts one wrap of the counter.
-class TickClock : public RenderClock
+class VOKRENDER_AUTOTEST_EXPORT TickClock : public RenderClock
 {
 public:
     using TickSource = std::function<uint32_t()>;
@@ -34,4 +35,4 @@ private:
 };
 
 // Milliseconds since system start, extended to 64 bits.
-int64_t TickTime64();
+VOKRENDER_AUTOTEST_EXPORT int64_t TickTime64();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -8,7 +10,7 @@
 // The timer needs no thread of its own: a waiter sleeps until the earlier of its
 // time-out and the timer's next expiry, and an expiry counts as a signal. Arming the
 // timer again, as the stream thread does every pass, costs no allocation.
-class TimerEvent
+class VOKRENDER_AUTOTEST_EXPORT TimerEvent
 {
 public:
     enum WaitResult { kSignaled = 1, kError = 2, kTimeout = 3 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <functional>
 #include <mutex>
 
 // Receiver of trace lines. Nothing in the render library creates one; a program or test
 // that wants the lines creates the process-wide log with a sink.
-class TraceLog
+class VOKRENDER_AUTOTEST_EXPORT TraceLog
 {
 public:
     static constexpr int kMaxMessageBytes = 2047;

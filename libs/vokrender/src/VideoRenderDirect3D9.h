@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "CriticalSectionLock.h"
 #include "RenderSurface.h"
 #include "TimerEvent.h"
@@ -17,7 +18,7 @@ class RenderThread;
 
 // The compositing renderer: one texture channel per stream, drawn by a present thread
 // paced at the display's refresh rate into the surface's back buffer, then presented.
-class VideoRenderDirect3D9 : public WindowRenderer
+class VOKRENDER_AUTOTEST_EXPORT VideoRenderDirect3D9 : public WindowRenderer
 {
 public:
     VideoRenderDirect3D9(RenderSurface* window, bool fullScreen);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +14,7 @@ class I420VideoFrame;
 // The queue of one incoming stream: frames waiting for their render time, in arrival
 // order, and a pool of emptied frames whose buffers are reused. Not locked: the stream
 // guards it with its buffer lock.
-class VideoRenderFrames
+class VOKRENDER_AUTOTEST_EXPORT VideoRenderFrames
 {
 public:
     static constexpr int kMaxFrames = 300;

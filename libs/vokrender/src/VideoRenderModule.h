@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <cstdint>
 
 class QImage;
@@ -79,6 +81,6 @@ public:
 // A new module drawing into window. The renderer type 0 makes a renderer that draws
 // nothing, 1 and 7 the platform's window renderer; other types no renderer. The clock
 // defaults to the system tick clock.
-VideoRenderModule* CreateVideoRenderModule(int32_t id, RenderSurface* window, bool fullScreen,
-                                           int renderType = kRenderDefault,
-                                           const RenderClock* clock = nullptr);
+VOKRENDER_AUTOTEST_EXPORT VideoRenderModule* CreateVideoRenderModule(
+    int32_t id, RenderSurface* window, bool fullScreen, int renderType = kRenderDefault,
+    const RenderClock* clock = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrender_export.h"
 #include "CriticalSectionLock.h"
 #include "PlatformVideoRenderer.h"
 
@@ -11,7 +12,7 @@ class WindowRenderer;
 // Picks the window renderer once, at Init: the compositing (Direct3D 9) renderer on NT 6
 // or later or when the version cannot be read, else the DrawDib one; then passes every
 // operation to it under its lock.
-class WindowsVideoRenderer : public PlatformVideoRenderer
+class VOKRENDER_AUTOTEST_EXPORT WindowsVideoRenderer : public PlatformVideoRenderer
 {
 public:
     WindowsVideoRenderer(int32_t id, RenderSurface* window, bool fullScreen,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokrestful_export.h"
 #include "VokRestfulRequest.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ namespace Vok {
 // dispatcher's, which deletes it on a later tick; receivers never delete a request on
 // signal_error, signal_timeout or signal_sslErrors. Request ids come from one counter
 // shared by every dispatcher of the process; the first request sent gets id 1.
-class VokRestful : public QObject
+class VOKRESTFUL_EXPORT VokRestful : public QObject
 {
     Q_OBJECT
 public:

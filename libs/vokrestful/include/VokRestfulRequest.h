@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrestful_export.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -18,7 +20,7 @@ namespace Vok {
 
 // One HTTP request: what to send, how long to wait for it, the caller's tags and, once
 // sent, the reply. A dispatcher (Vok::VokRestful) numbers and sends it.
-class VokRestfulRequest : public QObject
+class VOKRESTFUL_EXPORT VokRestfulRequest : public QObject
 {
     Q_OBJECT
 public:

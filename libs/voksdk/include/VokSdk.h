@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voksdk_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,7 +28,7 @@ class VokSdkUnderlie;
 // changes the state from the engine's and the media core's threads. Every read and
 // write of the state takes the read-write lock, and signals are emitted after it is
 // released, on the thread that made the change: connect with Qt::QueuedConnection.
-class VokSdk : public QObject
+class VOKSDK_EXPORT VokSdk : public QObject
 {
     Q_OBJECT
 

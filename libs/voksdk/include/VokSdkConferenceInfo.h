@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voksdk_export.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,7 +13,7 @@ namespace Vok {
 
 // The conference to open: relay media controllers and servers, the media controller's
 // packed address and port, the conference's number and password, and how to join.
-class VokSdkConferenceInfo
+class VOKSDK_EXPORT VokSdkConferenceInfo
 {
 public:
     VokSdkConferenceInfo() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voksdk_export.h"
 #include "VokSdk.h"
 #include "VokSdkConferenceInfo.h"
 #include "VokSdkTerminalInfo.h"
@@ -13,7 +14,7 @@ namespace Vok {
 
 // The meeting state of this terminal as the SDK keeps it. Not locked by itself: the
 // facade guards the one it owns.
-class VokSdkInfo
+class VOKSDK_EXPORT VokSdkInfo
 {
 public:
     QString currentNickName() const { return m_currentNickName; }

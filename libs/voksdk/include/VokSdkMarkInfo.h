@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voksdk_export.h"
+
 #include <QMetaType>
 
 // The engine's record of a received mark (VokEngine.h).
@@ -8,7 +10,7 @@ struct ScreenLableAttr;
 namespace Vok {
 
 // One screen mark received from another terminal.
-class VokSdkMarkInfo
+class VOKSDK_EXPORT VokSdkMarkInfo
 {
 public:
     VokSdkMarkInfo() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voksdk_export.h"
 #include "VokSdk.h"
 
 #include <QMetaType>
@@ -12,7 +13,7 @@ struct _VokTermInfo;
 namespace Vok {
 
 // One terminal of the conference as the SDK keeps it.
-class VokSdkTerminalInfo
+class VOKSDK_EXPORT VokSdkTerminalInfo
 {
 public:
     int termId() const { return m_termId; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voksdk_export.h"
 #include "VokSdk.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace Vok {
 // The newest remote screen frames (at most six), copied in on the media core's thread
 // and handed on to the registered callback. A slot that leaves the cache keeps its
 // buffers for the next frame of the same size, so a steady stream allocates nothing.
-class VokSdkFrameCache
+class VOKSDK_AUTOTEST_EXPORT VokSdkFrameCache
 {
 public:
     static constexpr int kCapacity = 6;

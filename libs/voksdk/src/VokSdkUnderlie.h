@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voksdk_export.h"
 #include "VokEngine.h"
 #include "VokSdk.h"
 #include "VokSdkFrameCache.h"
@@ -22,7 +23,7 @@ namespace Vok {
 // The class is the one exception to a class per file pair: its definition falls into
 // VokSdkUnderlieMC.cpp (conference, media controller, devices) and
 // VokSdkUnderlieVideo.cpp (sharing and remote frames), whose names its log lines carry.
-class VokSdkUnderlie : public QObject
+class VOKSDK_AUTOTEST_EXPORT VokSdkUnderlie : public QObject
 {
     Q_OBJECT
 

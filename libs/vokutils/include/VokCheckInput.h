@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokutils_export.h"
+
 #include <QObject>
 #include <QString>
 
 // Rules for what a user types into the account and settings windows. Every check is
 // static and has no side effect; the one instance the program creates has no state.
-class VokCheckInput : public QObject
+class VOKUTILS_EXPORT VokCheckInput : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokutils_export.h"
+
 #include <QLibrary>
 #include <QList>
 #include <QObject>
@@ -13,7 +15,7 @@ class VokTokenlinkSession;
 // The USB crypto token seen from Qt: loads the token library by file name from a
 // folder at run time, lists the tokens present and works on each through a Device.
 // Meant for the thread that owns the object.
-class VokTokenlink : public QObject
+class VOKUTILS_EXPORT VokTokenlink : public QObject
 {
     Q_OBJECT
 public:

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "vokutils_export.h"
+
 #include <QString>
 
 // Lower-case hexadecimal MD5 digest (32 digits) of the text's UTF-8 bytes.
-QString StringToMD5(const QString& text);
+VOKUTILS_EXPORT QString StringToMD5(const QString& text);
 
 // The library's version, "major.minor.patch".
-QString VokUtilsVersion();
+VOKUTILS_EXPORT QString VokUtilsVersion();

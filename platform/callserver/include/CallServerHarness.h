@@ -1,6 +1,7 @@
 #ifndef CALLSERVERHARNESS_H
 #define CALLSERVERHARNESS_H
 
+#include "callserver_export.h"
 #include "ICallServer.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@
 // notices (hand, camera, mute, video lock, name, sharer, chair) go to every terminal, this
 // one included, and only when the state changes; marks, texts and running states go to
 // the other terminals only.
-class CallServerHarness
+class CALLSERVER_EXPORT CallServerHarness
 {
 public:
     // The client's operations, in the interface's order.

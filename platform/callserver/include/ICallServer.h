@@ -1,6 +1,8 @@
 #ifndef ICALLSERVER_H
 #define ICALLSERVER_H
 
+#include "callserver_export.h"
+
 #include <cstdint>
 
 // Call-signalling client: talks to the conference's media controller for this terminal.
@@ -51,7 +53,7 @@ struct VideoSelect
 };
 
 // The notices and answers of the library. "ownId" is the receiving terminal's id.
-class ICallServerInfoSink
+class CALLSERVER_EXPORT ICallServerInfoSink
 {
 public:
     virtual ~ICallServerInfoSink() = default;
@@ -134,7 +136,7 @@ public:
 };
 
 // The requests of this terminal. "ownId" is this terminal's id in the conference.
-class ICallServer
+class CALLSERVER_EXPORT ICallServer
 {
 public:
     virtual ~ICallServer() = default;
@@ -210,8 +212,9 @@ public:
 } // namespace ICALLSERVER
 
 // Creates the client for sink (which must outlive it); NULL for a NULL sink.
-ICALLSERVER::ICallServer* CreateICallServer(ICALLSERVER::ICallServerInfoSink* sink);
+CALLSERVER_EXPORT ICALLSERVER::ICallServer* CreateICallServer(
+    ICALLSERVER::ICallServerInfoSink* sink);
 // Stops the client's thread (no sink call after return) and frees it. NULL is fine.
-void DeleteICallServer(ICALLSERVER::ICallServer* client);
+CALLSERVER_EXPORT void DeleteICallServer(ICALLSERVER::ICallServer* client);
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef MEDALO_H
 #define MEDALO_H
 
+#include "medalo_export.h"
+
 #include <stdint.h>
 
 /* Media core: devices, capture and coding of this terminal's media, receive streams, the
@@ -28,8 +30,8 @@ typedef struct MediaCoreInitParam
                             simulated peer ([simpeer] enabled, id, project) */
 } MediaCoreInitParam;
 
-int InitMediaCore(const MediaCoreInitParam* param);
-int UnInitMediaCore(void);
+MEDALO_EXPORT int InitMediaCore(const MediaCoreInitParam* param);
+MEDALO_EXPORT int UnInitMediaCore(void);
 
 /* ---- conference media ---- */
 
@@ -61,65 +63,68 @@ enum { MEDIA_TYPE_AUDIO = 0, MEDIA_TYPE_VIDEO = 1 };
 /* Channels: 0 audio, 1 video high, 2 video middle, 3 video low, 4 share stream. */
 enum { MEDIA_CHANNEL_COUNT = 5 };
 
-int MediaCoreMulTalkInit(const MediaMulTalkParam* param);
-int MediaCoreMulTalkSetRemoteAddress(int channel, const char* rtcpAddress, int rtcpPort,
-                                     const char* rtpAddress, int rtpPort);
-int MediaCoreMulTalkStart(void);
-int MediaCoreMulTalkStop(void);
-int MediaCoreMulTalkAddRecStream(int termId, int mediaType, int reserved1, int reserved2);
-int MediacoreMulTalkRemoveRecStream(int termId, int mediaType);
-int MediaCoreMulTalkSetSendAudio(int on);
+MEDALO_EXPORT int MediaCoreMulTalkInit(const MediaMulTalkParam* param);
+MEDALO_EXPORT int MediaCoreMulTalkSetRemoteAddress(int channel, const char* rtcpAddress,
+                                                   int rtcpPort, const char* rtpAddress,
+                                                   int rtpPort);
+MEDALO_EXPORT int MediaCoreMulTalkStart(void);
+MEDALO_EXPORT int MediaCoreMulTalkStop(void);
+MEDALO_EXPORT int MediaCoreMulTalkAddRecStream(int termId, int mediaType, int reserved1,
+                                               int reserved2);
+MEDALO_EXPORT int MediacoreMulTalkRemoveRecStream(int termId, int mediaType);
+MEDALO_EXPORT int MediaCoreMulTalkSetSendAudio(int on);
 /* stream: 1 low, 2 middle, 3 high. */
-int MediaCoreMulTalkSetSendVideo(int stream, int on);
-int SetReqSendVideo(int level);
-int MediaCoreMulTalkResetRender(int termId, int width, int height);
-int MediaCoreRequestKeyFrame(int peerId);
+MEDALO_EXPORT int MediaCoreMulTalkSetSendVideo(int stream, int on);
+MEDALO_EXPORT int SetReqSendVideo(int level);
+MEDALO_EXPORT int MediaCoreMulTalkResetRender(int termId, int width, int height);
+MEDALO_EXPORT int MediaCoreRequestKeyFrame(int peerId);
 
 /* ---- share stream ---- */
 
-int MediaCoreMulTalkStartDataShareSend(int termId, uintptr_t window, int channels, int flag);
-int MediaCoreMulTalkStopDataShareSend(int termId);
-int MediaCoreMulTalkStartDataShareReceive(int termId, int reserved);
-int MediaCoreMulTalkStopDataShareReceive(int termId);
+MEDALO_EXPORT int MediaCoreMulTalkStartDataShareSend(int termId, uintptr_t window, int channels,
+                                                     int flag);
+MEDALO_EXPORT int MediaCoreMulTalkStopDataShareSend(int termId);
+MEDALO_EXPORT int MediaCoreMulTalkStartDataShareReceive(int termId, int reserved);
+MEDALO_EXPORT int MediaCoreMulTalkStopDataShareReceive(int termId);
 
 /* One raw picture for the outgoing stream, used before the call returns (the buffer
  * stays the caller's). format MEDIA_RAW_I420: three planes one after another;
  * MEDIA_RAW_ARGB32: one packed 32-bit plane. length must cover the picture. */
 enum { MEDIA_RAW_I420 = 0, MEDIA_RAW_RGB24 = 1, MEDIA_RAW_ARGB32 = 2 };
-int MediaCoreInRawVideo(int streamType, int format, int width, int height,
-                        const unsigned char* data, int length);
+MEDALO_EXPORT int MediaCoreInRawVideo(int streamType, int format, int width, int height,
+                                      const unsigned char* data, int length);
 
 /* ---- devices and tests ---- */
 
 /* NULL-terminated lists. */
-const char** MediaCoreGetAudioCaptureDevices(void);
-const char** MediaCoreGetAudioOutputDevices(void);
-const char** MediaCoreGetVideoDevices(void);
+MEDALO_EXPORT const char** MediaCoreGetAudioCaptureDevices(void);
+MEDALO_EXPORT const char** MediaCoreGetAudioOutputDevices(void);
+MEDALO_EXPORT const char** MediaCoreGetVideoDevices(void);
 /* NULL when there is none. */
-const char* MediaCoreGetCurrentAudioCaptureDev(void);
-const char* MediaCoreGetCurrentVideoDev(void);
+MEDALO_EXPORT const char* MediaCoreGetCurrentAudioCaptureDev(void);
+MEDALO_EXPORT const char* MediaCoreGetCurrentVideoDev(void);
 /* -1 for a name that is not in its list. */
-int MediaCoreSetAudioCaptureDev(const char* name);
-int MediaCoreSetAudioOutputDev(const char* name);
-int MediaCoreSetVideoDev(const char* name);
-int MediaCoreMulTalkRunningChgAudioRecordDev(const char* name);
-int MediaCoreMulTalkRunningChgAudioPlayoutDev(const char* name);
-int MediaCoreRunningChgNormalVCapDev(const char* name);
+MEDALO_EXPORT int MediaCoreSetAudioCaptureDev(const char* name);
+MEDALO_EXPORT int MediaCoreSetAudioOutputDev(const char* name);
+MEDALO_EXPORT int MediaCoreSetVideoDev(const char* name);
+MEDALO_EXPORT int MediaCoreMulTalkRunningChgAudioRecordDev(const char* name);
+MEDALO_EXPORT int MediaCoreMulTalkRunningChgAudioPlayoutDev(const char* name);
+MEDALO_EXPORT int MediaCoreRunningChgNormalVCapDev(const char* name);
 /* 0 to 100. */
-void SetSpeakerLevel(int level);
-int GetSpeakerLevel(void);
-void MediaCoreMultalkSetSpeakerMode(int mode);
-void MediaCoreResetAudioDevice(void);
-void MediaCoreMulTalkDevicesMonitor(void);
-int TestMicStart(const char* device, int* level, int* peak, void* context);
-int TestMicStop(void);
-int TestSpeakerStart(const char* device, const char* file, int loop);
-int TestSpeakerStop(void);
-int MediaCoreStartVideoPre1(const char* device, void* window);
-int MediaCoreStopVideoPre1(void);
-int MediaCoreDoSnapShot(int termId, const char* file);
-int MediaCoreMulTalkStartPlayingFileAsMicrophone(int termId, const char* file);
-int MediaCoreMulTalkStopPlayingFileAsMicrophone(int termId);
+MEDALO_EXPORT void SetSpeakerLevel(int level);
+MEDALO_EXPORT int GetSpeakerLevel(void);
+MEDALO_EXPORT void MediaCoreMultalkSetSpeakerMode(int mode);
+MEDALO_EXPORT void MediaCoreResetAudioDevice(void);
+MEDALO_EXPORT void MediaCoreMulTalkDevicesMonitor(void);
+MEDALO_EXPORT int TestMicStart(const char* device, int* level, int* peak, void* context);
+MEDALO_EXPORT int TestMicStop(void);
+MEDALO_EXPORT int TestSpeakerStart(const char* device, const char* file, int loop);
+MEDALO_EXPORT int TestSpeakerStop(void);
+MEDALO_EXPORT int MediaCoreStartVideoPre1(const char* device, void* window);
+MEDALO_EXPORT int MediaCoreStopVideoPre1(void);
+MEDALO_EXPORT int MediaCoreDoSnapShot(int termId, const char* file);
+MEDALO_EXPORT int MediaCoreMulTalkStartPlayingFileAsMicrophone(int termId, const char* file);
+MEDALO_EXPORT int MediaCoreMulTalkStopPlayingFileAsMicrophone(int termId);
 
 /* ---- status ---- */
 
@@ -138,9 +143,9 @@ typedef struct MediaTalkStatus
     int32_t recvCount;
     MediaStreamStatus recv[MEDIA_STATUS_MAX_STREAMS];
 } MediaTalkStatus;
-int MediaCoreMulTalkGetStatus(MediaTalkStatus* status);
-int MediaCoreMulTalkGetVideoRecvBitrateStatus(int streamId, int mediaType);
-int MediaCoreMulTalkGetVideoSendBitrateStatus(void);
+MEDALO_EXPORT int MediaCoreMulTalkGetStatus(MediaTalkStatus* status);
+MEDALO_EXPORT int MediaCoreMulTalkGetVideoRecvBitrateStatus(int streamId, int mediaType);
+MEDALO_EXPORT int MediaCoreMulTalkGetVideoSendBitrateStatus(void);
 
 /* Speaking levels: {terminal id, level 0..100}. */
 typedef struct MediaVoiceActive
@@ -149,7 +154,8 @@ typedef struct MediaVoiceActive
     int32_t level;
 } MediaVoiceActive;
 typedef void (*MediaCoreActiveVoiceCallback)(MediaVoiceActive* list, int count);
-void MediaCoreMulTalkRegisterActiveVoiceCallBack(MediaCoreActiveVoiceCallback callback);
+MEDALO_EXPORT void MediaCoreMulTalkRegisterActiveVoiceCallBack(
+    MediaCoreActiveVoiceCallback callback);
 
 /* ---- P2P and relay ---- */
 
@@ -170,13 +176,13 @@ typedef struct MediaP2pAddress
 /* state 0: link up (ask for a key frame); 1: relay lost; others: informational. */
 typedef void (*MediaCoreP2pStateCallback)(int state);
 
-int SetP2pAvailable(int on);
-int GetP2pAddress(MediaP2pAddress* address);
+MEDALO_EXPORT int SetP2pAvailable(int on);
+MEDALO_EXPORT int GetP2pAddress(MediaP2pAddress* address);
 /* -1 when count is outside 0..MEDIA_P2P_MAX_LOCALS. */
-int SetPeerP2pAddress(const MediaP2pAddress* address);
-int SetP2pStateCallback(MediaCoreP2pStateCallback callback);
-int SetRelayEnable(int on);
-int SetRelayServerAddress(const char* address);
+MEDALO_EXPORT int SetPeerP2pAddress(const MediaP2pAddress* address);
+MEDALO_EXPORT int SetP2pStateCallback(MediaCoreP2pStateCallback callback);
+MEDALO_EXPORT int SetRelayEnable(int on);
+MEDALO_EXPORT int SetRelayServerAddress(const char* address);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #ifndef MEDALOHARNESS_H
 #define MEDALOHARNESS_H
 
+#include "medalo_export.h"
 #include "Medalo.h"
 
 #include <functional>
@@ -13,7 +14,7 @@
 // remote frames, speaking levels and P2P states (delivered on the media thread), and
 // observes what the media core was asked to do. All functions may be called from any
 // thread; the settings hold across InitMediaCore / UnInitMediaCore until reset().
-class MedaloHarness
+class MEDALO_EXPORT MedaloHarness
 {
 public:
     struct RawFrame

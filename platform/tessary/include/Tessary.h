@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessary_export.h"
+
 // Turns hexadecimal text into the bytes it spells and ends them with a NUL, so a
 // hex-coded plaintext becomes readable text again.
 //
@@ -13,4 +15,5 @@
 // Returns 0, or -1 when an argument is missing, the text holds a character that is
 // not a hex digit or an odd number of digits, or out cannot hold the bytes and the
 // NUL. On failure out holds an empty text (when it has room for one) and outLength is 0.
-int ChangeSM2StringToHex(const char* text, int length, unsigned char* out, int& outLength);
+TESSARY_EXPORT int ChangeSM2StringToHex(const char* text, int length, unsigned char* out,
+                                        int& outLength);

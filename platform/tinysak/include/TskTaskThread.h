@@ -1,6 +1,8 @@
 #ifndef TSK_TASKTHREAD_H
 #define TSK_TASKTHREAD_H
 
+#include "tinysak_export.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace Tsk {
 // One thread that runs posted tasks in due-time order (tasks due at the same moment run
 // in posting order). stop() (and the destructor) drops what has not run yet and joins
 // the thread; a task never runs after stop() has returned.
-class TaskThread
+class TINYSAK_EXPORT TaskThread
 {
 public:
     using Task = std::function<void()>;

@@ -1,6 +1,8 @@
 #ifndef TSK_DEBUG_H
 #define TSK_DEBUG_H
 
+#include "tinysak_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -23,33 +25,33 @@ enum {
  * called from several threads at once. */
 typedef void (*tsk_debug_f)(const void* arg, const char* line);
 
-void tsk_debug_set_level(int level);
-int tsk_debug_get_level(void);
-void tsk_debug_set_arg_data(const void* arg);
-void tsk_debug_set_info_cb(tsk_debug_f cb);
-void tsk_debug_set_warn_cb(tsk_debug_f cb);
-void tsk_debug_set_error_cb(tsk_debug_f cb);
-void tsk_debug_set_fatal_cb(tsk_debug_f cb);
+TINYSAK_EXPORT void tsk_debug_set_level(int level);
+TINYSAK_EXPORT int tsk_debug_get_level(void);
+TINYSAK_EXPORT void tsk_debug_set_arg_data(const void* arg);
+TINYSAK_EXPORT void tsk_debug_set_info_cb(tsk_debug_f cb);
+TINYSAK_EXPORT void tsk_debug_set_warn_cb(tsk_debug_f cb);
+TINYSAK_EXPORT void tsk_debug_set_error_cb(tsk_debug_f cb);
+TINYSAK_EXPORT void tsk_debug_set_fatal_cb(tsk_debug_f cb);
 
 /* Formats "*INFO: " + message and hands it to the info callback, or to standard error
  * when none is installed; nothing happens below TSK_DEBUG_LEVEL_INFO. */
-void tsk_debug_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
+TINYSAK_EXPORT void tsk_debug_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /* The same with "**WARN: " and the warning callback, from TSK_DEBUG_LEVEL_WARN. */
-void tsk_debug_warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+TINYSAK_EXPORT void tsk_debug_warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /* Formats "***ERROR: function: \"<function>()\" \nfile: \"<file>\" \nline: \"<line>\"
  * \nMSG: " + message for the error callback, from TSK_DEBUG_LEVEL_ERROR. */
-void tsk_debug_error(const char* function, const char* file, unsigned line, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+TINYSAK_EXPORT void tsk_debug_error(const char* function, const char* file, unsigned line,
+                                    const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 /* The same layout with "***FATAL: " for the fatal callback, from TSK_DEBUG_LEVEL_FATAL. */
-void tsk_debug_fatal(const char* function, const char* file, unsigned line, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+TINYSAK_EXPORT void tsk_debug_fatal(const char* function, const char* file, unsigned line,
+                                    const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 /* Restores the start-up level (TSK_DEBUG_LEVEL_ERROR) and removes every callback and
  * the argument (for tests). */
-void tsk_debug_reset(void);
+TINYSAK_EXPORT void tsk_debug_reset(void);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,8 @@
 #ifndef TSK_LIST_H
 #define TSK_LIST_H
 
+#include "tinysak_export.h"
+
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -14,25 +16,25 @@ typedef struct tsk_list_s tsk_list_t;
 /* Called for each block when the list is cleared or destroyed; may be NULL. */
 typedef void (*tsk_list_free_f)(void* data);
 
-tsk_list_t* tsk_list_create(void);
+TINYSAK_EXPORT tsk_list_t* tsk_list_create(void);
 
 /* Frees every item (and its block through free_data when given), then the list. */
-void tsk_list_destroy(tsk_list_t** list, tsk_list_free_f free_data);
+TINYSAK_EXPORT void tsk_list_destroy(tsk_list_t** list, tsk_list_free_f free_data);
 
 /* Appends a new item holding data. 0 on success, -1 for a NULL list or data or when
  * no memory is left (the block stays the caller's). */
-int tsk_list_push_back_data(tsk_list_t* list, void* data);
+TINYSAK_EXPORT int tsk_list_push_back_data(tsk_list_t* list, void* data);
 
 /* Removes the first item and returns its block (now the caller's); NULL when empty. */
-void* tsk_list_pop_front_data(tsk_list_t* list);
+TINYSAK_EXPORT void* tsk_list_pop_front_data(tsk_list_t* list);
 
 /* The first item's block without removing it; NULL when empty or no list. */
-void* tsk_list_front_data(const tsk_list_t* list);
+TINYSAK_EXPORT void* tsk_list_front_data(const tsk_list_t* list);
 
-size_t tsk_list_count(const tsk_list_t* list);
+TINYSAK_EXPORT size_t tsk_list_count(const tsk_list_t* list);
 
 /* Removes every item, freeing each block through free_data when given. */
-void tsk_list_clear(tsk_list_t* list, tsk_list_free_f free_data);
+TINYSAK_EXPORT void tsk_list_clear(tsk_list_t* list, tsk_list_free_f free_data);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,8 @@
 #ifndef TSK_MUTEX_H
 #define TSK_MUTEX_H
 
+#include "tinysak_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -9,12 +11,12 @@ extern "C" {
  * unlock), so a callback run under a lock can call back into code that takes it. */
 typedef struct tsk_mutex_s tsk_mutex_handle_t;
 
-tsk_mutex_handle_t* tsk_mutex_create(void);
+TINYSAK_EXPORT tsk_mutex_handle_t* tsk_mutex_create(void);
 /* 0 on success, -1 for a NULL handle. */
-int tsk_mutex_lock(tsk_mutex_handle_t* mutex);
-int tsk_mutex_unlock(tsk_mutex_handle_t* mutex);
+TINYSAK_EXPORT int tsk_mutex_lock(tsk_mutex_handle_t* mutex);
+TINYSAK_EXPORT int tsk_mutex_unlock(tsk_mutex_handle_t* mutex);
 /* Destroys *mutex (must not be held) and sets it to NULL. */
-void tsk_mutex_destroy(tsk_mutex_handle_t** mutex);
+TINYSAK_EXPORT void tsk_mutex_destroy(tsk_mutex_handle_t** mutex);
 
 #ifdef __cplusplus
 }

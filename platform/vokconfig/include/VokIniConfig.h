@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokconfig_export.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -14,7 +16,7 @@ namespace Vok {
 // A bare file name is resolved in the base folder (the user's application-data folder
 // plus "config", settable for tests), or in a sub-folder of it named by the text given to
 // the three-argument constructor. An absolute file name is used as it stands.
-class VokIniConfig : public QObject
+class VOKCONFIG_EXPORT VokIniConfig : public QObject
 {
     Q_OBJECT
 

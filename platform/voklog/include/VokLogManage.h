@@ -1,5 +1,6 @@
 #pragma once
 
+#include "voklog_export.h"
 #include "VokLogSink.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace Vok {
 // Process-wide logger. Lines go to a dated log file under the user's data folder
 // ("logs/<application>_<yyyyMMdd>.log") and to stderr from the stderr level up
 // (debug unless LUMADOCK_LOG_STDERR names another level or "off").
-class VokLogManage
+class VOKLOG_EXPORT VokLogManage
 {
 public:
     static VokLogManage* instance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voklog_export.h"
+
 #include <QString>
 
 namespace Vok {
@@ -7,7 +9,7 @@ namespace Vok {
 // Hides secrets before text reaches a log: in "key=value" pairs (form bodies, query
 // strings), "key":"value" pairs (JSON) and "key: value" text whose key names a password,
 // digest, token, secret, verification code or private key, the whole value becomes "***".
-class VokLogRedact
+class VOKLOG_EXPORT VokLogRedact
 {
 public:
     static QString redact(const QString& text);

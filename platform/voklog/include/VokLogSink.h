@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voklog_export.h"
+
 #include <QString>
 
 namespace Vok {
@@ -8,7 +10,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 
 // Receives every log line as it is written; used by tests to capture lines.
 // write() may be called from any thread.
-class VokLogSink
+class VOKLOG_EXPORT VokLogSink
 {
 public:
     virtual ~VokLogSink();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voksqlite_export.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -9,7 +11,7 @@ namespace Vok {
 
 // One SQLite database file on a connection of its own. Statements are always prepared,
 // and values reach them only as bound parameters ('?' placeholders), never as text.
-class VokSqlite : public QObject
+class VOKSQLITE_EXPORT VokSqlite : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokengine_export.h"
+
 #include <filesystem>
 #include <string>
 
@@ -35,7 +37,7 @@ struct EngineOptions
 };
 
 // The engine's ini store (over the lp_config functions) and the reading of its keys.
-class EngineConfig
+class VOKENGINE_AUTOTEST_EXPORT EngineConfig
 {
 public:
     static constexpr const char* kFileName = "vokengine.ini";

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokengine_export.h"
+
 #include <cstdint>
 
 // The head of every queued record, user event or call-signalling event alike: the
 // second it was made (engine clock) and its event id. A record owns its strings and
 // arrays, so deleting it frees everything it carries.
-struct EngineEvent
+struct VOKENGINE_AUTOTEST_EXPORT EngineEvent
 {
     EngineEvent(int32_t eventId);
     virtual ~EngineEvent() = default;

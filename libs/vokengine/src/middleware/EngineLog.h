@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokengine_export.h"
 #include "tsk_debug.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ constexpr const char* vokLogArea(const char* file)
 // The engine's log file: one dated file under <base>/logs/vok, fed by the tinySAK debug
 // callbacks. Each line is written whole under one lock; no buffer is shared between
 // callers.
-class EngineLog
+class VOKENGINE_AUTOTEST_EXPORT EngineLog
 {
 public:
     EngineLog() = default;

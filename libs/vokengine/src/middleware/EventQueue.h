@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokengine_export.h"
 #include "EngineEvent.h"
 
 #include <functional>
@@ -10,7 +11,7 @@ struct tsk_mutex_s;
 
 // A FIFO of event records shared between the threads that queue events and the engine
 // worker that handles them. The mutex is held only while pushing or popping.
-class EventQueue
+class VOKENGINE_AUTOTEST_EXPORT EventQueue
 {
 public:
     using Handler = std::function<void(EngineEvent&)>;

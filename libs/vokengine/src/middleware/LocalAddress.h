@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokengine_export.h"
+
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -22,7 +24,7 @@ struct NetInterface
 // else the address of the interface that routes toward the probe address. The system
 // queries are replaceable so tests can give their own interface lists. Every operation
 // may be called from any thread.
-class LocalAddress
+class VOKENGINE_AUTOTEST_EXPORT LocalAddress
 {
 public:
     using InterfaceLister = std::function<std::optional<std::vector<NetInterface>>()>;

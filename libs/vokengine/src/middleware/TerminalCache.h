@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vokengine_export.h"
+
 #include <cstdint>
 #include <vector>
 
 // The terminals known to be in the conference: a fixed number of places, 0 marks a
 // free place. Used on the engine worker only.
-class TerminalCache
+class VOKENGINE_AUTOTEST_EXPORT TerminalCache
 {
 public:
     static constexpr int kMaxCapacity = 256;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vokengine_export.h"
 #include "AnswerWait.h"
 #include "DeviceNames.h"
 #include "EngineConfig.h"
@@ -35,7 +36,7 @@ struct tsk_thread_s;
 // and to callers holding the engine mutex, which start and stop also hold while they
 // set the record up and clear it. Direct media calls from other threads go through
 // withMedia, so the media core is never uninitialised in the middle of one.
-class VokEngineCore
+class VOKENGINE_AUTOTEST_EXPORT VokEngineCore
 {
 public:
     // How long a join, a stack initialisation, a request to share or a terminal list may

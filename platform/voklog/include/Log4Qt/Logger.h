@@ -1,11 +1,13 @@
 #pragma once
 
+#include "voklog_export.h"
+
 #include <QString>
 
 namespace Log4Qt {
 
 // A module's logger: every line is written through Vok::VokLogManage with the module number.
-class Logger
+class VOKLOG_EXPORT Logger
 {
 public:
     explicit Logger(int module);
