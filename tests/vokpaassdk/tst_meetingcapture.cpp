@@ -87,14 +87,13 @@ private slots:
         std::set<const uchar*> buffers;
         int pictures = 0;
         bool opaque = true;
-        connect(capture.get(), &MeetingCapture::signal_getCaptrueImage,
-                [&](const QImage& image) {
-                    ++pictures;
-                    buffers.insert(image.constBits());
-                    // The capturer's bytes are 0x7f, its unused fourth byte included.
-                    opaque = opaque && image.pixel(0, 0) == qRgba(0x7f, 0x7f, 0x7f, 0xff)
-                             && image.pixel(7, 3) == qRgba(0x7f, 0x7f, 0x7f, 0xff);
-                });
+        connect(capture.get(), &MeetingCapture::signal_getCaptrueImage, [&](const QImage& image) {
+            ++pictures;
+            buffers.insert(image.constBits());
+            // The capturer's bytes are 0x7f, its unused fourth byte included.
+            opaque = opaque && image.pixel(0, 0) == qRgba(0x7f, 0x7f, 0x7f, 0xff)
+                     && image.pixel(7, 3) == qRgba(0x7f, 0x7f, 0x7f, 0xff);
+        });
         capture->setCaptureInterval(5);
         capture->startCapture();
         QTRY_VERIFY(pictures >= 6);
