@@ -132,8 +132,10 @@ private slots:
         QVERIFY(!window(3)->isVisible());
         QCOMPARE(entering.count(), 2);
         QCOMPARE(entering.at(1).first().toBool(), false);
+        // The meeting opens on the join answer; this terminal's own id comes with the
+        // terminal list that follows it.
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentTerminalInfo().termId() > 0, 10000);
         const int own = control()->currentTerminalInfo().termId();
-        QVERIFY(own > 0);
 
         // Another terminal projects: the share overlay.
         CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});

@@ -11,6 +11,7 @@
 
 #include "VokParameter.h"
 #include "VokPaasSDK.h"
+#include "VokSdkUnderlie.h"
 #include "VokUtils.h"
 
 #include <QMetaMethod>
@@ -390,7 +391,13 @@ private:
     std::unique_ptr<LogCapture> m_log;
 
 private slots:
-    void initTestCase() { m_log = std::make_unique<LogCapture>(); }
+    void initTestCase()
+    {
+        m_log = std::make_unique<LogCapture>();
+        // The conference SDK's audio-device poll would add its notices to whichever row
+        // runs three seconds after the SDK came up; nothing here is about devices.
+        Vok::VokSdkUnderlie::instance()->setDevicePollInterval(0);
+    }
 
     void init()
     {
