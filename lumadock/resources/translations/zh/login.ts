@@ -297,4 +297,19 @@
         <translation>请输入有效的密码</translation>
     </message>
 </context>
+<context>
+    <name>AccountRequest</name>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>server time out</source>
+        <translation>服务器连接失败,请稍后重试</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+</context>
 </TS>

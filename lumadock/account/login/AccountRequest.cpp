@@ -1,0 +1,50 @@
+#include "AccountRequest.h"
+
+#include "app/DovSingletonManage.h"
+
+AccountRequest::AccountRequest(RestfulConfig::eFuncType type, DovControl::eDovError badAnswer,
+                               QObject* parent)
+    : QObject(parent)
+    , m_type(type)
+    , m_badAnswer(badAnswer)
+{
+    DovControl* control = DovSingletonManage::instance()->control();
+    connect(control, &DovControl::signal_DovError, this, &AccountRequest::slot_dovError);
+    connect(control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
+}
+
+void AccountRequest::start()
+{
+    m_pending = true;
+}
+
+bool AccountRequest::finish()
+{
+    const bool pending = m_pending;
+    m_pending = false;
+    return pending;
+}
+
+QString AccountRequest::networkErrorText()
+{
+    return tr("Network error");
+}
+
+QString AccountRequest::timeoutText()
+{
+    return tr("server time out");
+}
+
+void AccountRequest::slot_dovError(DovControl::eDovError error)
+{
+    if (error == m_badAnswer && finish())
+        emit signal_failed(tr("Server Error"));
+    else if (error == DovControl::eDovError_Network && finish())
+        emit signal_failed(networkErrorText());
+}
+
+void AccountRequest::slot_timeout(RestfulConfig::eFuncType type)
+{
+    if (type == m_type && finish())
+        emit signal_failed(timeoutText());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "config/RestfulConfig.h"
+#include "controller/DovControl.h"
+
+#include <QObject>
+#include <QString>
+
+// One account-service request of a page. The page starts it when it sends and finishes it
+// on the controller's answers to that kind of request, so that it acts only on the answers
+// to its own requests. A started request that ends in a bad answer, a network error or a
+// time-out ends with signal_failed and the text the user is shown.
+//
+// A network error of the controller does not name its request; one that arrives while the
+// request is under way counts as its.
+class AccountRequest : public QObject
+{
+    Q_OBJECT
+
+public:
+    // badAnswer: the controller's error for an answer of this type that is not a JSON
+    // object. A refusal is followed by it too, which then finds the request finished.
+    AccountRequest(RestfulConfig::eFuncType type, DovControl::eDovError badAnswer, QObject* parent);
+
+    void start();
+    // Ends the request; false when none was under way.
+    bool finish();
+
+    static QString networkErrorText();
+    static QString timeoutText();
+
+signals:
+    void signal_failed(const QString& message);
+
+private:
+    void slot_dovError(DovControl::eDovError error);
+    void slot_timeout(RestfulConfig::eFuncType type);
+
+    RestfulConfig::eFuncType m_type;
+    DovControl::eDovError m_badAnswer;
+    bool m_pending = false;
+};

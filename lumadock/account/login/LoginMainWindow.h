@@ -1,0 +1,98 @@
+#pragma once
+
+#include "config/RestfulConfig.h"
+#include "controller/DovControl.h"
+
+#include "VokShadowBorderWidget.h"
+
+#include <QTimer>
+
+class DovHome;
+class DovTopBarWidget;
+class EnterMeetingWlg;
+class ForgetS1;
+class ForgetS2;
+class QStackedWidget;
+class RegisterWidget;
+class VerifyCodeRequests;
+class VokShowTipWidget;
+class loginPage;
+class waitLoginingWlg;
+
+// The window a user sees before a meeting or the personal home page (window type 0): a
+// frameless window with a title bar over a stack of seven pages, the login page, the two
+// password-reset steps, the registration page, the guest start page, the waiting page and
+// the entering page. It moves between them on the pages' signals and the controller's
+// answers, sends the login and hands a logged-in user over to the personal home page.
+class LoginMainWindow : public VokShadowBorderWidget
+{
+    Q_OBJECT
+
+public:
+    // Page indices of the stack.
+    enum ePage {
+        ePage_Login = 0,
+        ePage_ForgetS1 = 1,
+        ePage_ForgetS2 = 2,
+        ePage_Register = 3,
+        ePage_Home = 4,
+        ePage_Waiting = 5,
+        ePage_Entering = 6,
+    };
+
+    explicit LoginMainWindow(QWidget* parent = nullptr);
+
+    // The guest start page; window type 6 is this window switched to it.
+    void gotoHome();
+
+public slots:
+    void slot_goto_forget();
+    void slot_goto_login();
+    void slot_ResetPasswordVerifyCodeResult(bool ok, const QString& phone, const QString& code);
+    void slot_ResetPasswordResult(bool ok, const QString& text);
+    void slot_UserRegSuccess(const QString& phone);
+    void slot_TimerUserRegSuccess();
+    void slot_UserRegFailed(const QString& text);
+    void slot_goto_reg();
+    void slot_close_app();
+    void slot_mini_app();
+    void slot_btn_login(const QString& phone, const QString& password);
+    void slot_testlogin(const QString& phone, const QString& password, const QString& unused);
+    void slot_testloginFailed();
+    void slot_loginSuccessed();
+    void slot_onDovError(DovControl::eDovError error);
+    void slot_goToDovLoginPage();
+    void slot_loginFailed(const QString& code, const QString& desc);
+    void slot_OnDovTimeout(RestfulConfig::eFuncType type);
+    void slot_goHome();
+    void slot_gotoEnterMeetingWlg(bool entering);
+    void slot_linkJoinMeeting();
+    void slot_onConferenceError(VokPaas::eMeetingError error);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPage(QWidget* page, const char* title);
+    void refreshAvatar();
+    // Shows the waiting page while the login runs.
+    void startLogin(const QString& phone, const QString& password);
+    // A login that ended without success: the login page with the message.
+    void backToLoginForm(const QString& message);
+    // An error of the controller or the meeting, with the text the user is shown.
+    void failureArrived(const QString& text);
+    void showSuccessTip(const QString& text, int y, int ms);
+
+    DovTopBarWidget* m_topBar = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    VerifyCodeRequests* m_codes = nullptr;
+    loginPage* m_loginPage = nullptr;
+    ForgetS1* m_forgetS1 = nullptr;
+    ForgetS2* m_forgetS2 = nullptr;
+    RegisterWidget* m_register = nullptr;
+    DovHome* m_home = nullptr;
+    waitLoginingWlg* m_waiting = nullptr;
+    EnterMeetingWlg* m_entering = nullptr;
+    VokShowTipWidget* m_tip = nullptr;
+    QTimer m_regTimer{this};
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Looks shared by the pages of the login window.
+namespace LoginStyles {
+
+// The normal look of the input fields that the selector names.
+inline QString inputField(const QString& selector)
+{
+    return QStringLiteral("%1{border:1px solid #cfd3d7;border-radius:3px;background:white;"
+                          "color:gray;selection-background-color:gray;font-size:14px;}"
+                          "%1:hover{border:1px solid #ccd0d5;}")
+        .arg(selector);
+}
+
+// The orange button of a page's main step, grey while it cannot be used.
+inline QString stepButton(bool active)
+{
+    return QStringLiteral("QPushButton{background:%1;border:0px;color:white;border-radius:2px;}"
+                          "QPushButton:hover{background:#fa9345;}")
+        .arg(active ? QStringLiteral("#ef812e") : QStringLiteral("#b4bbc2"));
+}
+
+} // namespace LoginStyles

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class ForgetAndregWidget;
+class IconWidget;
+class LoginInputWidget;
+
+// An older form of the login page, built from an icon, the input column and the links. It
+// reports the same four actions as the login page, without its checks or network state.
+class LoginWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LoginWidget(QWidget* parent = nullptr);
+
+    // Shows the input column's message line with the text.
+    void showLoginMsg(const QString& text);
+    void hideLoginMsg();
+
+signals:
+    void signal_btnForget();
+    void signal_btnLogin(QString phone, QString password);
+    void signal_btnReg();
+    void signal_btnGohome();
+
+public slots:
+    void slot_btnGohome();
+
+private:
+    IconWidget* m_icon = nullptr;
+    LoginInputWidget* m_input = nullptr;
+    ForgetAndregWidget* m_links = nullptr;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class VokLineEditIcon;
+
+// The login form of the login window: phone number and password, checked on the page
+// before signal_btnLogin carries them to the window, one message line for input, network
+// and server state, the last user's avatar, and links to password reset, registration and
+// the guest start page.
+class loginPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit loginPage(QWidget* parent = nullptr);
+    ~loginPage() override;
+
+    void setPhoneNumber(const QString& phone);
+    // The saved account's phone number.
+    void loadSavedPhoneNumber();
+    // Trimmed.
+    QString phoneNumber() const;
+    void setMessage(const QString& text);
+    void clearMessage();
+    // Empties the message line and the password field.
+    void clearAfterLogin();
+    // An avatar key "icon_01" to "icon_25", or a picture name ending in "jpg" in the
+    // avatar picture folder.
+    void setAvatar(const QString& name);
+
+signals:
+    void signal_btnForget();
+    void signal_btnLogin(QString phone, QString password);
+    void signal_btnReg();
+    void signal_btnGohome();
+
+public slots:
+    void on_btn_gohome_do_clicked();
+    void on_btn_login_do_clicked();
+    void on_btn_forget_do_clicked();
+    void on_btn_reg_do_clicked();
+    void on_lineEdit_username_textChanged();
+    void on_lineEdit_Password_textChanged();
+    void slot_username_foucsOut();
+    void slot_password_foucsOut();
+    void slot_username_foucsIn();
+    void slot_password_foucsIn();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setupUi();
+    // An edit in error is named "highLightInput", which the application style sheet draws
+    // with an orange border; its normal look names it by its own name.
+    void setInputError(VokLineEditIcon* edit);
+    void setInputNormal(VokLineEditIcon* edit);
+
+    QLabel* m_labelIcon = nullptr;
+    QLabel* m_labelLoginmsg = nullptr;
+    VokLineEditIcon* m_username = nullptr;
+    VokLineEditIcon* m_password = nullptr;
+    QPushButton* m_btnLogin = nullptr;
+    QPushButton* m_btnGohome = nullptr;
+    QPushButton* m_btnForget = nullptr;
+    QPushButton* m_btnReg = nullptr;
+    // False while the last report of the network test says the account service's host
+    // cannot be reached.
+    bool m_serverReachable = true;
+};

@@ -1,0 +1,471 @@
+#include "login/ForgetS1.h"
+#include "login/ForgetS2.h"
+#include "login/RegisterWidget.h"
+#include "login/VerifyCodeCountdown.h"
+#include "login/VerifyCodeRequests.h"
+
+#include "AccountServiceSetup.h"
+
+#include "VokLineEditIcon.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace AccountServiceSetup;
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000001");
+
+QString md5(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+template <class Page> QString message(const Page& page)
+{
+    return page.template findChild<QLabel*>(QStringLiteral("label_msg"))->text();
+}
+
+template <class Widget> Widget* child(const QWidget& page, const char* name)
+{
+    return page.findChild<Widget*>(QLatin1String(name));
+}
+
+QPushButton* codeButton(const ForgetS1& page)
+{
+    return child<QPushButton>(page, "btnGetverifyNumber");
+}
+
+QPushButton* nextButton(const ForgetS1& page)
+{
+    return child<QPushButton>(page, "btnGotoNext");
+}
+
+} // namespace
+
+// The two password-reset steps on the controller, with the account service on a test
+// server.
+class tst_ForgetPages : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+
+    void replyCode(const QString& code)
+    {
+        m_server.setReply(
+            userPath("sendcode"), 200,
+            QStringLiteral(R"({"respCode":"200","verifyCode":"%1"})").arg(code).toUtf8());
+    }
+
+    // Shown and active, so that focus moves as the user sees it.
+    static bool showActive(QWidget& page)
+    {
+        page.show();
+        page.activateWindow();
+        return QTest::qWaitForWindowActive(&page);
+    }
+
+    // Types the phone number and asks for a code.
+    void askForCode(ForgetS1& page, const QString& phone)
+    {
+        QTest::keyClicks(child<VokLineEditIcon>(page, "phoneNumber"), phone);
+        QTest::mouseClick(codeButton(page), Qt::LeftButton);
+    }
+
+    // The same, until the controller has the service's code.
+    bool askForCodeAndWait(ForgetS1& page, const QString& phone)
+    {
+        QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
+        askForCode(page, phone);
+        return codes.wait(5000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(AccountServiceSetup::start(m_server)); }
+
+    void init()
+    {
+        QVERIFY(AccountServiceSetup::setTimeout(5000));
+        m_server.clearRequests();
+        m_server.setDelay(userPath("sendcode"), 0);
+        m_server.setDelay(userPath("resetpwd"), 0);
+        replyCode(QStringLiteral("4321"));
+        m_server.setReply(userPath("resetpwd"), 200, R"({"respCode":"200"})");
+    }
+
+    // A code for the phone number, checked on the page, then the new password stored.
+    void resetFromCodeToNewPassword()
+    {
+        ForgetS1 first;
+        QVERIFY(showActive(first));
+        QSignalSpy checked(&first, &ForgetS1::signal_VerifyCodeResult);
+        askForCode(first, kPhone);
+        QVERIFY(!codeButton(first)->isEnabled());
+        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
+        const TestHttpServer::Request request = m_server.requestsTo(userPath("sendcode")).first();
+        QCOMPARE(formItem(request, QStringLiteral("phone")), kPhone);
+        QCOMPARE(formItem(request, QStringLiteral("reqType")), QStringLiteral("0"));
+
+        auto* code = child<VokLineEditIcon>(first, "verifyNumber");
+        QTRY_VERIFY(nextButton(first)->isEnabled());
+        QTRY_VERIFY(code->hasFocus());
+        QTest::keyClicks(code, QStringLiteral("4321"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checked.first(), (QList<QVariant>{true, kPhone, QStringLiteral("4321")}));
+        QVERIFY(child<VokLineEditIcon>(first, "phoneNumber")->text().isEmpty());
+        QVERIFY(code->text().isEmpty());
+        QVERIFY(codeButton(first)->isEnabled());
+        QCOMPARE(codeButton(first)->text(), QStringLiteral("获取验证码"));
+
+        ForgetS2 second;
+        QVERIFY(showActive(second));
+        QSignalSpy result(&second, &ForgetS2::signal_ResetPasswordResult);
+        second.setPhoneAndCode(kPhone, QStringLiteral("4321"));
+        auto* password = child<VokLineEditIcon>(second, "newPassword");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(password, QStringLiteral("newPass77"));
+        QTest::keyClick(password, Qt::Key_Enter);
+        QVERIFY(m_server.waitForRequest(userPath("resetpwd")));
+        const TestHttpServer::Request reset = m_server.requestsTo(userPath("resetpwd")).first();
+        QCOMPARE(formItem(reset, QStringLiteral("phone")), kPhone);
+        QCOMPARE(formItem(reset, QStringLiteral("verifyCode")), QStringLiteral("4321"));
+        QCOMPARE(formItem(reset, QStringLiteral("pwd")), md5(QStringLiteral("newPass77")));
+        QTRY_COMPARE(result.count(), 1);
+        QCOMPARE(result.first(), (QList<QVariant>{true, QStringLiteral("success")}));
+        QVERIFY(password->text().isEmpty());
+        QCOMPARE(second.phone(), kPhone);
+        QCOMPARE(second.password(), QStringLiteral("newPass77"));
+    }
+
+    // How the page ends a code request that brought no code.
+    void codeRequestFailures_data()
+    {
+        QTest::addColumn<ServiceAnswer>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("countdownRuns");
+        QTest::addColumn<bool>("nextActive"); // as leaving the good phone number made it
+
+        QTest::newRow("refused") << refused("10010", "busy") << "can not get verify code" << false
+                                 << false;
+        QTest::newRow("not an object")
+            << notAnObject() << "can not get verify code" << true << true;
+        QTest::newRow("network error") << httpError() << "Network error" << false << true;
+        QTest::newRow("time-out") << tooLate() << "server time out" << false << true;
+    }
+
+    void codeRequestFailures()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, countdownRuns);
+        QFETCH(bool, nextActive);
+
+        QVERIFY(script(m_server, userPath("sendcode"), answer));
+        ForgetS1 page;
+        QVERIFY(showActive(page));
+        askForCode(page, kPhone);
+        QTRY_COMPARE(::message(page), message);
+        QCOMPARE(codeButton(page)->isEnabled(), !countdownRuns);
+        QCOMPARE(nextButton(page)->isEnabled(), nextActive);
+    }
+
+    // The code button stays disabled for 61 ticks; clicks meanwhile send nothing.
+    void resendCountdown()
+    {
+        ForgetS1 page;
+        QVERIFY(showActive(page));
+        auto* countdown = page.findChild<VerifyCodeCountdown*>();
+        countdown->setTickInterval(3600 * 1000);
+        askForCode(page, kPhone);
+        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
+        QStringList texts;
+        for (int tick = 1; tick <= 60; ++tick) {
+            countdown->slot_tick();
+            texts << codeButton(page)->text();
+        }
+        QCOMPARE(texts.first(), QStringLiteral("重新获取(60)"));
+        QCOMPARE(texts.last(), QStringLiteral("重新获取(1)"));
+        QVERIFY(!codeButton(page)->isEnabled());
+        page.on_btnGetverifyNumber_clicked();
+        countdown->slot_tick();
+        QVERIFY(codeButton(page)->isEnabled());
+        QCOMPARE(codeButton(page)->text(), QStringLiteral("获取验证码"));
+        QCOMPARE(m_server.requestsTo(userPath("sendcode")).size(), 1);
+    }
+
+    // What the next button (or Enter) says about the typed code; the service is not asked.
+    void checkOfTheTypedCode_data()
+    {
+        QTest::addColumn<bool>("askFirst");
+        QTest::addColumn<QString>("phone"); // as typed after the request
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("result"); // -1 no signal, 0 false, 1 true
+
+        QTest::newRow("the received code") << true << kPhone << "4321"
+                                           << "" << 1;
+        QTest::newRow("another code") << true << kPhone << "4322"
+                                      << "verifyCode is wrong!" << 0;
+        QTest::newRow("another phone number") << true << "13800000002"
+                                              << "4321"
+                                              << "verifyCode is wrong!" << 0;
+        QTest::newRow("no code asked for") << false << kPhone << "4321"
+                                           << "verifyCode is wrong!" << 0;
+        QTest::newRow("code empty") << true << kPhone << ""
+                                    << "input verify code" << -1;
+        QTest::newRow("phone empty") << true << ""
+                                     << "4321"
+                                     << "input phone number" << -1;
+        QTest::newRow("both empty") << true << ""
+                                    << ""
+                                    << "phonenumber and verify code is empty" << -1;
+    }
+
+    void checkOfTheTypedCode()
+    {
+        QFETCH(bool, askFirst);
+        QFETCH(QString, phone);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(int, result);
+
+        ForgetS1 page;
+        QVERIFY(showActive(page));
+        QSignalSpy checked(&page, &ForgetS1::signal_VerifyCodeResult);
+        auto* phoneField = child<VokLineEditIcon>(page, "phoneNumber");
+        auto* codeField = child<VokLineEditIcon>(page, "verifyNumber");
+        if (askFirst)
+            QVERIFY(askForCodeAndWait(page, kPhone));
+        phoneField->clear();
+        QTest::keyClicks(phoneField, phone);
+        QTest::keyClicks(codeField, code);
+        // Enter works whether or not the next button is enabled.
+        QTest::keyClick(codeField, Qt::Key_Return);
+        QCOMPARE(::message(page), message);
+        QCOMPARE(checked.count(), result < 0 ? 0 : 1);
+        if (result >= 0)
+            QCOMPARE(checked.first().first().toBool(), result == 1);
+        if (result == 0) {
+            QCOMPARE(checked.first(), (QList<QVariant>{false, QString(), QString()}));
+            QVERIFY(codeField->styleSheet().contains(QLatin1String("#ef812e")));
+        }
+    }
+
+    void phoneField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("active"); // next and code buttons after leaving the field
+
+        QTest::newRow("empty") << ""
+                               << "input phone nubmer" << false;
+        QTest::newRow("good") << kPhone << "" << true;
+        QTest::newRow("short") << "1380"
+                               << "phone number formate is wrong" << false;
+    }
+
+    // Eleven digits enable the code button at once; leaving the field judges the number.
+    void phoneField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, active);
+
+        ForgetS1 page;
+        QVERIFY(showActive(page));
+        auto* phone = child<VokLineEditIcon>(page, "phoneNumber");
+        page.setPhoneNumber(QString());
+        QVERIFY(!codeButton(page)->isEnabled());
+        phone->setFocus();
+        QTRY_VERIFY(phone->hasFocus());
+        QTest::keyClicks(phone, typed);
+        QCOMPARE(codeButton(page)->isEnabled(), typed.size() == 11);
+        child<VokLineEditIcon>(page, "verifyNumber")->setFocus();
+        QTRY_VERIFY(!phone->hasFocus());
+        QCOMPARE(::message(page), message);
+        QCOMPARE(nextButton(page)->isEnabled(), active);
+        QCOMPARE(codeButton(page)->isEnabled(), active);
+        QCOMPARE(phone->styleSheet().contains(QLatin1String("#ef812e")), !active);
+        phone->setFocus();
+        QTRY_VERIFY(!phone->styleSheet().contains(QLatin1String("#ef812e")));
+    }
+
+    // The next button is grey while it cannot be used and orange once it can.
+    void nextButtonLooks()
+    {
+        ForgetS1 page;
+        page.resize(580, 341);
+        QVERIFY(showActive(page));
+        const QPoint middle(nextButton(page)->width() / 2, 3);
+        QCOMPARE(nextButton(page)->grab().toImage().pixelColor(middle), QColor("#b4bbc2"));
+        QVERIFY(askForCodeAndWait(page, kPhone));
+        QVERIFY(nextButton(page)->isEnabled());
+        QCOMPARE(nextButton(page)->grab().toImage().pixelColor(middle), QColor("#ef812e"));
+    }
+
+    // Answers to requests the page did not send change nothing on it.
+    void answersOfOtherRequestsAreNotTaken()
+    {
+        ForgetS1 page;
+        QVERIFY(showActive(page));
+        QTest::keyClicks(child<VokLineEditIcon>(page, "phoneNumber"), kPhone);
+        page.clearMessage();
+        DovControl* control = AccountServiceSetup::control();
+        emit control->signal_getVerifyCodesuccess(QStringLiteral("7777"));
+        emit control->signal_getVerifyCodeFailed(QStringLiteral("10010"), QStringLiteral("busy"));
+        emit control->signal_DovError(DovControl::eDovError_VerifyCode);
+        emit control->signal_DovError(DovControl::eDovError_Network);
+        emit control->signal_DovTimeout(RestfulConfig::eFunc_Dov_SendCode);
+        QCOMPARE(::message(page), QString());
+        QVERIFY(!nextButton(page)->isEnabled());
+        QSignalSpy checked(&page, &ForgetS1::signal_VerifyCodeResult);
+        QTest::keyClicks(child<VokLineEditIcon>(page, "verifyNumber"), QStringLiteral("7777"));
+        page.on_btnGotoNext_clicked();
+        QCOMPARE(checked.first().first().toBool(), false);
+    }
+
+    // The reset page and the registration page ask one after the other, and each takes the
+    // code that answers its own request.
+    void codeAnswersGoToThePageThatAsked()
+    {
+        VerifyCodeRequests shared;
+        ForgetS1 reset(nullptr, &shared);
+        RegisterWidget registration(nullptr, &shared);
+        QVERIFY(showActive(reset));
+        m_server.setDelay(userPath("sendcode"), 300);
+        replyCode(QStringLiteral("1111"));
+        QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
+        askForCode(reset, kPhone);
+        QTest::keyClicks(child<VokLineEditIcon>(registration, "phoneNumber"),
+                         QStringLiteral("13900000009"));
+        registration.on_btnGetVerifyCode_clicked();
+        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
+        replyCode(QStringLiteral("2222"));
+        QTRY_COMPARE(m_server.requestsTo(userPath("sendcode")).size(), 2);
+        const QList<TestHttpServer::Request> requests = m_server.requestsTo(userPath("sendcode"));
+        QCOMPARE(formItem(requests.at(0), QStringLiteral("reqType")), QStringLiteral("0"));
+        QCOMPARE(formItem(requests.at(1), QStringLiteral("reqType")), QStringLiteral("1"));
+        QCOMPARE(formItem(requests.at(1), QStringLiteral("phone")), QStringLiteral("13900000009"));
+
+        // The registration sends the code it took.
+        m_server.setReply(userPath("register"), 200, R"({"respCode":"200"})");
+        QTRY_COMPARE(codes.count(), 2);
+        QTest::keyClicks(child<VokLineEditIcon>(registration, "verifyCode"),
+                         QStringLiteral("2222"));
+        QTest::keyClicks(child<VokLineEditIcon>(registration, "nickName"), QStringLiteral("nick"));
+        QTest::keyClicks(child<VokLineEditIcon>(registration, "password"),
+                         QStringLiteral("abc123"));
+        registration.on_btnRegFinished_clicked();
+        QVERIFY(m_server.waitForRequest(userPath("register")));
+        QCOMPARE(formItem(m_server.requestsTo(userPath("register")).first(),
+                          QStringLiteral("verifyCode")),
+                 QStringLiteral("2222"));
+
+        QSignalSpy checked(&reset, &ForgetS1::signal_VerifyCodeResult);
+        QTest::keyClicks(child<VokLineEditIcon>(reset, "verifyNumber"), QStringLiteral("1111"));
+        reset.on_btnGotoNext_clicked();
+        QCOMPARE(checked.first(), (QList<QVariant>{true, kPhone, QStringLiteral("1111")}));
+    }
+
+    void newPasswordChecks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("sent");
+
+        QTest::newRow("empty") << ""
+                               << "password is empty" << false;
+        QTest::newRow("five characters") << "abc12"
+                                         << "password format wrong " << false;
+        QTest::newRow("six characters") << "abc123"
+                                        << "" << true;
+        QTest::newRow("typing stops at sixteen") << "abcdefgh1234567890"
+                                                 << "" << true;
+    }
+
+    void newPasswordChecks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, sent);
+
+        ForgetS2 page;
+        QVERIFY(showActive(page));
+        page.setPhoneAndCode(kPhone, QStringLiteral("4321"));
+        auto* password = child<VokLineEditIcon>(page, "newPassword");
+        QTest::keyClicks(password, typed);
+        QTest::mouseClick(child<QPushButton>(page, "btnFinished"), Qt::LeftButton);
+        QCOMPARE(::message(page), message);
+        QCOMPARE(password->styleSheet().contains(QLatin1String("#ef812e")), !sent);
+        if (sent) {
+            QVERIFY(m_server.waitForRequest(userPath("resetpwd")));
+            QCOMPARE(
+                formItem(m_server.requestsTo(userPath("resetpwd")).first(), QStringLiteral("pwd")),
+                md5(typed.left(16)));
+            QTRY_VERIFY(password->text().isEmpty());
+        } else {
+            QVERIFY(m_server.requestsTo(userPath("resetpwd")).isEmpty());
+        }
+    }
+
+    // A reset that did not go through says why on the page.
+    void resetFailures_data() { addFailureRows(QStringLiteral("验证码已过期")); }
+
+    void resetFailures()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+
+        QVERIFY(script(m_server, userPath("resetpwd"), answer));
+        ForgetS2 page;
+        QVERIFY(showActive(page));
+        QSignalSpy result(&page, &ForgetS2::signal_ResetPasswordResult);
+        page.setPhoneAndCode(kPhone, QStringLiteral("4321"));
+        QTest::keyClicks(child<VokLineEditIcon>(page, "newPassword"), QStringLiteral("abc123"));
+        QTest::keyClick(child<VokLineEditIcon>(page, "newPassword"), Qt::Key_Return);
+        QTRY_COMPARE(::message(page), message);
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(result.first(), (QList<QVariant>{false, message}));
+        QCOMPARE(m_server.requestsTo(userPath("resetpwd")).size(), 1);
+    }
+
+    void newPasswordCannotBePasted()
+    {
+        ForgetS2 page;
+        QVERIFY(showActive(page));
+        QApplication::clipboard()->setText(QStringLiteral("pasted123"));
+        auto* password = child<VokLineEditIcon>(page, "newPassword");
+        QTest::keyClick(password, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(password->text().isEmpty());
+        QTest::keyClicks(password, QStringLiteral("typed1"));
+        QCOMPARE(password->text(), QStringLiteral("typed1"));
+    }
+
+    void backButtons()
+    {
+        ForgetS1 first;
+        QSignalSpy toLogin(&first, &ForgetS1::signal_GotoLogin);
+        QTest::keyClicks(child<VokLineEditIcon>(first, "phoneNumber"), kPhone);
+        QTest::mouseClick(child<QPushButton>(first, "btnGotoLogin"), Qt::LeftButton);
+        QCOMPARE(toLogin.count(), 1);
+        QVERIFY(child<VokLineEditIcon>(first, "phoneNumber")->text().isEmpty());
+
+        ForgetS2 second;
+        QSignalSpy toStepOne(&second, &ForgetS2::signal_GotoForgetStepOne);
+        QTest::mouseClick(child<QPushButton>(second, "btnGotoLogin"), Qt::LeftButton);
+        QCOMPARE(toStepOne.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_ForgetPages)
+#include "tst_ForgetPages.moc"

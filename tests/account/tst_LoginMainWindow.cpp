@@ -1,0 +1,682 @@
+#include "login/LoginMainWindow.h"
+
+#include "AccountServiceSetup.h"
+#include "TypeText.h"
+
+#include "app/DovWindowFactory.h"
+#include "app/DovWindowsManage.h"
+#include "common/UserHeadImage.h"
+#include "config/UserConfig.h"
+#include "home/DovHome.h"
+#include "home/EnterMeetingWlg.h"
+#include "login/ForgetS1.h"
+#include "login/RegisterWidget.h"
+#include "login/loginPage.h"
+
+#include "VokLineEditIcon.h"
+#include "VokShowTipWidget.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace AccountServiceSetup;
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000001");
+
+const QByteArray kSignedIn =
+    R"({"respCode":"200","token":"tk-login-5d4c",)"
+    R"("user":{"uid":10002,"phone":"13800000001","serviceId":"svc-10002","email":"a@b.c",)"
+    R"("nickName":"主人","pic":"icon_05"},)"
+    R"("screen":{"shareUrl":"http://s/joinmeeting?id=20002","confId":"80000002",)"
+    R"("screenName":"会议室一","screenPwd":"Sp-40729"}})";
+
+// The login window as type 0, plain windows for the others.
+class LoginWindows : public DovWindowFactory
+{
+public:
+    QWidget* createWindow(int type, QWidget* parent) override
+    {
+        if (type == DovWindowsManage::eWindow_Login)
+            return new LoginMainWindow(parent);
+        auto* window = new QWidget(parent);
+        window->setObjectName(QStringLiteral("window%1").arg(type));
+        return window;
+    }
+    void gotoHome(QWidget* loginWindow) override
+    {
+        static_cast<LoginMainWindow*>(loginWindow)->gotoHome();
+    }
+};
+
+DovWindowsManage* windows()
+{
+    return DovSingletonManage::instance()->windowsManage();
+}
+
+LoginMainWindow* loginWindow()
+{
+    return static_cast<LoginMainWindow*>(windows()->window(DovWindowsManage::eWindow_Login));
+}
+
+QStackedWidget* stack()
+{
+    return loginWindow()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+}
+
+int pageIndex()
+{
+    return stack()->currentIndex();
+}
+
+template <class Widget> Widget* child(const char* name)
+{
+    return loginWindow()->findChild<Widget*>(QLatin1String(name));
+}
+
+// On the login page: some names occur on other pages too.
+template <class Widget> Widget* loginPageChild(const char* name)
+{
+    return loginWindow()->findChild<loginPage*>()->findChild<Widget*>(QLatin1String(name));
+}
+
+QString loginMessage()
+{
+    return child<QLabel>("label_loginmsg")->text();
+}
+
+QWidget* tipBubble()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("ShowTipWidget") && widget->isWindow())
+            return widget;
+    }
+    return nullptr;
+}
+
+QString shownTip()
+{
+    QWidget* bubble = tipBubble();
+    if (!bubble || !bubble->isVisible())
+        return QString();
+    return bubble->findChild<QLabel*>(QStringLiteral("label"))->text();
+}
+
+// The window's own note, a child bubble.
+QWidget* note()
+{
+    for (QWidget* widget : loginWindow()->findChildren<QWidget*>(QStringLiteral("ShowTipWidget"))) {
+        if (widget->parentWidget() == loginWindow())
+            return widget;
+    }
+    return nullptr;
+}
+
+QString md5(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The window takes the keyboard, as when the user clicks into it. A window shown again is
+// not always made the application's active window on the offscreen platform.
+bool activate()
+{
+    loginWindow()->activateWindow();
+    QApplication::setActiveWindow(loginWindow());
+    return QTest::qWaitForWindowActive(loginWindow())
+           && QApplication::activeWindow() == loginWindow();
+}
+
+// Brings the window to a page the way the window itself does.
+void goToPage(int page)
+{
+    LoginMainWindow* window = loginWindow();
+    switch (page) {
+    case LoginMainWindow::ePage_Login:
+        window->slot_goto_login();
+        break;
+    case LoginMainWindow::ePage_ForgetS1:
+        window->slot_goto_forget();
+        break;
+    case LoginMainWindow::ePage_ForgetS2:
+        window->slot_ResetPasswordVerifyCodeResult(true, kPhone, QStringLiteral("4321"));
+        break;
+    case LoginMainWindow::ePage_Register:
+        window->slot_goto_reg();
+        break;
+    case LoginMainWindow::ePage_Home:
+        window->gotoHome();
+        break;
+    case LoginMainWindow::ePage_Waiting:
+        window->slot_goto_login();
+        stack()->setCurrentIndex(LoginMainWindow::ePage_Waiting);
+        break;
+    case LoginMainWindow::ePage_Entering:
+        emit window->findChild<DovHome*>()->signal_gotoEnterMeetingWlg(true);
+        break;
+    }
+    QCOMPARE(pageIndex(), page);
+}
+
+} // namespace
+
+class tst_LoginMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(AccountServiceSetup::start(m_server));
+        windows()->setWindowFactory(std::make_unique<LoginWindows>());
+        windows()->init();
+        QVERIFY(loginWindow());
+    }
+
+    void init()
+    {
+        QVERIFY(AccountServiceSetup::setTimeout(5000));
+        m_server.clearRequests();
+        m_server.setDelay(userPath("login"), 300);
+        m_server.setReply(userPath("login"), 200, kSignedIn);
+        m_server.setReply(userPath("info"), 200,
+                          R"({"respCode":"200","user":{"uid":"10002","phone":"13800000001",)"
+                          R"("email":"a@b.c","nickName":"主人","pic":"icon_05"}})");
+        m_server.setReply(QStringLiteral("/dov/v1/screen/info"), 200,
+                          R"({"respCode":"200","token":"tk-2",)"
+                          R"("screen":{"screenName":"会议室一","screenPwd":"","confId":"1"}})");
+        m_server.setReply(userPath("sendcode"), 200, R"({"respCode":"200","verifyCode":"4321"})");
+        m_server.setReply(userPath("register"), 200, R"({"respCode":"200"})");
+        m_server.setReply(userPath("resetpwd"), 200, R"({"respCode":"200"})");
+        for (int type = 0; type <= 5; ++type)
+            windows()->window(type)->hide();
+        loginWindow()->setEnabled(true);
+        loginWindow()->move(200, 100);
+        loginWindow()->gotoHome();
+        loginWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(loginWindow()));
+        VokShowTipWidget::hideTip();
+    }
+
+    void designedFrame()
+    {
+        LoginMainWindow window;
+        QCOMPARE(window.size(), QSize(592, 368));
+        QCOMPARE(window.centerFrame()->size(), QSize(580, 330));
+        QCOMPARE(window.windowTitle(), QStringLiteral("DovHome"));
+        QCOMPARE(window.findChild<QStackedWidget*>()->currentWidget(),
+                 window.findChild<DovHome*>());
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        const QStringList pages{"loginPage", "ForgetS1",     "ForgetS2",    "RegisterWidget",
+                                "DovHome",   "waitLogining", "enterMeeting"};
+        QStackedWidget* pagesStack = window.findChild<QStackedWidget*>();
+        for (int index = 0; index < pages.size(); ++index)
+            QCOMPARE(pagesStack->widget(index)->objectName(), pages.at(index));
+    }
+
+    // Each move by the user (a click on the designed button, or window type 6 through the
+    // window manager): the page, the window title, the frame, and whether the window moved
+    // one pixel to the right.
+    void pageSwitching_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("frameHeight");
+        QTest::addColumn<bool>("moved");
+
+        using W = LoginMainWindow;
+        QTest::newRow("start page: log in") << int(W::ePage_Home) << "btn_login"
+                                            << int(W::ePage_Login) << "loginPage" << 330 << true;
+        QTest::newRow("start page: register")
+            << int(W::ePage_Home) << "btn_register" << int(W::ePage_Register) << "RegisterWidget"
+            << 490 << false;
+        QTest::newRow("login: forgotten password")
+            << int(W::ePage_Login) << "btn_forget_do" << int(W::ePage_ForgetS1) << "ForgetS1" << 330
+            << false;
+        QTest::newRow("login: register")
+            << int(W::ePage_Login) << "btn_reg_do" << int(W::ePage_Register) << "RegisterWidget"
+            << 490 << false;
+        QTest::newRow("login: start page") << int(W::ePage_Login) << "btn_gohome_do"
+                                           << int(W::ePage_Home) << "DovHome" << 330 << false;
+        QTest::newRow("reset step one: back") << int(W::ePage_ForgetS1) << "btnGotoLogin"
+                                              << int(W::ePage_Login) << "loginPage" << 330 << true;
+        QTest::newRow("reset step two: back")
+            << int(W::ePage_ForgetS2) << "btnGotoLogin" << int(W::ePage_ForgetS1) << "ForgetS1"
+            << 330 << false;
+        QTest::newRow("registration: back") << int(W::ePage_Register) << "btnGotoLogin"
+                                            << int(W::ePage_Login) << "loginPage" << 330 << true;
+        QTest::newRow("registration: window type 6")
+            << int(W::ePage_Register) << "type 6" << int(W::ePage_Home) << "DovHome" << 330
+            << false;
+        QTest::newRow("entering: window type 6") << int(W::ePage_Entering) << "type 6"
+                                                 << int(W::ePage_Home) << "DovHome" << 330 << false;
+    }
+
+    void pageSwitching()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, action);
+        QFETCH(int, page);
+        QFETCH(QString, title);
+        QFETCH(int, frameHeight);
+        QFETCH(bool, moved);
+
+        goToPage(from);
+        const QPoint before = loginWindow()->pos();
+        if (action == QLatin1String("type 6")) {
+            QCOMPARE(windows()->showWindow(DovWindowsManage::eWindow_GuestHome), loginWindow());
+        } else {
+            auto* button = stack()->currentWidget()->findChild<QPushButton*>(action);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(pageIndex(), page);
+        QCOMPARE(loginWindow()->windowTitle(), title);
+        QCOMPARE(loginWindow()->centerFrame()->size(), QSize(580, frameHeight));
+        QCOMPARE(loginWindow()->pos(), before + QPoint(moved ? 1 : 0, 0));
+        QVERIFY(loginWindow()->isVisible());
+    }
+
+    void titlesUnderTheChineseCatalogue()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_zh.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QStringList titles;
+        for (int page : {0, 1, 2, 3, 4}) {
+            goToPage(page);
+            titles << loginWindow()->windowTitle();
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(titles, (QStringList{"登录", "忘记密码", "重置密码", "注册", "首页-未登录"}));
+    }
+
+    // The reset and registration pages start from the phone number typed on the login page.
+    void pagesTakeTheTypedPhoneNumber()
+    {
+        QVERIFY(activate());
+        goToPage(LoginMainWindow::ePage_Login);
+        auto* phone = child<VokLineEditIcon>("lineEdit_username");
+        phone->clear();
+        QTest::keyClicks(phone, QStringLiteral("13900000003"));
+        QTest::mouseClick(child<QPushButton>("btn_forget_do"), Qt::LeftButton);
+        QCOMPARE(loginWindow()
+                     ->findChild<ForgetS1*>()
+                     ->findChild<VokLineEditIcon*>(QStringLiteral("phoneNumber"))
+                     ->text(),
+                 QStringLiteral("13900000003"));
+        loginWindow()->slot_goto_login();
+        phone->clear();
+        QTest::keyClicks(phone, QStringLiteral("13900000004"));
+        QTest::mouseClick(child<QPushButton>("btn_reg_do"), Qt::LeftButton);
+        auto* registerPhone =
+            loginWindow()->findChild<RegisterWidget*>()->findChild<VokLineEditIcon*>(
+                QStringLiteral("phoneNumber"));
+        QCOMPARE(registerPhone->text(), QStringLiteral("13900000004"));
+        QTRY_VERIFY(registerPhone->hasFocus());
+    }
+
+    // The login page typed with the keyboard, the answer from the account service: a good
+    // login goes through the waiting page to the personal home; every other answer returns
+    // to the login page with its message.
+    void loginRoads_data()
+    {
+        QTest::addColumn<ServiceAnswer>("answer");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("logged in") << answered(kSignedIn) << "";
+        QTest::newRow("wrong password") << refused("10004", "密码错误") << "密码错误";
+        QTest::newRow("network error") << httpError() << "Network error";
+        QTest::newRow("time-out") << tooLate() << "server time out";
+        QTest::newRow("not an object") << notAnObject() << "Server Error";
+    }
+
+    void loginRoads()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+
+        QVERIFY(script(m_server, userPath("login"), answer));
+        if (!answer.late)
+            m_server.setDelay(userPath("login"), 300);
+        QSignalSpy userInfo(control(), &DovControl::signal_userInfoSuccess);
+        QSignalSpy screenInfo(control(), &DovControl::signal_screenInfoSuccess);
+        QVERIFY(activate());
+        QTest::mouseClick(child<QPushButton>("btn_login"), Qt::LeftButton);
+        auto* phone = child<VokLineEditIcon>("lineEdit_username");
+        auto* password = child<VokLineEditIcon>("lineEdit_Password");
+        phone->clear();
+        password->clear();
+        QTest::keyClicks(phone, kPhone);
+        QTest::keyClicks(password, QStringLiteral("abc123"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Waiting));
+        QVERIFY(m_server.waitForRequest(userPath("login")));
+        const TestHttpServer::Request request = m_server.requestsTo(userPath("login")).first();
+        QCOMPARE(formItem(request, QStringLiteral("account")), kPhone);
+        QCOMPARE(formItem(request, QStringLiteral("pwd")), md5(QStringLiteral("abc123")));
+
+        if (message.isEmpty()) {
+            QTRY_VERIFY(!loginWindow()->isVisible());
+            QVERIFY(windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
+            QVERIFY(password->text().isEmpty());
+            QCOMPARE(loginMessage(), QString());
+            // The account's screen and user data are asked for.
+            QTRY_COMPARE(userInfo.count(), 1);
+            QTRY_COMPARE(screenInfo.count(), 1);
+        } else {
+            QTRY_COMPARE(pageIndex(), int(LoginMainWindow::ePage_Login));
+            QCOMPARE(loginMessage(), message);
+            QCOMPARE(loginWindow()->windowTitle(), QStringLiteral("loginPage"));
+            QVERIFY(loginWindow()->isVisible());
+            QVERIFY(!windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
+            QCOMPARE(m_server.requestsTo(userPath("info")).size(), 0);
+        }
+    }
+
+    // Bad input never reaches the service.
+    void refusedInputSendsNothing()
+    {
+        goToPage(LoginMainWindow::ePage_Login);
+        child<VokLineEditIcon>("lineEdit_Password")->clear();
+        QTest::keyClicks(child<VokLineEditIcon>("lineEdit_Password"), QStringLiteral("abc12"));
+        QTest::mouseClick(child<QPushButton>("btn_login_do"), Qt::LeftButton);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Login));
+        QCOMPARE(loginMessage(), QStringLiteral("Username or passWord is wrong!"));
+        QVERIFY(m_server.requestsTo(userPath("login")).isEmpty());
+    }
+
+    // The controller's signals, emitted directly, on each page: the page that follows, the
+    // tip and the login page's message line.
+    void reactions_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("message"); // "-" unchanged
+
+        using W = LoginMainWindow;
+        const int entering = W::ePage_Entering;
+        const int waiting = W::ePage_Waiting;
+        const int home = W::ePage_Home;
+        const int login = W::ePage_Login;
+        const struct
+        {
+            int code;
+            const char* text;
+        } meetingErrors[] = {{1, "onStackConnectError"},
+                             {5, "Network error"},
+                             {12, "Conference has not start"},
+                             {9, "startMeeting Failed"},
+                             {18, "startMeeting Failed"}};
+        for (const auto& row : meetingErrors)
+            QTest::addRow("entering, meeting error %d", row.code)
+                << entering << true << "meetingError" << row.code << home << row.text << "-";
+        const struct
+        {
+            int code;
+            const char* text;
+        } dovErrors[] = {{1, "ScrrenName is not exit"},
+                         {2, "Network error"},
+                         {3, "Login tempUser Failed"},
+                         {14, "Report Conference Failed"},
+                         {16, "Get conferenceId by screenName Failed"},
+                         {7, "Server Error"}};
+        for (const auto& row : dovErrors)
+            QTest::addRow("entering, controller error %d", row.code)
+                << entering << true << "DovError" << row.code << home << row.text << "-";
+
+        QTest::newRow("waiting, network error") << waiting << true << "DovError" << 2 << login << ""
+                                                << "Network error";
+        QTest::newRow("waiting, bad login answer")
+            << waiting << true << "DovError" << 4 << login << ""
+            << "Server Error";
+        QTest::newRow("waiting, meeting error")
+            << waiting << true << "meetingError" << 5 << login << ""
+            << "Network error";
+        QTest::newRow("waiting, login time-out") << waiting << true << "timeout" << 2 << login << ""
+                                                 << "server time out";
+        QTest::newRow("waiting, other time-out")
+            << waiting << true << "timeout" << 3 << waiting << ""
+            << "-";
+        QTest::newRow("waiting, login refused")
+            << waiting << true << "loginFailed" << 0 << login << ""
+            << "密码错误";
+        QTest::newRow("start page, login refused")
+            << home << true << "loginFailed" << 0 << login << ""
+            << "密码错误";
+        QTest::newRow("start page, login time-out") << home << true << "timeout" << 2 << home << ""
+                                                    << "server time out";
+        for (int from : {int(W::ePage_Login), int(W::ePage_ForgetS1), int(W::ePage_ForgetS2),
+                         int(W::ePage_Register), home})
+            QTest::addRow("page %d, error", from) << from << true << "DovError" << 2 << from << ""
+                                                  << "-";
+        QTest::newRow("entering, hidden") << entering << false << "DovError" << 2 << entering << ""
+                                          << "-";
+        QTest::newRow("waiting, hidden") << waiting << false << "meetingError" << 1 << waiting << ""
+                                         << "-";
+    }
+
+    void reactions()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, shown);
+        QFETCH(QString, signal);
+        QFETCH(int, value);
+        QFETCH(int, page);
+        QFETCH(QString, tip);
+        QFETCH(QString, message);
+
+        DovAccountInfo account;
+        account.setJoinScreenName(QStringLiteral("投影幕7"));
+        account.setJoinOwnerNickName(QStringLiteral("李四"));
+        control()->setAccountInfo(account);
+        goToPage(from);
+        child<QLabel>("label_loginmsg")->setText(QStringLiteral("-"));
+        loginWindow()->setVisible(shown);
+        loginWindow()->setEnabled(false);
+
+        if (signal == QLatin1String("meetingError"))
+            emit control()->signal_meetingError(VokPaas::eMeetingError(value));
+        else if (signal == QLatin1String("DovError"))
+            emit control()->signal_DovError(DovControl::eDovError(value));
+        else if (signal == QLatin1String("timeout"))
+            emit control()->signal_DovTimeout(RestfulConfig::eFuncType(value));
+        else
+            emit control()->signal_loginFailed(QStringLiteral("10004"), QStringLiteral("密码错误"));
+
+        QCOMPARE(pageIndex(), page);
+        QCOMPARE(shownTip(), tip);
+        QCOMPARE(loginMessage(), message);
+        if (signal == QLatin1String("meetingError") || signal == QLatin1String("DovError"))
+            QVERIFY(loginWindow()->isEnabled());
+        loginWindow()->setEnabled(true);
+        // The join target is dropped only when the start or join ends with a tip.
+        const bool dropped = !tip.isEmpty();
+        QCOMPARE(control()->accountInfo()->joinScreenName().isEmpty(), dropped);
+        QCOMPARE(control()->accountInfo()->joinOwnerNickName().isEmpty(), dropped);
+        if (dropped) {
+            QCOMPARE(loginWindow()->centerFrame()->height(), 330);
+            const QPoint offset = tipBubble()->geometry().center()
+                                  - loginWindow()->geometry().center();
+            QVERIFY(offset.manhattanLength() <= 2);
+        }
+    }
+
+    void loginAnswerWhileHiddenDoesNothing()
+    {
+        loginWindow()->hide();
+        emit control()->signal_loginSuccessed();
+        QVERIFY(!windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
+        QVERIFY(m_server.requestsTo(userPath("info")).isEmpty());
+    }
+
+    // The entering page names the own screen when starting and the linked screen when
+    // joining by a link; a link while the window is hidden changes nothing.
+    void enteringPage()
+    {
+        DovAccountInfo account;
+        account.setScreenName(QStringLiteral("我的投影幕"));
+        account.setMeetingNickName(QStringLiteral("张三"));
+        account.setJoinScreenName(QStringLiteral("别人的投影幕"));
+        account.setJoinOwnerNickName(QStringLiteral("李四"));
+        control()->setAccountInfo(account);
+        auto* home = loginWindow()->findChild<DovHome*>();
+        auto* entering = loginWindow()->findChild<EnterMeetingWlg*>();
+        auto value = [entering](const char* name) {
+            return entering->findChild<QLabel*>(QLatin1String(name))->text();
+        };
+
+        emit home->signal_gotoEnterMeetingWlg(true);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
+        QCOMPARE(value("screenName_label"), QStringLiteral("我的投影幕"));
+        QCOMPARE(value("ScreenOwner_label"), QStringLiteral("张三"));
+        emit home->signal_gotoEnterMeetingWlg(false);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
+
+        loginWindow()->hide();
+        loginWindow()->slot_linkJoinMeeting();
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
+        loginWindow()->show();
+        loginWindow()->slot_linkJoinMeeting();
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
+        QCOMPARE(value("screenName_label"), QStringLiteral("别人的投影幕"));
+        QCOMPARE(value("ScreenOwner_label"), QStringLiteral("李四"));
+    }
+
+    // From the start page's register link to the note, and one second later the login page
+    // with the new phone number and the avatar chosen during registration; no login is made.
+    void registrationRoad()
+    {
+        QVERIFY(activate());
+        QTest::mouseClick(child<QPushButton>("btn_register"), Qt::LeftButton);
+        auto* page = loginWindow()->findChild<RegisterWidget*>();
+        auto field = [page](const char* name) {
+            return page->findChild<VokLineEditIcon*>(QLatin1String(name));
+        };
+        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
+        field("phoneNumber")->clear();
+        QTest::keyClicks(field("phoneNumber"), QStringLiteral("13900000005"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnGetVerifyCode")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(codes.count(), 1);
+        QTest::keyClicks(field("verifyCode"), QStringLiteral("4321"));
+        typeText(field("nickName"), QStringLiteral("新人"));
+        QTest::keyClicks(field("password"), QStringLiteral("abc123"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnRegFinished")),
+                          Qt::LeftButton);
+
+        QTRY_VERIFY(note() && note()->isVisible());
+        QCOMPARE(note()->findChild<QLabel*>(QStringLiteral("label"))->text(),
+                 QStringLiteral("register success"));
+        QCOMPARE(note()->pos(), QPoint(140, 152));
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Register));
+        QCOMPARE(child<VokLineEditIcon>("lineEdit_username")->text(),
+                 QStringLiteral("13900000005"));
+        QTRY_COMPARE(pageIndex(), int(LoginMainWindow::ePage_Login));
+        QVERIFY(!note()->isVisible());
+        QCOMPARE(loginWindow()->centerFrame()->height(), 330);
+        QCOMPARE(loginWindow()->windowTitle(), QStringLiteral("loginPage"));
+        QCOMPARE(loginPageChild<QLabel>("label_icon")->pixmap(Qt::ReturnByValue).toImage(),
+                 userHeadImage(page->avatarName(), 2).toImage());
+        QVERIFY(m_server.requestsTo(userPath("login")).isEmpty());
+    }
+
+    // Forgotten password: the code, the new password, the note, and the login with the new
+    // password through the waiting page to the personal home.
+    void resetRoad()
+    {
+        QSignalSpy userInfo(control(), &DovControl::signal_userInfoSuccess);
+        QSignalSpy screenInfo(control(), &DovControl::signal_screenInfoSuccess);
+        QVERIFY(activate());
+        goToPage(LoginMainWindow::ePage_Login);
+        child<VokLineEditIcon>("lineEdit_username")->clear();
+        QTest::keyClicks(child<VokLineEditIcon>("lineEdit_username"), kPhone);
+        QTest::mouseClick(child<QPushButton>("btn_forget_do"), Qt::LeftButton);
+        QWidget* first = stack()->currentWidget();
+        QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("btnGetverifyNumber")),
+                          Qt::LeftButton);
+        auto* code = first->findChild<VokLineEditIcon*>(QStringLiteral("verifyNumber"));
+        QTRY_VERIFY(code->hasFocus());
+        QTest::keyClicks(code, QStringLiteral("4321"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_ForgetS2));
+        QCOMPARE(loginWindow()->windowTitle(), QStringLiteral("ForgetS2"));
+
+        auto* password = stack()->currentWidget()->findChild<VokLineEditIcon*>(
+            QStringLiteral("newPassword"));
+        QTest::keyClicks(password, QStringLiteral("fresh123"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_COMPARE(pageIndex(), int(LoginMainWindow::ePage_Waiting));
+        QVERIFY(note()->isVisible());
+        QCOMPARE(note()->findChild<QLabel*>(QStringLiteral("label"))->text(),
+                 QStringLiteral("reset password success,starting login"));
+        QCOMPARE(note()->pos(), QPoint(140, 150));
+        QVERIFY(m_server.waitForRequest(userPath("login")));
+        const TestHttpServer::Request login = m_server.requestsTo(userPath("login")).first();
+        QCOMPARE(formItem(login, QStringLiteral("account")), kPhone);
+        QCOMPARE(formItem(login, QStringLiteral("pwd")), md5(QStringLiteral("fresh123")));
+        QTRY_VERIFY(!loginWindow()->isVisible());
+        QVERIFY(windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
+        QTRY_COMPARE(userInfo.count(), 1);
+        QTRY_COMPARE(screenInfo.count(), 1);
+    }
+
+    // The avatar of the last user, or "icon_05" when none is saved, each time the window
+    // is shown.
+    void avatarOnShowing_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("saved") << "icon_09"
+                               << "icon_09";
+        QTest::newRow("none saved") << ""
+                                    << "icon_05";
+    }
+
+    void avatarOnShowing()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, shown);
+        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setValue(
+            UserConfig::eKey_Pic, saved));
+        loginWindow()->hide();
+        loginWindow()->show();
+        QCOMPARE(loginPageChild<QLabel>("label_icon")->pixmap(Qt::ReturnByValue).toImage(),
+                 userHeadImage(shown, 2).toImage());
+    }
+
+    void titleBarCloseEndsTheProgram()
+    {
+        auto* close = loginWindow()->findChild<QToolButton*>(QStringLiteral("toolBtnClose"));
+        QVERIFY(close && close->isVisible());
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(tst_LoginMainWindow)
+#include "tst_LoginMainWindow.moc"

@@ -1,0 +1,451 @@
+#include "login/RegisterWidget.h"
+#include "login/VerifyCodeCountdown.h"
+
+#include "AccountServiceSetup.h"
+#include "TypeText.h"
+
+#include "common/UserHeadImage.h"
+
+#include "VokLineEditIcon.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTime>
+#include <QtTest>
+
+using namespace AccountServiceSetup;
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000001");
+
+QString message(const RegisterWidget& page)
+{
+    return page.findChild<QLabel*>(QStringLiteral("label_msg"))->text();
+}
+
+VokLineEditIcon* field(const RegisterWidget& page, const char* name)
+{
+    return page.findChild<VokLineEditIcon*>(QLatin1String(name));
+}
+
+QPushButton* button(const RegisterWidget& page, const char* name)
+{
+    return page.findChild<QPushButton*>(QLatin1String(name));
+}
+
+bool marked(const VokLineEditIcon* edit)
+{
+    return edit->styleSheet().contains(QLatin1String("#ef812e"));
+}
+
+// Records the addresses handed to the desktop for opening.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+// The registration page on the controller, with the account service on a test server.
+class tst_RegisterWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+
+    static bool showActive(QWidget& page)
+    {
+        page.show();
+        page.activateWindow();
+        return QTest::qWaitForWindowActive(&page);
+    }
+
+    // Phone number and the code "4321" received for it.
+    static bool askForCode(RegisterWidget& page)
+    {
+        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
+        QTest::keyClicks(field(page, "phoneNumber"), kPhone);
+        QTest::mouseClick(button(page, "btnGetVerifyCode"), Qt::LeftButton);
+        return codes.wait(5000);
+    }
+
+    static void fill(RegisterWidget& page, const QString& code, const QString& nick,
+                     const QString& password, const QString& email)
+    {
+        QTest::keyClicks(field(page, "verifyCode"), code);
+        typeText(field(page, "nickName"), nick);
+        QTest::keyClicks(field(page, "password"), password);
+        QTest::keyClicks(field(page, "email"), email);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(AccountServiceSetup::start(m_server)); }
+
+    void init()
+    {
+        QVERIFY(AccountServiceSetup::setTimeout(5000));
+        m_server.clearRequests();
+        m_server.setDelay(userPath("sendcode"), 0);
+        m_server.setDelay(userPath("register"), 0);
+        m_server.setReply(userPath("sendcode"), 200, R"({"respCode":"200","verifyCode":"4321"})");
+        m_server.setReply(userPath("register"), 200, R"({"respCode":"200"})");
+    }
+
+    void registrationFromCodeToFinish()
+    {
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        page.updateUI();
+        QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
+        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
+        QTest::keyClicks(field(page, "phoneNumber"), kPhone);
+        QTest::mouseClick(button(page, "btnGetVerifyCode"), Qt::LeftButton);
+        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
+        const TestHttpServer::Request request = m_server.requestsTo(userPath("sendcode")).first();
+        QCOMPARE(formItem(request, QStringLiteral("phone")), kPhone);
+        QCOMPARE(formItem(request, QStringLiteral("reqType")), QStringLiteral("1"));
+        QVERIFY(!button(page, "btnGetVerifyCode")->isEnabled());
+
+        QTRY_COMPARE(codes.count(), 1);
+        fill(page, QStringLiteral("4321"), QStringLiteral("小明_7"), QStringLiteral("abc123"),
+             QStringLiteral("ming@example.com"));
+        QVERIFY(button(page, "btnRegFinished")->isEnabled());
+        QTest::mouseClick(button(page, "btnRegFinished"), Qt::LeftButton);
+        QVERIFY(m_server.waitForRequest(userPath("register")));
+        const TestHttpServer::Request sent = m_server.requestsTo(userPath("register")).first();
+        QCOMPARE(formItem(sent, QStringLiteral("account")), kPhone);
+        QCOMPARE(formItem(sent, QStringLiteral("nickName")), QStringLiteral("小明_7"));
+        QCOMPARE(formItem(sent, QStringLiteral("verifyCode")), QStringLiteral("4321"));
+        QCOMPARE(formItem(sent, QStringLiteral("email")), QStringLiteral("ming@example.com"));
+        QCOMPARE(formItem(sent, QStringLiteral("pwd")),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash("abc123", QCryptographicHash::Md5).toHex()));
+        QCOMPARE(formItem(sent, QStringLiteral("pic")), page.avatarName());
+
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toString(), kPhone);
+        for (const char* name : {"phoneNumber", "verifyCode", "nickName", "password", "email"})
+            QVERIFY2(field(page, name)->text().isEmpty(), name);
+        QVERIFY(button(page, "btnGetVerifyCode")->isEnabled());
+        QCOMPARE(message(page), QString());
+    }
+
+    // The code request's answers other than a code.
+    void codeRequestFailures_data()
+    {
+        QTest::addColumn<ServiceAnswer>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("countdownRuns");
+
+        QTest::newRow("already registered")
+            << refused("10007", "exists") << "phone already registed" << false;
+        QTest::newRow("refused") << refused("10010", "请稍后再试") << "请稍后再试" << false;
+        QTest::newRow("not an object") << notAnObject() << "" << true;
+        QTest::newRow("network error") << httpError() << "Network error" << false;
+        QTest::newRow("time-out") << tooLate() << "server time out" << false;
+    }
+
+    void codeRequestFailures()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, countdownRuns);
+
+        QVERIFY(script(m_server, userPath("sendcode"), answer));
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        QSignalSpy timeouts(control(), &DovControl::signal_DovTimeout);
+        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodeFailed);
+        QTest::keyClicks(field(page, "phoneNumber"), kPhone);
+        QTest::mouseClick(button(page, "btnGetVerifyCode"), Qt::LeftButton);
+        QTRY_VERIFY(errors.count() + timeouts.count() + codes.count() > 0);
+        QCOMPARE(::message(page), message);
+        QCOMPARE(button(page, "btnGetVerifyCode")->isEnabled(), !countdownRuns);
+        QCOMPARE(button(page, "btnRegFinished")->isEnabled(), countdownRuns);
+    }
+
+    // A countdown that ends without a code says so.
+    void countdownEndsWithoutCode()
+    {
+        m_server.setReply(userPath("sendcode"), 200, "[1]");
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        auto* countdown = page.findChild<VerifyCodeCountdown*>();
+        countdown->setTickInterval(3600 * 1000);
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        QTest::keyClicks(field(page, "phoneNumber"), kPhone);
+        QTest::mouseClick(button(page, "btnGetVerifyCode"), Qt::LeftButton);
+        QTRY_COMPARE(errors.count(), 1);
+        countdown->slot_tick();
+        QCOMPARE(button(page, "btnGetVerifyCode")->text(), QStringLiteral("重新获取(60)"));
+        for (int tick = 2; tick <= 61; ++tick)
+            countdown->slot_tick();
+        QVERIFY(button(page, "btnGetVerifyCode")->isEnabled());
+        QCOMPARE(message(page), QStringLiteral("验证码发送失败!"));
+    }
+
+    // The finish button checks the form in this order and sends nothing on a failure.
+    void checksBeforeSending_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("markedField");
+
+        QTest::newRow("wrong code") << "1234"
+                                    << "nick"
+                                    << "abc123"
+                                    << ""
+                                    << "手机号或验证码错误"
+                                    << "";
+        QTest::newRow("code empty") << ""
+                                    << "nick"
+                                    << "abc123"
+                                    << ""
+                                    << "手机号或验证码错误"
+                                    << "";
+        QTest::newRow("nick of one") << "4321"
+                                     << "n"
+                                     << "abc123"
+                                     << ""
+                                     << "请输入有效的昵称"
+                                     << "nickName";
+        QTest::newRow("nick of seventeen") << "4321"
+                                           << "abcdefghij1234567"
+                                           << "abc123"
+                                           << ""
+                                           << "请输入有效的昵称"
+                                           << "nickName";
+        QTest::newRow("bad e-mail") << "4321"
+                                    << "nick"
+                                    << "abc123"
+                                    << "a@b"
+                                    << "please input read region"
+                                    << "";
+        QTest::newRow("short password") << "4321"
+                                        << "nick"
+                                        << "abc12"
+                                        << ""
+                                        << "请输入有效的密码"
+                                        << "password";
+    }
+
+    void checksBeforeSending()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, nick);
+        QFETCH(QString, password);
+        QFETCH(QString, email);
+        QFETCH(QString, message);
+        QFETCH(QString, markedField);
+
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        QVERIFY(askForCode(page));
+        fill(page, code, nick, password, email);
+        QVERIFY(button(page, "btnRegFinished")->isEnabled());
+        page.on_btnRegFinished_clicked();
+        QCOMPARE(::message(page), message);
+        for (const char* name : {"phoneNumber", "verifyCode", "nickName", "password", "email"})
+            QCOMPARE(marked(field(page, name)), markedField == QLatin1String(name));
+        QVERIFY(m_server.requestsTo(userPath("register")).isEmpty());
+    }
+
+    // Unchecking the agreement disables the finish button, and the button does nothing.
+    void agreementIsNeeded()
+    {
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        QVERIFY(askForCode(page));
+        fill(page, QStringLiteral("4321"), QStringLiteral("nick"), QStringLiteral("abc123"),
+             QString());
+        QVERIFY(button(page, "btnRegFinished")->isEnabled());
+        auto* agree = page.findChild<QCheckBox*>(QStringLiteral("checkBox"));
+        QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, QPoint(4, agree->height() / 2));
+        QVERIFY(!agree->isChecked());
+        QVERIFY(!button(page, "btnRegFinished")->isEnabled());
+        page.on_btnRegFinished_clicked();
+        QVERIFY(m_server.requestsTo(userPath("register")).isEmpty());
+        QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, QPoint(4, agree->height() / 2));
+        QVERIFY(button(page, "btnRegFinished")->isEnabled());
+    }
+
+    // A registration that did not go through says why; the input stays for another try.
+    void registrationFailures_data() { addFailureRows(QStringLiteral("昵称已存在")); }
+
+    void registrationFailures()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
+        QVERIFY(askForCode(page));
+        fill(page, QStringLiteral("4321"), QStringLiteral("nick"), QStringLiteral("abc123"),
+             QString());
+        QVERIFY(button(page, "btnRegFinished")->isEnabled());
+        QVERIFY(script(m_server, userPath("register"), answer));
+        QTest::mouseClick(button(page, "btnRegFinished"), Qt::LeftButton);
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), message);
+        QCOMPARE(::message(page), message);
+        QCOMPARE(field(page, "nickName")->text(), QStringLiteral("nick"));
+        QVERIFY(!button(page, "btnRegFinished")->isEnabled());
+    }
+
+    // Answers to requests the page did not send change nothing on it.
+    void answersOfOtherRequestsAreNotTaken()
+    {
+        RegisterWidget page;
+        QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
+        QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
+        DovControl* control = AccountServiceSetup::control();
+        emit control->signal_getVerifyCodesuccess(QStringLiteral("7777"));
+        emit control->signal_getVerifyCodeFailed(QStringLiteral("10007"), QStringLiteral("x"));
+        emit control->signal_RegistUserSuccess();
+        emit control->signal_RegistUserFailed(QStringLiteral("1"), QStringLiteral("x"));
+        emit control->signal_DovError(DovControl::eDovError_Register);
+        emit control->signal_DovError(DovControl::eDovError_Network);
+        QCOMPARE(message(page), QString());
+        QCOMPARE(done.count() + failed.count(), 0);
+        QVERIFY(!button(page, "btnRegFinished")->isEnabled());
+    }
+
+    void phoneFieldOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("finishActive");
+
+        QTest::newRow("empty") << ""
+                               << "phone number is empty!" << false;
+        QTest::newRow("good") << kPhone << "" << true;
+        QTest::newRow("short") << "138"
+                               << "phone number is wrong" << false;
+    }
+
+    void phoneFieldOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, finishActive);
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        auto* phone = field(page, "phoneNumber");
+        phone->setFocus();
+        QTRY_VERIFY(phone->hasFocus());
+        QTest::keyClicks(phone, typed);
+        field(page, "nickName")->setFocus();
+        QTRY_VERIFY(!phone->hasFocus());
+        QCOMPARE(::message(page), message);
+        QCOMPARE(marked(phone), !finishActive);
+        QCOMPARE(button(page, "btnRegFinished")->isEnabled(), finishActive);
+    }
+
+    void fieldsRefuseOtherInput_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+
+        QTest::newRow("code digits, four at most") << "verifyCode"
+                                                   << "12a345"
+                                                   << "1234";
+        QTest::newRow("nick name signs") << "nickName"
+                                         << "a-b c_d张"
+                                         << "abc_d张";
+        QTest::newRow("nick name seventeen at most") << "nickName"
+                                                     << "abcdefghij12345678"
+                                                     << "abcdefghij1234567";
+        QTest::newRow("password sixteen at most") << "password"
+                                                  << "abcdefghij1234567"
+                                                  << "abcdefghij123456";
+    }
+
+    void fieldsRefuseOtherInput()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        RegisterWidget page;
+        auto* edit = page.findChild<VokLineEditIcon*>(field);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), kept);
+    }
+
+    void codeCannotBePasted()
+    {
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        QApplication::clipboard()->setText(QStringLiteral("4321"));
+        QTest::keyClick(field(page, "verifyCode"), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(field(page, "verifyCode")->text().isEmpty());
+    }
+
+    void passwordIsNotShown()
+    {
+        RegisterWidget page;
+        QCOMPARE(field(page, "password")->echoMode(), QLineEdit::Password);
+    }
+
+    // The avatar number follows the second of the clock: 0, 24 and 48 give "icon_01".
+    void avatarFollowsTheSecond()
+    {
+        RegisterWidget page;
+        const int before = QTime::currentTime().second();
+        page.updateUI();
+        const int after = QTime::currentTime().second();
+        auto name = [](int second) {
+            return QStringLiteral("icon_%1").arg(second % 24 + 1, 2, 10, QLatin1Char('0'));
+        };
+        QVERIFY2(page.avatarName() == name(before) || page.avatarName() == name(after),
+                 qPrintable(page.avatarName()));
+        QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_icon"))
+                     ->pixmap(Qt::ReturnByValue)
+                     .toImage(),
+                 userHeadImage(page.avatarName(), 2).toImage());
+    }
+
+    // Both links open the privacy page on the account service's host.
+    void termsOpenThePrivacyPage_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("terms of use") << "btnAgreeMeant";
+        QTest::newRow("privacy policy") << "pushButton";
+    }
+
+    void termsOpenThePrivacyPage()
+    {
+        QFETCH(QString, link);
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        RegisterWidget page;
+        QTest::mouseClick(page.findChild<QPushButton*>(link), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(
+            recorder.urls,
+            QList<QUrl>{QUrl(
+                QStringLiteral("http://127.0.0.1:%1/PrivacyPolicy.html").arg(m_server.port()))});
+    }
+};
+
+QTEST_MAIN(tst_RegisterWidget)
+#include "tst_RegisterWidget.moc"
