@@ -23,6 +23,10 @@ unwind=1
 if ldd "$1" 2>/dev/null | grep -q -e 'libQt5Gui\.so' -e 'libX11\.so' -e 'libdbus-1\.so'; then
   unwind=0
 fi
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=$unwind:strict_string_checks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# intercept_tls_get_addr=0: a library loaded later with thread-local data of its own (libjpeg,
+# through Qt's jpeg plugin, when an avatar picture is decoded) gets its block from glibc in a
+# way this runtime misreads; it then records a bogus range and the leak check crashes reading
+# it ("Tracer caught signal 11"), in some runs and not others.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=$unwind:strict_string_checks=0:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$here/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 "$@"

@@ -1,5 +1,7 @@
 #include "DovProgramWindowFactory.h"
 
+#include "login/LoginMainWindow.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -16,7 +18,9 @@ template <class Window> QWidget* make(QWidget* parent)
 // above.
 const QMap<int, Maker>& makers()
 {
-    static const QMap<int, Maker> table{};
+    static const QMap<int, Maker> table{
+        {0, &make<LoginMainWindow>},
+    };
     return table;
 }
 
@@ -30,9 +34,8 @@ QWidget* DovProgramWindowFactory::createWindow(int type, QWidget* parent)
 
 void DovProgramWindowFactory::gotoHome(QWidget* loginWindow)
 {
-    // With the login window (type 0) in the table, this becomes
-    // static_cast<LoginMainWindow*>(loginWindow)->gotoHome();
-    Q_UNUSED(loginWindow);
+    if (auto* login = qobject_cast<LoginMainWindow*>(loginWindow))
+        login->gotoHome();
 }
 
 bool DovProgramWindowFactory::canCreate(int type)

@@ -665,16 +665,19 @@ private slots:
                  userHeadImage(shown, 2).toImage());
     }
 
+    // The close button asks the application to quit, which ends the running event loop
+    // with code 0.
     void titleBarCloseEndsTheProgram()
     {
         auto* close = loginWindow()->findChild<QToolButton*>(QStringLiteral("toolBtnClose"));
         QVERIFY(close && close->isVisible());
+        QEventLoop loop;
         QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
         QTimer guard;
         guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
         guard.start(10000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(loop.exec(), 0);
     }
 };
 

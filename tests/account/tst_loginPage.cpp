@@ -306,6 +306,52 @@ private slots:
             QCOMPARE(picture(shown), picture(expected));
     }
 
+    // Reports of the network test, in order ("-2": kind 2 failed, "+2": kind 2 back), then
+    // a login with good input.
+    void networkReports_data()
+    {
+        QTest::addColumn<QStringList>("reports");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("loginStopped");
+
+        const QString hostDown = QStringLiteral("服务器连接失败,请稍后重试");
+        QTest::newRow("service host out of reach") << QStringList{"-2"} << hostDown << true;
+        QTest::newRow("service host back") << QStringList{"-2", "+2"} << "服务器已经恢复" << false;
+        QTest::newRow("name look-up fails") << QStringList{"-0"} << "网络异常,请检查网络" << false;
+        QTest::newRow("name look-up back") << QStringList{"-0", "+0"} << "网络已经恢复" << false;
+        QTest::newRow("offline") << QStringList{"-1"} << "" << false;
+        QTest::newRow("ping fails") << QStringList{"-3"} << "" << false;
+        QTest::newRow("host out of reach, then a ping fails")
+            << QStringList{"-2", "-3"} << hostDown << true;
+        QTest::newRow("host out of reach, look-up back")
+            << QStringList{"-2", "+0"} << "网络已经恢复" << true;
+    }
+
+    void networkReports()
+    {
+        QFETCH(QStringList, reports);
+        QFETCH(QString, message);
+        QFETCH(bool, loginStopped);
+
+        loginPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        DovNetTest* test = DovSingletonManage::instance()->netTest();
+        for (const QString& report : reports)
+            emit test->signal_NetError(report.startsWith(QLatin1Char('-')),
+                                       DovNetTest::eNETERROR(report.mid(1).toInt()));
+        QCOMPARE(::message(page), message);
+
+        Edits edits(page);
+        QSignalSpy login(&page, &loginPage::signal_btnLogin);
+        QTest::keyClicks(edits.phone, QStringLiteral("13800000001"));
+        QTest::keyClicks(edits.password, QStringLiteral("abc123"));
+        QTest::keyClick(edits.password, Qt::Key_Return);
+        QCOMPARE(login.count(), loginStopped ? 0 : 1);
+        QCOMPARE(::message(page),
+                 loginStopped ? QStringLiteral("服务器连接失败,请稍后重试") : QString());
+    }
+
     void operationsOfTheWindow()
     {
         DovSingletonManage::instance()->configManage()->userConfig()->setAccount(

@@ -1,4 +1,3 @@
-#include "DovProgramWindowFactory.h"
 #include "ProgramProfile.h"
 #include "ShownWindows.h"
 
@@ -66,10 +65,6 @@ Sample bench_Startup::measure(const ProgramProfile& profile, const QString& prog
 
 void bench_Startup::startupAndIdleMemoryAgainstMinimalProgram()
 {
-    // Turned on by the login window: until then the program shows no window at start.
-    if (!DovProgramWindowFactory::canCreate(0))
-        QSKIP("the program has no login window yet (window type 0 is not in "
-              "DovProgramWindowFactory)");
     QVERIFY(ShownWindows().isConnected());
     ProgramProfile profile;
     QString error;

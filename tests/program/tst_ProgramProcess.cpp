@@ -1,4 +1,3 @@
-#include "DovProgramWindowFactory.h"
 #include "ProgramProfile.h"
 #include "ShownWindows.h"
 
@@ -68,10 +67,6 @@ void tst_ProgramProcess::startAgain(const QStringList& arguments)
 
 void tst_ProgramProcess::firstStartShowsTheLoginWindow()
 {
-    // Turned on by the login window: the program shows it first.
-    if (!DovProgramWindowFactory::canCreate(0))
-        QSKIP("the program has no login window yet (window type 0 is not in "
-              "DovProgramWindowFactory)");
     ShownWindows windows;
     QVERIFY(windows.isConnected());
     QTRY_COMPARE_WITH_TIMEOUT(windows.count(m_first->processId()), 1, 60000);

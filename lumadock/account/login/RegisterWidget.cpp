@@ -53,6 +53,7 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 {
     auto* label = new QLabel(text, page);
     label->setObjectName(QLatin1String(objectName));
+    label->setStyleSheet(QStringLiteral("font-size:12px;color:#b4bbc2;"));
     return label;
 }
 
@@ -128,7 +129,7 @@ VokLineEditIcon* RegisterWidget::addField(const char* objectName, const QString&
 {
     auto* field = new VokLineEditIcon(this);
     field->setObjectName(QLatin1String(objectName));
-    field->setMinimumSize(240, 38);
+    field->setFixedSize(240, 38);
     field->setPlaceholderText(placeholder);
     field->setIcon(QPixmap(QLatin1String(icon)));
     return field;
@@ -160,10 +161,9 @@ void RegisterWidget::setupUi()
     m_labelMsg->setStyleSheet(QStringLiteral("font: 12px \"新宋体\";color:#ef812e;"));
     m_phoneNumber = addField("phoneNumber", tr("请输入手机号"),
                              ":/image/image/login_phone_icon.png");
-    m_phoneNumber->setMinimumSize(240, 42);
+    m_phoneNumber->setFixedSize(240, 42);
     m_verifyCode = addField("verifyCode", tr("请输入验证码"), ":/image/image/foget_code_icon.png");
-    m_verifyCode->setMinimumWidth(140);
-    m_verifyCode->setMaximumWidth(140);
+    m_verifyCode->setFixedWidth(140);
     m_btnGetVerifyCode = new QPushButton(tr("获取验证码"), this);
     m_btnGetVerifyCode->setObjectName(QStringLiteral("btnGetVerifyCode"));
     m_btnGetVerifyCode->setFlat(true);
@@ -186,7 +186,7 @@ void RegisterWidget::setupUi()
     m_privacyButton->setFlat(true);
     m_btnRegFinished = new QPushButton(tr("完 成"), this);
     m_btnRegFinished->setObjectName(QStringLiteral("btnRegFinished"));
-    m_btnRegFinished->setMinimumSize(240, 38);
+    m_btnRegFinished->setFixedSize(240, 38);
 
     auto* form = new QGridLayout();
     form->setVerticalSpacing(6);
@@ -194,8 +194,10 @@ void RegisterWidget::setupUi()
     form->addWidget(m_phoneNumber, 1, 0);
     form->addWidget(star(this, "label_star"), 1, 1);
     auto* codeRow = new QHBoxLayout();
+    codeRow->setSpacing(0);
     codeRow->addWidget(m_verifyCode);
     codeRow->addWidget(m_btnGetVerifyCode);
+    codeRow->addStretch(1);
     form->addLayout(codeRow, 2, 0);
     form->addWidget(star(this, "label_star_2"), 2, 1);
     form->addWidget(m_nickName, 3, 0);

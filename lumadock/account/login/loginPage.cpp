@@ -69,6 +69,8 @@ loginPage::loginPage(QWidget* parent)
     connect(m_btnGohome, &QPushButton::clicked, this, &loginPage::on_btn_gohome_do_clicked);
     connect(m_btnForget, &QPushButton::clicked, this, &loginPage::on_btn_forget_do_clicked);
     connect(m_btnReg, &QPushButton::clicked, this, &loginPage::on_btn_reg_do_clicked);
+    connect(DovSingletonManage::instance()->netTest(), &DovNetTest::signal_NetError, this,
+            &loginPage::slot_test);
 }
 
 // Focus leaves the fields while the window goes away; the page no longer listens then.
@@ -297,6 +299,18 @@ void loginPage::slot_username_foucsIn()
 void loginPage::slot_password_foucsIn()
 {
     setInputNormal(m_password);
+}
+
+// A failing name look-up or ping says so without stopping the login, which may well
+// succeed; the service's host out of reach stops it until the host is back.
+void loginPage::slot_test(bool failed, DovNetTest::eNETERROR kind)
+{
+    if (kind == DovNetTest::eNetError_Tcp) {
+        m_serverReachable = !failed;
+        m_labelLoginmsg->setText(failed ? tr("服务器连接失败,请稍后重试") : tr("服务器已经恢复"));
+    } else if (kind == DovNetTest::eNetError_Name) {
+        m_labelLoginmsg->setText(failed ? tr("网络异常,请检查网络") : tr("网络已经恢复"));
+    }
 }
 
 void loginPage::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/DovNetTest.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +51,9 @@ public slots:
     void slot_password_foucsOut();
     void slot_username_foucsIn();
     void slot_password_foucsIn();
+    // A report of the network test: only the account service's host being out of reach
+    // stops the login button.
+    void slot_test(bool failed, DovNetTest::eNETERROR kind);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
