@@ -6,6 +6,7 @@
 
 #include "AccountServiceSetup.h"
 
+#include "LogCapture.h"
 #include "VokLineEditIcon.h"
 
 #include <QApplication>
@@ -102,9 +103,11 @@ private slots:
         m_server.setReply(userPath("resetpwd"), 200, R"({"respCode":"200"})");
     }
 
-    // A code for the phone number, checked on the page, then the new password stored.
+    // A code for the phone number, checked on the page, then the new password stored; no
+    // log line holds the code or the password.
     void resetFromCodeToNewPassword()
     {
+        LogCapture log;
         ForgetS1 first;
         QVERIFY(showActive(first));
         QSignalSpy checked(&first, &ForgetS1::signal_VerifyCodeResult);
@@ -145,6 +148,13 @@ private slots:
         QVERIFY(password->text().isEmpty());
         QCOMPARE(second.phone(), kPhone);
         QCOMPARE(second.password(), QStringLiteral("newPass77"));
+        // The server's address is left out: its port may hold the code's digits.
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
+        const QString lines = log.lines().join(QLatin1Char('\n')).remove(address);
+        QVERIFY(!lines.isEmpty());
+        for (const QString& secret : {QStringLiteral("4321"), QStringLiteral("newPass77"),
+                                      md5(QStringLiteral("newPass77"))})
+            QVERIFY2(!lines.contains(secret), qPrintable(secret));
     }
 
     // How the page ends a code request that brought no code.
