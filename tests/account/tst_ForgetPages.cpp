@@ -355,21 +355,27 @@ private slots:
         m_server.setDelay(userPath("sendcode"), 300);
         replyCode(QStringLiteral("1111"));
         QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
+        // The server's next answer changes while the first is delivered, before a request
+        // sent after it can leave.
+        const QMetaObject::Connection nextAnswer = connect(
+            AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess, this,
+            [this] { replyCode(QStringLiteral("2222")); });
         askForCode(reset, kPhone);
         QTest::keyClicks(child<VokLineEditIcon>(registration, "phoneNumber"),
                          QStringLiteral("13900000009"));
         registration.on_btnGetVerifyCode_clicked();
         QVERIFY(m_server.waitForRequest(userPath("sendcode")));
-        replyCode(QStringLiteral("2222"));
-        QTRY_COMPARE(m_server.requestsTo(userPath("sendcode")).size(), 2);
+        QCOMPARE(m_server.requestsTo(userPath("sendcode")).size(), 1);
+        QTRY_COMPARE(codes.count(), 2);
+        disconnect(nextAnswer);
         const QList<TestHttpServer::Request> requests = m_server.requestsTo(userPath("sendcode"));
+        QCOMPARE(requests.size(), 2);
         QCOMPARE(formItem(requests.at(0), QStringLiteral("reqType")), QStringLiteral("0"));
         QCOMPARE(formItem(requests.at(1), QStringLiteral("reqType")), QStringLiteral("1"));
         QCOMPARE(formItem(requests.at(1), QStringLiteral("phone")), QStringLiteral("13900000009"));
 
         // The registration sends the code it took.
         m_server.setReply(userPath("register"), 200, R"({"respCode":"200"})");
-        QTRY_COMPARE(codes.count(), 2);
         QTest::keyClicks(child<VokLineEditIcon>(registration, "verifyCode"),
                          QStringLiteral("2222"));
         QTest::keyClicks(child<VokLineEditIcon>(registration, "nickName"), QStringLiteral("nick"));

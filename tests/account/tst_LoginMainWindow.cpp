@@ -10,6 +10,7 @@
 #include "home/DovHome.h"
 #include "home/EnterMeetingWlg.h"
 #include "login/ForgetS1.h"
+#include "login/ForgetS2.h"
 #include "login/RegisterWidget.h"
 #include "login/loginPage.h"
 
@@ -120,6 +121,29 @@ QWidget* note()
             return widget;
     }
     return nullptr;
+}
+
+// What the window shows right after it has reacted to a page's signal.
+struct Shown
+{
+    int page = -1;
+    bool noteShown = false;
+    QString noteText;
+    QPoint notePos;
+    QString loginPhone;
+};
+
+Shown shownNow()
+{
+    Shown shown;
+    shown.page = pageIndex();
+    shown.noteShown = note() && note()->isVisible();
+    if (shown.noteShown) {
+        shown.noteText = note()->findChild<QLabel*>(QStringLiteral("label"))->text();
+        shown.notePos = note()->pos();
+    }
+    shown.loginPhone = loginPageChild<VokLineEditIcon>("lineEdit_username")->text();
+    return shown;
 }
 
 QString md5(const QString& text)
@@ -582,16 +606,17 @@ private slots:
         QTest::keyClicks(field("verifyCode"), QStringLiteral("4321"));
         typeText(field("nickName"), QStringLiteral("新人"));
         QTest::keyClicks(field("password"), QStringLiteral("abc123"));
+        Shown registered;
+        connect(page, &RegisterWidget::signal_UserRegSuccess, this,
+                [&registered] { registered = shownNow(); });
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnRegFinished")),
                           Qt::LeftButton);
 
-        QTRY_VERIFY(note() && note()->isVisible());
-        QCOMPARE(note()->findChild<QLabel*>(QStringLiteral("label"))->text(),
-                 QStringLiteral("register success"));
-        QCOMPARE(note()->pos(), QPoint(140, 152));
-        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Register));
-        QCOMPARE(child<VokLineEditIcon>("lineEdit_username")->text(),
-                 QStringLiteral("13900000005"));
+        QTRY_VERIFY(registered.noteShown);
+        QCOMPARE(registered.noteText, QStringLiteral("register success"));
+        QCOMPARE(registered.notePos, QPoint(140, 152));
+        QCOMPARE(registered.page, int(LoginMainWindow::ePage_Register));
+        QCOMPARE(registered.loginPhone, QStringLiteral("13900000005"));
         QTRY_COMPARE(pageIndex(), int(LoginMainWindow::ePage_Login));
         QVERIFY(!note()->isVisible());
         QCOMPARE(loginWindow()->centerFrame()->height(), 330);
@@ -625,12 +650,14 @@ private slots:
         auto* password = stack()->currentWidget()->findChild<VokLineEditIcon*>(
             QStringLiteral("newPassword"));
         QTest::keyClicks(password, QStringLiteral("fresh123"));
+        Shown reset;
+        connect(loginWindow()->findChild<ForgetS2*>(), &ForgetS2::signal_ResetPasswordResult, this,
+                [&reset] { reset = shownNow(); });
         QTest::keyClick(password, Qt::Key_Return);
-        QTRY_COMPARE(pageIndex(), int(LoginMainWindow::ePage_Waiting));
-        QVERIFY(note()->isVisible());
-        QCOMPARE(note()->findChild<QLabel*>(QStringLiteral("label"))->text(),
-                 QStringLiteral("reset password success,starting login"));
-        QCOMPARE(note()->pos(), QPoint(140, 150));
+        QTRY_VERIFY(reset.noteShown);
+        QCOMPARE(reset.page, int(LoginMainWindow::ePage_Waiting));
+        QCOMPARE(reset.noteText, QStringLiteral("reset password success,starting login"));
+        QCOMPARE(reset.notePos, QPoint(140, 150));
         QVERIFY(m_server.waitForRequest(userPath("login")));
         const TestHttpServer::Request login = m_server.requestsTo(userPath("login")).first();
         QCOMPARE(formItem(login, QStringLiteral("account")), kPhone);
