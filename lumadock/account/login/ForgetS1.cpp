@@ -188,7 +188,7 @@ void ForgetS1::slot_on_phoneNumber_signal_focusIn()
 
 void ForgetS1::on_btnGetverifyNumber_clicked()
 {
-    if (m_countdown->remaining() != VerifyCodeCountdown::kSteps)
+    if (m_countdown->isRunning())
         return;
     const QString phone = m_phoneNumber->text().trimmed();
     if (phone.isEmpty()) {

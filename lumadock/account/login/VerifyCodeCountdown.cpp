@@ -25,9 +25,9 @@ void VerifyCodeCountdown::reset()
     m_button->setText(tr("获取验证码"));
 }
 
-int VerifyCodeCountdown::remaining() const
+bool VerifyCodeCountdown::isRunning() const
 {
-    return m_remaining;
+    return m_timer.isActive();
 }
 
 void VerifyCodeCountdown::setTickInterval(int ms)

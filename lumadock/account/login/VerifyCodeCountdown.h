@@ -21,8 +21,7 @@ public:
     void start();
     // Stops the countdown and gives the button back, without signal_finished.
     void reset();
-    // kSteps while no countdown runs.
-    int remaining() const;
+    bool isRunning() const;
     // The time between two ticks; 1000 ms unless a test shortens it.
     void setTickInterval(int ms);
 
