@@ -53,7 +53,12 @@ void ControlFixture::makeController()
 
 bool ControlFixture::serveMeetings()
 {
-    QFile table(folder.filePath(QStringLiteral("PaasRestfulConfig.json")));
+    return serveMeetings(server, folder.path());
+}
+
+bool ControlFixture::serveMeetings(TestHttpServer& server, const QString& folder)
+{
+    QFile table(folder + QStringLiteral("/PaasRestfulConfig.json"));
     if (!table.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     table.write(QStringLiteral(R"({"Domain":{"Velnor":"%1"},"Version":{"Version1":"v1"},
