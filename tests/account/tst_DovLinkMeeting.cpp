@@ -6,8 +6,11 @@
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 
+#include "app/DovSingletonManage.h"
+
 #include "VokButtonsBar.h"
 #include "VokOptions.h"
+#include "VokParameter.h"
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
@@ -372,6 +375,29 @@ private slots:
         QCOMPARE(HomeFixture::leaveWindow(3)->told, toldLeaving);
         QCOMPARE(HomeFixture::shownTipText(), tip);
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // A link that waits for an account's login looks the screen up once when it succeeds.
+    void accountLoginLooksTheScreenUpOnce()
+    {
+        char program[] = "lumadock";
+        char userSwitch[] = "-u";
+        char user[] = "13800000002";
+        char passwordSwitch[] = "-p";
+        char password[] = "Secret-1";
+        char* argv[] = {program, userSwitch, user, passwordSwitch, password};
+        VokParameter* parameter = DovSingletonManage::instance()->parameter();
+        parameter->dealCommandLine(5, argv);
+        m_fixture.server.setReply(ControlFixture::path("user", "login"), 200,
+                                  ControlFixture::signedInTemporary);
+        QSignalSpy signedIn(control(), &DovControl::signal_loginSuccessed);
+        sendLink(QStringLiteral("20002"));
+        QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
+        parameter->clearParmeter();
+        QCOMPARE(signedIn.count(), 1);
+        QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), 1);
+        openMeeting();
         QVERIFY(nextLinkIsTaken());
     }
 
