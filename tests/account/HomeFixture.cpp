@@ -44,7 +44,8 @@ bool HomeFixture::start(int timeoutMs)
                                            QStringLiteral("127.0.0.1:%1").arg(server.port()))
         || !config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, timeoutMs))
         return false;
-    if (!ControlFixture::serveMeetings(server, folder.path()))
+    if (!ControlFixture::serveMeetings(server,
+                                       folder.filePath(QStringLiteral("PaasRestfulConfig.json"))))
         return false;
     DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
     windows->setWindowFactory(std::make_unique<HomeWindows>());
