@@ -7,6 +7,8 @@
 #include "home/DovPersonHome.h"
 
 #include "app/DovSingletonManage.h"
+#include "command/DovCmdManager.h"
+#include "command/DovSingleApp.h"
 
 #include "VokButtonsBar.h"
 #include "VokOptions.h"
@@ -144,6 +146,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_fixture.start(2000));
+        // Loads the option table, as the program's start-up does.
+        DovCmdManager::instance();
         control()->setCloseGuardInterval(200);
     }
 
@@ -189,6 +193,39 @@ private slots:
         QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
         QTest::qWait(0);
         QVERIFY(m_fixture.server.requests().isEmpty());
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // A link as the command line or a second start hands it over, through the option table.
+    void linkTextReachesTheHandler_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lookedUp"); // empty: refused before any request
+        QTest::newRow("share link") << "http://127.0.0.1:8080/joinmeeting?id=20002"
+                                    << "20002";
+        QTest::newRow("id with other items") << "lumadock://s/joinmeeting?from=mail&id=A_7-b"
+                                             << "A_7-b";
+        QTest::newRow("hostile id") << "http://s/joinmeeting?id=20002%26token%3Dx"
+                                    << "";
+    }
+
+    void linkTextReachesTheHandler()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lookedUp);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        // The screen is unknown: the link ends with the answer.
+        m_fixture.server.setReply(kLookup, 200, kRefused);
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        QVERIFY(DovSingleApp::dispatch(text));
+        if (!lookedUp.isEmpty()) {
+            QVERIFY(errors.wait(5000));
+            QCOMPARE(HomeFixture::formValue(m_fixture.server.requestsTo(kLookup).first().body,
+                                            "screenId"),
+                     lookedUp);
+        }
+        QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), lookedUp.isEmpty() ? 0 : 1);
+        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
         QVERIFY(nextLinkIsTaken());
     }
 

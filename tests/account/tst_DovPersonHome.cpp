@@ -9,6 +9,8 @@
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
 
+#include "app/DovSingletonManage.h"
+
 #include "VokButtonsBar.h"
 
 #include <QApplication>
@@ -350,7 +352,8 @@ private slots:
         auto* timer = home()->findChild<QTimer*>(QStringLiteral("noticeTimer"));
         timer->stop();
 
-        home()->slot_NetTest(failed, kind);
+        emit DovSingletonManage::instance()->netTest()->signal_NetError(
+            failed, DovNetTest::eNETERROR(kind));
 
         QCOMPARE(notice->isVisible(), !message.isEmpty());
         QCOMPARE(timer->isActive(), timed);

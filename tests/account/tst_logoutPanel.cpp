@@ -6,6 +6,9 @@
 #include "common/DovInfoPopupWidget.h"
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
+#include "update/DovAutoUpdate.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +38,9 @@ class tst_logoutPanel : public QObject
 private:
     HomeFixture m_fixture;
     logoutPanel* m_panel = nullptr;
+    // What the updater was started with, and whether its start succeeds.
+    QStringList m_started;
+    bool m_updaterStarts = true;
 
     void openPanel()
     {
@@ -62,6 +68,10 @@ private slots:
         QVERIFY(m_fixture.start());
         control()->setCloseGuardInterval(300);
         m_panel = HomeFixture::home()->findChild<logoutPanel*>();
+        DovAutoUpdate::setStarter([this](const QString& program, const QStringList& arguments) {
+            m_started << program << arguments;
+            return m_updaterStarts;
+        });
         QVERIFY(m_panel);
     }
 
@@ -141,6 +151,34 @@ private slots:
         } else {
             QCOMPARE(control()->loginState(), DovControl::eLogin_Logined);
         }
+    }
+
+    // The updater starts with "-manual" whatever version is known; a start that fails is
+    // shown.
+    void checkUpdateStartsTheUpdater_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("started") << true;
+        QTest::newRow("cannot start") << false;
+    }
+
+    void checkUpdateStartsTheUpdater()
+    {
+        QFETCH(bool, starts);
+        m_updaterStarts = starts;
+        m_started.clear();
+        openPanel();
+        button(m_panel, "pushButton_checkupdate")->click();
+        QVERIFY(m_panel->isHidden());
+        QCOMPARE(m_started, (QStringList{DovAutoUpdate::updaterPath(), "-manual"}));
+        QWidget* failed = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("updaterStartFailed") && widget->isVisible())
+                failed = widget;
+        }
+        QCOMPARE(failed != nullptr, !starts);
+        if (failed)
+            failed->close();
     }
 
     void helpHidesThePanel()

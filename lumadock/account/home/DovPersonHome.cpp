@@ -127,6 +127,8 @@ DovPersonHome::DovPersonHome(QWidget* parent)
             &DovPersonHome::slot_NetNotify_Accept);
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
             &DovPersonHome::slot_NetNotify_Reject);
+    connect(DovSingletonManage::instance()->netTest(), &DovNetTest::signal_NetError, this,
+            &DovPersonHome::slot_NetTest);
     connect(&m_tokenTimer, &QTimer::timeout, this, &DovPersonHome::slot_updateToken_TimeOUt);
     connect(&m_noticeTimer, &QTimer::timeout, this, &DovPersonHome::slot_HideNetNotify_TimeOUt);
     // The settings dialog's showing and hiding, whichever window opened it.
@@ -462,21 +464,21 @@ void DovPersonHome::slot_onConferenceError(VokPaas::eMeetingError error)
 
 // Network notices: a lost or recovered service or network disappears after a while, a
 // network adapter notice stays until a button is pressed.
-void DovPersonHome::slot_NetTest(bool failed, int kind)
+void DovPersonHome::slot_NetTest(bool failed, DovNetTest::eNETERROR kind)
 {
     const QPoint centre = geometry().center();
     m_netNotify->move(centre - QPoint(m_netNotify->width() / 2, m_netNotify->height() / 2));
     QString message;
     bool timed = true;
     switch (kind) {
-    case 2:
+    case DovNetTest::eNetError_Tcp:
         message = failed ? tr("服务器连接失败,请稍后重试") : tr("服务器已恢复");
         break;
-    case 0:
+    case DovNetTest::eNetError_Name:
         message = failed ? tr("网络异常,请检查网络") : tr("网络已恢复");
         m_icon->setEnabled(!failed);
         break;
-    case 1:
+    case DovNetTest::eNetError_Online:
         message = failed ? tr("网卡异常") : tr("网卡已恢复");
         timed = false;
         break;

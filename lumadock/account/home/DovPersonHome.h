@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/DovControl.h"
+#include "net/DovNetTest.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -52,7 +53,7 @@ public slots:
     void slot_onOpenConferenceSuccessed();
     void slot_onDovError(DovControl::eDovError error);
     void slot_onConferenceError(VokPaas::eMeetingError error);
-    void slot_NetTest(bool failed, int kind);
+    void slot_NetTest(bool failed, DovNetTest::eNETERROR kind);
     void slot_NetNotify_Accept();
     void slot_NetNotify_Reject();
     void slot_updateToken_TimeOUt();

@@ -5,6 +5,7 @@
 
 #include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
+#include "update/DovAutoUpdate.h"
 
 #include "VokButtonsBar.h"
 #include "VokLogManage.h"
@@ -99,8 +100,13 @@ void logoutPanel::on_pushButton_help_clicked()
     hide();
 }
 
+// Whether an update exists is the updater's business; a start that fails is shown to the
+// user by DovAutoUpdate.
 void logoutPanel::on_pushButton_checkupdate_clicked()
 {
+    if (!DovAutoUpdate::startUpdater({QStringLiteral("-manual")}))
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("logoutPanel the updater did not start"));
     hide();
 }
 
