@@ -2,6 +2,7 @@
 
 #include "DovLinkMeeting.h"
 #include "EnterMeetingWlg.h"
+#include "HomeButtonStyles.h"
 #include "logoutPanel.h"
 
 #include "common/DovInfoPanel.h"
@@ -53,12 +54,6 @@ const char* const kPageStyle =
     "background-color:white;}";
 const char* const kUserFrameStyle = "QFrame#userframe:hover{background-color:rgb(250,250,250);"
                                     "border:1px solid #b4bbc2;border-radius:4px;}";
-const char* const kSeeOtherStyle =
-    "QPushButton{border-image:url(:/image/image/look-normal.png);}\n"
-    "QPushButton:hover{border-image:url(:/image/image/look-over.png);}";
-const char* const kITakeStyle =
-    "QPushButton{border-image:url(:/image/image/toprojector-normal.png);}\n"
-    "QPushButton:hover{border-image:url(:/image/image/toprojector-over.png);}";
 
 // A picture button with its caption laid over it.
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* style,
@@ -204,9 +199,10 @@ void DovPersonHome::setupUi()
     content->addWidget(level, 0, Qt::AlignHCenter);
 
     auto* actions = new QHBoxLayout;
-    QPushButton* seeOther = pictureButton(home, "btn_seeother", kSeeOtherStyle, "label_seeother",
-                                          tr("seeother"));
-    QPushButton* iTake = pictureButton(home, "btn_iTake", kITakeStyle, "label_Itake", tr("I take"));
+    QPushButton* seeOther = pictureButton(home, "btn_seeother", HomeButtonStyles::kSeeOther,
+                                          "label_seeother", tr("seeother"));
+    QPushButton* iTake = pictureButton(home, "btn_iTake", HomeButtonStyles::kITake, "label_Itake",
+                                       tr("I take"));
     actions->addWidget(seeOther);
     actions->addWidget(iTake);
     content->addLayout(actions);
