@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(control()->conferenceState(), DovControl::eConference_In);
         const DovAccountInfo* account = control()->accountInfo();
         QCOMPARE(account->meetingConfId(), account->confId());
-        QVERIFY(CallServerHarness::ownId() > 0);
+        // This terminal's own id comes with the terminal list that follows the opening.
+        QTRY_VERIFY_WITH_TIMEOUT(control()->currentTerminalInfo().termId() > 0, 10000);
 
         // Another terminal projects: the share overlay with full screen on, else the
         // in-meeting window.
