@@ -1,5 +1,6 @@
 #include "DovProgramWindowFactory.h"
 
+#include "home/DovPersonHome.h"
 #include "login/LoginMainWindow.h"
 
 #include <QMap>
@@ -20,6 +21,7 @@ const QMap<int, Maker>& makers()
 {
     static const QMap<int, Maker> table{
         {0, &make<LoginMainWindow>},
+        {4, &make<DovPersonHome>},
     };
     return table;
 }

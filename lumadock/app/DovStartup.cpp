@@ -7,6 +7,7 @@
 #include "command/DovCmdManager.h"
 #include "command/DovSingleApp.h"
 #include "controller/DovControl.h"
+#include "home/DovLinkMeeting.h"
 #include "net/DovNetTest.h"
 #include "update/DovAutoUpdate.h"
 #include "update/DovUpdateSingleton.h"
@@ -61,8 +62,7 @@ void DovStartup::createWindows()
 void DovStartup::createCommandHandlers()
 {
     DovCmdManager::instance();
-    // Join by link: DovLinkMeeting::instance(); belongs here, so that it hears the links
-    // parsed next.
+    DovLinkMeeting::instance();
 }
 
 void DovStartup::handleCommandLine(int argc, char** argv)

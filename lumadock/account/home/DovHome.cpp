@@ -1,5 +1,7 @@
 #include "DovHome.h"
 
+#include "HomeButtonStyles.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
@@ -22,13 +24,6 @@ DovWindowsManage* windows()
 {
     return DovSingletonManage::instance()->windowsManage();
 }
-
-const char* const kSeeOtherStyle =
-    "QPushButton{border-image:url(:/image/image/look-normal.png);}\n"
-    "QPushButton:hover{border-image:url(:/image/image/look-over.png);}";
-const char* const kITakeStyle =
-    "QPushButton{border-image:url(:/image/image/toprojector-normal.png);}\n"
-    "QPushButton:hover{border-image:url(:/image/image/toprojector-over.png);}";
 
 } // namespace
 
@@ -67,8 +62,9 @@ void DovHome::setupUi()
     setWindowTitle(tr("Lumadock"));
 
     addButton("btn_seeOther", QRect(138, 70, 106, 100))
-        ->setStyleSheet(QLatin1String(kSeeOtherStyle));
-    addButton("btn_iTake", QRect(348, 70, 106, 100))->setStyleSheet(QLatin1String(kITakeStyle));
+        ->setStyleSheet(QLatin1String(HomeButtonStyles::kSeeOther));
+    addButton("btn_iTake", QRect(348, 70, 106, 100))
+        ->setStyleSheet(QLatin1String(HomeButtonStyles::kITake));
     addLabel("label_txt_seeOthers", QRect(140, 180, 101, 20), tr("see others"))
         ->setAlignment(Qt::AlignCenter);
     addLabel("label_textIwant", QRect(350, 180, 101, 21), tr("I want"))

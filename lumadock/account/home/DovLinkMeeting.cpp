@@ -1,0 +1,347 @@
+#include "DovLinkMeeting.h"
+
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+
+#include "app/DovLinkLeaveReceiver.h"
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+
+#include "VokButtonsBar.h"
+#include "VokLogManage.h"
+#include "VokOptions.h"
+#include "VokShowTipWidget.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+std::atomic<DovLinkMeeting*> DovLinkMeeting::s_instance{nullptr};
+std::mutex DovLinkMeeting::s_mutex;
+
+namespace {
+
+const char* const kUnknownScreen = QT_TRANSLATE_NOOP("DovLinkMeeting", "ScreenName is not exist");
+const char* const kLinkFailed = QT_TRANSLATE_NOOP("DovLinkMeeting",
+                                                  "The meeting link could not be opened");
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+Vok::VokLogManage* logger()
+{
+    return Vok::VokLogManage::instance();
+}
+
+bool isLinkRequest(RestfulConfig::eFuncType type)
+{
+    return type == RestfulConfig::eFunc_Dov_Login || type == RestfulConfig::eFunc_Dov_TmpUser
+           || type == RestfulConfig::eFunc_Dov_ScreenLinkInfo
+           || type == RestfulConfig::eFunc_Dov_ReportMeeting;
+}
+
+} // namespace
+
+DovLinkMeeting* DovLinkMeeting::instance()
+{
+    DovLinkMeeting* link = s_instance.load(std::memory_order_acquire);
+    if (!link) {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        link = s_instance.load(std::memory_order_relaxed);
+        if (!link) {
+            link = new DovLinkMeeting;
+            s_instance.store(link, std::memory_order_release);
+        }
+    }
+    return link;
+}
+
+DovLinkMeeting::DovLinkMeeting()
+    : m_popup(std::make_unique<DovInfoPopupWidget>(false))
+{
+    m_popup->setWindowModality(Qt::ApplicationModal);
+    m_popup->infoPanel()->setPanelType(3);
+    m_popup->hide();
+
+    DovControl* control = ::control();
+    const auto unique = Qt::UniqueConnection;
+    connect(control, &DovControl::ConferenceStateChanged, this,
+            &DovLinkMeeting::slot_conferenceStateChanged, unique);
+    connect(control, &DovControl::signal_screenlinkInfoSuccess, this,
+            &DovLinkMeeting::slot_screenlinkInfoSuccess, unique);
+    connect(control, &DovControl::signal_loginSuccessed, this, &DovLinkMeeting::slot_loginSuccessed,
+            unique);
+    connect(control, &DovControl::signal_loginFailed, this, &DovLinkMeeting::slot_loginFailed,
+            unique);
+    connect(control, &DovControl::signal_openConferenceSuccessed, this,
+            &DovLinkMeeting::slot_onOpenConferenceSuccessed, unique);
+    connect(control, &DovControl::signal_exitConferenceSuccessed, this,
+            &DovLinkMeeting::slot_onExitConferenceSuccessed, unique);
+    connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this,
+            &DovLinkMeeting::slot_onCancelLeave, unique);
+    connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this,
+            &DovLinkMeeting::slot_onJoinMeeting, unique);
+    connect(m_popup.get(), &DovInfoPopupWidget::signal_close, this,
+            &DovLinkMeeting::slot_onCancelLeave, unique);
+    connect(VokOptions::instance(), &VokOptions::signal_optionRecieved, this,
+            &DovLinkMeeting::slot_optionRecieved, unique);
+    connect(control, &DovControl::signal_DovError, this, &DovLinkMeeting::slot_onDovError, unique);
+    connect(control, &DovControl::signal_meetingError, this,
+            &DovLinkMeeting::slot_onConferenceError, unique);
+    connect(control, &DovControl::signal_DovTimeout, this, &DovLinkMeeting::slot_onDovTimeout,
+            unique);
+}
+
+DovLinkMeeting::~DovLinkMeeting() = default;
+
+bool DovLinkMeeting::isValidLinkId(const QString& id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return pattern.match(id).hasMatch();
+}
+
+// Only the "jm" option is a meeting link; a link without an id is ignored, and one
+// arriving while another is handled too.
+void DovLinkMeeting::slot_optionRecieved(const VokOption& option)
+{
+    if (option.shortName() != QLatin1String("jm"))
+        return;
+    const QString id = option.value().toJsonObject().value(QStringLiteral("id")).toString();
+    if (id.isEmpty())
+        return;
+    if (m_pending) {
+        logger()->info(QStringLiteral("DovLinkMeeting a link is already being opened"));
+        return;
+    }
+    if (!isValidLinkId(id)) {
+        logger()->warn(
+            QStringLiteral("DovLinkMeeting link id refused (%1 characters)").arg(id.size()));
+        VokShowTipWidget::showTip(tr(kUnknownScreen), QPoint(), 3000, QString(), QPixmap());
+        return;
+    }
+    logger()->info(QStringLiteral("DovLinkMeeting link for screen %1").arg(id));
+    m_linkId = id;
+    m_pending = true;
+    start();
+}
+
+// While a meeting is being opened or closed, the link waits for the conference to settle.
+void DovLinkMeeting::start()
+{
+    if (!m_pending || m_linkId.isEmpty())
+        return;
+    DovControl* control = ::control();
+    switch (control->conferenceState()) {
+    case DovControl::eConference_Idle:
+        request();
+        break;
+    case DovControl::eConference_Starting:
+    case DovControl::eConference_Joining:
+    case DovControl::eConference_Leaving:
+    case DovControl::eConference_Ending:
+        m_deferred = true;
+        break;
+    case DovControl::eConference_In:
+        m_currentScreenName = control->accountInfo()->joinScreenName();
+        request();
+        break;
+    }
+}
+
+void DovLinkMeeting::slot_conferenceStateChanged(DovControl::eConferenceState state)
+{
+    if (!m_deferred || !m_pending)
+        return;
+    if (state != DovControl::eConference_Idle && state != DovControl::eConference_In)
+        return;
+    m_deferred = false;
+    start();
+}
+
+// Looks the screen up, after the login when one is under way.
+void DovLinkMeeting::request()
+{
+    DovControl* control = ::control();
+    if (!control->ensureLogin()) {
+        connectLogin();
+        return;
+    }
+    control->screenLinkInfo(m_linkId);
+    disconnectLogin();
+}
+
+void DovLinkMeeting::connectLogin()
+{
+    DovControl* control = ::control();
+    connect(control, &DovControl::signal_loginSuccessed, this, &DovLinkMeeting::slot_loginSuccessed,
+            Qt::UniqueConnection);
+    connect(control, &DovControl::signal_tempUserSuccessed, this,
+            &DovLinkMeeting::slot_loginSuccessed, Qt::UniqueConnection);
+}
+
+void DovLinkMeeting::disconnectLogin()
+{
+    DovControl* control = ::control();
+    disconnect(control, &DovControl::signal_loginSuccessed, this,
+               &DovLinkMeeting::slot_loginSuccessed);
+    disconnect(control, &DovControl::signal_tempUserSuccessed, this,
+               &DovLinkMeeting::slot_loginSuccessed);
+}
+
+void DovLinkMeeting::slot_loginSuccessed()
+{
+    if (!m_linkId.isEmpty() && m_pending)
+        control()->screenLinkInfo(m_linkId);
+}
+
+void DovLinkMeeting::slot_loginFailed(QString, QString)
+{
+    if (m_pending)
+        fail(tr(kLinkFailed));
+}
+
+// The controller has stored the screen's join fields in its account record.
+void DovLinkMeeting::slot_screenlinkInfoSuccess(QString name, QString password, QString confId)
+{
+    if (!m_pending)
+        return;
+    DovControl* control = ::control();
+    const DovAccountInfo* account = control->accountInfo();
+    if (name.isEmpty() || account->joinConfId().isEmpty()) {
+        fail(tr(kUnknownScreen));
+        return;
+    }
+    m_targetScreenName = name;
+    m_targetScreenPwd = password;
+    m_targetConfId = confId;
+
+    if (control->conferenceState() != DovControl::eConference_In) {
+        emit signal_joinMeeting();
+        if (account->confId() == account->joinConfId())
+            control->startMeeting();
+        else
+            control->joinConference(account->joinConfId(), account->joinScreenPwd());
+        return;
+    }
+    if (confId == account->meetingConfId()) {
+        reset();
+        return;
+    }
+    ask();
+}
+
+void DovLinkMeeting::ask()
+{
+    VokButtonsBar* buttons = m_popup->buttonsBar();
+    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+    buttons->setButtonAcceptText(tr("确定"));
+    buttons->setButtonRejectText(tr("取消"));
+    m_popup->infoPanel()->setRegistFirstText(tr("您当前正在观看【%1】").arg(m_currentScreenName));
+    m_popup->infoPanel()->setRegistSecondText(
+        tr("确定要离开前往【%1】吗？").arg(m_targetScreenName));
+    buttons->setEnabled(true);
+    m_popup->show();
+}
+
+// The user leaves the meeting for the linked one; the join follows the exit.
+void DovLinkMeeting::slot_onJoinMeeting()
+{
+    m_popup->hide();
+    if (!m_pending)
+        return;
+    DovControl* control = ::control();
+    DovAccountInfo account = *control->accountInfo();
+    account.setJoinScreenName(m_targetScreenName);
+    control->setAccountInfo(account);
+    setLeavingForLink(true);
+    if (!control->leaveConference()) {
+        setLeavingForLink(false);
+        account.setJoinScreenName(m_currentScreenName);
+        control->setAccountInfo(account);
+        fail(tr(kLinkFailed));
+        return;
+    }
+    m_leaving = true;
+    m_deferred = true;
+}
+
+// The user stays: the meeting being watched is named as before.
+void DovLinkMeeting::slot_onCancelLeave()
+{
+    DovControl* control = ::control();
+    DovAccountInfo account = *control->accountInfo();
+    account.setJoinScreenName(m_currentScreenName);
+    control->setAccountInfo(account);
+    reset();
+}
+
+// Only the exit made for the link goes on to the linked meeting.
+void DovLinkMeeting::slot_onExitConferenceSuccessed()
+{
+    if (!m_pending || !m_leaving)
+        return;
+    m_leaving = false;
+    DovControl* control = ::control();
+    const DovAccountInfo* account = control->accountInfo();
+    if (account->confId() != account->joinConfId())
+        control->joinConference(account->joinConfId(), account->joinScreenPwd());
+    else
+        control->startMeeting();
+}
+
+void DovLinkMeeting::slot_onOpenConferenceSuccessed()
+{
+    if (m_pending)
+        reset();
+}
+
+void DovLinkMeeting::slot_onDovError(DovControl::eDovError error)
+{
+    if (m_pending)
+        fail(error == DovControl::eDovError_ScreenNameNotExist ? tr(kUnknownScreen)
+                                                               : tr(kLinkFailed));
+}
+
+void DovLinkMeeting::slot_onConferenceError(VokPaas::eMeetingError)
+{
+    if (m_pending)
+        fail(tr(kLinkFailed));
+}
+
+// The requests of the link's own flow that got no answer.
+void DovLinkMeeting::slot_onDovTimeout(RestfulConfig::eFuncType type)
+{
+    if (m_pending && isLinkRequest(type))
+        fail(tr(kLinkFailed));
+}
+
+void DovLinkMeeting::reset()
+{
+    m_pending = false;
+    m_deferred = false;
+    m_leaving = false;
+    m_linkId.clear();
+    m_targetScreenName.clear();
+    m_targetScreenPwd.clear();
+    m_targetConfId.clear();
+    m_currentScreenName.clear();
+    m_popup->hide();
+}
+
+void DovLinkMeeting::fail(const QString& tip)
+{
+    reset();
+    disconnectLogin();
+    VokShowTipWidget::showTip(tip, QPoint(), 3000, QString(), QPixmap());
+}
+
+void DovLinkMeeting::setLeavingForLink(bool leaving)
+{
+    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    for (int type :
+         {DovWindowsManage::eWindow_Projecting, DovWindowsManage::eWindow_MeetingShare}) {
+        if (auto* receiver = dynamic_cast<DovLinkLeaveReceiver*>(windows->window(type)))
+            receiver->setLeavingForLink(leaving);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "controller/DovControl.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class DovInfoPopupWidget;
+class VokOption;
+
+// Turns a meeting link ("jm" option, whose "id" names a projection screen) into a meeting:
+// asks the account service for the screen, signs in first when needed, then starts the
+// user's own screen's meeting or joins the other screen's. In another meeting it asks
+// whether to leave for the linked one. One link at a time; whatever becomes of a link, it
+// ends in the meeting or in a tip, and the next link is taken. GUI thread only.
+class DovLinkMeeting : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The process-wide object, made on first use; it listens to the option table from
+    // then on. The first call belongs to the GUI thread.
+    static DovLinkMeeting* instance();
+
+    ~DovLinkMeeting() override;
+
+    // A link id may hold letters, digits, "_" and "-", at most 64 of them.
+    static bool isValidLinkId(const QString& id);
+
+signals:
+    // A linked meeting is being started or joined: the home windows show their entering page.
+    void signal_joinMeeting();
+
+public slots:
+    void slot_conferenceStateChanged(DovControl::eConferenceState state);
+    void slot_onJoinMeeting();
+    void slot_onCancelLeave();
+    void slot_screenlinkInfoSuccess(QString name, QString password, QString confId);
+    void slot_loginSuccessed();
+    void slot_loginFailed(QString code, QString description);
+    void slot_onOpenConferenceSuccessed();
+    void slot_onExitConferenceSuccessed();
+    void slot_optionRecieved(const VokOption& option);
+    void slot_onDovError(DovControl::eDovError error);
+    void slot_onConferenceError(VokPaas::eMeetingError error);
+    void slot_onDovTimeout(RestfulConfig::eFuncType type);
+
+private:
+    DovLinkMeeting();
+
+    void start();
+    void request();
+    void ask();
+    void reset();
+    // The pending link has failed: it ends, and the user is told why.
+    void fail(const QString& tip);
+    void connectLogin();
+    void disconnectLogin();
+    // Tells the in-meeting window and the share overlay whether the coming exit is made
+    // for a link.
+    static void setLeavingForLink(bool leaving);
+
+    static std::atomic<DovLinkMeeting*> s_instance;
+    static std::mutex s_mutex;
+
+    QString m_linkId;
+    QString m_targetScreenName;
+    QString m_targetScreenPwd;
+    QString m_targetConfId;
+    QString m_currentScreenName;
+    bool m_pending = false;
+    // The request waits until the conference is idle or in a meeting.
+    bool m_deferred = false;
+    // The user agreed to leave the meeting for the link; its exit leads to the join.
+    bool m_leaving = false;
+    // A top-level window of its own, so owned here rather than by a parent.
+    std::unique_ptr<DovInfoPopupWidget> m_popup;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/DovLinkLeaveReceiver.h"
+#include "app/DovWindowFactory.h"
+#include "controller/DovControl.h"
+
+#include "TestHttpServer.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+class DovPersonHome;
+
+// A meeting window that records what it was told about a coming exit for a link.
+class LinkLeaveWindow : public QWidget, public DovLinkLeaveReceiver
+{
+public:
+    using QWidget::QWidget;
+    void setLeavingForLink(bool leaving) override { told << leaving; }
+    QList<bool> told;
+};
+
+// The window manager's windows in these tests: the real personal home page (type 4),
+// recording stand-ins for the in-meeting window and the share overlay (types 2 and 3) and
+// plain widgets for the others, each named "window<type>".
+class HomeWindows : public DovWindowFactory
+{
+public:
+    QWidget* createWindow(int type, QWidget* parent) override;
+    void gotoHome(QWidget*) override { }
+};
+
+// The program's singletons on a fresh in-memory secret store, with one test server as the
+// account service and the meeting service (every request of a meeting's road answered),
+// and the window manager's windows made by HomeWindows.
+class HomeFixture
+{
+public:
+    // timeoutMs: the account service's request time-out.
+    bool start(int timeoutMs = 3000);
+
+    // Every window hidden and enabled, the tip hidden, the controller idle and signed out
+    // with an empty account record, the server's request log empty.
+    void reset();
+
+    static DovControl* control();
+    static QWidget* window(int type);
+    static LinkLeaveWindow* leaveWindow(int type);
+    static DovPersonHome* home();
+    // The shared tip box when it is shown, else null.
+    static QWidget* shownTip();
+    static QString shownTipText();
+
+    // The first item of a form body with that key, decoded.
+    static QString formValue(const QByteArray& body, const QString& key);
+
+    TestHttpServer server;
+    QTemporaryDir folder;
+};

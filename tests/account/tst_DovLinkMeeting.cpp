@@ -1,0 +1,501 @@
+#include "HomeFixture.h"
+
+#include "ControlFixture.h"
+
+#include "common/DovInfoPopupWidget.h"
+#include "home/DovLinkMeeting.h"
+#include "home/DovPersonHome.h"
+
+#include "app/DovSingletonManage.h"
+#include "command/DovCmdManager.h"
+#include "command/DovSingleApp.h"
+
+#include "VokButtonsBar.h"
+#include "VokOptions.h"
+#include "VokParameter.h"
+#include "VokShowTipWidget.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+const QString kLookup = ControlFixture::path("screen", "screeninfo");
+const QString kTmpUser = ControlFixture::path("user", "tmpuser");
+const QString kOwnConf = QStringLiteral("80000001");
+const QString kOtherConf = QStringLiteral("80000002");
+const QString kUnknownScreen = QStringLiteral("ScreenName is not exist");
+const QString kLinkFailed = QStringLiteral("The meeting link could not be opened");
+const QByteArray kRefused("{\"respCode\":\"30008\",\"codeDesc\":\"no screen\"}");
+
+QByteArray screenReply(const QString& name, const QString& confId)
+{
+    const QJsonObject screen{{"screenName", name},
+                             {"confId", confId},
+                             {"screenPwd", "Sp-2"},
+                             {"ownerNickname", QStringLiteral("李四")},
+                             {"shareUrl", "http://s/joinmeeting?id=20002"}};
+    return QJsonDocument(
+               QJsonObject{{"respCode", "200"}, {"token", "tk-link-3c1d"}, {"screen", screen}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void sendLink(const QString& id)
+{
+    VokOption option;
+    option.setShortName(QStringLiteral("jm"));
+    option.setValue(QJsonObject{{QStringLiteral("id"), id}});
+    emit VokOptions::instance()->signal_optionRecieved(option);
+}
+
+DovInfoPopupWidget* question()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* popup = qobject_cast<DovInfoPopupWidget*>(widget)) {
+            if (popup->windowModality() == Qt::ApplicationModal)
+                return popup;
+        }
+    }
+    return nullptr;
+}
+
+QString label(QWidget* parent, const char* name)
+{
+    return parent->findChild<QLabel*>(QLatin1String(name))->text();
+}
+
+// The meeting service's start or join request, "" when none was sent.
+QString meetingRequest(const TestHttpServer& server)
+{
+    QStringList sent;
+    if (!server.requestsTo(ControlFixture::startPath).isEmpty())
+        sent << QStringLiteral("start");
+    for (const TestHttpServer::Request& request : server.requestsTo(ControlFixture::joinPath))
+        sent << QStringLiteral("join ") + HomeFixture::formValue(request.body, "confId");
+    return sent.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// Meeting links as a table: what the link handler asks of the account service and the
+// controller, and how each link ends — in the meeting or with a tip, after which the next
+// link is taken.
+class tst_DovLinkMeeting : public QObject
+{
+    Q_OBJECT
+
+private:
+    HomeFixture m_fixture;
+
+    DovControl* control() { return HomeFixture::control(); }
+
+    // The meeting service answers the start and join a second late, so that the test
+    // reports the meeting open first; the late answer then finds nothing pending.
+    void slowMeetings()
+    {
+        m_fixture.server.setDelay(ControlFixture::startPath, 1000);
+        m_fixture.server.setDelay(ControlFixture::joinPath, 1000);
+        m_fixture.server.setReply(ControlFixture::startPath, 500, QByteArray());
+        m_fixture.server.setReply(ControlFixture::joinPath, 500, QByteArray());
+    }
+
+    // An ended link leaves nothing pending: the next link is looked up. The probe's screen
+    // is unknown, so it ends with its tip once its answer is in.
+    bool nextLinkIsTaken()
+    {
+        m_fixture.server.setDelay(kLookup, 0);
+        m_fixture.server.setReply(kLookup, 200, kRefused);
+        VokShowTipWidget::hideTip();
+        control()->updateConferenceState(DovControl::eConference_Idle);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        sendLink(QStringLiteral("20003"));
+        return errors.wait(5000) && HomeFixture::shownTipText() == kUnknownScreen;
+    }
+
+    // Reports the meeting open before the meeting service's late failure, which then
+    // finds no link pending and shows nothing.
+    void openMeeting()
+    {
+        QSignalSpy late(control(), &DovControl::signal_meetingError);
+        control()->updateConferenceState(DovControl::eConference_In);
+        emit control()->signal_openConferenceSuccessed();
+        QVERIFY(late.wait(8000));
+        QVERIFY(!HomeFixture::shownTip());
+        control()->updateConferenceState(DovControl::eConference_Idle);
+    }
+
+    void enterMeeting(const QString& watched)
+    {
+        DovAccountInfo account = *control()->accountInfo();
+        account.setConfId(kOwnConf);
+        account.setMeetingConfId(QStringLiteral("80000009"));
+        account.setJoinScreenName(watched);
+        control()->setAccountInfo(account);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        control()->updateConferenceState(DovControl::eConference_In);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_fixture.start(2000));
+        // Loads the option table, as the program's start-up does.
+        DovCmdManager::instance();
+        control()->setCloseGuardInterval(200);
+    }
+
+    void init()
+    {
+        m_fixture.reset();
+        m_fixture.server.setReply(kLookup, 200, screenReply("投影幕20002", kOtherConf));
+        m_fixture.server.setDelay(kLookup, 0);
+        m_fixture.server.setReply(kTmpUser, 200, ControlFixture::signedInTemporary);
+        slowMeetings();
+    }
+
+    void cleanup()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  10000);
+        QVERIFY(!question()->isVisible());
+    }
+
+    void linkIdIsCheckedBeforeAnyRequest_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("digits") << "20002" << true;
+        QTest::newRow("letters, underscore and dash") << "Ab_c-9" << true;
+        QTest::newRow("64 characters") << QString(64, QLatin1Char('a')) << true;
+        QTest::newRow("65 characters") << QString(65, QLatin1Char('a')) << false;
+        QTest::newRow("path") << "../20002" << false;
+        QTest::newRow("form item") << "1&token=x" << false;
+        QTest::newRow("blank") << "200 02" << false;
+        QTest::newRow("ideographs") << "投影幕" << false;
+    }
+
+    void linkIdIsCheckedBeforeAnyRequest()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, valid);
+        QCOMPARE(DovLinkMeeting::isValidLinkId(id), valid);
+        if (valid)
+            return;
+        control()->setLoginState(DovControl::eLogin_Logined);
+        sendLink(id);
+        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
+        QTest::qWait(0);
+        QVERIFY(m_fixture.server.requests().isEmpty());
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // A link as the command line or a second start hands it over, through the option table.
+    void linkTextReachesTheHandler_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lookedUp"); // empty: refused before any request
+        QTest::newRow("share link") << "http://127.0.0.1:8080/joinmeeting?id=20002"
+                                    << "20002";
+        QTest::newRow("id with other items") << "lumadock://s/joinmeeting?from=mail&id=A_7-b"
+                                             << "A_7-b";
+        QTest::newRow("hostile id") << "http://s/joinmeeting?id=20002%26token%3Dx"
+                                    << "";
+    }
+
+    void linkTextReachesTheHandler()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lookedUp);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        // The screen is unknown: the link ends with the answer.
+        m_fixture.server.setReply(kLookup, 200, kRefused);
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        QVERIFY(DovSingleApp::dispatch(text));
+        if (!lookedUp.isEmpty()) {
+            QVERIFY(errors.wait(5000));
+            QCOMPARE(HomeFixture::formValue(m_fixture.server.requestsTo(kLookup).first().body,
+                                            "screenId"),
+                     lookedUp);
+        }
+        QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), lookedUp.isEmpty() ? 0 : 1);
+        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    void otherOptionsAndLinksWithoutIdAreIgnored()
+    {
+        control()->setLoginState(DovControl::eLogin_Logined);
+        VokOption command;
+        command.setShortName(QStringLiteral("login"));
+        command.setValue(QJsonObject{{QStringLiteral("id"), QStringLiteral("20002")}});
+        emit VokOptions::instance()->signal_optionRecieved(command);
+        VokOption noId;
+        noId.setShortName(QStringLiteral("jm"));
+        noId.setValue(QJsonObject{{QStringLiteral("screen"), QStringLiteral("20002")}});
+        emit VokOptions::instance()->signal_optionRecieved(noId);
+        QVERIFY(!HomeFixture::shownTip());
+        QVERIFY(nextLinkIsTaken());
+        QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), 1);
+    }
+
+    // A link outside a meeting: the screen is looked up (after a sign-in when needed) and
+    // its meeting started or joined; a failure ends the link with a tip.
+    void linkOutsideAMeeting_data()
+    {
+        QTest::addColumn<int>("loginState");
+        QTest::addColumn<QString>("ownConf");
+        QTest::addColumn<QByteArray>("lookupAnswer"); // empty: no answer in time
+        QTest::addColumn<QByteArray>("tmpUserAnswer");
+        QTest::addColumn<QStringList>("requests"); // account-service paths, in order
+        QTest::addColumn<QString>("meeting");      // "start", "join <conf>" or ""
+        QTest::addColumn<QString>("tip");
+
+        const QByteArray other = screenReply("投影幕20002", kOtherConf);
+        const QByteArray signedIn = ControlFixture::signedInTemporary;
+        QTest::newRow("logged in: join the linked screen")
+            << 2 << kOwnConf << other << signedIn << QStringList{kLookup} << "join " + kOtherConf
+            << "";
+        QTest::newRow("logged in: own screen starts the own meeting")
+            << 2 << kOtherConf << other << signedIn << QStringList{kLookup} << "start"
+            << "";
+        QTest::newRow("not logged in: temporary user first")
+            << 0 << "" << other << signedIn << QStringList{kTmpUser, kLookup}
+            << "join " + kOtherConf << "";
+        QTest::newRow("not logged in: own screen after the sign-in")
+            << 0 << "" << screenReply("投影幕20001", kOwnConf) << signedIn
+            << QStringList{kTmpUser, kLookup} << "start"
+            << "";
+        QTest::newRow("unknown screen refused by the service")
+            << 2 << kOwnConf << kRefused << signedIn << QStringList{kLookup} << ""
+            << kUnknownScreen;
+        QTest::newRow("unknown screen: no conference")
+            << 2 << kOwnConf << screenReply("投影幕20002", "") << signedIn << QStringList{kLookup}
+            << "" << kUnknownScreen;
+        QTest::newRow("unknown screen: no name")
+            << 2 << kOwnConf << screenReply("", kOtherConf) << signedIn << QStringList{kLookup}
+            << "" << kUnknownScreen;
+        QTest::newRow("lookup fails") << 2 << kOwnConf << QByteArray("not json") << signedIn
+                                      << QStringList{kLookup} << "" << kLinkFailed;
+        QTest::newRow("lookup unanswered") << 2 << kOwnConf << QByteArray() << signedIn
+                                           << QStringList{kLookup} << "" << kLinkFailed;
+        QTest::newRow("sign-in refused")
+            << 0 << "" << other << QByteArray("{\"respCode\":\"10004\",\"codeDesc\":\"refused\"}")
+            << QStringList{kTmpUser} << "" << kLinkFailed;
+    }
+
+    void linkOutsideAMeeting()
+    {
+        QFETCH(int, loginState);
+        QFETCH(QString, ownConf);
+        QFETCH(QByteArray, lookupAnswer);
+        QFETCH(QByteArray, tmpUserAnswer);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, meeting);
+        QFETCH(QString, tip);
+
+        DovAccountInfo account;
+        account.setConfId(ownConf);
+        control()->setAccountInfo(account);
+        control()->setLoginState(DovControl::eLoginState(loginState));
+        if (lookupAnswer.isEmpty())
+            m_fixture.server.setDelay(kLookup, 4000);
+        else
+            m_fixture.server.setReply(kLookup, 200, lookupAnswer);
+        m_fixture.server.setReply(kTmpUser, 200, tmpUserAnswer);
+        HomeFixture::window(4)->show();
+        QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+
+        sendLink(QStringLiteral("20002"));
+        if (meeting.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(HomeFixture::shownTipText(), tip, 8000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), meeting, 8000);
+            QCOMPARE(joining.count(), 1);
+            // The meeting opens: the link is done, the home page hands over.
+            openMeeting();
+            QVERIFY(HomeFixture::window(2)->isVisible());
+            QVERIFY(!HomeFixture::window(4)->isVisible());
+        }
+        QStringList sent;
+        for (const TestHttpServer::Request& request : m_fixture.server.requests()) {
+            if (request.path.startsWith(QLatin1String("/dov/")))
+                sent << request.path;
+        }
+        QCOMPARE(sent, requests);
+        if (!meeting.isEmpty()) {
+            QCOMPARE(HomeFixture::formValue(m_fixture.server.requestsTo(kLookup).first().body,
+                                            "screenId"),
+                     QStringLiteral("20002"));
+        } else {
+            QCOMPARE(joining.count(), 0);
+            QCOMPARE(meetingRequest(m_fixture.server), QString());
+        }
+        // A link that waits for its answer takes no other; the answer of this one, late or
+        // not, leaves nothing behind.
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // In another meeting the user is asked; leaving goes on to the linked meeting after the
+    // exit, staying keeps the meeting and the name of the screen being watched.
+    void linkDuringAMeeting_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("meetingEndsMeanwhile");
+        QTest::addColumn<QList<bool>>("toldLeaving");
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<QString>("joinScreenName"); // after the answer
+        QTest::addColumn<QString>("tip");
+
+        QTest::newRow("accept: leave, then join")
+            << "accept" << false << QList<bool>{true} << "join " + kOtherConf << "投影幕20002"
+            << "";
+        QTest::newRow("reject: stay") << "reject" << false << QList<bool>{} << ""
+                                      << "投影幕9"
+                                      << "";
+        QTest::newRow("close button: stay") << "close" << false << QList<bool>{} << ""
+                                            << "投影幕9"
+                                            << "";
+        QTest::newRow("accept after the meeting ended: leave refused")
+            << "accept" << true << QList<bool>{true, false} << ""
+            << "投影幕9" << kLinkFailed;
+    }
+
+    void linkDuringAMeeting()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, meetingEndsMeanwhile);
+        QFETCH(QList<bool>, toldLeaving);
+        QFETCH(QString, meeting);
+        QFETCH(QString, joinScreenName);
+        QFETCH(QString, tip);
+
+        enterMeeting(QStringLiteral("投影幕9"));
+        QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+        sendLink(QStringLiteral("20002"));
+        DovInfoPopupWidget* popup = question();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 8000);
+        QCOMPARE(label(popup, "registyInfoFirst"), QStringLiteral("您当前正在观看【投影幕9】"));
+        QCOMPARE(label(popup, "registyInfoSecond"),
+                 QStringLiteral("确定要离开前往【投影幕20002】吗？"));
+        QCOMPARE(popup->findChild<QPushButton*>(QStringLiteral("accept"))->text(),
+                 QStringLiteral("确定"));
+        QCOMPARE(popup->findChild<QPushButton*>(QStringLiteral("reject"))->text(),
+                 QStringLiteral("取消"));
+        QCOMPARE(joining.count(), 0);
+
+        if (meetingEndsMeanwhile)
+            control()->updateConferenceState(DovControl::eConference_Idle);
+        if (answer == QLatin1String("close"))
+            emit popup->signal_close();
+        else
+            popup->findChild<QPushButton*>(answer)->click();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(control()->accountInfo()->joinScreenName(), joinScreenName);
+
+        if (!meeting.isEmpty()) {
+            QCOMPARE(control()->conferenceState(), DovControl::eConference_Leaving);
+            QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), meeting, 8000);
+            openMeeting();
+        } else if (!meetingEndsMeanwhile) {
+            QCOMPARE(control()->conferenceState(), DovControl::eConference_In);
+            control()->updateConferenceState(DovControl::eConference_Idle);
+        }
+        QCOMPARE(HomeFixture::leaveWindow(2)->told, toldLeaving);
+        QCOMPARE(HomeFixture::leaveWindow(3)->told, toldLeaving);
+        QCOMPARE(HomeFixture::shownTipText(), tip);
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // A link that waits for an account's login looks the screen up once when it succeeds.
+    void accountLoginLooksTheScreenUpOnce()
+    {
+        char program[] = "lumadock";
+        char userSwitch[] = "-u";
+        char user[] = "13800000002";
+        char passwordSwitch[] = "-p";
+        char password[] = "Secret-1";
+        char* argv[] = {program, userSwitch, user, passwordSwitch, password};
+        VokParameter* parameter = DovSingletonManage::instance()->parameter();
+        parameter->dealCommandLine(5, argv);
+        m_fixture.server.setReply(ControlFixture::path("user", "login"), 200,
+                                  ControlFixture::signedInTemporary);
+        QSignalSpy signedIn(control(), &DovControl::signal_loginSuccessed);
+        sendLink(QStringLiteral("20002"));
+        QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
+        parameter->clearParmeter();
+        QCOMPARE(signedIn.count(), 1);
+        QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), 1);
+        openMeeting();
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    void linkToTheOpenMeetingEndsWithoutAQuestion()
+    {
+        enterMeeting(QStringLiteral("投影幕9"));
+        m_fixture.server.setReply(kLookup, 200, screenReply("投影幕9", "80000009"));
+        QSignalSpy answered(control(), &DovControl::signal_screenlinkInfoSuccess);
+        sendLink(QStringLiteral("20009"));
+        QVERIFY(answered.wait(5000));
+        QVERIFY(nextLinkIsTaken());
+        QVERIFY(!question()->isVisible());
+        QCOMPARE(meetingRequest(m_fixture.server), QString());
+    }
+
+    // A link that arrives while a meeting is being opened waits for it; the question then
+    // names the meeting being watched.
+    void linkWaitsForTheConferenceToSettle()
+    {
+        control()->setLoginState(DovControl::eLogin_Logined);
+        control()->updateConferenceState(DovControl::eConference_Starting);
+        sendLink(QStringLiteral("20002"));
+        QTest::qWait(0);
+        QVERIFY(m_fixture.server.requestsTo(kLookup).isEmpty());
+        enterMeeting(QStringLiteral("投影幕9"));
+        QTRY_VERIFY_WITH_TIMEOUT(question()->isVisible(), 8000);
+        QCOMPARE(label(question(), "registyInfoFirst"),
+                 QStringLiteral("您当前正在观看【投影幕9】"));
+        question()->findChild<QPushButton*>(QStringLiteral("reject"))->click();
+        control()->updateConferenceState(DovControl::eConference_Idle);
+    }
+
+    // The user leaves the meeting before the screen's answer: only the linked meeting is
+    // joined, never the one just left.
+    void ownLeaveBeforeTheAnswerJoinsTheLinkedMeetingOnly()
+    {
+        enterMeeting(QStringLiteral("投影幕9"));
+        DovAccountInfo account = *control()->accountInfo();
+        account.setJoinConfId(QStringLiteral("80000009"));
+        control()->setAccountInfo(account);
+        m_fixture.server.setDelay(kLookup, 500);
+        sendLink(QStringLiteral("20002"));
+        control()->updateConferenceState(DovControl::eConference_Idle);
+        emit control()->signal_exitConferenceSuccessed();
+        QCOMPARE(control()->conferenceState(), DovControl::eConference_Idle);
+        QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
+        QVERIFY(!question()->isVisible());
+        emit control()->signal_meetingError(VokPaas::eMeetingError_NetworkError);
+        QCOMPARE(HomeFixture::shownTipText(), kLinkFailed);
+    }
+
+    void unknownScreenTipIsTranslated()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_zh.qm")));
+        QCoreApplication::installTranslator(&translator);
+        sendLink(QStringLiteral("../x"));
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("投影幕不存在或已失效"));
+    }
+};
+
+QTEST_MAIN(tst_DovLinkMeeting)
+#include "tst_DovLinkMeeting.moc"

@@ -1,0 +1,476 @@
+#include "HomeFixture.h"
+
+#include "ControlFixture.h"
+
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+#include "common/UserHeadImage.h"
+#include "home/DovLinkMeeting.h"
+#include "home/DovPersonHome.h"
+#include "home/logoutPanel.h"
+
+#include "app/DovSingletonManage.h"
+
+#include "VokButtonsBar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kUpdateToken = ControlFixture::path("user", "updatetoken");
+
+DovControl* control()
+{
+    return HomeFixture::control();
+}
+
+DovPersonHome* home()
+{
+    return HomeFixture::home();
+}
+
+template <class T = QWidget> T* part(const char* name)
+{
+    return home()->findChild<T*>(QLatin1String(name));
+}
+
+int page()
+{
+    return part<QStackedWidget>("stackedWidget")->currentIndex();
+}
+
+// The four buttons that go together, each enabled or not.
+QList<bool> buttonsEnabled()
+{
+    QList<bool> enabled;
+    for (const char* name : {"pushButton_logoutpanel", "btn_setting", "btn_iTake", "btn_seeother"})
+        enabled << part(name)->isEnabled();
+    return enabled;
+}
+
+const QList<bool> kAllEnabled{true, true, true, true};
+const QList<bool> kAllDisabled{false, false, false, false};
+
+DovInfoPopupWidget* netNotice()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* popup = qobject_cast<DovInfoPopupWidget*>(widget);
+        if (popup && popup->windowModality() == Qt::NonModal && !popup->parentWidget()
+            && popup->infoPanel()
+            && popup->buttonsBar()->findChild<QPushButton*>(QStringLiteral("accept"))->text()
+                   == QStringLiteral("确定")
+            && popup != home()->findChild<logoutPanel*>()->logoutPopup())
+            return popup;
+    }
+    return nullptr;
+}
+
+// Centres compared give or take the rounding of odd sizes.
+bool sameCentre(const QRect& a, const QRect& b)
+{
+    return (a.center() - b.center()).manhattanLength() <= 2;
+}
+
+void showHome()
+{
+    home()->setGeometry(300, 200, 340, 600);
+    home()->show();
+}
+
+} // namespace
+
+// The personal home page's reactions to its buttons and to the controller's signals.
+class tst_DovPersonHome : public QObject
+{
+    Q_OBJECT
+
+private:
+    HomeFixture m_fixture;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_fixture.start());
+        // Meetings fail at the meeting service, so every start returns to idle.
+        m_fixture.server.setReply(ControlFixture::startPath, 500, QByteArray());
+        m_fixture.server.setReply(kUpdateToken, 200, R"({"respCode":"200","token":"tk-renew-5a"})");
+    }
+
+    void init()
+    {
+        m_fixture.reset();
+        home()->stopTokenTimer();
+        home()->setButtonsEnabled(true);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
+    }
+
+    void cleanup()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  10000);
+    }
+
+    void formHasItsDesignedParts()
+    {
+        QCOMPARE(home()->windowTitle(), QStringLiteral("DovPersonHome"));
+        QVERIFY(home()->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(home()->testAttribute(Qt::WA_AlwaysShowToolTips));
+        QCOMPARE(home()->size(), QSize(340, 600));
+        auto* stack = part<QStackedWidget>("stackedWidget");
+        QCOMPARE(stack->count(), 3);
+        QCOMPARE(stack->widget(0)->objectName(), QStringLiteral("page_3"));
+        QCOMPARE(stack->widget(1)->objectName(), QStringLiteral("page_4"));
+        QCOMPARE(stack->widget(2)->objectName(), QStringLiteral("enterMeeting"));
+        QCOMPARE(stack->widget(2)->size(), QSize(340, 550));
+        const QList<QPair<const char*, QSize>> sizes{
+            {"label_icon", {38, 38}},       {"pushButton_logoutpanel", {8, 6}},
+            {"btn_setting", {54, 24}},      {"label_level", {162, 124}},
+            {"btn_seeother", {106, 100}},   {"btn_iTake", {106, 100}},
+            {"label_seeother", {106, 100}}, {"label_Itake", {106, 100}}};
+        for (const auto& size : sizes)
+            QCOMPARE(part(size.first)->size(), size.second);
+        QCOMPARE(part<QPushButton>("btn_setting")->text(), QStringLiteral("setting"));
+        QCOMPARE(part<QLabel>("label_seeother")->text(), QStringLiteral("seeother"));
+        QCOMPARE(part<QLabel>("label_Itake")->text(), QStringLiteral("I take"));
+        QVERIFY(part("userframe")->minimumSize() == QSize(90, 30));
+        QVERIFY(part("userInfoFrame")->maximumHeight() == 50);
+    }
+
+    void pictureButtonsShowTheirPictures_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("watch") << "btn_seeother"
+                               << ":/image/image/look-normal.png";
+        QTest::newRow("project") << "btn_iTake"
+                                 << ":/image/image/toprojector-normal.png";
+    }
+
+    void pictureButtonsShowTheirPictures()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        QWidget* shown = home()->findChild<QWidget*>(button);
+        const QImage expected = QImage(picture).scaled(shown->size());
+        const QImage image = shown->grab().toImage();
+        // An opaque point of the picture near its top, away from the caption in the middle.
+        QPoint point(0, 8);
+        while (point.x() < expected.width() && expected.pixelColor(point).alpha() < 255)
+            point.rx()++;
+        QVERIFY(point.x() < expected.width());
+        QCOMPARE(image.pixelColor(point).rgb(), expected.pixelColor(point).rgb());
+    }
+
+    void projecting_data()
+    {
+        QTest::addColumn<int>("loginState");
+        QTest::addColumn<int>("conferenceState");
+        QTest::addColumn<bool>("copyStored");
+        QTest::addColumn<bool>("started");
+
+        QTest::newRow("logged in") << 2 << 0 << true << true;
+        QTest::newRow("counted as logged in") << 4 << 0 << true << true;
+        QTest::newRow("not logged in: no copy") << 0 << 0 << false << true;
+        QTest::newRow("already starting") << 2 << 1 << true << false;
+        QTest::newRow("joining") << 2 << 2 << true << false;
+        QTest::newRow("leaving") << 2 << 3 << true << false;
+        QTest::newRow("ending") << 2 << 4 << true << false;
+    }
+
+    void projecting()
+    {
+        QFETCH(int, loginState);
+        QFETCH(int, conferenceState);
+        QFETCH(bool, copyStored);
+        QFETCH(bool, started);
+
+        DovAccountInfo account;
+        account.setScreenName(QStringLiteral("投影幕20001"));
+        account.setMeetingNickName(QStringLiteral("张三"));
+        account.setShareUrl(QStringLiteral("http://s/joinmeeting?id=20001"));
+        control()->setAccountInfo(account);
+        control()->setLoginState(DovControl::eLoginState(loginState));
+        control()->updateConferenceState(DovControl::eConferenceState(conferenceState));
+        showHome();
+
+        QTest::mouseClick(part("btn_iTake"), Qt::LeftButton);
+
+        QCOMPARE(part<QLabel>("screenName_label")->text(), account.screenName());
+        QCOMPARE(part<QLabel>("ScreenOwner_label")->text(), account.meetingNickName());
+        QCOMPARE(control()->accountInfo()->joinShareUrl(),
+                 copyStored ? account.shareUrl() : QString());
+        QCOMPARE(buttonsEnabled(), kAllEnabled);
+        if (started) {
+            QCOMPARE(control()->conferenceState(), DovControl::eConference_Starting);
+            QCOMPARE(page(), 2);
+            QVERIFY(!HomeFixture::shownTip());
+            // The meeting service refuses: the page comes back.
+            QTRY_COMPARE_WITH_TIMEOUT(page(), 0, 10000);
+        } else {
+            QCOMPARE(control()->conferenceState(), DovControl::eConferenceState(conferenceState));
+            QCOMPARE(page(), 0);
+            QCOMPARE(HomeFixture::shownTipText(),
+                     QStringLiteral("Conference Current state is not idle"));
+            const QPoint offset = HomeFixture::shownTip()->geometry().center()
+                                  - home()->mapToGlobal(home()->rect().center());
+            QVERIFY(offset.manhattanLength() <= 2);
+            control()->updateConferenceState(DovControl::eConference_Idle);
+        }
+    }
+
+    void watchingOpensTheWatchWindowOverThePage()
+    {
+        showHome();
+        QTest::mouseClick(part("btn_seeother"), Qt::LeftButton);
+        QVERIFY(!home()->isVisible());
+        QWidget* watch = HomeFixture::window(1);
+        QVERIFY(watch->isVisible());
+        QVERIFY(sameCentre(watch->geometry(), home()->geometry()));
+    }
+
+    // The buttons are off while the settings dialog is shown, whoever opened it.
+    void settingsDialogDisablesTheButtons()
+    {
+        showHome();
+        QWidget* settings = HomeFixture::window(5);
+        QTest::mouseClick(part("btn_setting"), Qt::LeftButton);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(buttonsEnabled(), kAllDisabled);
+        settings->showMinimized();
+        home()->on_btn_setting_clicked();
+        QVERIFY(settings->isVisible());
+        QVERIFY(!settings->isMinimized());
+        QCOMPARE(buttonsEnabled(), kAllDisabled);
+        settings->hide();
+        QCOMPARE(buttonsEnabled(), kAllEnabled);
+        settings->show();
+        QCOMPARE(buttonsEnabled(), kAllDisabled);
+        settings->hide();
+    }
+
+    // With no meeting in the SDK nobody projects: the in-meeting window takes over.
+    void meetingOpened_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("page hidden: only the buttons") << false;
+    }
+
+    void meetingOpened()
+    {
+        QFETCH(bool, visible);
+        home()->setButtonsEnabled(false);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
+        if (visible)
+            showHome();
+        HomeFixture::window(1)->show();
+
+        emit control()->signal_openConferenceSuccessed();
+
+        QCOMPARE(buttonsEnabled(), kAllEnabled);
+        QCOMPARE(page(), visible ? 0 : 2);
+        QVERIFY(!home()->isVisible());
+        QCOMPARE(HomeFixture::window(1)->isVisible(), !visible);
+        QCOMPARE(HomeFixture::window(2)->isVisible(), visible);
+        QVERIFY(!HomeFixture::window(3)->isVisible());
+    }
+
+    // Controller errors and meeting errors: the buttons come back in any case, the tip
+    // only while the page is shown; a controller error also brings the home content back
+    // on a hidden page.
+    void errors_data()
+    {
+        QTest::addColumn<bool>("meeting");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("controller 1") << false << 1 << "ScrrenName is not exit";
+        QTest::newRow("controller 2") << false << 2 << "Network error";
+        QTest::newRow("controller 3") << false << 3 << "Login tempUser Failed";
+        QTest::newRow("controller 14") << false << 14 << "Report Conference Failed";
+        QTest::newRow("controller 16") << false << 16 << "Get conferenceId by screenName Failed";
+        QTest::newRow("controller 4") << false << 4 << "Server Error";
+        QTest::newRow("controller 15") << false << 15 << "Server Error";
+        QTest::newRow("meeting 1") << true << 1 << "onStackConnectError";
+        QTest::newRow("meeting 5") << true << 5 << "Network error";
+        QTest::newRow("meeting 12") << true << 12 << "Conference has not start";
+        QTest::newRow("meeting 4") << true << 4 << "startMeeting Failed";
+        QTest::newRow("meeting 22") << true << 22 << "startMeeting Failed";
+    }
+
+    void errors()
+    {
+        QFETCH(bool, meeting);
+        QFETCH(int, code);
+        QFETCH(QString, tip);
+        for (bool visible : {false, true}) {
+            home()->setButtonsEnabled(false);
+            part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
+            home()->setVisible(visible);
+            if (meeting)
+                emit control()->signal_meetingError(VokPaas::eMeetingError(code));
+            else
+                emit control()->signal_DovError(DovControl::eDovError(code));
+            QCOMPARE(buttonsEnabled(), kAllEnabled);
+            QCOMPARE(page(), visible || !meeting ? 0 : 2);
+            QCOMPARE(HomeFixture::shownTipText(), visible ? tip : QString());
+        }
+    }
+
+    void networkNotices_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message"); // empty: no notice
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<bool>("iconEnabled");
+
+        QTest::newRow("service lost") << true << 2 << "服务器连接失败,请稍后重试" << true << true;
+        QTest::newRow("network lost") << true << 0 << "网络异常,请检查网络" << true << false;
+        QTest::newRow("adapter lost") << true << 1 << "网卡异常" << false << true;
+        QTest::newRow("service back") << false << 2 << "服务器已恢复" << true << true;
+        QTest::newRow("network back") << false << 0 << "网络已恢复" << true << true;
+        QTest::newRow("adapter back") << false << 1 << "网卡已恢复" << false << true;
+        QTest::newRow("ping: nothing") << true << 3 << "" << false << true;
+    }
+
+    void networkNotices()
+    {
+        QFETCH(bool, failed);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(bool, timed);
+        QFETCH(bool, iconEnabled);
+        showHome();
+        DovInfoPopupWidget* notice = netNotice();
+        QVERIFY(notice);
+        notice->hide();
+        auto* timer = home()->findChild<QTimer*>(QStringLiteral("noticeTimer"));
+        timer->stop();
+
+        emit DovSingletonManage::instance()->netTest()->signal_NetError(
+            failed, DovNetTest::eNETERROR(kind));
+
+        QCOMPARE(notice->isVisible(), !message.isEmpty());
+        QCOMPARE(timer->isActive(), timed);
+        QCOMPARE(part("label_icon")->isEnabled(), iconEnabled);
+        part("label_icon")->setEnabled(true);
+        if (message.isEmpty())
+            return;
+        QCOMPARE(notice->infoPanel()->findChild<QLabel*>(QStringLiteral("info"))->text(), message);
+        QVERIFY(sameCentre(notice->geometry(), home()->geometry()));
+        if (timed) {
+            QCOMPARE(timer->interval(), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 6000);
+            QVERIFY(!timer->isActive());
+        } else {
+            // Stays until one of its buttons is pressed.
+            notice->buttonsBar()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
+            QVERIFY(!notice->isVisible());
+        }
+    }
+
+    // One token refresh per tick, from the login window's start to the logout.
+    void tokenIsRenewedOncePerTickUntilLogout()
+    {
+        DovAccountInfo account;
+        account.setToken(QStringLiteral("tk-renew-5a"));
+        control()->setAccountInfo(account);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        showHome();
+        auto* timer = home()->findChild<QTimer*>(QStringLiteral("tokenTimer"));
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        home()->setTokenInterval(40);
+        home()->startTokenTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, 5000);
+
+        emit control()->signal_logoutSuccessed();
+        QVERIFY(!timer->isActive());
+        const int sent = ticks.count();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.server.requestsTo(kUpdateToken).count(), sent, 5000);
+        for (const TestHttpServer::Request& request : m_fixture.server.requestsTo(kUpdateToken))
+            QCOMPARE(HomeFixture::formValue(request.body, "token"), account.token());
+        QVERIFY(!home()->isVisible());
+        QVERIFY(HomeFixture::window(0)->isVisible());
+        QCOMPARE(timer->interval(), 40);
+        home()->setTokenInterval(DovPersonHome::kTokenIntervalMs);
+        home()->startTokenTimer();
+        QCOMPARE(timer->interval(), 30 * 60 * 1000);
+    }
+
+    void avatar_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QImage>("expected");
+        QTest::newRow("avatar key")
+            << "icon_07" << userHeadImage(QStringLiteral("icon_07"), 2).toImage();
+        QTest::newRow("picture file")
+            << "05.jpg"
+            << userHeadPixmap(QStringLiteral(":/image/image/userImage/05.jpg"), 2).toImage();
+        QTest::newRow("capital JPG is a key")
+            << "05.JPG" << userHeadImage(QStringLiteral("05.JPG"), 2).toImage();
+    }
+
+    void avatar()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QImage, expected);
+        DovAccountInfo account;
+        account.setPic(picture);
+        account.setNickName(QStringLiteral("一个很长很长很长很长很长很长的昵称"));
+        control()->setAccountInfo(account);
+        home()->refreshUserInfo();
+        const QPixmap shown = part<QLabel>("label_icon")->pixmap(Qt::ReturnByValue);
+        QCOMPARE(shown.toImage(), expected);
+        auto* nickName = part<QLabel>("label_nickName");
+        QCOMPARE(nickName->toolTip(), account.nickName());
+        QCOMPARE(nickName->text(), nickName->fontMetrics().elidedText(
+                                       account.nickName(), Qt::ElideRight, nickName->width()));
+        QVERIFY(nickName->text() != account.nickName());
+    }
+
+    void accountPanelToggles()
+    {
+        showHome();
+        auto* panel = home()->findChild<logoutPanel*>();
+        QVERIFY(panel->isHidden());
+        QTest::mouseClick(part("pushButton_logoutpanel"), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->pos(), part("pushButton_logoutpanel")->mapTo(home(), QPoint(30, 33)));
+        QTest::mousePress(part("userframe"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(panel->isHidden());
+        QTest::mousePress(part("label_nickName"), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(panel->isVisible());
+        panel->hide();
+    }
+
+    void linkShowsTheEnteringPage_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("page hidden") << false;
+    }
+
+    void linkShowsTheEnteringPage()
+    {
+        QFETCH(bool, visible);
+        DovAccountInfo account;
+        account.setJoinScreenName(QStringLiteral("投影幕20002"));
+        account.setJoinOwnerNickName(QStringLiteral("李四"));
+        control()->setAccountInfo(account);
+        home()->setVisible(visible);
+        emit DovLinkMeeting::instance()->signal_joinMeeting();
+        QCOMPARE(page(), visible ? 2 : 0);
+        if (visible) {
+            QCOMPARE(part<QLabel>("screenName_label")->text(), account.joinScreenName());
+            QCOMPARE(part<QLabel>("ScreenOwner_label")->text(), account.joinOwnerNickName());
+        }
+    }
+};
+
+QTEST_MAIN(tst_DovPersonHome)
+#include "tst_DovPersonHome.moc"
