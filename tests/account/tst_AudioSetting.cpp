@@ -98,6 +98,13 @@ private:
     {
         return m_page->findChild<QSlider*>(QLatin1String(name));
     }
+    // The lists hold the stand-in's devices and show and save the given ones.
+    bool pageChose(const QString& speaker, const QString& microphone) const
+    {
+        return items(speakers()) == kSpeakers && items(microphones()) == kMicrophones
+               && speakers()->currentText() == speaker && microphones()->currentText() == microphone
+               && settings()->currentAudio() == speaker && settings()->currentMic() == microphone;
+    }
     bool shown(const char* label) const
     {
         return m_page->findChild<QLabel*>(QLatin1String(label))->isVisible();
@@ -164,12 +171,7 @@ private slots:
         settings()->setCurrentMic(savedMicrophone);
         m_page = std::make_unique<AudioSetting>();
 
-        QCOMPARE(items(speakers()), kSpeakers);
-        QCOMPARE(items(microphones()), kMicrophones);
-        QCOMPARE(speakers()->currentText(), speaker);
-        QCOMPARE(microphones()->currentText(), microphone);
-        QCOMPARE(settings()->currentAudio(), speaker);
-        QCOMPARE(settings()->currentMic(), microphone);
+        QVERIFY(pageChose(speaker, microphone));
         QTRY_COMPARE(chosenSpeaker(), speaker);
         QTRY_COMPARE(chosenMicrophone(), microphone);
         QCOMPARE(slider("SliderAudioOutputAdjust")->value(), 60);
@@ -256,12 +258,7 @@ private slots:
         } else {
             emit control()->signal_currentAudioCaptureDeviceChanged(QStringLiteral("mic-a"));
         }
-        QCOMPARE(items(speakers()), kSpeakers);
-        QCOMPARE(items(microphones()), kMicrophones);
-        QCOMPARE(speakers()->currentText(), speaker);
-        QCOMPARE(microphones()->currentText(), microphone);
-        QCOMPARE(settings()->currentAudio(), speaker);
-        QCOMPARE(settings()->currentMic(), microphone);
+        QVERIFY(pageChose(speaker, microphone));
         // A new current speaker gets the page's volume.
         QTRY_COMPARE(MedaloHarness::state().speakerLevel, report == "speaker" ? 40 : 77);
     }

@@ -67,20 +67,25 @@ settingManager::settingManager(QWidget* parent)
     {
         QWidget* page;
         QString label;
-        const char* icon;
+        const char* normal;
+        const char* hover;
     } tabs[] = {
-        {m_audioSetting, tr("audio setting"), "audio"},
-        {m_commonSetting, tr("common setting"), "routine"},
-        {m_myProfile, tr("myprofile"), "my"},
-        {m_screenSetting, tr("screen setting"), "screenset"},
-        {m_about, tr("about"), "about"},
-        {m_feedBack, tr("FeedBack"), "feedback"},
+        {m_audioSetting, tr("audio setting"), ":/image/image/set_left_audio_normal.png",
+         ":/image/image/set_left_audio_hover.png"},
+        {m_commonSetting, tr("common setting"), ":/image/image/set_left_routine_normal.png",
+         ":/image/image/set_left_routine_hover.png"},
+        {m_myProfile, tr("myprofile"), ":/image/image/set_left_my_normal.png",
+         ":/image/image/set_left_my_hover.png"},
+        {m_screenSetting, tr("screen setting"), ":/image/image/set_left_screenset_normal.png",
+         ":/image/image/set_left_screenset_hover.png"},
+        {m_about, tr("about"), ":/image/image/set_left_about_normal.png",
+         ":/image/image/set_left_about_hover.png"},
+        {m_feedBack, tr("FeedBack"), ":/image/image/set_left_feedback_normal.png",
+         ":/image/image/set_left_feedback_hover.png"},
     };
     for (const auto& tab : tabs) {
         m_tabWidget->addTab(tab.page, tab.label);
-        m_tabWidget->setTabIcons(
-            QStringLiteral(":/image/image/set_left_%1_normal.png").arg(QLatin1String(tab.icon)),
-            QStringLiteral(":/image/image/set_left_%1_hover.png").arg(QLatin1String(tab.icon)));
+        m_tabWidget->setTabIcons(QLatin1String(tab.normal), QLatin1String(tab.hover));
     }
 
     m_leaveNotify->infoPanel()->setPanelType(4);
