@@ -203,21 +203,24 @@ void AudioSetting::fillMicList()
     settings()->setCurrentMic(chosen);
 }
 
+// The choice is saved at once, so a refill of the list keeps it; the SDK takes it on the
+// next turn of the event loop.
 void AudioSetting::slot_onAudioOutputIndexChanged()
 {
-    if (m_bFilling || m_boxAudioOutputList->currentText().isEmpty())
+    const QString chosen = m_boxAudioOutputList->currentText();
+    if (m_bFilling || chosen.isEmpty())
         return;
+    settings()->setCurrentAudio(chosen);
     QMetaObject::invokeMethod(this, &AudioSetting::applyChosenSpeaker, Qt::QueuedConnection);
 }
 
-// The speaker the list shows now is selected and saved; a running test moves to it.
+// The speaker the list shows now is selected in the SDK; a running test moves to it.
 void AudioSetting::applyChosenSpeaker()
 {
     const QString chosen = m_boxAudioOutputList->currentText();
     if (chosen.isEmpty())
         return;
     control()->setCurrentAudioOuputDevice(chosen);
-    settings()->setCurrentAudio(chosen);
     if (m_bSpeakerTesting) {
         sdk()->stopTestSpeaker(m_strTestDevice);
         sdk()->startTestSpeaker(chosen, testSoundFile(), 1);
