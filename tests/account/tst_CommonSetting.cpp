@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -104,6 +105,21 @@ private slots:
         QVERIFY(location->isReadOnly());
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_size"))->text(),
                  CommonSetting::freeSpaceText(folder));
+    }
+
+    void chineseCatalogueKeepsTheHeadingsBold()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_zh.qm")));
+        QCoreApplication::installTranslator(&translator);
+        CommonSetting page;
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_application"))->text(),
+                 QStringLiteral("<html><head/><body><p><span style=\" "
+                                "font-weight:600;\">应用</span></p></body></html>"));
+        QCOMPARE(box(page, "checkBox_autostart")->text(), QStringLiteral("开机时启动Lumadock"));
+        QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("pushButton_changeLocation"))->text(),
+                 QStringLiteral("更改位置"));
     }
 
     void eachSwitchIsWrittenAndReadBack_data()

@@ -144,6 +144,7 @@ private slots:
     // The first tab is painted current: white, its hover icon and a blue label.
     void currentTabIsPainted()
     {
+        QCOMPARE(bar()->tabRect(0).size(), QSize(160, 40));
         m_dialog->setCurrentTab(3);
         QCOMPARE(tabs()->currentIndex(), 3);
         QCOMPARE(bar()->paintedIndex(), 3);

@@ -11,6 +11,7 @@
 
 #include "VokCheckInput.h"
 #include "VokLineEditIcon.h"
+#include "VokLogManage.h"
 #include "VokUtils.h"
 
 #include <QEvent>
@@ -282,8 +283,10 @@ void MyProfile::slot_updateUserInformationSuccess(const QString&)
     m_strSentPassword.clear();
     showTip(tr("user information modify success"));
     DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
-    if (QWidget* home = windows->showWindow(DovWindowsManage::eWindow_PersonHome))
-        QMetaObject::invokeMethod(home, "refreshUserInfo");
+    QWidget* home = windows->showWindow(DovWindowsManage::eWindow_PersonHome);
+    if (home && !QMetaObject::invokeMethod(home, "refreshUserInfo"))
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("MyProfile: the personal home page shows the old nickname"));
     emit signal_updateUserInfo();
 }
 

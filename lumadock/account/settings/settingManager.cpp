@@ -28,7 +28,7 @@ const char* const kTabStyle =
     "QTabWidget::pane{background:#ffffff;border:0px;padding:0px;}\n"
     "CWestTabBar::tab{border:0px;width:160px;height:40px;font:14px \"微软雅黑\";}\n"
     "QTabBar::tab:hover{color:red;border:0px solid white;}\n"
-    "QTabBar::focus{border:0px solid #3d95ff;}";
+    "QTabBar:focus{border:0px solid #3d95ff;}";
 
 } // namespace
 
@@ -58,10 +58,10 @@ settingManager::settingManager(QWidget* parent)
     setCenterFrameFixSize(kWidth, kHeight);
 
     m_audioSetting = new AudioSetting(this);
-    m_commonSetting = new CommonSetting(this);
+    auto* commonSetting = new CommonSetting(this);
     m_myProfile = new MyProfile(this);
     m_screenSetting = new ScreenSetting(this);
-    m_about = new DovAbout(this);
+    auto* about = new DovAbout(this);
     m_feedBack = new DovFeedBack(this);
     const struct
     {
@@ -72,13 +72,13 @@ settingManager::settingManager(QWidget* parent)
     } tabs[] = {
         {m_audioSetting, tr("audio setting"), ":/image/image/set_left_audio_normal.png",
          ":/image/image/set_left_audio_hover.png"},
-        {m_commonSetting, tr("common setting"), ":/image/image/set_left_routine_normal.png",
+        {commonSetting, tr("common setting"), ":/image/image/set_left_routine_normal.png",
          ":/image/image/set_left_routine_hover.png"},
         {m_myProfile, tr("myprofile"), ":/image/image/set_left_my_normal.png",
          ":/image/image/set_left_my_hover.png"},
         {m_screenSetting, tr("screen setting"), ":/image/image/set_left_screenset_normal.png",
          ":/image/image/set_left_screenset_hover.png"},
-        {m_about, tr("about"), ":/image/image/set_left_about_normal.png",
+        {about, tr("about"), ":/image/image/set_left_about_normal.png",
          ":/image/image/set_left_about_hover.png"},
         {m_feedBack, tr("FeedBack"), ":/image/image/set_left_feedback_normal.png",
          ":/image/image/set_left_feedback_hover.png"},

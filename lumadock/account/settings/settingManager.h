@@ -5,9 +5,7 @@
 #include <memory>
 
 class AudioSetting;
-class CommonSetting;
 class CWestTabWdg;
-class DovAbout;
 class DovFeedBack;
 class DovInfoPopupWidget;
 class DovTopBarWidget;
@@ -67,10 +65,8 @@ private:
     DovTopBarWidget* m_topBar = nullptr;
     CWestTabWdg* m_tabWidget = nullptr;
     AudioSetting* m_audioSetting = nullptr;
-    CommonSetting* m_commonSetting = nullptr;
     MyProfile* m_myProfile = nullptr;
     DovFeedBack* m_feedBack = nullptr;
-    DovAbout* m_about = nullptr;
     ScreenSetting* m_screenSetting = nullptr;
     std::unique_ptr<DovInfoPopupWidget> m_leaveNotify;
     // The feedback tab was the last tab clicked.
