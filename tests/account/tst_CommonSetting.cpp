@@ -8,8 +8,10 @@
 #include "config/SettingConfig.h"
 #include "system/DovTools.h"
 
+#include "VokReadQssFile.h"
 #include "VokShowTipWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -120,6 +122,18 @@ private slots:
         QCOMPARE(box(page, "checkBox_autostart")->text(), QStringLiteral("开机时启动Lumadock"));
         QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("pushButton_changeLocation"))->text(),
                  QStringLiteral("更改位置"));
+    }
+
+    // The program's joined style sheet gives the page's buttons their blue.
+    void buttonsTakeTheApplicationLook()
+    {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        CommonSetting page;
+        page.show();
+        QWidget* button = page.findChild<QPushButton*>(QStringLiteral("pushButton_OpenDir"));
+        const QImage shot = button->grab().toImage();
+        qApp->setStyleSheet(QString());
+        QCOMPARE(shot.pixelColor(button->width() / 2, 3), QColor(0x28, 0xb4, 0xd7));
     }
 
     void eachSwitchIsWrittenAndReadBack_data()
