@@ -26,6 +26,8 @@ public:
 
 } // namespace
 
+const QString AccountWindowsFixture::kAnswered = QStringLiteral("answered");
+
 // Never destroyed before the process ends: the services keep its secret store.
 AccountWindowsFixture& AccountWindowsFixture::instance()
 {
@@ -80,4 +82,9 @@ QList<ControlFixture::Items> AccountWindowsFixture::formsTo(const char* module,
 void AccountWindowsFixture::reply(const char* module, const char* function, const QByteArray& body)
 {
     services.server.setReply(ControlFixture::path(module, function), 200, body);
+}
+
+void AccountWindowsFixture::replyAnswered(const char* module, const char* function)
+{
+    reply(module, function, R"({"respCode":"10099","codeDesc":"answered"})");
 }

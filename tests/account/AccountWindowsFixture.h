@@ -28,6 +28,10 @@ public:
     // The decoded form items of the requests that reached a path of the account service.
     QList<ControlFixture::Items> formsTo(const char* module, const char* function) const;
     void reply(const char* module, const char* function, const QByteArray& body);
+    // Scripts a refusal described as kAnswered for a path. A test that sends there waits for
+    // that answer, so that no answer of its requests reaches a later test.
+    void replyAnswered(const char* module, const char* function);
+    static const QString kAnswered;
 
     ControlFixture services;
 

@@ -86,7 +86,7 @@ private slots:
         signIn(QStringLiteral("13800000001"));
         AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
         fixture.services.server.clearRequests();
-        fixture.reply("user", "feedback", R"({"respCode":"10099","codeDesc":"answered"})");
+        fixture.replyAnswered("user", "feedback");
         m_page = std::make_unique<DovFeedBack>();
     }
 

@@ -34,9 +34,6 @@ const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e
 const QString kNormalStyle = QStringLiteral(
     "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}");
 const QString kSavedPassword = QStringLiteral("Saved123");
-// The service's answer to every update a test does not script itself; a test waits for it,
-// so that no answer reaches a later test.
-const QByteArray kAnswered = R"({"respCode":"10099","codeDesc":"answered"})";
 
 } // namespace
 
@@ -80,7 +77,7 @@ private slots:
         control()->setAccountInfo(account);
         AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
         fixture.services.server.clearRequests();
-        fixture.reply("user", "update", kAnswered);
+        fixture.replyAnswered("user", "update");
         AccountWindowsFixture::window(4)->hide();
         m_page = std::make_unique<MyProfile>();
         m_page->initUserInfo();
@@ -224,7 +221,7 @@ private slots:
                                                   {"nickName", "围栏"},
                                                   {"email", ""}};
         QCOMPARE(fixture.formsTo("user", "update").value(0), expected);
-        QTRY_COMPARE(this->tip(), QStringLiteral("answered"));
+        QTRY_COMPARE(this->tip(), AccountWindowsFixture::kAnswered);
     }
 
     // The service gets the digest; the saved login password is the plain text of the click,
@@ -235,7 +232,7 @@ private slots:
         field("lineEdit")->setText(QStringLiteral("NewPass9"));
         modify()->click();
         field("lineEdit")->setText(QStringLiteral("Typed8later"));
-        QTRY_COMPARE(tip(), QStringLiteral("answered"));
+        QTRY_COMPARE(tip(), AccountWindowsFixture::kAnswered);
         emit control()->signal_updateUserInformationSuccess(QStringLiteral("tk-2"));
 
         QCOMPARE(tip(), QStringLiteral("user information modify success"));

@@ -28,9 +28,6 @@ DovControl* control()
 const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e; }");
 const QString kViewingStyle = QStringLiteral("QLineEdit{border:0px ; }");
 const QString kEditingStyle = QStringLiteral("QLineEdit{border:1px solid #28b4d7; }");
-// The service's answer to every update a test does not script itself; a test waits for it,
-// so that no answer reaches a later test.
-const QByteArray kAnswered = R"({"respCode":"30099","codeDesc":"answered"})";
 
 } // namespace
 
@@ -65,7 +62,7 @@ private slots:
         control()->setAccountInfo(account);
         AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
         fixture.services.server.clearRequests();
-        fixture.reply("screen", "update", kAnswered);
+        fixture.replyAnswered("screen", "update");
         m_page = std::make_unique<ScreenSetting>();
     }
 
@@ -215,7 +212,7 @@ private slots:
         modify()->click();
         field("lineEdit_screenname")->setText(QStringLiteral("别的投影幕cd"));
         field("lineEdit_password")->setText(QStringLiteral("Xx9"));
-        QTRY_COMPARE(message()->text(), QStringLiteral("answered"));
+        QTRY_COMPARE(message()->text(), AccountWindowsFixture::kAnswered);
         emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
         QCOMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
         QVERIFY(message()->styleSheet().contains(QLatin1String("color:#ef812e")));
@@ -236,7 +233,7 @@ private slots:
         QTest::newRow("screen update timed out")
             << int(RestfulConfig::eFunc_Dov_ScreenUpdate) << "server time out";
         QTest::newRow("other request timed out")
-            << int(RestfulConfig::eFunc_Dov_UpdateUser) << "answered";
+            << int(RestfulConfig::eFunc_Dov_UpdateUser) << AccountWindowsFixture::kAnswered;
     }
 
     void failuresKeepTheStore()
@@ -245,7 +242,7 @@ private slots:
         QFETCH(QString, message);
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         modify()->click();
-        QTRY_COMPARE(this->message()->text(), QStringLiteral("answered"));
+        QTRY_COMPARE(this->message()->text(), AccountWindowsFixture::kAnswered);
         if (timeoutType < 0)
             emit control()->signal_updateScreenInformationFailed(QStringLiteral("30001"), message);
         else
