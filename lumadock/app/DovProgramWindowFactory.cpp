@@ -2,6 +2,7 @@
 
 #include "home/DovPersonHome.h"
 #include "login/LoginMainWindow.h"
+#include "settings/settingManager.h"
 
 #include <QMap>
 #include <QWidget>
@@ -22,6 +23,7 @@ const QMap<int, Maker>& makers()
     static const QMap<int, Maker> table{
         {0, &make<LoginMainWindow>},
         {4, &make<DovPersonHome>},
+        {5, &make<settingManager>},
     };
     return table;
 }

@@ -106,6 +106,7 @@ private slots:
     void uninitWaitsForTheRunningCallback();
     void simulatedPeerProjectsAMovingPicture();
     void observerSeesEachChangeInOrderUntilReset();
+    void testsRecordTheirDeviceAndTheMicrophoneLevel();
 
 private:
     void startTalk();
@@ -344,6 +345,29 @@ void tst_medalo::observerSeesEachChangeInOrderUntilReset()
     std::lock_guard<std::mutex> lock(mutex);
     QCOMPARE(seen,
              (std::vector<std::string>{"audio on idle", "audio on testing", "audio off testing"}));
+}
+
+void tst_medalo::testsRecordTheirDeviceAndTheMicrophoneLevel()
+{
+    int level = -1;
+    QCOMPARE(TestMicStart("Mic A", &level, nullptr, nullptr), 0);
+    QCOMPARE(level, 0);
+    MedaloHarness::setMicLevel(12000);
+    QCOMPARE(TestMicStart("Mic A", &level, nullptr, nullptr), 0);
+    QCOMPARE(level, 12000);
+    QCOMPARE(TestSpeakerStart("Out B", "test.wav", 1), 0);
+    MedaloHarness::State state = MedaloHarness::state();
+    QCOMPARE(state.micTestDevice, std::string("Mic A"));
+    QCOMPARE(state.speakerTestDevice, std::string("Out B"));
+
+    QCOMPARE(TestMicStop(), 0);
+    QCOMPARE(TestSpeakerStop(), 0);
+    state = MedaloHarness::state();
+    QVERIFY(!state.micTest && state.micTestDevice.empty());
+    QVERIFY(!state.speakerTest && state.speakerTestDevice.empty());
+    MedaloHarness::reset();
+    QCOMPARE(TestMicStart("Mic A", &level, nullptr, nullptr), 0);
+    QCOMPARE(level, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_medalo)

@@ -64,6 +64,9 @@ public:
         int speakerMode = 0;
         bool micTest = false;
         bool speakerTest = false;
+        std::string micTestDevice;     // the device of the running microphone test
+        std::string speakerTestDevice; // the device of the running speaker test
+        int micLevel = 0;              // the input level each microphone test step reports
         bool preview = false;
         std::string playingFile; // file played as the microphone, empty when none
         int rawFrameCount = 0;
@@ -84,6 +87,8 @@ public:
                            const std::vector<std::string>& output,
                            const std::vector<std::string>& video);
     static void setLocalP2pAddress(const MediaP2pAddress& address);
+    // The input level that each step of a microphone test reports from now on.
+    static void setMicLevel(int level);
 
     // Deliver through the registered callbacks on the media thread. False when the media
     // core is not initialised or no callback is registered (frames also need a started

@@ -221,28 +221,40 @@ int TestMicStart(const char* device, int* level, int* peak, void*)
 {
     if (!device)
         return -1;
-    if (level)
-        *level = 0;
     if (peak)
         *peak = 0;
-    return core().update([](State& s) { s.micTest = true; });
+    return core().update([=](State& s) {
+        s.micTest = true;
+        s.micTestDevice = device;
+        if (level)
+            *level = s.micLevel;
+    });
 }
 
 int TestMicStop(void)
 {
-    return core().update([](State& s) { s.micTest = false; });
+    return core().update([](State& s) {
+        s.micTest = false;
+        s.micTestDevice.clear();
+    });
 }
 
 int TestSpeakerStart(const char* device, const char*, int)
 {
     if (!device)
         return -1;
-    return core().update([](State& s) { s.speakerTest = true; });
+    return core().update([=](State& s) {
+        s.speakerTest = true;
+        s.speakerTestDevice = device;
+    });
 }
 
 int TestSpeakerStop(void)
 {
-    return core().update([](State& s) { s.speakerTest = false; });
+    return core().update([](State& s) {
+        s.speakerTest = false;
+        s.speakerTestDevice.clear();
+    });
 }
 
 int MediaCoreStartVideoPre1(const char* device, void*)

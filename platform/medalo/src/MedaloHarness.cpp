@@ -24,6 +24,11 @@ void MedaloHarness::setLocalP2pAddress(const MediaP2pAddress& address)
     MediaCore::instance().setLocalP2pAddress(address);
 }
 
+void MedaloHarness::setMicLevel(int level)
+{
+    MediaCore::instance().update([=](State& s) { s.micLevel = level; }, false);
+}
+
 bool MedaloHarness::injectFrame(int termId, int flag, int width, int height,
                                 std::vector<unsigned char> i420)
 {

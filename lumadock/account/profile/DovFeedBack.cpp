@@ -1,0 +1,225 @@
+#include "DovFeedBack.h"
+
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+
+#include "app/DovSingletonManage.h"
+#include "controller/DovControl.h"
+
+#include "VokButtonsBar.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+const int kPasteLimit = 1000;
+
+bool allDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+} // namespace
+
+DovFeedBack::DovFeedBack(QWidget* parent)
+    : QWidget(parent)
+    , m_popup(std::make_unique<DovInfoPopupWidget>(true))
+{
+    setupUi();
+    loadContent();
+    m_popup->infoPanel()->setPanelType(4);
+    m_popup->buttonsBar()->setButtonFlags(VokButtonsBar::AcceptButton);
+    m_textEditContent->setPlaceholderText(tr("请输入您的宝贵意见"));
+    clearTip();
+
+    connect(m_pushButtonFeedback, &QPushButton::clicked, this,
+            &DovFeedBack::on_pushButton_feedback_clicked);
+    DovControl* control = ::control();
+    connect(control, &DovControl::signal_userFeedbackSuccess, this,
+            &DovFeedBack::slot_userFeedbackSuccess);
+    connect(control, &DovControl::signal_userFeedbackFailed, this,
+            &DovFeedBack::slot_userFeedbackFailed);
+    connect(control, &DovControl::signal_DovTimeout, this, &DovFeedBack::slot_OnDovTimeout);
+    connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this, &DovFeedBack::slot_Accept);
+    connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this, &DovFeedBack::slot_Reject);
+    // Keys reach the text box, mouse buttons its viewport.
+    m_textEditContent->installEventFilter(this);
+    m_textEditContent->viewport()->installEventFilter(this);
+}
+
+DovFeedBack::~DovFeedBack() = default;
+
+void DovFeedBack::setupUi()
+{
+    setObjectName(QStringLiteral("DovFeedBack"));
+    resize(602, 411);
+    setWindowTitle(QStringLiteral("Form"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 10, 30, 20);
+
+    m_labelMsg = new QLabel(this);
+    m_labelMsg->setObjectName(QStringLiteral("label_msg"));
+    m_labelMsg->setFixedSize(550, 41);
+    m_labelMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(m_labelMsg);
+    m_textEditContent = new QTextEdit(this);
+    m_textEditContent->setObjectName(QStringLiteral("textEdit_content"));
+    m_textEditContent->setAcceptRichText(false);
+    layout->addWidget(m_textEditContent);
+    m_pushButtonFeedback = new QPushButton(tr("feedback"), this);
+    m_pushButtonFeedback->setObjectName(QStringLiteral("pushButton_feedback"));
+    m_pushButtonFeedback->setFixedSize(70, 28);
+    layout->addWidget(m_pushButtonFeedback, 0, Qt::AlignRight);
+}
+
+QString DovFeedBack::feedbackFile()
+{
+    const QString phone = control()->accountInfo()->phone();
+    const QString owner = allDigits(phone) ? phone : QStringLiteral("guest");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/data/") + owner + QStringLiteral("/feedback.txt");
+}
+
+// A file that cannot be read leaves the box as it is.
+void DovFeedBack::loadContent()
+{
+    m_strTextFile = feedbackFile();
+    QFile file(m_strTextFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QString saved = QString::fromUtf8(file.readAll()).trimmed();
+    if (!saved.isEmpty())
+        m_textEditContent->setPlainText(saved);
+}
+
+void DovFeedBack::loadForCurrentUser()
+{
+    if (feedbackFile() != m_strTextFile && textLength() == 0)
+        loadContent();
+}
+
+bool DovFeedBack::saveContent()
+{
+    m_strTextFile = feedbackFile();
+    QSaveFile file(m_strTextFile);
+    const bool saved = QDir().mkpath(QFileInfo(m_strTextFile).path())
+                       && file.open(QIODevice::WriteOnly | QIODevice::Text)
+                       && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                       && file.write(m_textEditContent->toPlainText().toUtf8()) >= 0
+                       && file.commit();
+    if (!saved)
+        showMessage(tr("The feedback text could not be kept"));
+    return saved;
+}
+
+void DovFeedBack::clearText()
+{
+    m_textEditContent->clear();
+}
+
+void DovFeedBack::clearTip()
+{
+    m_labelMsg->clear();
+    m_labelMsg->hide();
+}
+
+int DovFeedBack::textLength() const
+{
+    return m_textEditContent->toPlainText().trimmed().length();
+}
+
+DovInfoPopupWidget* DovFeedBack::messageBox() const
+{
+    return m_popup.get();
+}
+
+void DovFeedBack::showMessage(const QString& text)
+{
+    m_popup->infoPanel()->setMessageText(text);
+    m_popup->move(mapToGlobal(pos()));
+    m_popup->show();
+}
+
+void DovFeedBack::on_pushButton_feedback_clicked()
+{
+    const QString text = m_textEditContent->toPlainText().trimmed();
+    if (text.isEmpty()) {
+        showMessage(tr("feedback content is empty"));
+        return;
+    }
+    control()->userFeedback(text);
+}
+
+void DovFeedBack::slot_userFeedbackSuccess()
+{
+    m_textEditContent->clear();
+    m_textEditContent->setPlaceholderText(tr("请输入您的宝贵意见"));
+    showMessage(tr("feedback successed"));
+}
+
+void DovFeedBack::slot_userFeedbackFailed(const QString&, const QString&)
+{
+    showMessage(tr("feedback failed"));
+}
+
+void DovFeedBack::slot_Accept()
+{
+    m_popup->hide();
+}
+
+void DovFeedBack::slot_Reject()
+{
+    m_popup->hide();
+}
+
+void DovFeedBack::slot_OnDovTimeout(RestfulConfig::eFuncType type)
+{
+    if (type != RestfulConfig::eFunc_Dov_Feedback)
+        return;
+    m_labelMsg->setText(tr("server time out"));
+    m_labelMsg->show();
+}
+
+// A paste goes to the end of the trimmed text and brings at most the clipboard's first
+// thousand characters.
+void DovFeedBack::pasteAtEnd()
+{
+    const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    m_textEditContent->setPlainText(m_textEditContent->toPlainText().trimmed()
+                                    + pasted.left(kPasteLimit));
+    m_textEditContent->moveCursor(QTextCursor::End);
+}
+
+bool DovFeedBack::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        pasteAtEnd();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

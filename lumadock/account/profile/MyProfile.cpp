@@ -1,0 +1,323 @@
+#include "MyProfile.h"
+
+#include "common/UserHeadImage.h"
+#include "settings/ModifyButtonStyle.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "config/ConfigManage.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+
+#include "VokCheckInput.h"
+#include "VokLineEditIcon.h"
+#include "VokLogManage.h"
+#include "VokUtils.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+UserConfig* userConfig()
+{
+    return DovSingletonManage::instance()->configManage()->userConfig();
+}
+
+const char* const kNormalStyle =
+    "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}";
+const char* const kEditingStyle =
+    "QLineEdit{border:1px solid #28b4d7; } QLineEdit:hover{border:1px solid #28b4d7; }";
+const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
+const char* const kTipClearedStyle = "MyProfile > QLabel#label{padding-left:30px;}";
+const char* const kTipStyle = "MyProfile > QLabel#label{color:#ef812e;padding-left:250px;"
+                              "border-image:url(:/image/image/myprofiletip.png);}";
+const char* const kCaptionStyle = "QLabel{\ncolor:#6f7475;\nfont: 14px \"微软雅黑\";\n}";
+const char* const kLineStyle = "QLabel{\n\tborder-image:url(:/image/image/set_my_line.png);\n}\n";
+
+} // namespace
+
+MyProfile::MyProfile(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi();
+    m_lineEditNickname->setValidator(new QRegExpValidator(
+        QRegExp(QStringLiteral("[_a-zA-Z0-9_一-龥]{0,16}")), m_lineEditNickname));
+    m_lineEdit->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{0,16}")), m_lineEdit));
+    m_lineEditEmail->setValidator(new QRegExpValidator(
+        QRegExp(QStringLiteral("[@._a-zA-Z0-9_一-龥]{0,60}")), m_lineEditEmail));
+    m_lineEdit->installEventFilter(this);
+    resetTip();
+
+    DovControl* control = ::control();
+    connect(control, &DovControl::signal_userInfoSuccess, this,
+            &MyProfile::slot_UserinformationSuccess);
+    connect(control, &DovControl::signal_updateUserInformationFailed, this,
+            &MyProfile::slot_updateUserInformationFailed);
+    connect(control, &DovControl::signal_updateUserInformationSuccess, this,
+            &MyProfile::slot_updateUserInformationSuccess);
+    connect(control, &DovControl::signal_DovTimeout, this, &MyProfile::slot_OnDovTimeout);
+    connect(m_lineEditNickname, &VokLineEditIcon::signal_dbclicked, this,
+            &MyProfile::on_lineEdit_nickname_dbclicked);
+    connect(m_lineEdit, &VokLineEditIcon::signal_dbclicked, this,
+            &MyProfile::on_lineEdit_dbclicked);
+    connect(m_lineEditEmail, &VokLineEditIcon::signal_dbclicked, this,
+            &MyProfile::on_lineEdit_email_dbclicked);
+    connect(m_lineEditNickname, &QLineEdit::editingFinished, this,
+            &MyProfile::on_lineEdit_nickname_editingFinished);
+    connect(m_lineEdit, &QLineEdit::editingFinished, this, &MyProfile::on_lineEdit_editingFinished);
+    connect(m_pushButtonModify, &QPushButton::clicked, this,
+            &MyProfile::on_pushButton_modify_clicked);
+}
+
+QLabel* MyProfile::addLabel(QLayout* layout, const char* objectName, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(objectName));
+    layout->addWidget(label);
+    return label;
+}
+
+// A caption and its field on one row, and the field's underline below.
+VokLineEditIcon* MyProfile::addField(QVBoxLayout* layout, const char* captionName,
+                                     const QString& caption, const char* objectName,
+                                     const char* lineName)
+{
+    auto* row = new QHBoxLayout();
+    QLabel* label = addLabel(row, captionName, caption);
+    label->setFixedSize(50, 34);
+    label->setStyleSheet(QString::fromUtf8(kCaptionStyle));
+    auto* field = new VokLineEditIcon(this);
+    field->setObjectName(QLatin1String(objectName));
+    field->setMinimumSize(240, 34);
+    field->setStyleSheet(QLatin1String(kNormalStyle));
+    row->addWidget(field);
+    row->addStretch();
+    layout->addLayout(row);
+    QLabel* line = addLabel(layout, lineName, QString());
+    line->setFixedSize(340, 1);
+    line->setStyleSheet(QLatin1String(kLineStyle));
+    return field;
+}
+
+void MyProfile::setupUi()
+{
+    setObjectName(QStringLiteral("MyProfile"));
+    resize(572, 536);
+    setWindowTitle(QStringLiteral("Form"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 20);
+    layout->setSpacing(4);
+
+    m_label = addLabel(layout, "label", QString());
+    m_label->setFixedSize(550, 41);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_labelIcon = addLabel(layout, "label_icon", QString());
+    m_labelIcon->setFixedSize(84, 84);
+
+    auto* phoneRow = new QHBoxLayout();
+    QLabel* phoneCaption = addLabel(phoneRow, "label_phoneTip", tr("phone:"));
+    phoneCaption->setFixedSize(50, 34);
+    phoneCaption->setStyleSheet(QString::fromUtf8(kCaptionStyle));
+    m_labelPhone = addLabel(phoneRow, "label_phone", QString());
+    m_labelPhone->setStyleSheet(QStringLiteral("color:#b4bbc2;"));
+    phoneRow->addStretch();
+    layout->addLayout(phoneRow);
+    QLabel* phoneLine = addLabel(layout, "label_2", QString());
+    phoneLine->setFixedSize(340, 1);
+    phoneLine->setStyleSheet(QLatin1String(kLineStyle));
+
+    m_lineEdit = addField(layout, "label_passwordTip", tr("password:"), "lineEdit", "label_3");
+    m_lineEdit->setEchoMode(QLineEdit::Password);
+    addLabel(layout, "label_passwordhelp", tr("长度6-16位可包含数字、字母(区分大小写)"))
+        ->setMinimumHeight(20);
+    m_lineEditNickname = addField(layout, "label_nickNameTip", tr("nickname:"), "lineEdit_nickname",
+                                  "label_4");
+    addLabel(layout, "label_nicknamehelp", tr("长度2-16位可包含字母、数字、汉字、下划线"))
+        ->setMinimumHeight(20);
+    m_lineEditEmail = addField(layout, "label_emailTip", tr("Email:"), "lineEdit_email", "label_5");
+
+    m_pushButtonModify = new QPushButton(tr("modify"), this);
+    m_pushButtonModify->setObjectName(QStringLiteral("pushButton_modify"));
+    m_pushButtonModify->setFixedSize(70, 28);
+    layout->addSpacing(10);
+    layout->addWidget(m_pushButtonModify);
+    layout->addStretch();
+}
+
+void MyProfile::initUserInfo()
+{
+    const DovAccountInfo* account = control()->accountInfo();
+    m_labelPhone->setText(account->phone());
+    m_lineEditNickname->setText(account->nickName());
+    m_lineEdit->setText(userConfig()->password());
+    m_lineEditEmail->setText(account->email());
+    setAvatar(account->pic());
+    for (VokLineEditIcon* field : {m_lineEdit, m_lineEditNickname, m_lineEditEmail})
+        field->setReadOnly(true);
+    resetTip();
+}
+
+void MyProfile::resetTip()
+{
+    m_label->setText(QString());
+    m_label->setStyleSheet(QLatin1String(kTipClearedStyle));
+}
+
+void MyProfile::showTip(const QString& text)
+{
+    m_label->setText(text);
+    m_label->setStyleSheet(QLatin1String(kTipStyle));
+}
+
+void MyProfile::setModifyDisabled(bool disabled)
+{
+    for (VokLineEditIcon* field : {m_lineEdit, m_lineEditNickname, m_lineEditEmail})
+        field->setReadOnly(disabled);
+    setModifyButtonDisabled(m_pushButtonModify, disabled);
+}
+
+void MyProfile::setAvatar(const QString& name)
+{
+    if (name.endsWith(QLatin1String("jpg")))
+        m_labelIcon->setPixmap(
+            userHeadPixmap(QStringLiteral(":/image/image/userImage/%1").arg(name), 0));
+    else
+        m_labelIcon->setPixmap(userHeadImage(name, 0));
+}
+
+void MyProfile::editField(VokLineEditIcon* field)
+{
+    field->setReadOnly(false);
+    field->setStyleSheet(QLatin1String(kEditingStyle));
+}
+
+void MyProfile::on_lineEdit_dbclicked()
+{
+    editField(m_lineEdit);
+}
+
+void MyProfile::on_lineEdit_nickname_dbclicked()
+{
+    editField(m_lineEditNickname);
+}
+
+void MyProfile::on_lineEdit_email_dbclicked()
+{
+    editField(m_lineEditEmail);
+}
+
+// An emptied field gets the saved password back.
+void MyProfile::on_lineEdit_editingFinished()
+{
+    const QString password = m_lineEdit->text().trimmed();
+    if (password.isEmpty()) {
+        m_lineEdit->setText(userConfig()->password());
+        return;
+    }
+    if (!VokCheckInput::dovCheckPassword(password)) {
+        resetTip();
+        m_lineEdit->setStyleSheet(QLatin1String(kInvalidStyle));
+        showTip(tr("input right formate password"));
+    } else {
+        m_lineEdit->setStyleSheet(QLatin1String(kNormalStyle));
+    }
+}
+
+// An emptied field gets the account's nickname back.
+void MyProfile::on_lineEdit_nickname_editingFinished()
+{
+    const QString nickname = m_lineEditNickname->text().trimmed();
+    if (nickname.isEmpty()) {
+        m_lineEditNickname->setText(control()->accountInfo()->nickName());
+        return;
+    }
+    resetTip();
+    if (!VokCheckInput::dovCheckNickName(nickname)) {
+        showTip(tr("input right formate nickname"));
+        m_lineEditNickname->setStyleSheet(QLatin1String(kInvalidStyle));
+    } else {
+        m_lineEditNickname->setStyleSheet(QLatin1String(kNormalStyle));
+    }
+}
+
+void MyProfile::on_pushButton_modify_clicked()
+{
+    const QString nickname = m_lineEditNickname->text().trimmed();
+    const QString password = m_lineEdit->text().trimmed();
+    const QString email = m_lineEditEmail->text().trimmed();
+    if (!VokCheckInput::dovCheckNickName(nickname)) {
+        showTip(QStringLiteral("请输入有效的昵称"));
+        return;
+    }
+    if (!VokCheckInput::dovCheckPassword(password)) {
+        showTip(QStringLiteral("请输入有效的密码"));
+        return;
+    }
+    UserRegInfo info;
+    info.setNickName(nickname);
+    info.setPassword(StringToMD5(password));
+    info.setEmail(email);
+    m_strSentPassword = password;
+    resetTip();
+    control()->updateUserInformation(info);
+}
+
+// The password the service took becomes the saved login password, and the personal home
+// page shows the new nickname.
+void MyProfile::slot_updateUserInformationSuccess(const QString&)
+{
+    userConfig()->setPassword(m_strSentPassword);
+    m_strSentPassword.clear();
+    showTip(tr("user information modify success"));
+    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    QWidget* home = windows->showWindow(DovWindowsManage::eWindow_PersonHome);
+    if (home && !QMetaObject::invokeMethod(home, "refreshUserInfo"))
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("MyProfile: the personal home page shows the old nickname"));
+    emit signal_updateUserInfo();
+}
+
+void MyProfile::slot_updateUserInformationFailed(const QString&, const QString& description)
+{
+    resetTip();
+    showTip(description);
+}
+
+void MyProfile::slot_OnDovTimeout(RestfulConfig::eFuncType type)
+{
+    if (type == RestfulConfig::eFunc_Dov_UpdateUser)
+        showTip(tr("server time out"));
+}
+
+void MyProfile::slot_UserinformationSuccess(const UserRegInfo& info)
+{
+    m_labelPhone->setText(info.phone());
+    m_lineEditNickname->setText(info.nickName());
+    m_lineEditEmail->setText(info.email());
+    setAvatar(info.pic());
+}
+
+// Nothing can be pasted into the password field, by keys or by the middle button.
+bool MyProfile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+        return true;
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

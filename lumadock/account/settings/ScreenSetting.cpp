@@ -1,0 +1,222 @@
+#include "ScreenSetting.h"
+
+#include "ModifyButtonStyle.h"
+
+#include "app/DovSingletonManage.h"
+#include "config/ConfigManage.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+
+#include "VokCheckInput.h"
+#include "VokLineEditIcon.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+UserConfig* userConfig()
+{
+    return DovSingletonManage::instance()->configManage()->userConfig();
+}
+
+const char* const kViewingStyle = "QLineEdit{border:0px ; }";
+const char* const kEditingStyle = "QLineEdit{border:1px solid #28b4d7; }";
+const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
+const char* const kMessageNormalStyle = "ScreenSetting > QLabel#label_msg{padding-left:60px;}";
+const char* const kMessageStyle =
+    "ScreenSetting > QLabel#label_msg{font: 12px \"微软雅黑\";color:#ef812e;padding-left:250px;"
+    "border-image:url(:/image/image/myprofiletip.png);}";
+const char* const kLineStyle = "QLabel{border-image:url(:/image/image/set_my_line.png);}";
+
+} // namespace
+
+ScreenSetting::ScreenSetting(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi();
+
+    findChild<QLabel*>(QStringLiteral("label_ScreenNameTip"))
+        ->setText(tr("长度5~12位, 需含汉字, 可包含数字、字母 、- 、_"));
+    resetMessage();
+    m_lineEditScreenName->setText(userConfig()->screenName());
+    m_lineEditScreenName->setValidator(new QRegExpValidator(
+        QRegExp(QStringLiteral("[-_a-zA-Z0-9_一-龥]{0,12}")), m_lineEditScreenName));
+    m_lineEditPassword->setText(userConfig()->screenPassword());
+    m_lineEditPassword->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{9}")), m_lineEditPassword));
+    for (VokLineEditIcon* field : {m_lineEditScreenName, m_lineEditPassword}) {
+        field->setReadOnly(true);
+        field->setStyleSheet(QLatin1String(kViewingStyle));
+    }
+
+    connect(m_lineEditScreenName, &VokLineEditIcon::signal_focusOUt, this,
+            &ScreenSetting::slot_ScreenName_foucsOut);
+    connect(m_lineEditPassword, &VokLineEditIcon::signal_focusIn, this,
+            &ScreenSetting::slot_password_foucsIn);
+    connect(m_lineEditScreenName, &VokLineEditIcon::signal_focusIn, this,
+            &ScreenSetting::slot_ScreenName_foucsIn);
+    connect(m_lineEditScreenName, &VokLineEditIcon::signal_dbclicked, this,
+            &ScreenSetting::on_lineEdit_screenname_dbclicked);
+    connect(m_lineEditPassword, &VokLineEditIcon::signal_dbclicked, this,
+            &ScreenSetting::on_lineEdit_password_dbclicked);
+    connect(m_pushButtonModify, &QPushButton::clicked, this,
+            &ScreenSetting::on_pushButton_modify_clicked);
+    DovControl* control = ::control();
+    connect(control, &DovControl::signal_updateScreenInformationFailed, this,
+            &ScreenSetting::slot_updateScreenInformationFailed);
+    connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
+            &ScreenSetting::slot_updateScreenInformationSuccess);
+    connect(control, &DovControl::signal_DovTimeout, this, &ScreenSetting::slot_OnDovTimeout);
+}
+
+QLabel* ScreenSetting::addLabel(const char* objectName, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(objectName));
+    layout()->addWidget(label);
+    return label;
+}
+
+// A field with its underline.
+VokLineEditIcon* ScreenSetting::addLineEdit(const char* objectName, const char* lineName)
+{
+    auto* field = new VokLineEditIcon(this);
+    field->setObjectName(QLatin1String(objectName));
+    field->setMinimumHeight(34);
+    layout()->addWidget(field);
+    QLabel* line = addLabel(lineName, QString());
+    line->setFixedHeight(1);
+    line->setStyleSheet(QLatin1String(kLineStyle));
+    return field;
+}
+
+void ScreenSetting::setupUi()
+{
+    setObjectName(QStringLiteral("ScreenSetting"));
+    resize(568, 402);
+    setWindowTitle(QStringLiteral("Form"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 10, 60, 20);
+    layout->setSpacing(6);
+
+    m_labelMsg = addLabel("label_msg", QString());
+    m_labelMsg->setFixedHeight(41);
+    addLabel("label_screenname", tr("screenname:"))
+        ->setStyleSheet(QStringLiteral("padding-bottom:8px;"));
+    m_lineEditScreenName = addLineEdit("lineEdit_screenname", "label");
+    addLabel("label_ScreenNameTip", QString());
+    addLabel("label_password", tr("password:"))
+        ->setStyleSheet(QStringLiteral("padding-bottom:8px;"));
+    m_lineEditPassword = addLineEdit("lineEdit_password", "label_2");
+    m_lineEditPassword->setEchoMode(QLineEdit::Password);
+    addLabel("label_PasswordTip", QStringLiteral("长度1-9位可包含数字、字母(区分大小写)"));
+    addLabel("label_NeedPasswordTip",
+             QStringLiteral("(密码设置后，其他人观看此投影幕时需输入该密码)"));
+    m_pushButtonModify = new QPushButton(tr("modify screen"), this);
+    m_pushButtonModify->setObjectName(QStringLiteral("pushButton_modify"));
+    m_pushButtonModify->setFixedSize(70, 28);
+    layout->addSpacing(10);
+    layout->addWidget(m_pushButtonModify);
+    layout->addStretch();
+}
+
+void ScreenSetting::refresh()
+{
+    m_lineEditScreenName->setText(userConfig()->screenName());
+    m_lineEditPassword->setText(userConfig()->screenPassword());
+    resetMessage();
+}
+
+void ScreenSetting::setModifyDisabled(bool disabled)
+{
+    setModifyButtonDisabled(m_pushButtonModify, disabled);
+}
+
+void ScreenSetting::showMessage(const QString& text)
+{
+    m_labelMsg->setText(text);
+    m_labelMsg->setStyleSheet(QString::fromUtf8(kMessageStyle));
+}
+
+void ScreenSetting::resetMessage()
+{
+    m_labelMsg->setText(QString());
+    m_labelMsg->setStyleSheet(QLatin1String(kMessageNormalStyle));
+}
+
+void ScreenSetting::on_lineEdit_screenname_dbclicked()
+{
+    m_lineEditScreenName->setReadOnly(false);
+    m_lineEditScreenName->setStyleSheet(QLatin1String(kEditingStyle));
+}
+
+void ScreenSetting::on_lineEdit_password_dbclicked()
+{
+    m_lineEditPassword->setReadOnly(false);
+    m_lineEditPassword->setStyleSheet(QLatin1String(kEditingStyle));
+}
+
+void ScreenSetting::slot_ScreenName_foucsIn()
+{
+    m_lineEditScreenName->setStyleSheet(QLatin1String(kEditingStyle));
+}
+
+void ScreenSetting::slot_password_foucsIn()
+{
+    m_lineEditPassword->setStyleSheet(QLatin1String(kEditingStyle));
+}
+
+void ScreenSetting::slot_ScreenName_foucsOut()
+{
+    const QString name = m_lineEditScreenName->text().trimmed();
+    if (name.isEmpty()) {
+        showMessage(tr("screenName is empty"));
+        m_lineEditScreenName->setStyleSheet(QLatin1String(kInvalidStyle));
+    } else if (!VokCheckInput::dovCheckNonVIPScreenName(name)) {
+        showMessage(tr("screen name not validate"));
+        m_lineEditScreenName->setStyleSheet(QLatin1String(kInvalidStyle));
+    } else {
+        m_lineEditScreenName->setStyleSheet(QLatin1String(kViewingStyle));
+    }
+}
+
+// The message line already tells what is wrong with a name that fails its check.
+void ScreenSetting::on_pushButton_modify_clicked()
+{
+    m_strScreenName = m_lineEditScreenName->text().trimmed();
+    m_strScreenPassword = m_lineEditPassword->text().trimmed();
+    if (VokCheckInput::dovCheckNonVIPScreenName(m_strScreenName)
+        && VokCheckInput::dovScreenPassword(m_strScreenPassword))
+        control()->updateScreenInformation(m_strScreenName, m_strScreenPassword);
+}
+
+// The values of the last click are what the service took.
+void ScreenSetting::slot_updateScreenInformationSuccess(const QString&)
+{
+    showMessage(tr("ScreenInformation modify success"));
+    if (m_strScreenName.isEmpty())
+        return;
+    userConfig()->setScreenName(m_strScreenName);
+    userConfig()->setScreenPassword(m_strScreenPassword);
+    m_strScreenName.clear();
+    m_strScreenPassword.clear();
+}
+
+void ScreenSetting::slot_updateScreenInformationFailed(const QString&, const QString& description)
+{
+    showMessage(description);
+}
+
+void ScreenSetting::slot_OnDovTimeout(RestfulConfig::eFuncType type)
+{
+    if (type == RestfulConfig::eFunc_Dov_ScreenUpdate)
+        showMessage(tr("server time out"));
+}

@@ -1,0 +1,90 @@
+#include "AccountWindowsFixture.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowFactory.h"
+#include "app/DovWindowsManage.h"
+#include "config/PrivacyConfig.h"
+#include "config/RestfulConfig.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+class PlainWindows : public DovWindowFactory
+{
+public:
+    QWidget* createWindow(int type, QWidget* parent) override
+    {
+        auto* window = new QWidget(parent);
+        window->setObjectName(QStringLiteral("window%1").arg(type));
+        return window;
+    }
+    void gotoHome(QWidget*) override { }
+};
+
+} // namespace
+
+const QString AccountWindowsFixture::kAnswered = QStringLiteral("answered");
+
+// Never destroyed before the process ends: the services keep its secret store.
+AccountWindowsFixture& AccountWindowsFixture::instance()
+{
+    static AccountWindowsFixture* const fixture = new AccountWindowsFixture;
+    return *fixture;
+}
+
+bool AccountWindowsFixture::start()
+{
+    if (!services.folder.isValid() || !services.server.start() || !services.serveMeetings())
+        return false;
+    DovSingletonManage::setSecretStore(&services.secrets);
+    DovSingletonManage* manage = DovSingletonManage::instance();
+    ConfigManage* config = manage->configManage();
+    config->restfulConfig()->setValue(QStringLiteral("dov/domain_ip"),
+                                      QStringLiteral("127.0.0.1:%1").arg(services.server.port()));
+    config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 3000);
+    manage->windowsManage()->setWindowFactory(std::make_unique<PlainWindows>());
+    manage->windowsManage()->init();
+    return true;
+}
+
+DovControl* AccountWindowsFixture::control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+QWidget* AccountWindowsFixture::window(int type)
+{
+    return DovSingletonManage::instance()->windowsManage()->window(type);
+}
+
+QString AccountWindowsFixture::shownTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("ShowTipWidget") && widget->isVisible())
+            return widget->findChild<QLabel*>(QStringLiteral("label"))->text();
+    }
+    return QString();
+}
+
+QList<ControlFixture::Items> AccountWindowsFixture::formsTo(const char* module,
+                                                            const char* function) const
+{
+    QList<ControlFixture::Items> forms;
+    for (const TestHttpServer::Request& request :
+         services.server.requestsTo(ControlFixture::path(module, function)))
+        forms << ControlFixture::decode(request.body);
+    return forms;
+}
+
+void AccountWindowsFixture::reply(const char* module, const char* function, const QByteArray& body)
+{
+    services.server.setReply(ControlFixture::path(module, function), 200, body);
+}
+
+void AccountWindowsFixture::replyAnswered(const char* module, const char* function)
+{
+    reply(module, function, R"({"respCode":"10099","codeDesc":"answered"})");
+}

@@ -1,0 +1,287 @@
+#include "AccountWindowsFixture.h"
+
+#include "common/DovInfoPopupWidget.h"
+#include "profile/DovFeedBack.h"
+
+#include "controller/DovControl.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+DovControl* control()
+{
+    return AccountWindowsFixture::control();
+}
+
+void signIn(const QString& phone)
+{
+    DovAccountInfo account;
+    account.setToken(QStringLiteral("tk-feedback"));
+    account.setPhone(phone);
+    control()->setAccountInfo(account);
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/data");
+}
+
+QString fileOf(const QString& owner)
+{
+    return dataFolder() + QLatin1Char('/') + owner + QStringLiteral("/feedback.txt");
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void write(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+} // namespace
+
+// The feedback page: its text kept in a file of the signed-in user's, sent to the account
+// service, and the answers in its message box.
+class tst_DovFeedBack : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DovFeedBack> m_page;
+
+    QTextEdit* text() const
+    {
+        return m_page->findChild<QTextEdit*>(QStringLiteral("textEdit_content"));
+    }
+    // The message box's text while it is shown, else empty.
+    QString message() const
+    {
+        DovInfoPopupWidget* box = m_page->messageBox();
+        return box->isVisible() ? box->findChild<QLabel*>(QStringLiteral("info"))->text()
+                                : QString();
+    }
+    QLabel* status() const { return m_page->findChild<QLabel*>(QStringLiteral("label_msg")); }
+
+private slots:
+    void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
+
+    void init()
+    {
+        QDir(dataFolder()).removeRecursively();
+        signIn(QStringLiteral("13800000001"));
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        fixture.services.server.clearRequests();
+        fixture.replyAnswered("user", "feedback");
+        m_page = std::make_unique<DovFeedBack>();
+    }
+
+    void fileStaysInsideTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("phone number") << "13800000001"
+                                      << "13800000001";
+        QTest::newRow("not signed in") << ""
+                                       << "guest";
+        QTest::newRow("parent folders") << "../../.."
+                                        << "guest";
+        QTest::newRow("digits and a climb") << "138/../../x"
+                                            << "guest";
+        QTest::newRow("absolute path") << "/etc/passwd"
+                                       << "guest";
+        QTest::newRow("digits and a line break") << "13800000001\n"
+                                                 << "guest";
+        QTest::newRow("full-width digits") << "１３８"
+                                           << "guest";
+    }
+
+    void fileStaysInsideTheDataFolder()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, owner);
+        signIn(phone);
+        const QString path = DovFeedBack::feedbackFile();
+        QCOMPARE(path, fileOf(owner));
+        QCOMPARE(QDir::cleanPath(path), path);
+
+        text()->setPlainText(QStringLiteral("意见"));
+        QVERIFY(m_page->saveContent());
+        QCOMPARE(contentOf(path), QStringLiteral("意见").toUtf8());
+        QStringList written;
+        QDirIterator files(dataFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            written << files.next();
+        QCOMPARE(written, QStringList{path});
+    }
+
+    void savedTextIsOwnersOnlyAndReplacedWhole()
+    {
+        text()->setPlainText(QStringLiteral("a much longer first text"));
+        QVERIFY(m_page->saveContent());
+        QCOMPARE(QFile(fileOf("13800000001")).permissions()
+                     & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup
+                        | QFileDevice::WriteGroup),
+                 QFileDevice::Permissions());
+        text()->setPlainText(QStringLiteral("short"));
+        QVERIFY(m_page->saveContent());
+        QCOMPARE(contentOf(fileOf("13800000001")), QByteArray("short"));
+        text()->clear();
+        QVERIFY(m_page->saveContent());
+        QCOMPARE(contentOf(fileOf("13800000001")), QByteArray());
+    }
+
+    void savedTextComesBackTrimmed()
+    {
+        write(fileOf("13800000001"), "  \n 反馈内容 \n ");
+        DovFeedBack page;
+        QCOMPARE(page.findChild<QTextEdit*>(QStringLiteral("textEdit_content"))->toPlainText(),
+                 QStringLiteral("反馈内容"));
+        QCOMPARE(page.textLength(), 4);
+    }
+
+    void failedSaveIsTold()
+    {
+        // A file where the user's folder should be.
+        write(dataFolder() + QStringLiteral("/13800000001"), "in the way");
+        text()->setPlainText(QStringLiteral("not kept"));
+        QVERIFY(!m_page->saveContent());
+        QCOMPARE(message(), QStringLiteral("The feedback text could not be kept"));
+    }
+
+    // The page is made before the start-up sign-in: a text saved for the user who signs in
+    // later fills the empty box when the dialog is shown.
+    void userSignedInLaterGetsTheirText()
+    {
+        write(fileOf("13900000002"), "saved earlier");
+        signIn(QStringLiteral("13900000002"));
+        m_page->loadForCurrentUser();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("saved earlier"));
+
+        // The same user again: a text the user threw away stays away.
+        text()->clear();
+        m_page->loadForCurrentUser();
+        QCOMPARE(text()->toPlainText(), QString());
+
+        // Text in the box stays when another user signs in.
+        text()->setPlainText(QStringLiteral("typed"));
+        write(fileOf("13700000003"), "other user's");
+        signIn(QStringLiteral("13700000003"));
+        m_page->loadForCurrentUser();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("typed"));
+    }
+
+    void sending_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent"); // empty: nothing is sent
+        QTest::newRow("text") << "  界面很好用 "
+                              << "界面很好用";
+        QTest::newRow("blanks only") << " \n\t "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void sending()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        text()->setPlainText(typed);
+        m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->click();
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        if (sent.isEmpty()) {
+            QCOMPARE(message(), QStringLiteral("feedback content is empty"));
+            // The next, valid send is the only request.
+            text()->setPlainText(QStringLiteral("fence"));
+            m_page->on_pushButton_feedback_clicked();
+        }
+        QTRY_COMPARE(fixture.formsTo("user", "feedback").size(), 1);
+        QCOMPARE(fixture.formsTo("user", "feedback").value(0),
+                 (ControlFixture::Items{{"token", "tk-feedback"},
+                                        {"feedback", sent.isEmpty() ? "fence" : sent}}));
+        QTRY_COMPARE(message(), QStringLiteral("feedback failed"));
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("taken") << QByteArray(R"({"respCode":"200","token":"tk-2"})")
+                               << "feedback successed"
+                               << "";
+        QTest::newRow("refused") << QByteArray(R"({"respCode":"10003","codeDesc":"bad token"})")
+                                 << "feedback failed"
+                                 << "my feedback";
+    }
+
+    void answers()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        QFETCH(QString, left);
+        AccountWindowsFixture::instance().reply("user", "feedback", reply);
+        text()->setPlainText(QStringLiteral("my feedback"));
+        m_page->on_pushButton_feedback_clicked();
+        QTRY_COMPARE(this->message(), message);
+        QCOMPARE(text()->toPlainText(), left);
+        QCOMPARE(text()->placeholderText(), QStringLiteral("请输入您的宝贵意见"));
+        m_page->messageBox()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
+        QVERIFY(!m_page->messageBox()->isVisible());
+    }
+
+    void timeOut_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("feedback") << int(RestfulConfig::eFunc_Dov_Feedback) << true;
+        QTest::newRow("user update") << int(RestfulConfig::eFunc_Dov_UpdateUser) << false;
+    }
+
+    void timeOut()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, shown);
+        m_page->show();
+        QVERIFY(!status()->isVisible());
+        emit control()->signal_DovTimeout(RestfulConfig::eFuncType(type));
+        QCOMPARE(status()->isVisible(), shown);
+        QCOMPARE(status()->text(), shown ? QStringLiteral("server time out") : QString());
+        m_page->clearTip();
+        QVERIFY(!status()->isVisible());
+    }
+
+    void pasteGoesToTheEndAndIsCut()
+    {
+        text()->setPlainText(QStringLiteral("  start  "));
+        QTextCursor cursor = text()->textCursor();
+        cursor.setPosition(0);
+        text()->setTextCursor(cursor);
+        const QString pasted = QString(999, QLatin1Char('x')) + QStringLiteral("yz")
+                               + QString(499, QLatin1Char('w'));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(text(), QKeySequence::Paste);
+        const QString expected = QStringLiteral("start") + QString(999, QLatin1Char('x'))
+                                 + QStringLiteral("y");
+        QCOMPARE(text()->toPlainText(), expected);
+        QCOMPARE(text()->textCursor().position(), expected.size());
+    }
+};
+
+QTEST_MAIN(tst_DovFeedBack)
+#include "tst_DovFeedBack.moc"

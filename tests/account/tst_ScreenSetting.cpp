@@ -1,0 +1,294 @@
+#include "AccountWindowsFixture.h"
+
+#include "settings/ScreenSetting.h"
+
+#include "app/DovSingletonManage.h"
+#include "config/ConfigManage.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+
+#include "VokLineEditIcon.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+UserConfig* userConfig()
+{
+    return DovSingletonManage::instance()->configManage()->userConfig();
+}
+
+DovControl* control()
+{
+    return AccountWindowsFixture::control();
+}
+
+const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e; }");
+const QString kViewingStyle = QStringLiteral("QLineEdit{border:0px ; }");
+const QString kEditingStyle = QStringLiteral("QLineEdit{border:1px solid #28b4d7; }");
+
+} // namespace
+
+// The screen page: its checks, and what the screen service's answers do to the page and
+// the user store.
+class tst_ScreenSetting : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenSetting> m_page;
+
+    VokLineEditIcon* field(const char* name) const
+    {
+        return m_page->findChild<VokLineEditIcon*>(QLatin1String(name));
+    }
+    QLabel* message() const { return m_page->findChild<QLabel*>(QStringLiteral("label_msg")); }
+    QPushButton* modify() const
+    {
+        return m_page->findChild<QPushButton*>(QStringLiteral("pushButton_modify"));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
+
+    void init()
+    {
+        userConfig()->setScreenName(QStringLiteral("投影幕20001"));
+        userConfig()->setScreenPassword(QStringLiteral("Sp1"));
+        DovAccountInfo account;
+        account.setToken(QStringLiteral("tk-screen"));
+        control()->setAccountInfo(account);
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        fixture.services.server.clearRequests();
+        fixture.replyAnswered("screen", "update");
+        m_page = std::make_unique<ScreenSetting>();
+    }
+
+    void fieldsShowTheStoredScreen()
+    {
+        QCOMPARE(field("lineEdit_screenname")->text(), QStringLiteral("投影幕20001"));
+        QCOMPARE(field("lineEdit_password")->text(), QStringLiteral("Sp1"));
+        QCOMPARE(field("lineEdit_password")->echoMode(), QLineEdit::Password);
+        for (const char* name : {"lineEdit_screenname", "lineEdit_password"}) {
+            QVERIFY(field(name)->isReadOnly());
+            QCOMPARE(field(name)->styleSheet(), kViewingStyle);
+            emit field(name)->signal_dbclicked();
+            QVERIFY(!field(name)->isReadOnly());
+            QCOMPARE(field(name)->styleSheet(), kEditingStyle);
+        }
+
+        // A later showing reloads the texts, keeps the fields editable, clears the message.
+        userConfig()->setScreenName(QStringLiteral("新投影幕name"));
+        emit control()->signal_updateScreenInformationFailed("30001", "taken");
+        m_page->refresh();
+        QCOMPARE(field("lineEdit_screenname")->text(), QStringLiteral("新投影幕name"));
+        QVERIFY(!field("lineEdit_screenname")->isReadOnly());
+        QCOMPARE(message()->text(), QString());
+    }
+
+    void typingIsLimited_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ten password characters keep nine") << "lineEdit_password"
+                                                           << "abcdefghij"
+                                                           << "abcdefghi";
+        QTest::newRow("password takes letters and digits only") << "lineEdit_password"
+                                                                << "a-b_c!9"
+                                                                << "abc9";
+        QTest::newRow("name takes ideographs, letters, digits, - and _") << "lineEdit_screenname"
+                                                                         << "投影 幕-a_1!"
+                                                                         << "投影幕-a_1";
+        QTest::newRow("name stops at twelve") << "lineEdit_screenname"
+                                              << "投影幕abcdefghijk"
+                                              << "投影幕abcdefghi";
+    }
+
+    void typingIsLimited()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        VokLineEditIcon* edit = field(name.toLatin1().constData());
+        emit edit->signal_dbclicked();
+        edit->clear();
+        // One key press per character, ideographs included.
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        QCOMPARE(edit->text(), kept);
+    }
+
+    void leavingTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("empty") << "  "
+                               << "screenName is empty" << kInvalidStyle;
+        QTest::newRow("no ideograph") << "screen01"
+                                      << "screen name not validate" << kInvalidStyle;
+        QTest::newRow("four characters") << "投影幕1"
+                                         << "screen name not validate" << kInvalidStyle;
+        QTest::newRow("twelve characters (checked 5 to 11)")
+            << "投影幕abcdefghi"
+            << "screen name not validate" << kInvalidStyle;
+        QTest::newRow("five characters") << "投影幕a1"
+                                         << "" << kViewingStyle;
+        QTest::newRow("eleven characters") << "投影幕abcdefgh"
+                                           << "" << kViewingStyle;
+    }
+
+    void leavingTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QString, style);
+        VokLineEditIcon* edit = field("lineEdit_screenname");
+        edit->setText(name);
+        emit edit->signal_focusOUt();
+        QCOMPARE(this->message()->text(), message);
+        QCOMPARE(edit->styleSheet(), style);
+    }
+
+    void modifySends_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("stored values again") << ""
+                                             << "" << true;
+        QTest::newRow("new name, empty password") << "新投影幕ab"
+                                                  << "-" << true;
+        QTest::newRow("nine-character password") << "新投影幕ab"
+                                                 << "abcdefghi" << true;
+        QTest::newRow("name without ideograph") << "screen01"
+                                                << "abc" << false;
+        QTest::newRow("name too short") << "投影幕"
+                                        << "abc" << false;
+    }
+
+    // "" keeps the field as stored; "-" empties it. A second, valid click follows as a
+    // fence: once its answer is shown, a request of the first click would have arrived.
+    void modifySends()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, sent);
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        fixture.reply("screen", "update", R"({"respCode":"200","token":"tk-2"})");
+        if (!name.isEmpty())
+            field("lineEdit_screenname")->setText(name);
+        if (!password.isEmpty())
+            field("lineEdit_password")->setText(password == "-" ? QString() : password);
+        const ControlFixture::Items clicked{{"token", "tk-screen"},
+                                            {"screenName", field("lineEdit_screenname")->text()},
+                                            {"screenPwd", field("lineEdit_password")->text()}};
+        modify()->click();
+        QCOMPARE(message()->text(), QString());
+        field("lineEdit_screenname")->setText(QStringLiteral("围栏投影幕ab"));
+        field("lineEdit_password")->setText(QStringLiteral("F1"));
+        modify()->click();
+
+        const ControlFixture::Items fence{
+            {"token", "tk-screen"}, {"screenName", "围栏投影幕ab"}, {"screenPwd", "F1"}};
+        QTRY_COMPARE(fixture.formsTo("screen", "update").size(), sent ? 2 : 1);
+        QTRY_COMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
+        const QList<ControlFixture::Items> forms = fixture.formsTo("screen", "update");
+        QCOMPARE(forms.size(), sent ? 2 : 1);
+        QVERIFY(forms.contains(fence));
+        QCOMPARE(forms.contains(clicked), sent);
+    }
+
+    // The values of the last click are stored, not what the fields show at the answer.
+    void successStoresTheValuesOfTheClick()
+    {
+        field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
+        field("lineEdit_password")->setText(QStringLiteral("Np2"));
+        modify()->click();
+        field("lineEdit_screenname")->setText(QStringLiteral("别的投影幕cd"));
+        field("lineEdit_password")->setText(QStringLiteral("Xx9"));
+        QTRY_COMPARE(message()->text(), AccountWindowsFixture::kAnswered);
+        emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
+        QCOMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
+        QVERIFY(message()->styleSheet().contains(QLatin1String("color:#ef812e")));
+        QCOMPARE(userConfig()->screenName(), QStringLiteral("新投影幕ab"));
+        QCOMPARE(userConfig()->screenPassword(), QStringLiteral("Np2"));
+
+        // A second answer has nothing left to store.
+        userConfig()->setScreenName(QStringLiteral("投影幕20001"));
+        emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
+        QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
+    }
+
+    void failuresKeepTheStore_data()
+    {
+        QTest::addColumn<int>("timeoutType"); // -1: a refusal
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << -1 << "投影幕名称已存在";
+        QTest::newRow("screen update timed out")
+            << int(RestfulConfig::eFunc_Dov_ScreenUpdate) << "server time out";
+        QTest::newRow("other request timed out")
+            << int(RestfulConfig::eFunc_Dov_UpdateUser) << AccountWindowsFixture::kAnswered;
+    }
+
+    void failuresKeepTheStore()
+    {
+        QFETCH(int, timeoutType);
+        QFETCH(QString, message);
+        field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
+        modify()->click();
+        QTRY_COMPARE(this->message()->text(), AccountWindowsFixture::kAnswered);
+        if (timeoutType < 0)
+            emit control()->signal_updateScreenInformationFailed(QStringLiteral("30001"), message);
+        else
+            emit control()->signal_DovTimeout(RestfulConfig::eFuncType(timeoutType));
+        QCOMPARE(this->message()->text(), message);
+        QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
+        QCOMPARE(userConfig()->screenPassword(), QStringLiteral("Sp1"));
+    }
+
+    void roadThroughTheService_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("taken") << QByteArray(R"({"respCode":"200","token":"tk-2"})")
+                               << "ScreenInformation modify success"
+                               << "新投影幕ab";
+        QTest::newRow("refused") << QByteArray(
+            R"({"respCode":"30001","codeDesc":"投影幕名称已存在"})")
+                                 << "投影幕名称已存在"
+                                 << "投影幕20001";
+    }
+
+    void roadThroughTheService()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        QFETCH(QString, storedName);
+        AccountWindowsFixture::instance().reply("screen", "update", reply);
+        emit field("lineEdit_screenname")->signal_dbclicked();
+        field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
+        modify()->click();
+        QTRY_COMPARE(this->message()->text(), message);
+        QCOMPARE(userConfig()->screenName(), storedName);
+    }
+
+    void modifyButtonFollowsTheOpener()
+    {
+        m_page->setModifyDisabled(true);
+        QVERIFY(!modify()->isEnabled());
+        QVERIFY(modify()->styleSheet().contains(QLatin1String("#b4bbc2")));
+        m_page->setModifyDisabled(false);
+        QVERIFY(modify()->isEnabled());
+        QVERIFY(modify()->styleSheet().contains(QLatin1String("#28b4d7")));
+    }
+};
+
+QTEST_MAIN(tst_ScreenSetting)
+#include "tst_ScreenSetting.moc"
