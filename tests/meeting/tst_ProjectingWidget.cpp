@@ -682,7 +682,7 @@ private slots:
         mute->click();
         QVERIFY(!mute->isEnabled());
         QVERIFY(CallServerHarness::waitForRequest(Op::ReqTerMute));
-        QCOMPARE(lastRequest(Op::ReqTerMute).ints.back(), ownId());
+        QCOMPARE(lastRequest(Op::ReqTerMute).ints.at(1), ownId()); // own id, target id, value
         QTRY_VERIFY(!unmute->isHidden());
         QVERIFY(mute->isHidden());
         QVERIFY(mute->isEnabled() && unmute->isEnabled());
