@@ -395,6 +395,12 @@ void ProjectingWidget::showEvent(QShowEvent* event)
         m_view->setFullScreenButtonVisible(true);
         m_view->showPicture(true);
     }
+    // The picture is a window of its own, shown before this window is mapped over it; where
+    // no window manager keeps it above its owner, it is raised once this window is up.
+    QTimer::singleShot(0, this, [this] {
+        if (m_render->isVisible())
+            m_render->raise();
+    });
 }
 
 bool ProjectingWidget::eventFilter(QObject* watched, QEvent* event)
