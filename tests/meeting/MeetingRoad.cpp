@@ -103,6 +103,16 @@ QWidget* MeetingRoad::window(int type)
     return DovSingletonManage::instance()->windowsManage()->window(type);
 }
 
+QList<int> MeetingRoad::shownWindows()
+{
+    QList<int> shown;
+    for (int type = 0; type <= 5; ++type) {
+        if (window(type)->isVisible())
+            shown << type;
+    }
+    return shown;
+}
+
 QString MeetingRoad::shownTip()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {

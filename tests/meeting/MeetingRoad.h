@@ -31,6 +31,8 @@ public:
 
     static DovControl* control();
     static QWidget* window(int type);
+    // The types 0 to 5 whose windows are shown.
+    static QList<int> shownWindows();
     // The shared tip bubble's text while it is shown, else empty.
     static QString shownTip();
     // How often the login window was switched to its guest start page.

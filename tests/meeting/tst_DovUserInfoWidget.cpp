@@ -19,11 +19,6 @@ namespace {
 using Op = CallServerHarness::Op;
 using Layer = ParticipantsWidget::FeatureLayer;
 
-DovControl* control()
-{
-    return MeetingRoad::control();
-}
-
 QPushButton* muteButton(const DovUserInfoWidget& card)
 {
     return card.findChild<QPushButton*>(QStringLiteral("mute"));
@@ -59,7 +54,7 @@ int lastTarget(CallServerHarness::Op op)
 
 VokPaas::TerminalInfo participant(int id)
 {
-    return control()->meetingInfo().terminalInfo(id);
+    return MeetingRoad::control()->meetingInfo().terminalInfo(id);
 }
 
 } // namespace
@@ -73,9 +68,9 @@ private:
 
     void setHost(bool host)
     {
-        const int own = control()->currentTerminalInfo().termId();
+        const int own = MeetingRoad::control()->currentTerminalInfo().termId();
         CallServerHarness::setChair(host ? own : 6);
-        QTRY_COMPARE(control()->currentTerminalInfo().bMaster(), host);
+        QTRY_COMPARE(MeetingRoad::control()->currentTerminalInfo().bMaster(), host);
     }
 
 private slots:
@@ -176,35 +171,39 @@ private slots:
         QVERIFY(layer(card, ParticipantsWidget::HostRingLayer)->isHidden());
         QVERIFY(layer(card, ParticipantsWidget::ProjectingLayer)->isHidden());
 
-        emit control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Master, true);
+        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Master,
+                                                                 true);
         QCOMPARE(label(card, "masterNickName")->text(), QStringLiteral("Ann(主持人)"));
         QVERIFY(!label(card, "masterNickName")->isHidden());
         QVERIFY(label(card, "nickeName")->isHidden());
         QVERIFY(shows(layer(card, ParticipantsWidget::HostRingLayer),
                       QStringLiteral(":/image/image/look_host_outer.png")));
 
-        emit control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_NickName,
-                                                    QStringLiteral("Anna"));
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            2, VokPaas::eTerminalState_NickName, QStringLiteral("Anna"));
         QCOMPARE(label(card, "masterNickName")->text(), QStringLiteral("Anna(主持人)"));
-        emit control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Projector, true);
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            2, VokPaas::eTerminalState_Projector, true);
         QVERIFY(shows(layer(card, ParticipantsWidget::ProjectingLayer),
                       QStringLiteral(":/image/image/projecting.png")));
-        emit control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
-                                                    int(VokPaas::eMicState_UnMuted));
+        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
+                                                                 int(VokPaas::eMicState_UnMuted));
         QCOMPARE(muteButton(card)->text(), QStringLiteral("静音此人"));
-        emit control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_SpeakLevel, 9000);
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            2, VokPaas::eTerminalState_SpeakLevel, 9000);
         QVERIFY(shows(layer(card, ParticipantsWidget::VoiceLevelLayer),
                       QStringLiteral(":/image/image/look_mike_04.png")));
-        emit control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
-                                                    int(VokPaas::eMicState_Muted));
+        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
+                                                                 int(VokPaas::eMicState_Muted));
         QCOMPARE(muteButton(card)->text(), QStringLiteral("解除静音"));
         QVERIFY(shows(layer(card, ParticipantsWidget::MicStateLayer),
                       QStringLiteral(":/image/image/mike_close_icon.png")));
 
         // Another terminal's changes are not this card's.
-        emit control()->signal_terminalStateChanged(3, VokPaas::eTerminalState_NickName,
-                                                    QStringLiteral("Other"));
-        emit control()->signal_terminalStateChanged(3, VokPaas::eTerminalState_Master, false);
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            3, VokPaas::eTerminalState_NickName, QStringLiteral("Other"));
+        emit MeetingRoad::control()->signal_terminalStateChanged(3, VokPaas::eTerminalState_Master,
+                                                                 false);
         QCOMPARE(label(card, "masterNickName")->text(), QStringLiteral("Anna(主持人)"));
     }
 };

@@ -30,11 +30,6 @@ namespace {
 
 const QString kLookupPath = ControlFixture::path("screen", "screenConfId");
 
-DovControl* control()
-{
-    return MeetingRoad::control();
-}
-
 LookScreenWidget* watch()
 {
     return qobject_cast<LookScreenWidget*>(MeetingRoad::window(1));
@@ -60,16 +55,6 @@ QLineEdit* passwordField()
     return passwordPrompt()->infoPanel()->findChild<QLineEdit*>(QStringLiteral("input"));
 }
 
-QList<int> shownWindows()
-{
-    QList<int> shown;
-    for (int type = 0; type <= 5; ++type) {
-        if (MeetingRoad::window(type)->isVisible())
-            shown << type;
-    }
-    return shown;
-}
-
 QByteArray screenReply(const QString& confId, const QString& password)
 {
     return QStringLiteral("{\"respCode\":\"200\",\"token\":\"tk-look-1\",\"screen\":{"
@@ -82,9 +67,9 @@ QByteArray screenReply(const QString& confId, const QString& password)
 
 void setOwnScreen(const QString& confId)
 {
-    DovAccountInfo account = *control()->accountInfo();
+    DovAccountInfo account = *MeetingRoad::control()->accountInfo();
     account.setConfId(confId);
-    control()->setAccountInfo(account);
+    MeetingRoad::control()->setAccountInfo(account);
 }
 
 void lookAt(const QString& screenName, const QString& nickName)
@@ -136,9 +121,9 @@ private slots:
         for (const char* name : {"first", "second", "third"})
             QVERIFY(history->saveScreenHistory(
                 ScreenHistoryItem(0, QString::fromLatin1(name), QStringLiteral("nick-") + name)));
-        DovAccountInfo account = *control()->accountInfo();
+        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
         account.setNickName(QStringLiteral("Me"));
-        control()->setAccountInfo(account);
+        MeetingRoad::control()->setAccountInfo(account);
 
         watch()->hide();
         DovSingletonManage::instance()->windowsManage()->showWindow(1);
@@ -160,7 +145,8 @@ private slots:
         const ControlFixture::Items sent = ControlFixture::decode(
             m_road.fixture.server.requestsTo(kLookupPath).first().body);
         QCOMPARE(sent.first(), qMakePair(QStringLiteral("screenName"), QStringLiteral("second")));
-        QCOMPARE(control()->accountInfo()->meetingNickName(), QStringLiteral("nick-second"));
+        QCOMPARE(MeetingRoad::control()->accountInfo()->meetingNickName(),
+                 QStringLiteral("nick-second"));
         m_road.fixture.server.setDelay(kLookupPath, 0);
 
         // Hiding empties the fields and gives the home windows back.
@@ -217,7 +203,7 @@ private slots:
         QTRY_COMPARE(MeetingRoad::shownTip(), tip);
         QCOMPARE(page(), 0);
         QVERIFY(!passwordPrompt()->isVisible());
-        QCOMPARE(control()->conferenceState(), DovControl::eConference_Idle);
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Idle);
     }
 
     void passwordPromptThenJoin()
@@ -230,14 +216,15 @@ private slots:
         QCOMPARE(passwordField()->echoMode(), QLineEdit::Password);
         QCOMPARE(passwordPrompt()->infoPanel()->findChild<QLabel*>("info")->text(),
                  QStringLiteral("Please enter ConfPwd"));
-        QCOMPARE(control()->accountInfo()->joinScreenName(), QStringLiteral("their screen"));
+        QCOMPARE(MeetingRoad::control()->accountInfo()->joinScreenName(),
+                 QStringLiteral("their screen"));
 
         passwordField()->setText(QStringLiteral("wrong"));
         passwordPrompt()->buttonsBar()->findChild<QPushButton*>("accept")->click();
         QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("ConfPwd Error"));
         QVERIFY(passwordPrompt()->isVisible());
         QCOMPARE(passwordField()->text(), QStringLiteral("wrong"));
-        QCOMPARE(control()->conferenceState(), DovControl::eConference_Idle);
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Idle);
 
         passwordField()->setText(QStringLiteral("Sp-9"));
         m_road.recorder->clear();
@@ -245,9 +232,9 @@ private slots:
         QVERIFY(!passwordPrompt()->isVisible());
         QVERIFY(passwordField()->text().isEmpty());
         QCOMPARE(page(), 1);
-        QCOMPARE(control()->conferenceState(), DovControl::eConference_Joining);
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Joining);
         QVERIFY(m_road.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
-        QCOMPARE(shownWindows(), QList<int>{2});
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
         QCOMPARE(page(), 0);
         const QByteArray join =
             m_road.fixture.server.requestsTo(ControlFixture::joinPath).last().body;
@@ -264,9 +251,9 @@ private slots:
         lookAt(QStringLiteral("my screen"), QStringLiteral("me"));
         QTRY_COMPARE(page(), 1);
         QVERIFY(!passwordPrompt()->isVisible());
-        QCOMPARE(control()->conferenceState(), DovControl::eConference_Starting);
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Starting);
         QVERIFY(m_road.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
-        QCOMPARE(shownWindows(), QList<int>{2});
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
         QVERIFY(!m_road.fixture.server.requestsTo(ControlFixture::startPath).isEmpty());
     }
 
@@ -274,12 +261,12 @@ private slots:
     {
         setOwnScreen(QString());
         m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000002", ""));
-        control()->updateConferenceState(DovControl::eConference_Leaving);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Leaving);
         lookAt(QStringLiteral("their screen"), QStringLiteral("me"));
         QTRY_COMPARE(MeetingRoad::shownTip(),
                      QStringLiteral("Conference Current state is not idle"));
         QCOMPARE(page(), 0);
-        control()->updateConferenceState(DovControl::eConference_Idle);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Idle);
     }
 
     void failuresReturnToTheWatchPage_data()
@@ -318,11 +305,11 @@ private slots:
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         watch()->setVisible(visible);
         if (signal == QLatin1String("error"))
-            emit control()->signal_DovError(DovControl::eDovError(code));
+            emit MeetingRoad::control()->signal_DovError(DovControl::eDovError(code));
         else if (signal == QLatin1String("meeting"))
-            emit control()->signal_meetingError(VokPaas::eMeetingError(code));
+            emit MeetingRoad::control()->signal_meetingError(VokPaas::eMeetingError(code));
         else
-            emit control()->signal_DovTimeout(RestfulConfig::eFuncType(code));
+            emit MeetingRoad::control()->signal_DovTimeout(RestfulConfig::eFuncType(code));
         QCOMPARE(MeetingRoad::shownTip(), tip);
         QCOMPARE(page(), tip.isEmpty() ? 1 : 0);
     }
@@ -343,14 +330,14 @@ private slots:
             registered));
         part<VokLineEditIcon>("screenName")->setText(QStringLiteral("kept?"));
         part<QToolButton>("home")->click();
-        QCOMPARE(shownWindows(), QList<int>{home});
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
 
         MeetingRoad::window(home)->hide();
         DovSingletonManage::instance()->windowsManage()->showWindow(1);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         part<QWidget>("topBar")->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
-        QCOMPARE(shownWindows(), QList<int>{home});
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
         QCOMPARE(page(), 0);
         QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
     }
@@ -358,16 +345,16 @@ private slots:
     void logoutEmptiesTheFields()
     {
         part<VokLineEditIcon>("screenName")->setText(QStringLiteral("screen"));
-        emit control()->signal_logoutSuccessed();
+        emit MeetingRoad::control()->signal_logoutSuccessed();
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
         QVERIFY(part<VokLineEditIcon>("nickName")->text().isEmpty());
     }
 
     void linkJoinShowsTheEnteringPage()
     {
-        DovAccountInfo account = *control()->accountInfo();
+        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("linked"));
-        control()->setAccountInfo(account);
+        MeetingRoad::control()->setAccountInfo(account);
         watch()->slot_linkJoinMeeting();
         QCOMPARE(page(), 1);
         QCOMPARE(part<QLabel>("screenName_label")->text(), QStringLiteral("linked"));

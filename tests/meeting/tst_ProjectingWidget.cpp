@@ -37,11 +37,6 @@ namespace {
 using Op = CallServerHarness::Op;
 using VokPaas::TerminalInfo;
 
-DovControl* control()
-{
-    return MeetingRoad::control();
-}
-
 ProjectingWidget* meeting()
 {
     return qobject_cast<ProjectingWidget*>(MeetingRoad::window(2));
@@ -115,16 +110,6 @@ void closeWarnings()
     qDeleteAll(meeting()->findChildren<QMessageBox*>());
 }
 
-QList<int> shownWindows()
-{
-    QList<int> shown;
-    for (int type = 0; type <= 5; ++type) {
-        if (MeetingRoad::window(type)->isVisible())
-            shown << type;
-    }
-    return shown;
-}
-
 // The last request of that kind the conference stand-in received.
 CallServerHarness::Request lastRequest(Op op)
 {
@@ -138,7 +123,7 @@ CallServerHarness::Request lastRequest(Op op)
 
 int ownId()
 {
-    return control()->currentTerminalInfo().termId();
+    return MeetingRoad::control()->currentTerminalInfo().termId();
 }
 
 TerminalInfo terminal(int id, const QString& nickName, bool master = false)
@@ -185,7 +170,7 @@ private:
     void becomeGuest()
     {
         CallServerHarness::setChair(7);
-        QTRY_VERIFY(!control()->currentTerminalInfo().bMaster());
+        QTRY_VERIFY(!MeetingRoad::control()->currentTerminalInfo().bMaster());
     }
 
     // This terminal was made the projector (a capture that cannot start may end it again).
@@ -197,14 +182,14 @@ private:
 
     void stopProjecting()
     {
-        control()->stopSharing();
-        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 0);
+        MeetingRoad::control()->stopSharing();
+        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
     }
 
     void becomeHost()
     {
         CallServerHarness::setChair(ownId());
-        QTRY_VERIFY(control()->currentTerminalInfo().bMaster());
+        QTRY_VERIFY(MeetingRoad::control()->currentTerminalInfo().bMaster());
     }
 
 private slots:
@@ -336,8 +321,8 @@ private slots:
         grid()->findChild<QToolButton*>(QStringLiteral("leftPage"))->click();
 
         // A state change reaches the tile of its terminal.
-        emit control()->signal_terminalStateChanged(3, VokPaas::eTerminalState_NickName,
-                                                    QStringLiteral("Renamed"));
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            3, VokPaas::eTerminalState_NickName, QStringLiteral("Renamed"));
         QCOMPARE(grid()
                      ->findChild<ParticipantsWidget*>(QStringLiteral("itemThird"))
                      ->findChild<QLabel*>(QStringLiteral("NickNameLayer"))
@@ -347,52 +332,52 @@ private slots:
 
     void hostSpeakerAndProjectorShow()
     {
-        emit control()->signal_masterChanged(5, ownId());
+        emit MeetingRoad::control()->signal_masterChanged(5, ownId());
         QCOMPARE(statusButton("leave")->text(), QStringLiteral("离开"));
         QVERIFY(statusButton("allMute")->isHidden());
-        emit control()->signal_masterChanged(ownId(), 5);
+        emit MeetingRoad::control()->signal_masterChanged(ownId(), 5);
         QCOMPARE(statusButton("leave")->text(), QStringLiteral("结束"));
         QVERIFY(!statusButton("allMute")->isHidden());
 
-        emit control()->signal_speakerChanged(4, 0);
+        emit MeetingRoad::control()->signal_speakerChanged(4, 0);
         QCOMPARE(part<QLabel>("speaker")->text(), QStringLiteral("Peer4 is speaking..."));
-        emit control()->signal_speakerChanged(0, 4);
+        emit MeetingRoad::control()->signal_speakerChanged(0, 4);
         QCOMPARE(part<QLabel>("speaker")->text(), QString());
 
         // Another terminal projects: the picture, or full screen when the setting says so.
         auto* fullScreen = part<QToolButton>("fullScreen");
         auto* picture = part<QWidget>("renderWidget");
-        emit control()->signal_projectorChanged(4, 0);
+        emit MeetingRoad::control()->signal_projectorChanged(4, 0);
         QVERIFY(!fullScreen->isHidden());
         QVERIFY(!picture->isHidden());
-        QCOMPARE(shownWindows(), QList<int>{2});
-        emit control()->signal_projectorChanged(0, 4);
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
+        emit MeetingRoad::control()->signal_projectorChanged(0, 4);
         QVERIFY(fullScreen->isHidden());
         QVERIFY(picture->isHidden());
-        emit control()->signal_projectorChanged(ownId(), 0);
+        emit MeetingRoad::control()->signal_projectorChanged(ownId(), 0);
         QVERIFY(fullScreen->isHidden());
 
         DovSingletonManage::instance()->configManage()->settingConfig()->setFullScreenOnMeeting(
             true);
-        emit control()->signal_projectorChanged(4, 0);
-        QCOMPARE(shownWindows(), QList<int>{3});
+        emit MeetingRoad::control()->signal_projectorChanged(4, 0);
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{3});
     }
 
     void projectingStateNamesTheProjector()
     {
         CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 7);
+        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 7);
         auto* line = part<QLabel>("projectionUserName");
-        emit control()->signal_projectingStateChanged(VokPaas::eProjectingState_Paused,
-                                                      VokPaas::eProjectingState_Projecting);
+        emit MeetingRoad::control()->signal_projectingStateChanged(
+            VokPaas::eProjectingState_Paused, VokPaas::eProjectingState_Projecting);
         QCOMPARE(line->text(), QStringLiteral("Peer7 is pause sharing"));
         QVERIFY(line->styleSheet().contains(QStringLiteral("#ef812e")));
-        emit control()->signal_projectingStateChanged(VokPaas::eProjectingState_Projecting,
-                                                      VokPaas::eProjectingState_Paused);
+        emit MeetingRoad::control()->signal_projectingStateChanged(
+            VokPaas::eProjectingState_Projecting, VokPaas::eProjectingState_Paused);
         QCOMPARE(line->text(), QStringLiteral("Peer7 is sharing"));
         QVERIFY(line->styleSheet().contains(QStringLiteral("#6f7475")));
         CallServerHarness::remoteShareStop(7);
-        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 0);
+        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
         QCOMPARE(line->text(), QString());
     }
 
@@ -433,9 +418,9 @@ private slots:
         grid()->setProjectEnabled(false);
         const int guestHomes = MeetingRoad::guestHomes();
 
-        emit control()->signal_meetingError(VokPaas::eMeetingError(code));
+        emit MeetingRoad::control()->signal_meetingError(VokPaas::eMeetingError(code));
         QCOMPARE(warnings(), warning.isEmpty() ? QStringList() : QStringList{warning});
-        QTEST(shownWindows(), "windows");
+        QTEST(MeetingRoad::shownWindows(), "windows");
         QTEST(MeetingRoad::shownTip(), "tip");
         QCOMPARE(MeetingRoad::guestHomes(), guestHomes + (code == 1 && visible ? 1 : 0));
         // A mute error gives the own microphone buttons back; a failed request to project
@@ -461,10 +446,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, visible);
         meeting()->setVisible(visible);
-        emit control()->signal_DovError(DovControl::eDovError(code));
+        emit MeetingRoad::control()->signal_DovError(DovControl::eDovError(code));
         QTEST(MeetingRoad::shownTip(), "tip");
-        QCOMPARE(shownWindows(), visible ? QList<int>{2} : QList<int>{});
-        QCOMPARE(control()->conferenceState(), DovControl::eConference_In);
+        QCOMPARE(MeetingRoad::shownWindows(), visible ? QList<int>{2} : QList<int>{});
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_In);
     }
 
     void anotherTerminalAsksToProject()
@@ -481,7 +466,8 @@ private slots:
 
         // A second request while the first is asked changes nothing.
         const int left = timer("requestTimer")->remainingTime();
-        emit control()->signal_applyShareRecieved(terminal(6, QStringLiteral("Peer6")));
+        emit MeetingRoad::control()->signal_applyShareRecieved(
+            terminal(6, QStringLiteral("Peer6")));
         QCOMPARE(prompt("requestPrompt")->infoPanel()->findChild<QLabel*>("applyNickName")->text(),
                  QStringLiteral("Peer5"));
         QVERIFY(timer("requestTimer")->remainingTime() <= left);
@@ -493,9 +479,9 @@ private slots:
         CallServerHarness::Request answer = lastRequest(Op::RspAssistVideoProxy);
         QCOMPARE(answer.ints, (std::vector<long long>{ownId(), 5, 1}));
         QCOMPARE(answer.texts.at(0), std::string("Accept Reason"));
-        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 5);
+        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 5);
         CallServerHarness::remoteShareStop(5);
-        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 0);
+        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
 
         // Nobody answers in time: refused, in this terminal's name.
         DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
@@ -507,7 +493,8 @@ private slots:
         answer = lastRequest(Op::RspAssistVideoProxy);
         QCOMPARE(answer.ints, (std::vector<long long>{ownId(), 6, 0}));
         QCOMPARE(QString::fromStdString(answer.texts.at(0)),
-                 control()->currentTerminalInfo().nickName() + "has not respond for long time");
+                 MeetingRoad::control()->currentTerminalInfo().nickName()
+                     + "has not respond for long time");
 
         // Refused by the user.
         CallServerHarness::remoteShareRequest(6);
@@ -516,7 +503,7 @@ private slots:
         QVERIFY(!prompt("requestPrompt")->isVisible());
         QVERIFY(CallServerHarness::waitForRequest(Op::RspAssistVideoProxy, 3));
         QCOMPARE(lastRequest(Op::RspAssistVideoProxy).texts.at(0), std::string("Reject Share"));
-        QCOMPARE(control()->projectorTerminalInfo().termId(), 0);
+        QCOMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
     }
 
     void askingToProjectAsTheHost()
@@ -547,7 +534,7 @@ private slots:
     {
         becomeGuest();
         CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 7);
+        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 7);
 
         // The projector never answers: the picture comes back with a notice.
         CallServerHarness::setChairDecision(CallServerHarness::ChairDecision::Hold);
@@ -575,7 +562,7 @@ private slots:
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
         m_road.recorder->clear();
         promptButton("projectPrompt", "accept")->click();
-        QTRY_COMPARE(shownWindows(), QList<int>{3});
+        QTRY_COMPARE(MeetingRoad::shownWindows(), QList<int>{3});
         QTRY_VERIFY(becameProjector());
         stopProjecting();
         becomeHost();
@@ -599,13 +586,14 @@ private slots:
         QFETCH(bool, forLink);
         setRegistered(registered);
         meeting()->setLeavingForLink(forLink);
-        emit control()->signal_applyShareRecieved(terminal(6, QStringLiteral("Peer6")));
+        emit MeetingRoad::control()->signal_applyShareRecieved(
+            terminal(6, QStringLiteral("Peer6")));
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
         statusButton("leave")->click();
         timer("applyShareTimer")->start();
         QVERIFY(!projectorPicture()->isEnabled());
 
-        emit control()->signal_exitConferenceSuccessed();
+        emit MeetingRoad::control()->signal_exitConferenceSuccessed();
         for (const char* name : {"leavePrompt", "requestPrompt", "projectPrompt"})
             QVERIFY2(!prompt(name)->isVisible(), name);
         QVERIFY(!timer("requestTimer")->isActive());
@@ -613,9 +601,9 @@ private slots:
         QVERIFY(projectorPicture()->isEnabled());
         QCOMPARE(grid()->pageCount(), -1);
         QFETCH(int, home);
-        QCOMPARE(shownWindows(), QList<int>{home});
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
         QTEST(meeting()->leavingForLink(), "flagAfter");
-        QCOMPARE(control()->conferenceState(), DovControl::eConference_In);
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_In);
     }
 
     void linkFlagIsTakenOnlyWhileShown()
@@ -642,8 +630,8 @@ private slots:
         QFETCH(int, guestHomes);
         setRegistered(registered);
         const int before = MeetingRoad::guestHomes();
-        emit control()->signal_joinOnOtherTerminal();
-        QTEST(shownWindows(), "windows");
+        emit MeetingRoad::control()->signal_joinOnOtherTerminal();
+        QTEST(MeetingRoad::shownWindows(), "windows");
         QCOMPARE(MeetingRoad::guestHomes() - before, guestHomes);
         QCOMPARE(MeetingRoad::shownTip(),
                  QStringLiteral("您的账号正在另一地点加入本投影室,您被迫离开"));
@@ -665,7 +653,8 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(int, layer);
-        emit control()->signal_terminalListChanged(control()->meetingInfo().terminalMap());
+        emit MeetingRoad::control()->signal_terminalListChanged(
+            MeetingRoad::control()->meetingInfo().terminalMap());
         grid()->clearSlot(6);
         emit grid()->signal_participantClicked(index, ParticipantsWidget::FeatureLayer(layer));
         QTEST(prompt("cardPopup")->isVisible(), "opens");
@@ -719,7 +708,7 @@ private slots:
         QVERIFY(part<QWidget>("ProjectingStatusBar")->isEnabled());
         part<QToolButton>("fullScreen")->click();
         QCOMPARE(fullScreen.count(), 1);
-        QCOMPARE(shownWindows(), QList<int>{3});
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{3});
     }
 
     void invitationGoesToTheClipboard()
@@ -775,12 +764,12 @@ private slots:
         else
             promptButton("leavePrompt", button.toLatin1().constData())->click();
         QVERIFY(!prompt("leavePrompt")->isVisible());
-        QCOMPARE(int(control()->conferenceState()), state);
+        QCOMPARE(int(MeetingRoad::control()->conferenceState()), state);
         if (state == DovControl::eConference_In)
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
-                                  20000);
-        QCOMPARE(shownWindows(), QList<int>{0});
+        QTRY_COMPARE_WITH_TIMEOUT(MeetingRoad::control()->conferenceState(),
+                                  DovControl::eConference_Idle, 20000);
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{0});
     }
 };
 
