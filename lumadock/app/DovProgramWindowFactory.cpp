@@ -1,5 +1,8 @@
 #include "DovProgramWindowFactory.h"
 
+#include "look/LookScreenWidget.h"
+#include "projecting/ProjectingWidget.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -16,7 +19,10 @@ template <class Window> QWidget* make(QWidget* parent)
 // above.
 const QMap<int, Maker>& makers()
 {
-    static const QMap<int, Maker> table{};
+    static const QMap<int, Maker> table{
+        {1, &make<LookScreenWidget>},
+        {2, &make<ProjectingWidget>},
+    };
     return table;
 }
 

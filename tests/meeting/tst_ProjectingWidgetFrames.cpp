@@ -12,6 +12,7 @@
 #include "VokGLVideoRender.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QtTest>
 
@@ -158,6 +159,25 @@ private slots:
         QTRY_COMPARE(MeetingRoad::control()->currentProjectorId(), 0);
         QTRY_VERIFY(!render->isVisible());
         QVERIFY(meeting->findChild<QWidget*>(QStringLiteral("fullScreen"))->isHidden());
+    }
+
+    // The window goes while a projection's frames still arrive: its frame sink is gone
+    // before anything the frames reach.
+    void windowGoesWhileFramesArrive()
+    {
+        CallServerHarness::remoteShareStart(kPeer);
+        QTRY_COMPARE(MeetingRoad::control()->currentProjectorId(), kPeer);
+        QPointer<QWidget> meeting = MeetingRoad::window(2);
+        meeting->show();
+        QVERIFY(QTest::qWaitForWindowExposed(meeting));
+        Projection peer;
+        peer.start(plainPicture(81, 90, 240));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            isRed(shownInTheMiddle(meeting->findChild<ProjectScreenWidget*>()->render())), 10000);
+        delete meeting;
+        QVERIFY(!MeetingRoad::window(2));
+        QVERIFY(MedaloHarness::waitIdle()); // frames keep coming to the controller alone
+        peer.stop();
     }
 };
 
