@@ -330,6 +330,19 @@ private slots:
                  QStringLiteral("Renamed"));
     }
 
+    void departuresAndScreenNameShow()
+    {
+        CallServerHarness::removeTerminal(8);
+        QTRY_COMPARE(part<QLabel>("totalLabel")->text(), QStringLiteral("参与人（7）"));
+        QCOMPARE(grid()->pageCount(), 1);
+
+        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+        account.setJoinScreenName(QStringLiteral("Renamed screen"));
+        MeetingRoad::control()->setAccountInfo(account);
+        emit MeetingRoad::control()->signal_updateScreenInformationSuccess(QStringLiteral("tk"));
+        QCOMPARE(part<QLabel>("projectionScreenName")->text(), QStringLiteral("Renamed screen"));
+    }
+
     void hostSpeakerAndProjectorShow()
     {
         emit MeetingRoad::control()->signal_masterChanged(5, ownId());
