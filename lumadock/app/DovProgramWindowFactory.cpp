@@ -2,6 +2,8 @@
 
 #include "home/DovPersonHome.h"
 #include "login/LoginMainWindow.h"
+#include "look/LookScreenWidget.h"
+#include "projecting/ProjectingWidget.h"
 #include "settings/settingManager.h"
 
 #include <QMap>
@@ -22,6 +24,8 @@ const QMap<int, Maker>& makers()
 {
     static const QMap<int, Maker> table{
         {0, &make<LoginMainWindow>},
+        {1, &make<LookScreenWidget>},
+        {2, &make<ProjectingWidget>},
         {4, &make<DovPersonHome>},
         {5, &make<settingManager>},
     };

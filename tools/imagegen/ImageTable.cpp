@@ -135,6 +135,8 @@ const QVector<ImageEntry> kImages = {
     // program: participant grid, tiles and card
     {"lumadock", "image/image/project.png", 190, 78, Glyph::Projector, kBlue, kWhite, 1},
     {"lumadock", "image/image/project_flash.gif", 6, 4, Glyph::Blink, kGreen, 0xff2a6e1a, 2},
+    {"lumadock", "image/image/project_fullscreen_normal.png", 50, 50, Glyph::Screen, kGrey, 0, 1},
+    {"lumadock", "image/image/project_fullscreen_hover.png", 50, 50, Glyph::Screen, kBlue, 0, 1},
     {"lumadock", "image/image/project_people_empty.png", 84, 84, Glyph::PersonPlate, kSeatInk,
      kSeatPaper, 1},
     {"lumadock", "image/image/projecting.png", 14, 14, Glyph::Screen, kOrange, kWhite, 1},

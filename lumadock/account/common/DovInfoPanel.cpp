@@ -211,6 +211,11 @@ void DovInfoPanel::setInputPlaceholder(const QString& text)
     m_input->setPlaceholderText(text);
 }
 
+void DovInfoPanel::setInputEchoMode(QLineEdit::EchoMode mode)
+{
+    m_input->setEchoMode(mode);
+}
+
 QString DovInfoPanel::inputText() const
 {
     return m_input->text();

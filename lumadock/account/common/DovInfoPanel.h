@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QList>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     void setRegistFirstText(const QString& text);
     void setRegistSecondText(const QString& text);
     void setInputPlaceholder(const QString& text);
+    // A field for a secret shows no text.
+    void setInputEchoMode(QLineEdit::EchoMode mode);
     QString inputText() const;
     void clearInput();
     // Stretch of each item of the two-line area, as far as both the area and the list go.

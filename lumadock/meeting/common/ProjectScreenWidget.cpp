@@ -37,9 +37,10 @@ ProjectScreenWidget::ProjectScreenWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUi();
-    m_render = new Vok::VokGLVideoRender(m_renderWidget);
+    // A window from the start: made transparent for the mouse while still a child, its
+    // pictures never reach the screen on X11.
+    m_render = new Vok::VokGLVideoRender(m_renderWidget, Qt::Tool | Qt::FramelessWindowHint);
     m_render->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     connect(m_fullScreen, &QToolButton::clicked, this, [this] {
         if (m_fullScreenEnabled)
             emit signal_fullScreen();

@@ -1,0 +1,909 @@
+#include "ProjectingWidget.h"
+
+#include "DovUserInfoWidget.h"
+#include "ParticipantsListWidget.h"
+#include "common/ProjectScreenWidget.h"
+#include "common/ProjectingStatusBar.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+#include "common/DovTopBarWidget.h"
+#include "common/UserHeadImage.h"
+#include "config/ConfigManage.h"
+#include "config/PrivacyConfig.h"
+#include "config/SettingConfig.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+
+#include "VokButtonsBar.h"
+#include "VokGLVideoRender.h"
+#include "VokLogManage.h"
+#include "VokPaasSDK.h"
+#include "VokShowTipWidget.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMovie>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTipMs = 3000;
+// How long the user waits for the answer to a request to project.
+constexpr int kApplyShareWaitMs = 30000;
+constexpr int kOthersPerPage = ParticipantsListWidget::kTileCount - 1;
+
+DovWindowsManage* windows()
+{
+    return DovSingletonManage::instance()->windowsManage();
+}
+
+ConfigManage* config()
+{
+    return DovSingletonManage::instance()->configManage();
+}
+
+bool isRegistered()
+{
+    return config()->userConfig()->isRegister();
+}
+
+void debug(const QString& line)
+{
+    Vok::VokLogManage::instance()->debug(line);
+}
+
+} // namespace
+
+ProjectingWidget::ProjectingWidget(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
+    , m_control(DovSingletonManage::instance()->control())
+{
+    setObjectName(QStringLiteral("ProjectingWidget"));
+    m_topBar = new DovTopBarWidget(this, 0, 0);
+    m_topBar->setObjectName(QStringLiteral("topBar"));
+    m_topBar->addBuddyWidget(this, false);
+    m_view = new ProjectScreenWidget(this);
+    m_view->setObjectName(QStringLiteral("ProjectScreenWidget"));
+    m_grid = new ParticipantsListWidget(this);
+    m_grid->setObjectName(QStringLiteral("ParticipantsListWidget"));
+    m_statusBar = new ProjectingStatusBar(this);
+    m_render = m_view->render();
+
+    m_leavePrompt = newPrompt();
+    m_leavePrompt->setObjectName(QStringLiteral("leavePrompt"));
+    m_requestPrompt = newPrompt();
+    m_requestPrompt->setObjectName(QStringLiteral("requestPrompt"));
+    m_projectPrompt = newPrompt();
+    m_projectPrompt->setObjectName(QStringLiteral("projectPrompt"));
+    m_cardPopup = newPrompt();
+    m_cardPopup->setObjectName(QStringLiteral("cardPopup"));
+    m_card = new DovUserInfoWidget(m_cardPopup);
+    m_cardPopup->setPopupSize(QSize(340, 200));
+    m_cardPopup->buttonsBar()->hide();
+    m_cardPopup->setContentWidget(m_card);
+    m_cardPopup->setContentMode(1);
+
+    m_requestTimer = new QTimer(this);
+    m_requestTimer->setObjectName(QStringLiteral("requestTimer"));
+    m_requestTimer->setSingleShot(true);
+    m_applyShareTimer = new QTimer(this);
+    m_applyShareTimer->setObjectName(QStringLiteral("applyShareTimer"));
+    m_applyShareTimer->setSingleShot(true);
+    m_applyShareTimer->setInterval(kApplyShareWaitMs);
+
+    setWindowTitle(tr("ProjectingWidget"));
+    setFixedSize(windowSizeFor(QGuiApplication::primaryScreen()->geometry().height()));
+    m_topBar->setFixedWidth(width());
+    m_statusBar->setFixedWidth(width());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_topBar, 0);
+    layout->addWidget(m_view, 414);
+    layout->addWidget(m_grid, 327);
+    layout->addWidget(m_statusBar, 0);
+
+    m_view->setScreenName(m_control->accountInfo()->joinScreenName());
+    m_grid->setSpeakerText(QString());
+
+    connectParts();
+    connectControl();
+
+    slot_onProjectorChanged(m_control->projectorTerminalInfo().termId(), 0);
+    slot_onProjectingStateChanged(m_control->meetingInfo().projectingState(), 0);
+    m_control->addFrameSink(this);
+}
+
+ProjectingWidget::~ProjectingWidget()
+{
+    m_control->removeFrameSink(this);
+}
+
+// A prompt of this window: a window-modal dialog, hidden until asked.
+DovInfoPopupWidget* ProjectingWidget::newPrompt()
+{
+    auto* prompt = new DovInfoPopupWidget(false, this);
+    prompt->setWindowFlags(prompt->windowFlags() | Qt::Dialog);
+    prompt->setWindowModality(Qt::WindowModal);
+    prompt->hide();
+    return prompt;
+}
+
+void ProjectingWidget::connectParts()
+{
+    connect(m_cardPopup, &DovInfoPopupWidget::signal_close, m_cardPopup, &QWidget::close);
+    connect(m_requestTimer, &QTimer::timeout, this,
+            &ProjectingWidget::slot_onWaitShareReplayTimeout);
+    connect(m_applyShareTimer, &QTimer::timeout, this,
+            &ProjectingWidget::slot_onApplyShareUnanswered);
+    connect(m_topBar, &VokTopBarWidget::signal_close, this, &ProjectingWidget::slot_onClose);
+
+    connect(m_grid, &ParticipantsListWidget::signal_project, this,
+            &ProjectingWidget::slot_onProjectorClicked, Qt::DirectConnection);
+    connect(m_grid, &ParticipantsListWidget::signal_participantClicked, this,
+            &ProjectingWidget::slot_onItemClicked);
+    connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this,
+            &ProjectingWidget::slot_onInvite);
+    connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this,
+            [this] { slot_onTerminalListChanged(m_control->meetingInfo().terminalMap()); });
+    connect(m_view, &ProjectScreenWidget::signal_fullScreen, this,
+            &ProjectingWidget::slot_onFullScreen);
+
+    connect(m_statusBar, &ProjectingStatusBar::signal_leave, this, &ProjectingWidget::slot_onLeave,
+            Qt::DirectConnection);
+    connect(m_statusBar, &ProjectingStatusBar::signal_selfMuted, this,
+            &ProjectingWidget::slot_onMuteSelf);
+    connect(m_statusBar, &ProjectingStatusBar::signal_selfUnMute, this,
+            &ProjectingWidget::slot_onUnMuteSelf);
+    connect(m_statusBar, &ProjectingStatusBar::signal_allMuted, this,
+            &ProjectingWidget::slot_onMuteAll);
+    connect(m_statusBar, &ProjectingStatusBar::signal_allUnMuted, this,
+            &ProjectingWidget::slot_onUnMuteAll);
+    connect(m_statusBar, &ProjectingStatusBar::signal_setting, this,
+            &ProjectingWidget::slot_onSetting);
+
+    VokButtonsBar* leave = m_leavePrompt->buttonsBar();
+    connect(leave, &VokButtonsBar::signal_Accept, this, &ProjectingWidget::slot_onEndConderence,
+            Qt::DirectConnection);
+    connect(leave, &VokButtonsBar::signal_Stop, this, &ProjectingWidget::slot_onLeaveConference,
+            Qt::DirectConnection);
+    connect(leave, &VokButtonsBar::signal_Reject, this,
+            &ProjectingWidget::slot_onCancelLeaveConference, Qt::DirectConnection);
+    connect(m_leavePrompt, &DovInfoPopupWidget::signal_close, this,
+            &ProjectingWidget::slot_onCancelLeaveConference, Qt::DirectConnection);
+    VokButtonsBar* request = m_requestPrompt->buttonsBar();
+    connect(request, &VokButtonsBar::signal_Accept, this,
+            &ProjectingWidget::slot_onAcceptRecieveApplyShare, Qt::DirectConnection);
+    connect(request, &VokButtonsBar::signal_Reject, this,
+            &ProjectingWidget::slot_onRejectRecieveApplyShare, Qt::DirectConnection);
+    connect(m_requestPrompt, &DovInfoPopupWidget::signal_close, this,
+            &ProjectingWidget::slot_onRejectRecieveApplyShare, Qt::DirectConnection);
+    VokButtonsBar* project = m_projectPrompt->buttonsBar();
+    connect(project, &VokButtonsBar::signal_Accept, this,
+            &ProjectingWidget::slot_onAcceptApplyShare, Qt::DirectConnection);
+    connect(project, &VokButtonsBar::signal_Reject, this,
+            &ProjectingWidget::slot_onRejectApplyShare, Qt::DirectConnection);
+    connect(m_projectPrompt, &DovInfoPopupWidget::signal_close, this,
+            &ProjectingWidget::slot_onRejectApplyShare, Qt::DirectConnection);
+
+    // The settings dialog says when it shows and hides; it is watched rather than
+    // connected, so any window of that type will do.
+    if (QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting))
+        settings->installEventFilter(this);
+}
+
+void ProjectingWidget::connectControl()
+{
+    DovControl* control = m_control;
+    const Qt::ConnectionType direct = Qt::DirectConnection;
+    connect(control, &DovControl::signal_applyShareReply, this,
+            &ProjectingWidget::slot_onApplyShareReplay, direct);
+    connect(control, &DovControl::signal_meetingError, this,
+            &ProjectingWidget::slot_onConferenceError, direct);
+    connect(control, &DovControl::signal_DovError, this, &ProjectingWidget::slot_onDovError,
+            direct);
+    connect(control, &DovControl::signal_applyShareRecieved, this,
+            &ProjectingWidget::slot_onApplyShareRecieved, direct);
+    connect(control, &DovControl::signal_projectorChanged, this,
+            &ProjectingWidget::slot_onProjectorChanged, direct);
+    connect(control, &DovControl::signal_projectingStateChanged, this,
+            &ProjectingWidget::slot_onProjectingStateChanged, direct);
+    connect(control, &DovControl::signal_masterChanged, this,
+            &ProjectingWidget::slot_onMasterChanged, direct);
+    connect(control, &DovControl::signal_speakerChanged, this,
+            &ProjectingWidget::slot_onSpeakerChanged, direct);
+    connect(control, &DovControl::signal_endConferenceSuccesed, this,
+            &ProjectingWidget::slot_onEndConferenceSuccessed, direct);
+    connect(control, &DovControl::signal_exitConferenceSuccessed, this,
+            &ProjectingWidget::slot_onExitConferenceSuccessed, direct);
+    connect(control, &DovControl::signal_joinOnOtherTerminal, this,
+            &ProjectingWidget::slot_onJoinOnOtherTerminal, direct);
+    connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
+            &ProjectingWidget::slot_onUpdateScreenInfoSuccess, direct);
+    connect(control, &DovControl::signal_terminalListChanged, this,
+            &ProjectingWidget::slot_onTerminalListChanged, direct);
+    connect(control, &DovControl::signal_terminalJoined, this,
+            &ProjectingWidget::slot_onTerminalJoined, direct);
+    connect(control, &DovControl::signal_terminalLeft, this, &ProjectingWidget::slot_onTerminalLeft,
+            direct);
+    connect(control, &DovControl::signal_terminalStateChanged, this,
+            &ProjectingWidget::slot_onTerminalStateChanged, direct);
+    connect(control, &DovControl::signal_allTerminalMuted, m_statusBar,
+            &ProjectingStatusBar::slot_setAllMikeSate);
+}
+
+// ---------------------------------------------------------------- frames and link
+
+void ProjectingWidget::showShareData(int, unsigned char* y, unsigned char* u, unsigned char* v,
+                                     int width, int height)
+{
+    if (m_control->currentProjectorId() > 0)
+        m_render->setYUVData(y, u, v, width, height);
+}
+
+void ProjectingWidget::showShareFrame(int, webrtc::I420VideoFrame* frame)
+{
+    if (m_control->currentProjectorId() > 0)
+        m_render->setFrame(frame);
+}
+
+void ProjectingWidget::setLeavingForLink(bool leaving)
+{
+    if (isVisible())
+        m_leavingForLink = leaving;
+}
+
+bool ProjectingWidget::leavingForLink() const
+{
+    return m_leavingForLink;
+}
+
+// ---------------------------------------------------------------- helpers
+
+QSize ProjectingWidget::windowSizeFor(int screenHeight)
+{
+    return screenHeight < 1080 ? QSize(820, 705) : QSize(1000, 839);
+}
+
+int ProjectingWidget::pageCountFor(int terminalCount)
+{
+    return terminalCount <= 1 ? 0 : (terminalCount - 2) / kOthersPerPage + 1;
+}
+
+QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals()
+{
+    const VokPaas::MeetingInfo meeting = m_control->meetingInfo();
+    m_grid->setTerminalCount(
+        pageCountFor(meeting.terminalCount()) * ParticipantsListWidget::kTileCount, false);
+    return pageTerminals(meeting.terminalList(), m_control->currentTerminalInfo(),
+                         m_control->masterTerminalInfo(), m_grid->currentPage());
+}
+
+// Every other terminal takes one place in one sequence, the host first, so that a page
+// holds the six that follow the previous page's and nobody is left out.
+QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals(
+    const QList<VokPaas::TerminalInfo>& terminals, const VokPaas::TerminalInfo& own,
+    const VokPaas::TerminalInfo& host, int page)
+{
+    const int ownId = own.termId();
+    const bool hostFirst = host.termId() > 0 && host.termId() != ownId;
+    QList<VokPaas::TerminalInfo> others;
+    if (hostFirst)
+        others.append(host);
+    for (const VokPaas::TerminalInfo& terminal : terminals) {
+        if (terminal.termId() != ownId && !(hostFirst && terminal.termId() == host.termId()))
+            others.append(terminal);
+    }
+    QList<VokPaas::TerminalInfo> shown{own};
+    shown.append(others.mid(qMax(page, 0) * kOthersPerPage, kOthersPerPage));
+    return shown;
+}
+
+QPoint ProjectingWidget::centrePoint() const
+{
+    return geometry().center();
+}
+
+void ProjectingWidget::centre(QWidget* widget) const
+{
+    const QPoint middle = centrePoint();
+    widget->move(middle.x() - widget->width() / 2, middle.y() - widget->height() / 2);
+}
+
+void ProjectingWidget::showTip(const QString& text) const
+{
+    VokShowTipWidget::showTip(text, centrePoint(), kTipMs, QString(), QPixmap());
+}
+
+// A notice to acknowledge; it does not block whoever reported the failure.
+void ProjectingWidget::warn(const char* text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), tr(text), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ProjectingWidget::placeRender()
+{
+    m_view->placeRender(m_view->mapToGlobal(QPoint(0, 0)));
+}
+
+bool ProjectingWidget::anotherProjects() const
+{
+    const int projector = m_control->projectorTerminalInfo().termId();
+    return projector > 0 && projector != m_control->currentTerminalInfo().termId();
+}
+
+// The personal home for a registered user, else the login window or its guest page.
+void ProjectingWidget::goHome(bool guestHome)
+{
+    const int home = isRegistered() ? DovWindowsManage::eWindow_PersonHome
+                     : guestHome    ? DovWindowsManage::eWindow_GuestHome
+                                    : DovWindowsManage::eWindow_Login;
+    windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+    windows()->showWindow(home);
+}
+
+void ProjectingWidget::setControlsEnabled(bool enabled)
+{
+    m_topBar->setEnabled(enabled);
+    m_view->setFullScreenEnabled(enabled);
+    m_grid->setInteractive(enabled);
+    m_statusBar->setEnabled(enabled);
+}
+
+void ProjectingWidget::showShareOverlay()
+{
+    if (QWidget* overlay = windows()->showWindow(DovWindowsManage::eWindow_MeetingShare))
+        overlay->raise();
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    VokPaas::VokPaasSDK::instance()->setScreenResolution(desktop.width(), desktop.height());
+}
+
+// ---------------------------------------------------------------- window events
+
+void ProjectingWidget::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
+}
+
+void ProjectingWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placeRender();
+}
+
+void ProjectingWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeRender();
+    m_grid->setSpeakerText(QString());
+    m_view->setScreenName(m_control->accountInfo()->joinScreenName());
+    const int projector = m_control->projectorTerminalInfo().termId();
+    if (projector <= 0) {
+        m_view->setFullScreenButtonVisible(false);
+        m_view->showPicture(false);
+    } else if (anotherProjects()) {
+        m_view->setFullScreenButtonVisible(true);
+        m_view->showPicture(true);
+    }
+    // The picture is a window of its own, shown before this window is mapped over it; where
+    // no window manager keeps it above its owner, it is raised once this window is up.
+    QTimer::singleShot(0, this, [this] {
+        if (m_render->isVisible())
+            m_render->raise();
+    });
+}
+
+bool ProjectingWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windows()->window(DovWindowsManage::eWindow_Setting)) {
+        if (event->type() == QEvent::Show)
+            slot_onSettingShow();
+        else if (event->type() == QEvent::Hide)
+            slot_onSettingHide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- leaving
+
+void ProjectingWidget::slot_onClose()
+{
+    slot_onLeave();
+}
+
+void ProjectingWidget::slot_onLeave()
+{
+    VokButtonsBar* buttons = m_leavePrompt->buttonsBar();
+    DovInfoPanel* panel = m_leavePrompt->infoPanel();
+    if (m_control->currentTerminalInfo().bMaster()) {
+        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton
+                                | VokButtonsBar::StopButton);
+        buttons->setButtonStopText(tr("暂时离开"));
+        buttons->setButtonAcceptText(tr("结束投影"));
+        buttons->setButtonRejectText(tr("取消"));
+        panel->setPanelType(0);
+    } else {
+        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+        buttons->setButtonAcceptText(tr("离开"));
+        buttons->setButtonRejectText(tr("取消"));
+        panel->setPanelType(4);
+        panel->setMessageText(tr("确定要离开该投影室吗"));
+    }
+    centre(m_leavePrompt);
+    m_leavePrompt->show();
+}
+
+// Only the host ends the meeting for everybody; anybody else who accepts leaves it.
+void ProjectingWidget::slot_onEndConderence()
+{
+    if (m_control->currentTerminalInfo().bMaster())
+        m_control->endConference();
+    else
+        m_control->leaveConference();
+    m_leavePrompt->hide();
+}
+
+void ProjectingWidget::slot_onLeaveConference()
+{
+    m_control->leaveConference();
+    m_leavePrompt->hide();
+}
+
+void ProjectingWidget::slot_onCancelLeaveConference()
+{
+    m_leavePrompt->hide();
+}
+
+void ProjectingWidget::slot_onEndConferenceSuccessed()
+{
+    endOfMeeting();
+}
+
+void ProjectingWidget::slot_onExitConferenceSuccessed()
+{
+    endOfMeeting();
+}
+
+void ProjectingWidget::endOfMeeting()
+{
+    m_grid->resetPaging();
+    m_render->stop(false);
+    for (DovInfoPopupWidget* prompt :
+         {m_leavePrompt, m_requestPrompt, m_projectPrompt, m_cardPopup})
+        prompt->hide();
+    m_requestTimer->stop();
+    applyShareEnded();
+    if (!isVisible())
+        return;
+    if (!isRegistered() && m_leavingForLink)
+        m_leavingForLink = false;
+    goHome(false);
+}
+
+void ProjectingWidget::slot_onJoinOnOtherTerminal()
+{
+    if (!isVisible())
+        return;
+    goHome(true);
+    showTip(tr("您的账号正在另一地点加入本投影室,您被迫离开"));
+}
+
+// ---------------------------------------------------------------- microphones
+
+void ProjectingWidget::slot_onMuteSelf()
+{
+    m_statusBar->setSelfMuteEnabled(false);
+    m_control->setTerminalMute(m_control->currentTerminalInfo().termId(), true);
+}
+
+void ProjectingWidget::slot_onUnMuteSelf()
+{
+    m_statusBar->setSelfUnMuteEnabled(false);
+    m_control->setTerminalMute(m_control->currentTerminalInfo().termId(), false);
+}
+
+void ProjectingWidget::slot_onMuteAll()
+{
+    m_control->setAllTerminalMute(true);
+}
+
+void ProjectingWidget::slot_onUnMuteAll()
+{
+    m_control->setAllTerminalMute(false);
+}
+
+// ---------------------------------------------------------------- settings, card, invite
+
+void ProjectingWidget::slot_onSetting()
+{
+    QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting);
+    if (settings && settings->isVisible()) {
+        settings->showNormal();
+        return;
+    }
+    settings = windows()->showWindow(DovWindowsManage::eWindow_Setting);
+    if (!settings)
+        return;
+    settings->installEventFilter(this);
+    setControlsEnabled(false);
+}
+
+void ProjectingWidget::slot_onSettingHide()
+{
+    if (isVisible())
+        setControlsEnabled(true);
+}
+
+void ProjectingWidget::slot_onSettingShow()
+{
+    if (isVisible())
+        setControlsEnabled(false);
+}
+
+void ProjectingWidget::slot_onItemClicked(int index, int kind)
+{
+    if (kind != ParticipantsWidget::UserImageLayer && kind != ParticipantsWidget::VoiceLevelLayer)
+        return;
+    const int terminalId = m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt();
+    if (terminalId <= 0)
+        return;
+    m_card->setTerminalInfo(m_control->meetingInfo().terminalInfo(terminalId));
+    centre(m_cardPopup);
+    m_cardPopup->show();
+}
+
+void ProjectingWidget::slot_onInvite()
+{
+    m_control->inviteOther();
+    showTip(tr("邀请信息已经复制到粘贴板"));
+}
+
+void ProjectingWidget::slot_onUpdateScreenInfoSuccess()
+{
+    m_view->setScreenName(m_control->accountInfo()->joinScreenName());
+}
+
+// ---------------------------------------------------------------- projecting
+
+void ProjectingWidget::slot_onFullScreen()
+{
+    showShareOverlay();
+    windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+}
+
+void ProjectingWidget::slot_onProjectorClicked()
+{
+    m_grid->setProjectEnabled(false);
+    VokButtonsBar* buttons = m_projectPrompt->buttonsBar();
+    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+    buttons->setButtonAcceptText(tr("确定"));
+    buttons->setButtonRejectText(tr("取消"));
+    DovInfoPanel* panel = m_projectPrompt->infoPanel();
+    panel->setPanelType(4);
+    const QString question = m_control->projectorTerminalInfo().termId() > 0
+                                 ? tr("确定要申请投影吗?")
+                                 : tr("确定要开始投影吗?");
+    panel->setMessageText(question + QLatin1Char('\n')
+                          + tr("开始投影后,其他人会同步看到您的电脑屏幕"));
+    centre(m_projectPrompt);
+    m_projectPrompt->show();
+}
+
+void ProjectingWidget::slot_onAcceptApplyShare()
+{
+    const bool someoneProjects = m_control->projectorTerminalInfo().termId() > 0;
+    m_projectPrompt->hide();
+    if (!m_control->applyShare(0)) {
+        m_grid->setProjectEnabled(true);
+        showTip(tr("ApplyShare failed"));
+        return;
+    }
+    // A request that gets no answer gives the project picture back in the end.
+    m_applyShareTimer->start();
+    if (someoneProjects)
+        VokShowTipWidget::showMovieTip(tr("等待投影人同意中..."), centrePoint(), kApplyShareWaitMs,
+                                       QString(),
+                                       new QMovie(QStringLiteral(":/image/image/progress.gif")));
+}
+
+void ProjectingWidget::slot_onRejectApplyShare()
+{
+    m_grid->setProjectEnabled(true);
+    m_projectPrompt->hide();
+}
+
+void ProjectingWidget::applyShareEnded()
+{
+    m_applyShareTimer->stop();
+    m_grid->setProjectEnabled(true);
+}
+
+void ProjectingWidget::slot_onApplyShareUnanswered()
+{
+    applyShareEnded();
+    if (isVisible()) {
+        VokShowTipWidget::hideTip();
+        showTip(tr("ApplyShare failed"));
+    }
+}
+
+void ProjectingWidget::slot_onApplyShareReplay(bool agreed, QString)
+{
+    applyShareEnded();
+    if (!isVisible())
+        return;
+    VokShowTipWidget::hideTip();
+    if (!agreed) {
+        showTip(tr("ApplyShare has been reject"));
+        return;
+    }
+    windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+    showShareOverlay();
+}
+
+void ProjectingWidget::slot_onApplyShareRecieved(VokPaas::TerminalInfo info)
+{
+    if (!isVisible() || m_requestPrompt->isVisible())
+        return;
+    VokButtonsBar* buttons = m_requestPrompt->buttonsBar();
+    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+    buttons->setButtonAcceptText(tr("同意"));
+    buttons->setButtonRejectText(tr("拒绝"));
+    DovInfoPanel* panel = m_requestPrompt->infoPanel();
+    panel->setPanelType(2);
+    panel->setNameText(info.nickName());
+    panel->setMessageText(tr("请求投影，是否同意"));
+    m_requestTimer->start(config()->privacyConfig()->waitShareReplayTime());
+    centre(m_requestPrompt);
+    m_requestPrompt->show();
+}
+
+void ProjectingWidget::slot_onAcceptRecieveApplyShare()
+{
+    m_requestTimer->stop();
+    m_requestPrompt->hide();
+    m_control->stopSharing();
+    m_control->replySharingApply(true, tr("Accept Reason"));
+}
+
+void ProjectingWidget::slot_onRejectRecieveApplyShare()
+{
+    m_requestTimer->stop();
+    m_requestPrompt->hide();
+    m_control->replySharingApply(false, tr("Reject Share"));
+}
+
+void ProjectingWidget::slot_onWaitShareReplayTimeout()
+{
+    if (!m_requestPrompt->isVisible())
+        return;
+    m_requestPrompt->hide();
+    m_control->replySharingApply(false, m_control->currentTerminalInfo().nickName()
+                                            + tr("has not respond for long time"));
+}
+
+void ProjectingWidget::slot_onProjectorChanged(int newId, int)
+{
+    applyShareEnded();
+    if (!isVisible() || isMinimized())
+        return;
+    if (newId <= 0) {
+        windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
+        m_view->showPicture(false);
+        m_view->setFullScreenButtonVisible(false);
+        return;
+    }
+    if (newId == m_control->currentTerminalInfo().termId())
+        return;
+    m_view->setFullScreenButtonVisible(true);
+    if (config()->settingConfig()->fullScreenOnMeeting())
+        slot_onFullScreen();
+    else
+        m_view->showPicture(true);
+}
+
+void ProjectingWidget::slot_onProjectingStateChanged(int now, int)
+{
+    const QString nickName = m_control->projectorTerminalInfo().nickName();
+    switch (now) {
+    case VokPaas::eProjectingState_Paused:
+        m_render->stop(true);
+        m_view->setUserName(tr("%1 is pause sharing").arg(nickName), true);
+        break;
+    case VokPaas::eProjectingState_Projecting:
+        m_render->stop(false);
+        m_view->setUserName(tr("%1 is sharing").arg(nickName), false);
+        break;
+    case VokPaas::eProjectingState_None:
+        m_render->stop(false);
+        m_view->setUserName(QString(), false);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- host and speaker
+
+void ProjectingWidget::slot_onMasterChanged(int newId, int)
+{
+    const bool host = newId == m_control->currentTerminalInfo().termId();
+    m_statusBar->setHostMode(host);
+    m_statusBar->setButtonText(ProjectingStatusBar::LeaveButton, host ? tr("结束") : tr("离开"));
+}
+
+void ProjectingWidget::slot_onSpeakerChanged(int newId, int)
+{
+    if (newId < 1) {
+        m_grid->setSpeakerText(QString());
+        return;
+    }
+    m_grid->setSpeakerText(m_control->meetingInfo().terminalInfo(newId).nickName()
+                           + tr(" is speaking..."));
+}
+
+// ---------------------------------------------------------------- participants
+
+void ProjectingWidget::fillTile(int index, const VokPaas::TerminalInfo& info)
+{
+    m_grid->setNickName(index, info.nickName());
+    m_grid->setMaster(index, info.bMaster());
+    m_grid->setProjector(index, info.bProjector());
+    m_grid->setUserPicture(index, userHeadImage(info.pic(), 0), true);
+    m_grid->setMicState(index, info.muteState(), info.bBuzy());
+    m_grid->setSlotData(index, ParticipantsWidget::TerminalIdKey, info.termId());
+    m_grid->setSlotData(index, ParticipantsWidget::NickNameKey, info.nickName());
+}
+
+void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInfo> map)
+{
+    m_statusBar->setParticipantCount(map.size());
+    const QList<VokPaas::TerminalInfo> page = pageTerminals();
+    for (int index = 0; index < ParticipantsListWidget::kTileCount; ++index) {
+        if (index < page.size())
+            fillTile(index, page.at(index));
+        else
+            m_grid->clearSlot(index);
+    }
+    const VokPaas::TerminalInfo own = m_control->currentTerminalInfo();
+    if (own.termId() > 0)
+        slot_onTerminalStateChanged(own.termId(), VokPaas::eTerminalState_Mic,
+                                    int(own.muteState()));
+}
+
+void ProjectingWidget::reloadGrid()
+{
+    slot_onTerminalListChanged(m_control->meetingInfo().terminalMap());
+}
+
+void ProjectingWidget::slot_onTerminalJoined(VokPaas::TerminalInfo info)
+{
+    debug(QStringLiteral("ProjectingWidget::slot_onTerminalJoined") + info.nickName());
+    if (m_control->currentTerminalInfo().termId() != 0)
+        reloadGrid();
+}
+
+void ProjectingWidget::slot_onTerminalLeft(VokPaas::TerminalInfo info)
+{
+    debug(QStringLiteral("ProjectingWidget::slot_onTerminalLeft") + info.nickName());
+    reloadGrid();
+}
+
+void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTerminalState state,
+                                                   QVariant value)
+{
+    if (termId <= 0)
+        return;
+    QList<int> tiles;
+    for (int index = 0; index < ParticipantsListWidget::kTileCount; ++index) {
+        if (m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt() == termId)
+            tiles.append(index);
+    }
+    if (tiles.isEmpty())
+        return;
+    const VokPaas::TerminalInfo info = m_control->meetingInfo().terminalInfo(termId);
+    for (int index : qAsConst(tiles)) {
+        switch (state) {
+        case VokPaas::eTerminalState_Mic:
+        case VokPaas::eTerminalState_Buzy:
+            m_grid->setMicState(index, info.muteState(), info.bBuzy());
+            break;
+        case VokPaas::eTerminalState_SpeakLevel:
+            m_grid->setSpeakLevel(index, value.toInt());
+            break;
+        case VokPaas::eTerminalState_NickName:
+            m_grid->setNickName(index, value.toString());
+            break;
+        case VokPaas::eTerminalState_Master:
+            m_grid->setMaster(index, value.toBool());
+            break;
+        case VokPaas::eTerminalState_Projector:
+            m_grid->setProjector(index, value.toBool());
+            break;
+        default:
+            break;
+        }
+    }
+    if (termId != m_control->currentTerminalInfo().termId())
+        return;
+    if (state == VokPaas::eTerminalState_Mic) {
+        m_statusBar->setSelfMuteEnabled(true);
+        m_statusBar->setSelfUnMuteEnabled(true);
+        m_statusBar->setSelfMuteState(info.muteState());
+    } else if (state == VokPaas::eTerminalState_Master) {
+        m_statusBar->setHostMode(value.toBool());
+    }
+}
+
+// ---------------------------------------------------------------- failures
+
+void ProjectingWidget::slot_onConferenceError(int code)
+{
+    if (code == VokPaas::eMeetingError_ApplySharingFailed)
+        applyShareEnded();
+    if (!isVisible())
+        return;
+    switch (code) {
+    case VokPaas::eMeetingError_StackConnectError:
+        showTip(tr("Paas server connect error"));
+        m_leavePrompt->hide();
+        m_requestPrompt->hide();
+        m_requestTimer->stop();
+        m_grid->resetPaging();
+        goHome(true);
+        break;
+    case VokPaas::eMeetingError_ServerConnetError:
+    case VokPaas::eMeetingError_ServerReplyIllegal:
+        warn(QT_TR_NOOP("Server Error"));
+        break;
+    case VokPaas::eMeetingError_ExitMeetingError:
+        endOfMeeting();
+        warn(QT_TR_NOOP("LeaveConference Error"));
+        break;
+    case VokPaas::eMeetingError_CloseMeetingError:
+        endOfMeeting();
+        warn(QT_TR_NOOP("EndConference Error"));
+        break;
+    case VokPaas::eMeetingError_ControlError:
+        warn(QT_TR_NOOP("MeetingError ControlError"));
+        break;
+    case VokPaas::eMeetingError_ModifyTerminalNameError:
+        warn(QT_TR_NOOP("ModifyTerminalNameError"));
+        break;
+    case VokPaas::eMeetingError_MuteTerminalError:
+        warn(QT_TR_NOOP("MuteTerminalError"));
+        m_statusBar->setSelfMuteEnabled(true);
+        m_statusBar->setSelfUnMuteEnabled(true);
+        break;
+    case VokPaas::eMeetingError_TransferMasterError:
+        warn(QT_TR_NOOP("TransferMasterError"));
+        break;
+    case VokPaas::eMeetingError_DropTerminalError:
+        warn(QT_TR_NOOP("DropTerminalError"));
+        break;
+    case VokPaas::eMeetingError_ApplySharingFailed:
+        VokShowTipWidget::hideTip();
+        warn(QT_TR_NOOP("Apply share Failed"));
+        break;
+    default:
+        break;
+    }
+}
+
+// A failed request of the account service does not end the meeting: the user is told and
+// stays until the meeting is over.
+void ProjectingWidget::slot_onDovError(int code)
+{
+    if (isVisible() && code == DovControl::eDovError_Network)
+        showTip(tr("Network error"));
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/DovLinkLeaveReceiver.h"
+#include "controller/DovFrameSink.h"
+
+#include "MeetingInfo.h"
+#include "TerminalInfo.h"
+#include "VokPaasEnums.h"
+
+#include <QList>
+#include <QMap>
+#include <QVariant>
+#include <QWidget>
+
+class DovControl;
+class DovInfoPopupWidget;
+class DovTopBarWidget;
+class DovUserInfoWidget;
+class ParticipantsListWidget;
+class ProjectScreenWidget;
+class ProjectingStatusBar;
+class QTimer;
+
+namespace Vok {
+class VokGLVideoRender;
+}
+
+// The window of a meeting while the projected screen is not watched full-screen: title
+// bar, projected-screen view, participant grid and status bar. It turns the controller's
+// meeting signals into what the user sees (who projects, speaks and hosts, the
+// participant tiles, the prompts to project, to answer another terminal's request and to
+// leave, the error notices), hands over to the share overlay for full-screen watching and
+// projecting, and sends the user home when the meeting is over.
+//
+// It keeps no meeting state of its own: each decision reads the controller's copies at
+// the moment it is taken. Frames reach it on the media thread through its frame sink.
+class ProjectingWidget : public QWidget, public DovFrameSink, public DovLinkLeaveReceiver
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectingWidget(QWidget* parent = nullptr);
+    ~ProjectingWidget() override;
+
+    // Media thread: the projected screen's planes go to the view's render widget while
+    // some terminal projects; they are copied there before the call returns.
+    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+                       int height) override;
+    void showShareFrame(int termId, webrtc::I420VideoFrame* frame) override;
+
+    // Taken only while the window is shown.
+    void setLeavingForLink(bool leaving) override;
+    bool leavingForLink() const;
+
+    // Title bar, full-screen button, grid clicks and status bar.
+    void setControlsEnabled(bool enabled);
+    // This terminal first, then up to six others of the grid's current page; sets the
+    // grid's page count from the meeting's terminal count.
+    QList<VokPaas::TerminalInfo> pageTerminals();
+    // The tiles of a page: own first, then the host (when it is somebody else) and the
+    // rest in list order, six others a page.
+    static QList<VokPaas::TerminalInfo> pageTerminals(const QList<VokPaas::TerminalInfo>& terminals,
+                                                      const VokPaas::TerminalInfo& own,
+                                                      const VokPaas::TerminalInfo& host, int page);
+    // Pages needed for a meeting of that many terminals (six others a page).
+    static int pageCountFor(int terminalCount);
+    // The window's size on a primary screen of that height.
+    static QSize windowSizeFor(int screenHeight);
+    void showShareOverlay();
+
+public slots:
+    void slot_onClose();
+    void slot_onLeave();
+    void slot_onMuteSelf();
+    void slot_onUnMuteSelf();
+    void slot_onMuteAll();
+    void slot_onUnMuteAll();
+    void slot_onSetting();
+    void slot_onProjectorClicked();
+    void slot_onItemClicked(int index, int kind);
+    void slot_onFullScreen();
+    void slot_onInvite();
+    void slot_onApplyShareReplay(bool agreed, QString reason);
+    void slot_onConferenceError(int code);
+    void slot_onDovError(int code);
+    void slot_onApplyShareRecieved(VokPaas::TerminalInfo info);
+    void slot_onEndConderence();
+    void slot_onLeaveConference();
+    void slot_onCancelLeaveConference();
+    void slot_onAcceptRecieveApplyShare();
+    void slot_onRejectRecieveApplyShare();
+    void slot_onAcceptApplyShare();
+    void slot_onRejectApplyShare();
+    void slot_onEndConferenceSuccessed();
+    void slot_onExitConferenceSuccessed();
+    void slot_onJoinOnOtherTerminal();
+    void slot_onProjectorChanged(int newId, int oldId);
+    void slot_onProjectingStateChanged(int now, int before);
+    void slot_onMasterChanged(int newId, int oldId);
+    void slot_onSpeakerChanged(int newId, int oldId);
+    void slot_onUpdateScreenInfoSuccess();
+    void slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInfo> map);
+    void slot_onTerminalJoined(VokPaas::TerminalInfo info);
+    void slot_onTerminalLeft(VokPaas::TerminalInfo info);
+    void slot_onTerminalStateChanged(int termId, VokPaas::eTerminalState state, QVariant value);
+    void slot_onWaitShareReplayTimeout();
+    void slot_onSettingHide();
+    void slot_onSettingShow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    DovInfoPopupWidget* newPrompt();
+    void connectControl();
+    void connectParts();
+    void centre(QWidget* widget) const;
+    QPoint centrePoint() const;
+    void showTip(const QString& text) const;
+    void warn(const char* text);
+    void placeRender();
+    void reloadGrid();
+    void fillTile(int index, const VokPaas::TerminalInfo& info);
+    // Some terminal projects, and it is not this one.
+    bool anotherProjects() const;
+    void goHome(bool guestHome);
+    // The meeting is over: prompts and timers stop, the user goes home.
+    void endOfMeeting();
+    // The request to project is over, whatever its outcome: the project picture comes back.
+    void applyShareEnded();
+    void slot_onApplyShareUnanswered();
+
+    DovControl* m_control;
+    DovTopBarWidget* m_topBar = nullptr;
+    ProjectScreenWidget* m_view = nullptr;
+    ParticipantsListWidget* m_grid = nullptr;
+    ProjectingStatusBar* m_statusBar = nullptr;
+    DovInfoPopupWidget* m_leavePrompt = nullptr;
+    DovInfoPopupWidget* m_requestPrompt = nullptr;
+    DovInfoPopupWidget* m_projectPrompt = nullptr;
+    DovInfoPopupWidget* m_cardPopup = nullptr;
+    DovUserInfoWidget* m_card = nullptr;
+    QTimer* m_requestTimer = nullptr;
+    QTimer* m_applyShareTimer = nullptr;
+    // Fixed for the window's life; the only part the media thread reaches.
+    Vok::VokGLVideoRender* m_render = nullptr;
+    bool m_leavingForLink = false;
+};

@@ -1,0 +1,369 @@
+// The screen-watching window on the watch road through the controller, the account service
+// (a test server) and the stand-ins: history, lookup, password, join, and every failure
+// sending the user back to the watch page with its notice.
+#include "LogCapture.h"
+#include "MeetingRoad.h"
+
+#include "look/LookScreenWidget.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+#include "config/ConfigManage.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+#include "history/DovSqlite.h"
+
+#include "VokButtonsBar.h"
+#include "VokLineEditIcon.h"
+#include "VokShowTipWidget.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kLookupPath = ControlFixture::path("screen", "screenConfId");
+
+LookScreenWidget* watch()
+{
+    return qobject_cast<LookScreenWidget*>(MeetingRoad::window(1));
+}
+
+template <typename T> T* part(const char* name)
+{
+    return watch()->findChild<T*>(QLatin1String(name));
+}
+
+int page()
+{
+    return part<QStackedWidget>("stackedWidget")->currentIndex();
+}
+
+DovInfoPopupWidget* passwordPrompt()
+{
+    return part<DovInfoPopupWidget>("passwordPrompt");
+}
+
+QLineEdit* passwordField()
+{
+    return passwordPrompt()->infoPanel()->findChild<QLineEdit*>(QStringLiteral("input"));
+}
+
+QByteArray screenReply(const QString& confId, const QString& password)
+{
+    return QStringLiteral("{\"respCode\":\"200\",\"token\":\"tk-look-1\",\"screen\":{"
+                          "\"PaaSConfID\":\"%1\",\"screenPwd\":\"%2\","
+                          "\"screenOwnerNickName\":\"Owner\","
+                          "\"shareUrl\":\"http://s/joinmeeting?id=20009\"}}")
+        .arg(confId, password)
+        .toUtf8();
+}
+
+void setOwnScreen(const QString& confId)
+{
+    DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+    account.setConfId(confId);
+    MeetingRoad::control()->setAccountInfo(account);
+}
+
+void lookAt(const QString& screenName, const QString& nickName)
+{
+    part<VokLineEditIcon>("screenName")->setText(screenName);
+    part<VokLineEditIcon>("nickName")->setText(nickName);
+    part<QPushButton>("look")->click();
+}
+
+} // namespace
+
+class tst_LookScreenWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    MeetingRoad m_road;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_road.start());
+        QVERIFY(watch());
+    }
+
+    void init()
+    {
+        for (int type = 0; type <= 5; ++type)
+            MeetingRoad::window(type)->hide();
+        VokShowTipWidget::hideTip();
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
+        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        QVERIFY(QTest::qWaitForWindowExposed(watch()));
+        m_road.fixture.server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        passwordPrompt()->hide();
+        QVERIFY(m_road.close());
+    }
+
+    void historyListsTheUsersScreensNewestFirst()
+    {
+        DovSqlite* history = DovSingletonManage::instance()->sqlite();
+        history->setUserId(99);
+        QVERIFY(history->saveScreenHistory(ScreenHistoryItem(0, "someone else's", "X")));
+        history->setUserId(10001);
+        for (const char* name : {"first", "second", "third"})
+            QVERIFY(history->saveScreenHistory(
+                ScreenHistoryItem(0, QString::fromLatin1(name), QStringLiteral("nick-") + name)));
+        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+        account.setNickName(QStringLiteral("Me"));
+        MeetingRoad::control()->setAccountInfo(account);
+
+        watch()->hide();
+        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        auto* list = part<QListWidget>("listWidget");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("third"));
+        QCOMPARE(list->item(2)->text(), QStringLiteral("first"));
+        QCOMPARE(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("nick-third"));
+        QCOMPARE(part<VokLineEditIcon>("nickName")->text(), QStringLiteral("Me"));
+
+        // A click fills the fields, a double click watches with them.
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(part<VokLineEditIcon>("screenName")->text(), QStringLiteral("second"));
+        QCOMPARE(part<VokLineEditIcon>("nickName")->text(), QStringLiteral("nick-second"));
+        m_road.fixture.server.setDelay(kLookupPath, 60000);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+        QVERIFY(m_road.fixture.server.waitForRequest(kLookupPath));
+        const ControlFixture::Items sent = ControlFixture::decode(
+            m_road.fixture.server.requestsTo(kLookupPath).first().body);
+        QCOMPARE(sent.first(), qMakePair(QStringLiteral("screenName"), QStringLiteral("second")));
+        QCOMPARE(MeetingRoad::control()->accountInfo()->meetingNickName(),
+                 QStringLiteral("nick-second"));
+        m_road.fixture.server.setDelay(kLookupPath, 0);
+
+        // Hiding empties the fields and gives the home windows back.
+        MeetingRoad::window(0)->setEnabled(false);
+        MeetingRoad::window(4)->setEnabled(false);
+        watch()->hide();
+        QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
+        QVERIFY(MeetingRoad::window(0)->isEnabled() && MeetingRoad::window(4)->isEnabled());
+        history->setUserId(0);
+    }
+
+    void blankFieldsAreRefused_data()
+    {
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("nickName");
+        QTest::newRow("blank screen name") << "   "
+                                           << "me";
+        QTest::newRow("no nick name") << "screen"
+                                      << "";
+        QTest::newRow("blank nick name") << "screen"
+                                         << " \t ";
+    }
+
+    void blankFieldsAreRefused()
+    {
+        QFETCH(QString, screenName);
+        QFETCH(QString, nickName);
+        lookAt(screenName, nickName);
+        QCOMPARE(MeetingRoad::shownTip(),
+                 QStringLiteral("ScreenName and nickName can not be empty"));
+        QCOMPARE(m_road.fixture.server.requests().size(), 0);
+    }
+
+    void unknownScreenIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("service knows no such screen")
+            << QByteArray("{\"respCode\":\"30003\",\"codeDesc\":\"no screen\"}")
+            << "ScrrenName is not exit";
+        QTest::newRow("screen without a conference")
+            << screenReply("", "") << "ScreenName is not exist";
+        QTest::newRow("lookup failed")
+            << QByteArray("{\"respCode\":\"10003\",\"codeDesc\":\"bad token\"}")
+            << "Get conferenceId by screenName Failed";
+    }
+
+    void unknownScreenIsNamed()
+    {
+        QFETCH(QByteArray, reply);
+        m_road.fixture.server.setReply(kLookupPath, 200, reply);
+        lookAt(QStringLiteral("nowhere"), QStringLiteral("me"));
+        QFETCH(QString, tip);
+        QTRY_COMPARE(MeetingRoad::shownTip(), tip);
+        QCOMPARE(page(), 0);
+        QVERIFY(!passwordPrompt()->isVisible());
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Idle);
+    }
+
+    void passwordPromptThenJoin()
+    {
+        LogCapture log;
+        setOwnScreen(QString());
+        m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000002", "Sp-9"));
+        lookAt(QStringLiteral("  their   screen "), QStringLiteral("me"));
+        QTRY_VERIFY(passwordPrompt()->isVisible());
+        QCOMPARE(passwordField()->echoMode(), QLineEdit::Password);
+        QCOMPARE(passwordPrompt()->infoPanel()->findChild<QLabel*>("info")->text(),
+                 QStringLiteral("Please enter ConfPwd"));
+        QCOMPARE(MeetingRoad::control()->accountInfo()->joinScreenName(),
+                 QStringLiteral("their screen"));
+
+        passwordField()->setText(QStringLiteral("wrong"));
+        passwordPrompt()->buttonsBar()->findChild<QPushButton*>("accept")->click();
+        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("ConfPwd Error"));
+        QVERIFY(passwordPrompt()->isVisible());
+        QCOMPARE(passwordField()->text(), QStringLiteral("wrong"));
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Idle);
+
+        passwordField()->setText(QStringLiteral("Sp-9"));
+        m_road.recorder->clear();
+        passwordPrompt()->buttonsBar()->findChild<QPushButton*>("accept")->click();
+        QVERIFY(!passwordPrompt()->isVisible());
+        QVERIFY(passwordField()->text().isEmpty());
+        QCOMPARE(page(), 1);
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Joining);
+        QVERIFY(m_road.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
+        QCOMPARE(page(), 0);
+        const QByteArray join =
+            m_road.fixture.server.requestsTo(ControlFixture::joinPath).last().body;
+        QVERIFY(join.contains("80000002"));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QStringLiteral("Sp-9")), qPrintable(line));
+    }
+
+    void ownScreenStartsWithoutPassword()
+    {
+        setOwnScreen(QStringLiteral("80000001"));
+        m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000001", "Sp-1"));
+        m_road.recorder->clear();
+        lookAt(QStringLiteral("my screen"), QStringLiteral("me"));
+        QTRY_COMPARE(page(), 1);
+        QVERIFY(!passwordPrompt()->isVisible());
+        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Starting);
+        QVERIFY(m_road.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
+        QVERIFY(!m_road.fixture.server.requestsTo(ControlFixture::startPath).isEmpty());
+    }
+
+    void busyControllerSendsBackToTheWatchPage()
+    {
+        setOwnScreen(QString());
+        m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000002", ""));
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Leaving);
+        lookAt(QStringLiteral("their screen"), QStringLiteral("me"));
+        QTRY_COMPARE(MeetingRoad::shownTip(),
+                     QStringLiteral("Conference Current state is not idle"));
+        QCOMPARE(page(), 0);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Idle);
+    }
+
+    void failuresReturnToTheWatchPage_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("tip"); // empty: nothing happens
+        QTest::newRow("screen unknown") << "error" << 1 << true << "ScrrenName is not exit";
+        QTest::newRow("network") << "error" << 2 << true << "Network error";
+        QTest::newRow("temporary user") << "error" << 3 << true << "Login tempUser Failed";
+        QTest::newRow("report") << "error" << 14 << true << "Report Conference Failed";
+        QTest::newRow("lookup") << "error" << 16 << true << "Get conferenceId by screenName Failed";
+        QTest::newRow("other 4") << "error" << 4 << true << "Server Error";
+        QTest::newRow("other 15") << "error" << 15 << true << "Server Error";
+        QTest::newRow("other 17") << "error" << 17 << true << "Server Error";
+        QTest::newRow("error, hidden") << "error" << 2 << false << "";
+        QTest::newRow("reply illegal") << "meeting" << 6 << true << "ServerReplyIllegal";
+        QTest::newRow("reply invalid") << "meeting" << 7 << true << "ServerReplyInvalid";
+        QTest::newRow("open failed") << "meeting" << 9 << true << "OpenConferenceError";
+        QTest::newRow("not started") << "meeting" << 12 << true << "Conference has not start";
+        QTest::newRow("meeting, other") << "meeting" << 5 << true << "Server Error";
+        QTest::newRow("meeting, hidden") << "meeting" << 9 << false << "";
+        QTest::newRow("lookup unanswered") << "timeout" << 16 << true << "Network error";
+        QTest::newRow("sign-in unanswered") << "timeout" << 0 << true << "Network error";
+        QTest::newRow("report unanswered") << "timeout" << 11 << true << "Network error";
+        QTest::newRow("token refresh unanswered") << "timeout" << 8 << true << "";
+    }
+
+    void failuresReturnToTheWatchPage()
+    {
+        QFETCH(QString, signal);
+        QFETCH(int, code);
+        QFETCH(bool, visible);
+        QFETCH(QString, tip);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
+        watch()->setVisible(visible);
+        if (signal == QLatin1String("error"))
+            emit MeetingRoad::control()->signal_DovError(DovControl::eDovError(code));
+        else if (signal == QLatin1String("meeting"))
+            emit MeetingRoad::control()->signal_meetingError(VokPaas::eMeetingError(code));
+        else
+            emit MeetingRoad::control()->signal_DovTimeout(RestfulConfig::eFuncType(code));
+        QCOMPARE(MeetingRoad::shownTip(), tip);
+        QCOMPARE(page(), tip.isEmpty() ? 1 : 0);
+    }
+
+    void homeAndClose_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<int>("home");
+        QTest::newRow("registered") << true << 4;
+        QTest::newRow("guest") << false << 0;
+    }
+
+    void homeAndClose()
+    {
+        QFETCH(bool, registered);
+        QFETCH(int, home);
+        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(
+            registered));
+        part<VokLineEditIcon>("screenName")->setText(QStringLiteral("kept?"));
+        part<QToolButton>("home")->click();
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
+        QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
+
+        MeetingRoad::window(home)->hide();
+        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
+        part<QWidget>("topBar")->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
+        QCOMPARE(page(), 0);
+        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
+    }
+
+    void logoutEmptiesTheFields()
+    {
+        part<VokLineEditIcon>("screenName")->setText(QStringLiteral("screen"));
+        emit MeetingRoad::control()->signal_logoutSuccessed();
+        QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
+        QVERIFY(part<VokLineEditIcon>("nickName")->text().isEmpty());
+    }
+
+    void linkJoinShowsTheEnteringPage()
+    {
+        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+        account.setJoinScreenName(QStringLiteral("linked"));
+        MeetingRoad::control()->setAccountInfo(account);
+        watch()->slot_linkJoinMeeting();
+        QCOMPARE(page(), 1);
+        QCOMPARE(part<QLabel>("screenName_label")->text(), QStringLiteral("linked"));
+        watch()->hide();
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
+        watch()->slot_linkJoinMeeting();
+        QCOMPARE(page(), 0);
+    }
+};
+
+QTEST_MAIN(tst_LookScreenWidget)
+#include "tst_LookScreenWidget.moc"
