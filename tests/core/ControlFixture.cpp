@@ -53,7 +53,12 @@ void ControlFixture::makeController()
 
 bool ControlFixture::serveMeetings()
 {
-    QFile table(folder.filePath(QStringLiteral("PaasRestfulConfig.json")));
+    return serveMeetings(server, folder.filePath(QStringLiteral("PaasRestfulConfig.json")));
+}
+
+bool ControlFixture::serveMeetings(TestHttpServer& server, const QString& tableFile)
+{
+    QFile table(tableFile);
     if (!table.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     table.write(QStringLiteral(R"({"Domain":{"Velnor":"%1"},"Version":{"Version1":"v1"},

@@ -31,6 +31,8 @@ public:
     // road is answered: temporary user, start and join (conference 80000001), report
     // (report id "R1") and end.
     bool serveMeetings();
+    // The same for any server, with the meeting SDK's path table written to tableFile.
+    static bool serveMeetings(TestHttpServer& server, const QString& tableFile);
 
     // "/dov/v1/<module>/<function>"
     static QString path(const char* module, const char* function);
