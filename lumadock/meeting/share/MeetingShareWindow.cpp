@@ -98,10 +98,8 @@ bool paletteColor(int code, QColor* color)
 
 MeetingShareWindow::MeetingShareWindow(QWidget* parent)
     : QWidget(parent)
-    , m_markSender([](int termId, const Mark& mark) {
-        VokPaas::VokPaasSDK::instance()->addScreenLabel(termId, mark);
-    })
 {
+    setMarkSender(nullptr);
     setObjectName(QStringLiteral("MeetingShareWindow"));
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("MeetingShareWindow"));
@@ -968,7 +966,12 @@ void MeetingShareWindow::slot_checkSaveImage()
 
 void MeetingShareWindow::setMarkSender(MarkSender sender)
 {
-    m_markSender = std::move(sender);
+    if (sender)
+        m_markSender = std::move(sender);
+    else
+        m_markSender = [](int termId, const Mark& mark) {
+            VokPaas::VokPaasSDK::instance()->addScreenLabel(termId, mark);
+        };
 }
 
 void MeetingShareWindow::addMarkItem(int leftUpX, int leftUpY, int rightDownX, int rightDownY,

@@ -79,6 +79,7 @@ public:
     // the two points first.
     void addMarkItem(int leftUpX, int leftUpY, int rightDownX, int rightDownY, QGraphicsItem* item);
 
+    // An empty sender sends to the meeting SDK again.
     void setMarkSender(MarkSender sender);
     // How long a screenshot waits for the next captured picture while projecting.
     void setScreenshotTimeout(int ms);
