@@ -8,11 +8,16 @@
 #include "share/MeetingShareTopBarWidget.h"
 #include "share/MeetingShareWindow.h"
 #include "share/MeetingShareWlg.h"
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "screenshot/VokScreenCapture.h"
+#include "screenshot/VokScreenCenterWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
+#include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 
@@ -23,6 +28,8 @@
 #include "VokShowTipWidget.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDesktopWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -135,6 +142,7 @@ class tst_MeetingShareWindow : public QObject
 
 private:
     ShareMeeting m_meeting;
+    QList<QUrl> m_opened;
 
     // In the meeting, in the mode, this terminal master or not, the overlay shown and in
     // use, nothing else shown.
@@ -159,9 +167,17 @@ private:
         return ball()->isVisible();
     }
 
+public slots:
+    void openUrl(const QUrl& url) { m_opened << url; }
+
 private slots:
     void initTestCase()
     {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        QVERIFY(DovSingletonManage::instance()
+                    ->configManage()
+                    ->settingConfig()
+                    ->setCaptureScreenLocation(m_meeting.folder.filePath(QStringLiteral("shots"))));
         QVERIFY(m_meeting.setUp(true));
         QVERIFY(ShareMeeting::overlay());
         QVERIFY(m_meeting.open());
@@ -714,6 +730,90 @@ private slots:
              {static_cast<QWidget*>(ball()), static_cast<QWidget*>(strip()),
               static_cast<QWidget*>(bar()), static_cast<QWidget*>(shareWindow<CustomRectLabel>())})
             QVERIFY(ids.contains(uint(shown->windowHandle()->winId())));
+    }
+
+    // Watching: the screen is taken at once; saved, the tip offers the folder, which opens
+    // in place of the watched screen.
+    void screenshotWhileWatching()
+    {
+        QVERIFY(prepare(Watching, true));
+        m_opened.clear();
+        bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        QVERIFY(shade->isVisible());
+        QVERIFY(!bar()->isVisible());
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
+        QVERIFY(tip->isVisible());
+        QCOMPARE(
+            QDir(m_meeting.folder.filePath(QStringLiteral("shots"))).entryList(QDir::Files).size(),
+            1);
+        tip->findChild<QPushButton*>(QStringLiteral("checkImagePbtn"))->click();
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(
+                               m_meeting.folder.filePath(QStringLiteral("shots")))});
+        QVERIFY(!shade->isVisible());
+        QCOMPARE(shownWindows(), QList<int>{2});
+    }
+
+    // Projecting: the next captured picture, once, however often the button is pressed.
+    void screenshotWhileProjecting()
+    {
+        QVERIFY(prepare(Projecting, true));
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        QPushButton* button = bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"));
+        button->click();
+        button->click();
+        QVERIFY(!shade->isVisible());
+        QImage picture(320, 200, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(shade->isVisible());
+        QCOMPARE(shade->capture()->canvas()->grab().toImage().pixelColor(10, 10),
+                 QColor(Qt::darkGreen));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+        QVERIFY(!shade->isVisible());
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(!shade->isVisible());
+        QVERIFY(ball()->isVisible());
+    }
+
+    // No picture in time: the user is told, and a late one opens nothing.
+    void screenshotWithoutAPicture()
+    {
+        QVERIFY(prepare(Projecting, true));
+        ShareMeeting::overlay()->setScreenshotTimeout(200);
+        bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        QTRY_COMPARE(shownTip<VokShowTipWidget>(),
+                     QStringLiteral("The screenshot could not be taken"));
+        QImage picture(32, 20, QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(
+            !shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"))->isVisible());
+        ShareMeeting::overlay()->setScreenshotTimeout(5000);
+    }
+
+    // A picture that cannot be written is reported instead of the saved tip.
+    void failedSaveIsReported()
+    {
+        QVERIFY(prepare(Watching, true));
+        QFile blocker(m_meeting.folder.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
+        QVERIFY(settings->setCaptureScreenLocation(blocker.fileName() + QStringLiteral("/shots")));
+        bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QVERIFY(
+            !shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"))->isVisible());
+        QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("The screenshot could not be saved"));
+        QVERIFY(
+            settings->setCaptureScreenLocation(m_meeting.folder.filePath(QStringLiteral("shots"))));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
     }
 };
 

@@ -201,6 +201,7 @@ private slots:
         VokScreenCenterWidget canvas;
         canvas.setCanvasSize(400, 300);
         canvas.setScreenshot(QPixmap::fromImage(quarters(QSize(400, 300))));
+        QCOMPARE(canvas.grab().toImage().pixelColor(5, 5), QColor(Qt::darkBlue));
         pressAt(&canvas, QPoint(10, 10));
         QVERIFY(editor(canvas)->isHidden());
 
@@ -228,7 +229,7 @@ private slots:
         canvas.stopMarking();
         QVERIFY(canvas.textNotes().isEmpty());
         QVERIFY(!canvas.isTextMode());
-        QVERIFY(canvas.pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(canvas.grab().toImage().pixelColor(5, 5) != QColor(Qt::darkBlue));
     }
 
     void savedTip()
