@@ -45,13 +45,21 @@ constexpr int kWaitMs = 10000;
 
 } // namespace
 
+// The windows go while the application still runs, their render threads with them.
 ShareMeeting::~ShareMeeting()
 {
+    for (int type = DovWindowsManage::eWindow_Login; type <= DovWindowsManage::eWindow_Setting;
+         ++type)
+        delete window(type);
     server.stop();
 }
 
 bool ShareMeeting::setUp(bool realOverlay)
 {
+    // Off X11 nothing reaches an X server that happens to be there: screen capture fails
+    // as it does without one.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qunsetenv("DISPLAY");
     static InMemorySecretStore secrets;
     DovSingletonManage::setSecretStore(&secrets);
     if (!folder.isValid() || !server.start())
