@@ -1,5 +1,7 @@
 #include "DovProgramWindowFactory.h"
 
+#include "share/MeetingShareWindow.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -16,7 +18,9 @@ template <class Window> QWidget* make(QWidget* parent)
 // above.
 const QMap<int, Maker>& makers()
 {
-    static const QMap<int, Maker> table{};
+    static const QMap<int, Maker> table{
+        {3, &make<MeetingShareWindow>},
+    };
     return table;
 }
 
