@@ -170,10 +170,12 @@ private slots:
         QFrame* speakingFrame = strip.findChild<QFrame*>(QStringLiteral("speakingFrame"));
         strip.setScreenText(QStringLiteral("一个很长很长很长很长很长很长的投影幕名字"));
         QCOMPARE(screen->text(), QStringLiteral("一个很长很长很长很长很长很长的投影幕名字"));
-        QCOMPARE(screenFrame->width(), screen->width() + 60);
+        QCOMPARE(screenFrame->width(), screen->width() + 60 + 2 * screenFrame->frameWidth());
+        QCOMPARE(screen->width(), screen->sizeHint().width());
         strip.setSpeakingText(QStringLiteral("某人正在讲话..."));
         QLabel* speaking = strip.findChild<QLabel*>(QStringLiteral("speakingLabel"));
         QCOMPARE(speakingFrame->width(), speaking->width() + 60);
+        QCOMPARE(speaking->width(), speaking->sizeHint().width());
         QCOMPARE(strip.width(), screenFrame->width() + 1 + speakingFrame->width());
         QCOMPARE(strip.mask().boundingRect(), strip.rect());
         strip.setFrameColor(QStringLiteral("#ef812e"));

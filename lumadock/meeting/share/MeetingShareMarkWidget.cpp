@@ -53,27 +53,25 @@ void MeetingShareMarkWidget::setupUi()
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     resize(242, 404);
 
-    // Tools, each with its marker under it.
-    QFrame* tools = addFrame(this, "frame", QRect(0, 0, 242, 90));
-    tools->setStyleSheet(QLatin1String(kFrameStyle));
+    // Tools and colours, each with its marker under it, over their dark frames. The
+    // frames' look would cover the buttons' own looks, so the buttons are not theirs.
+    addFrame(this, "frame", QRect(0, 0, 242, 90))->setStyleSheet(QLatin1String(kFrameStyle));
     const char* const toolButtons[] = {"MouseBtn", "arrowBtn", "rectangleBtn", "textBtn"};
     const char* const toolMarkers[] = {"mouseLabel", "arrowLabel", "rectLabel", "textLabel"};
     for (int i = 0; i < 4; ++i) {
         const int x = 21 + 55 * i;
-        addButton(tools, toolButtons[i], QRect(x, 20, 40, 40));
-        m_toolMarkers << addMarker(tools, toolMarkers[i], QRect(x + 8, 64, 24, 2));
+        addButton(this, toolButtons[i], QRect(x, 20, 40, 40));
+        m_toolMarkers << addMarker(this, toolMarkers[i], QRect(x + 8, 64, 24, 2));
     }
     addFrame(this, "line", QRect(10, 95, 222, 1))->setFrameShape(QFrame::HLine);
 
-    // Colours, each with its marker under it.
-    QFrame* colours = addFrame(this, "frame_2", QRect(0, 100, 242, 70));
-    colours->setStyleSheet(QLatin1String(kFrameStyle));
+    addFrame(this, "frame_2", QRect(0, 100, 242, 70))->setStyleSheet(QLatin1String(kFrameStyle));
     const char* const colourButtons[] = {"redPBtn", "bluePBtn", "yellowBtn", "peachPBtn"};
     const char* const colourMarkers[] = {"redLabel", "blueLabel", "yellowLabel", "peachLabel"};
     for (int i = 0; i < 4; ++i) {
         const int x = 29 + 55 * i;
-        addButton(colours, colourButtons[i], QRect(x, 18, 24, 24));
-        m_colorMarkers << addMarker(colours, colourMarkers[i], QRect(x, 48, 24, 2));
+        addButton(this, colourButtons[i], QRect(x, 118, 24, 24));
+        m_colorMarkers << addMarker(this, colourMarkers[i], QRect(x, 148, 24, 2));
     }
     addFrame(this, "line_2", QRect(10, 175, 222, 1))->setFrameShape(QFrame::HLine);
 

@@ -88,8 +88,12 @@ void MeetingShareTopBarWidget::setFrameColor(const QString& color)
 void MeetingShareTopBarWidget::fitText(QLabel* label, QFrame* frame, const QString& text)
 {
     label->setText(text);
+    // Measured in the font the style sheets give it.
+    label->ensurePolished();
     label->adjustSize();
-    frame->setFixedWidth(label->width() + 60);
+    // The label's width plus the 60 of the margins, and the frame's own line, so that no
+    // text is cut.
+    frame->setFixedWidth(label->width() + 60 + 2 * frame->frameWidth());
     layout()->activate();
     adjustSize();
     updateMask();
