@@ -172,3 +172,20 @@ void ShareMeeting::hideWindows()
             shown->hide();
     }
 }
+
+bool ShareMeeting::enter(Mode mode, bool master)
+{
+    if (control()->conferenceState() != DovControl::eConference_In && !open())
+        return false;
+    if (control()->meetingInfo().terminalInfo(kPeer).termId() != kPeer
+        && !addPeer(kPeer, QStringLiteral("Peer")))
+        return false;
+    if (!setMaster(master ? ownId() : kPeer))
+        return false;
+    if (!(mode == Projecting ? ownProjects() : peerProjects(kPeer)))
+        return false;
+    hideWindows();
+    DovSingletonManage::instance()->windowsManage()->showWindow(
+        DovWindowsManage::eWindow_MeetingShare);
+    return true;
+}

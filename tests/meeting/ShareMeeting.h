@@ -15,6 +15,10 @@ class QWidget;
 class ShareMeeting
 {
 public:
+    // Who projects: the remote terminal kPeer, or this terminal.
+    enum Mode { Watching = 0, Projecting = 1 };
+    static constexpr int kPeer = 7;
+
     ShareMeeting() = default;
     ~ShareMeeting();
 
@@ -39,6 +43,10 @@ public:
     static bool nobodyProjects();
     // Every window hidden.
     static void hideWindows();
+    // In the meeting (opened again when it was left), kPeer in it, this terminal master or
+    // not, in the mode, every window hidden but the share overlay, which the window
+    // manager shows.
+    bool enter(Mode mode, bool master);
 
     TestHttpServer server;
     QTemporaryDir folder;

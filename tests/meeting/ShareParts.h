@@ -1,5 +1,8 @@
 #pragma once
 
+#include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareWlg.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QList>
@@ -33,4 +36,14 @@ template <class T> QString shownTip()
             return tip->template findChild<QLabel*>(QStringLiteral("label"))->text();
     }
     return QString();
+}
+
+inline MeetingShareWlg* shareBar()
+{
+    return shareWindow<MeetingShareWlg>(QStringLiteral("MeetingShareWld"));
+}
+
+inline MeetingShareBallWidget* shareBall()
+{
+    return shareWindow<MeetingShareBallWidget>(QStringLiteral("MeetingShareBallWidget"));
 }

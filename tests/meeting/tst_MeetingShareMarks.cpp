@@ -29,17 +29,9 @@ namespace {
 using Mark = VokPaas::VokPaasMarkInfo;
 using Op = CallServerHarness::Op;
 
-enum Mode { Watching = 0, Projecting = 1 };
-constexpr int kPeer = 7;
-
 DovControl* control()
 {
     return ShareMeeting::control();
-}
-
-MeetingShareWlg* bar()
-{
-    return shareWindow<MeetingShareWlg>(QStringLiteral("MeetingShareWld"));
 }
 
 Vok::VokGraphicsMark* canvas()
@@ -49,7 +41,7 @@ Vok::VokGraphicsMark* canvas()
 
 void click(const char* button)
 {
-    bar()->findChild<QPushButton*>(QLatin1String(button))->click();
+    shareBar()->findChild<QPushButton*>(QLatin1String(button))->click();
 }
 
 void mouse(QEvent::Type type, const QPoint& at)
@@ -92,7 +84,7 @@ Mark peerMark(int operation, int shape, int color, int size, const QRect& points
 {
     Mark mark;
     mark.setMarkNum(number);
-    mark.setLabeltermId(kPeer);
+    mark.setLabeltermId(ShareMeeting::kPeer);
     mark.setOperateType(Mark::OperateTypeEnum(operation));
     mark.setlabletype(Mark::MarkTypeEnum(shape));
     mark.setLablecolor(color);
@@ -126,19 +118,11 @@ private:
     ShareMeeting m_meeting;
     QList<QPair<int, Mark>> m_sent;
 
-    bool prepare(Mode mode)
+    bool prepare(ShareMeeting::Mode mode)
     {
         ShareMeeting::overlay()->setMarkSender(nullptr);
-        if (control()->meetingInfo().terminalInfo(kPeer).termId() != kPeer
-            && !ShareMeeting::addPeer(kPeer, QStringLiteral("Peer")))
+        if (!m_meeting.enter(mode, true))
             return false;
-        const bool projecting = mode == Projecting ? ShareMeeting::ownProjects()
-                                                   : ShareMeeting::peerProjects(kPeer);
-        if (!projecting)
-            return false;
-        ShareMeeting::hideWindows();
-        DovSingletonManage::instance()->windowsManage()->showWindow(
-            DovWindowsManage::eWindow_MeetingShare);
         emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
         m_sent.clear();
         ShareMeeting::overlay()->setMarkSender(
@@ -201,7 +185,7 @@ private slots:
         QFETCH(int, packed);
         QFETCH(QRect, points);
 
-        QVERIFY(prepare(Projecting));
+        QVERIFY(prepare(ShareMeeting::Projecting));
         click(tool.toLatin1().constData());
         click(color.toLatin1().constData());
         QVERIFY(canvas()->isDrawing());
@@ -230,7 +214,7 @@ private slots:
     // is paused, and leaves the canvas again after 2000 ms; received marks stay.
     void strokesWhileWatching()
     {
-        QVERIFY(prepare(Watching));
+        QVERIFY(prepare(ShareMeeting::Watching));
         ShareMeeting::overlay()->setMarkSender(nullptr);
         emit control()->signal_screenDrawLabel(
             peerMark(1, 3, 255, 2, QRect(QPoint(5, 5), QPoint(50, 50))));
@@ -256,7 +240,7 @@ private slots:
         // Paused by the projector: not sent, and still removed.
         const quint64 conference = control()->meetingInfo().confId().toULongLong();
         QVERIFY(CallServerHarness::inject([conference, own](ICALLSERVER::ICallServerInfoSink& s) {
-            s.OnIndTermStatusToTerm(conference, own, kPeer, 1, 4, "a");
+            s.OnIndTermStatusToTerm(conference, own, ShareMeeting::kPeer, 1, 4, "a");
         }));
         QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
         drag(QPoint(20, 20), QPoint(200, 200));
@@ -275,19 +259,19 @@ private slots:
         QTest::addColumn<int>("receivedLeft"); // received marks left on the canvas
 
         QTest::newRow("projecting: undo mine")
-            << int(Projecting) << "eraserMyPBtn" << QList<int>{} << 1 << 1;
+            << int(ShareMeeting::Projecting) << "eraserMyPBtn" << QList<int>{} << 1 << 1;
         QTest::newRow("projecting: clear all")
-            << int(Projecting) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 0;
+            << int(ShareMeeting::Projecting) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 0;
         QTest::newRow("projecting: clear the others'")
-            << int(Projecting) << "eraserOtherPBtn" << QList<int>{4, 0} << 2 << 0;
+            << int(ShareMeeting::Projecting) << "eraserOtherPBtn" << QList<int>{4, 0} << 2 << 0;
         QTest::newRow("watching: undo")
-            << int(Watching) << "eraserMyPBtn" << QList<int>{2, -1} << 0 << 1;
+            << int(ShareMeeting::Watching) << "eraserMyPBtn" << QList<int>{2, -1} << 0 << 1;
         QTest::newRow("watching: clear all")
-            << int(Watching) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 1;
+            << int(ShareMeeting::Watching) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 1;
         QTest::newRow("watching: clear the others' does nothing")
-            << int(Watching) << "eraserOtherPBtn" << QList<int>{} << 0 << 1;
+            << int(ShareMeeting::Watching) << "eraserOtherPBtn" << QList<int>{} << 0 << 1;
         QTest::newRow("watching: no rubber")
-            << int(Watching) << "rubberPBtn" << QList<int>{} << 0 << 1;
+            << int(ShareMeeting::Watching) << "rubberPBtn" << QList<int>{} << 0 << 1;
     }
 
     // Erasing: what is sent (author -1 stands for this terminal) and what stays.
@@ -299,17 +283,17 @@ private slots:
         QFETCH(int, ownLeft);
         QFETCH(int, receivedLeft);
 
-        QVERIFY(prepare(Mode(mode)));
+        QVERIFY(prepare(ShareMeeting::Mode(mode)));
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(5, 5), QPoint(50, 50))));
-        if (mode == Projecting) {
+        if (mode == ShareMeeting::Projecting) {
             click("textBtn");
             drag(QPoint(100, 100), QPoint(200, 100));
             drag(QPoint(100, 200), QPoint(200, 200));
             m_sent.clear();
         }
         // The buttons a viewer does not see still say nothing when pressed.
-        bar()->findChild<QPushButton*>(button)->setVisible(true);
+        shareBar()->findChild<QPushButton*>(button)->setVisible(true);
         click(button.toLatin1().constData());
 
         QList<int> got;
@@ -322,7 +306,7 @@ private slots:
         QCOMPARE(got, sent);
         QCOMPARE(marksOf(Vok::VokGraphicsMark::OwnGroup).size(), ownLeft);
         QCOMPARE(marksOf(Vok::VokGraphicsMark::ReceivedGroup).size(), receivedLeft);
-        if (button == QLatin1String("eraserMyPBtn") && mode == Projecting) {
+        if (button == QLatin1String("eraserMyPBtn") && mode == ShareMeeting::Projecting) {
             // The newest own mark went: the one drawn second.
             QCOMPARE(marksOf(Vok::VokGraphicsMark::OwnGroup).first()->data(0).toInt(), 1);
         }
@@ -331,7 +315,7 @@ private slots:
     // The rubber takes out the mark under the pointer and names it by its number.
     void rubber()
     {
-        QVERIFY(prepare(Projecting));
+        QVERIFY(prepare(ShareMeeting::Projecting));
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 4, QRect(QPoint(10, 300), QPoint(400, 300))));
         click("textBtn");
@@ -389,7 +373,7 @@ private slots:
         QFETCH(QList<Mark>, marks);
         QFETCH(QStringList, items);
 
-        QVERIFY(prepare(Watching));
+        QVERIFY(prepare(ShareMeeting::Watching));
         for (const Mark& mark : qAsConst(marks))
             emit control()->signal_screenDrawLabel(mark);
         QList<QGraphicsItem*> drawn = marksOf(Vok::VokGraphicsMark::ReceivedGroup);
@@ -445,7 +429,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(QRect, drawn);
 
-        QVERIFY(prepare(Watching));
+        QVERIFY(prepare(ShareMeeting::Watching));
         for (int shape : {1, 2, 3})
             emit control()->signal_screenDrawLabel(peerMark(1, shape, color, size, points));
         const QList<QGraphicsItem*> items = marksOf(Vok::VokGraphicsMark::ReceivedGroup);
@@ -465,10 +449,10 @@ private slots:
     // A new projector's screen starts clean, and received marks are numbered anew.
     void projectorChangeClearsTheMarks()
     {
-        QVERIFY(prepare(Watching));
+        QVERIFY(prepare(ShareMeeting::Watching));
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(1, 2), QPoint(30, 40))));
-        emit control()->signal_projectorChanged(8, kPeer);
+        emit control()->signal_projectorChanged(8, ShareMeeting::kPeer);
         QVERIFY(canvas()->scene()->items().isEmpty());
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(1, 2), QPoint(30, 40))));
@@ -481,13 +465,13 @@ private slots:
     // Marks received through the conference reach the canvas; none while not in use.
     void receivedThroughTheConference()
     {
-        QVERIFY(prepare(Watching));
+        QVERIFY(prepare(ShareMeeting::Watching));
         const int own = ShareMeeting::ownId();
         const quint64 conference = control()->meetingInfo().confId().toULongLong();
         const QSize d = desktop();
         QVERIFY(CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& s) {
-            s.OnIndSendAssistVideolabel(conference, own, kPeer, 1, 2, 3, 255000, 1, 10, 20, 300,
-                                        400, d.width(), d.height());
+            s.OnIndSendAssistVideolabel(conference, own, ShareMeeting::kPeer, 1, 2, 3, 255000, 1,
+                                        10, 20, 300, 400, d.width(), d.height());
         }));
         QTRY_COMPARE(marksOf(Vok::VokGraphicsMark::ReceivedGroup).size(), 1);
         auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(

@@ -41,22 +41,9 @@ namespace {
 
 using Op = CallServerHarness::Op;
 
-enum Mode { Watching = 0, Projecting = 1 };
-constexpr int kPeer = 7;
-
 DovControl* control()
 {
     return ShareMeeting::control();
-}
-
-MeetingShareBallWidget* ball()
-{
-    return shareWindow<MeetingShareBallWidget>(QStringLiteral("MeetingShareBallWidget"));
-}
-
-MeetingShareWlg* bar()
-{
-    return shareWindow<MeetingShareWlg>(QStringLiteral("MeetingShareWld"));
 }
 
 MeetingShareTopBarWidget* strip()
@@ -88,7 +75,7 @@ QStringList shownToolbarButtons()
     QStringList shown;
     for (const char* name :
          {"endPBtn", "leavePBtn", "quitAllPBtn", "pausePBtn", "pauseingPBtn", "stopPBtn"}) {
-        if (!bar()->findChild<QPushButton*>(QLatin1String(name))->isHidden())
+        if (!shareBar()->findChild<QPushButton*>(QLatin1String(name))->isHidden())
             shown << QLatin1String(name);
     }
     return shown;
@@ -104,9 +91,9 @@ QStringList visibleParts()
         shown << QStringLiteral("frame");
     if (strip()->isVisible())
         shown << QStringLiteral("strip");
-    if (ball()->isVisible())
+    if (shareBall()->isVisible())
         shown << QStringLiteral("ball");
-    if (bar()->isVisible())
+    if (shareBar()->isVisible())
         shown << QStringLiteral("bar");
     return shown;
 }
@@ -146,25 +133,11 @@ private:
 
     // In the meeting, in the mode, this terminal master or not, the overlay shown and in
     // use, nothing else shown.
-    bool prepare(Mode mode, bool master)
+    bool prepare(ShareMeeting::Mode mode, bool master)
     {
-        if (control()->conferenceState() != DovControl::eConference_In && !m_meeting.open())
-            return false;
-        if (control()->meetingInfo().terminalInfo(kPeer).termId() != kPeer
-            && !ShareMeeting::addPeer(kPeer, QStringLiteral("Peer")))
-            return false;
-        if (!ShareMeeting::setMaster(master ? ShareMeeting::ownId() : kPeer))
-            return false;
-        const bool projecting = mode == Projecting ? ShareMeeting::ownProjects()
-                                                   : ShareMeeting::peerProjects(kPeer);
-        if (!projecting)
-            return false;
-        ShareMeeting::hideWindows();
         VokShowTipWidget::hideTip();
         setRegistered(false);
-        DovSingletonManage::instance()->windowsManage()->showWindow(
-            DovWindowsManage::eWindow_MeetingShare);
-        return ball()->isVisible();
+        return m_meeting.enter(mode, master) && shareBall()->isVisible();
     }
 
 public slots:
@@ -195,15 +168,15 @@ private slots:
 
         const QStringList watching{"render", "frame", "strip", "ball", "bar"};
         const QStringList projecting{"frame", "strip", "ball", "bar"};
-        QTest::newRow("watching, master")
-            << int(Watching) << true << watching << QStringList{"endPBtn", "quitAllPBtn"} << false;
-        QTest::newRow("watching, other") << int(Watching) << false << watching
+        QTest::newRow("watching, master") << int(ShareMeeting::Watching) << true << watching
+                                          << QStringList{"endPBtn", "quitAllPBtn"} << false;
+        QTest::newRow("watching, other") << int(ShareMeeting::Watching) << false << watching
                                          << QStringList{"leavePBtn", "quitAllPBtn"} << false;
         QTest::newRow("projecting, master")
-            << int(Projecting) << true << projecting
+            << int(ShareMeeting::Projecting) << true << projecting
             << QStringList{"endPBtn", "pausePBtn", "stopPBtn"} << true;
         QTest::newRow("projecting, other")
-            << int(Projecting) << false << projecting
+            << int(ShareMeeting::Projecting) << false << projecting
             << QStringList{"leavePBtn", "pausePBtn", "stopPBtn"} << true;
     }
 
@@ -216,18 +189,19 @@ private slots:
         QFETCH(QStringList, toolbar);
         QFETCH(bool, otherErasers);
 
-        QVERIFY(prepare(Mode(mode), master));
+        QVERIFY(prepare(ShareMeeting::Mode(mode), master));
         emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
         QCOMPARE(visibleParts(), parts);
         QCOMPARE(shownToolbarButtons(), toolbar);
-        QCOMPARE(!bar()->findChild<QPushButton*>(QStringLiteral("eraserOtherPBtn"))->isHidden(),
-                 otherErasers);
-        QCOMPARE(!bar()->findChild<QPushButton*>(QStringLiteral("rubberPBtn"))->isHidden(),
+        QCOMPARE(
+            !shareBar()->findChild<QPushButton*>(QStringLiteral("eraserOtherPBtn"))->isHidden(),
+            otherErasers);
+        QCOMPARE(!shareBar()->findChild<QPushButton*>(QStringLiteral("rubberPBtn"))->isHidden(),
                  otherErasers);
         QVERIFY(!shareWindow<Vok::VokGraphicsMark>()->isVisible());
         // The ball sits at the top right, the strip at the top centre.
         const int w = QApplication::desktop()->width();
-        QCOMPARE(ball()->pos(), QPoint(w - 242, 20));
+        QCOMPARE(shareBall()->pos(), QPoint(w - 242, 20));
         QCOMPARE(strip()->x(), w / 2 - strip()->width() / 2);
         QCOMPARE(strip()->y(), 5);
 
@@ -239,8 +213,8 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("leaves");
-        QTest::newRow("watching") << int(Watching) << true;
-        QTest::newRow("projecting") << int(Projecting) << false;
+        QTest::newRow("watching") << int(ShareMeeting::Watching) << true;
+        QTest::newRow("projecting") << int(ShareMeeting::Projecting) << false;
     }
 
     // Escape leaves a watched screen for the in-meeting window; a projector stays.
@@ -248,13 +222,13 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(bool, leaves);
-        QVERIFY(prepare(Mode(mode), true));
-        QTest::keyClick(ball(), Qt::Key_Escape);
-        QCOMPARE(ball()->isVisible(), !leaves);
+        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        QTest::keyClick(shareBall(), Qt::Key_Escape);
+        QCOMPARE(shareBall()->isVisible(), !leaves);
         QCOMPARE(shownWindows(), leaves ? QList<int>{2} : QList<int>{});
         if (!leaves) {
-            QTest::keyClick(bar(), Qt::Key_Escape);
-            QVERIFY(ball()->isVisible());
+            QTest::keyClick(shareBar(), Qt::Key_Escape);
+            QVERIFY(shareBall()->isVisible());
         }
     }
 
@@ -269,8 +243,8 @@ private slots:
         QTest::addColumn<QString>("tip");
 
         const QList<int> none;
-        for (int mode : {int(Watching), int(Projecting)}) {
-            const char* m = mode == Watching ? "watching: " : "projecting: ";
+        for (int mode : {int(ShareMeeting::Watching), int(ShareMeeting::Projecting)}) {
+            const char* m = mode == ShareMeeting::Watching ? "watching: " : "projecting: ";
             QTest::addRow("%sleft, guest", m)
                 << mode << "exit" << false << false << QList<int>{0} << false << "";
             QTest::addRow("%sleft, registered", m)
@@ -313,7 +287,7 @@ private slots:
         QFETCH(bool, inUse);
         QFETCH(QString, tip);
 
-        QVERIFY(prepare(Mode(mode), true));
+        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
         setRegistered(registered);
         MeetingShareWindow* overlay = ShareMeeting::overlay();
         overlay->setLeavingForLink(forLink);
@@ -327,11 +301,11 @@ private slots:
         else if (words.first() == QLatin1String("dov"))
             emit control()->signal_DovError(DovControl::eDovError(words.last().toInt()));
         else if (words.first() == QLatin1String("projector"))
-            emit control()->signal_projectorChanged(words.last().toInt(), kPeer);
+            emit control()->signal_projectorChanged(words.last().toInt(), ShareMeeting::kPeer);
 
         QCOMPARE(shownWindows(), windows);
-        QCOMPARE(ball()->isVisible(), inUse);
-        QCOMPARE(render()->isVisible(), inUse && mode == Watching);
+        QCOMPARE(shareBall()->isVisible(), inUse);
+        QCOMPARE(render()->isVisible(), inUse && mode == ShareMeeting::Watching);
         QCOMPARE(shownTip<VokShowTipWidget>(), tip);
         QVERIFY(!shownPopup());
         if (forLink) {
@@ -344,7 +318,7 @@ private slots:
     // Out of use, the overlay takes no link flag and ignores the meeting's events.
     void eventsWhileNotInUse()
     {
-        QVERIFY(prepare(Watching, true));
+        QVERIFY(prepare(ShareMeeting::Watching, true));
         MeetingShareWindow* overlay = ShareMeeting::overlay();
         overlay->hide();
         overlay->setLeavingForLink(true);
@@ -366,16 +340,16 @@ private slots:
         QTest::addColumn<bool>("renderStopped");
 
         QTest::newRow("watching, paused")
-            << int(Watching) << 2 << "对方暂停了桌面投影，请等待对方恢复"
+            << int(ShareMeeting::Watching) << 2 << "对方暂停了桌面投影，请等待对方恢复"
             << "#ef812e" << true;
-        QTest::newRow("watching, running") << int(Watching) << 1 << "投影幕20001"
+        QTest::newRow("watching, running") << int(ShareMeeting::Watching) << 1 << "投影幕20001"
                                            << "#28b4d7" << false;
-        QTest::newRow("watching, over") << int(Watching) << 0 << "投影幕20001"
+        QTest::newRow("watching, over") << int(ShareMeeting::Watching) << 0 << "投影幕20001"
                                         << "#28b4d7" << false;
         QTest::newRow("projecting, paused")
-            << int(Projecting) << 2 << "您的桌面投影已暂停，不会被其他人看到"
+            << int(ShareMeeting::Projecting) << 2 << "您的桌面投影已暂停，不会被其他人看到"
             << "#ef812e" << false;
-        QTest::newRow("projecting, running") << int(Projecting) << 1 << "投影幕20001"
+        QTest::newRow("projecting, running") << int(ShareMeeting::Projecting) << 1 << "投影幕20001"
                                              << "#28b4d7" << false;
     }
 
@@ -387,7 +361,7 @@ private slots:
         QFETCH(QString, color);
         QFETCH(bool, renderStopped);
 
-        QVERIFY(prepare(Mode(mode), true));
+        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
         const QImage before = render()->grab().toImage();
         DovAccountInfo account = *control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("投影幕20001"));
@@ -397,7 +371,7 @@ private slots:
         QCOMPARE(stripText(), text);
         QVERIFY(strip()->styleSheet().contains(QStringLiteral("background-color: ") + color));
         // Stopped, the render widget paints its pause notice instead of its waiting one.
-        if (mode == Watching)
+        if (mode == ShareMeeting::Watching)
             QCOMPARE(render()->grab().toImage() != before, renderStopped);
         // The strip stays centred on its new width.
         QCOMPARE(strip()->x(), QApplication::desktop()->width() / 2 - strip()->width() / 2);
@@ -411,19 +385,19 @@ private slots:
         QTest::addColumn<QStringList>("toolbar");
         QTest::addColumn<bool>("muteAll");
 
-        QTest::newRow("watching, master")
-            << int(Watching) << true << false << QStringList{"endPBtn", "quitAllPBtn"} << true;
-        QTest::newRow("watching, other")
-            << int(Watching) << false << false << QStringList{"leavePBtn", "quitAllPBtn"} << false;
+        QTest::newRow("watching, master") << int(ShareMeeting::Watching) << true << false
+                                          << QStringList{"endPBtn", "quitAllPBtn"} << true;
+        QTest::newRow("watching, other") << int(ShareMeeting::Watching) << false << false
+                                         << QStringList{"leavePBtn", "quitAllPBtn"} << false;
         QTest::newRow("projecting, master")
-            << int(Projecting) << true << false << QStringList{"endPBtn", "pausePBtn", "stopPBtn"}
-            << true;
+            << int(ShareMeeting::Projecting) << true << false
+            << QStringList{"endPBtn", "pausePBtn", "stopPBtn"} << true;
         QTest::newRow("projecting, other")
-            << int(Projecting) << false << false
+            << int(ShareMeeting::Projecting) << false << false
             << QStringList{"leavePBtn", "pausePBtn", "stopPBtn"} << false;
         QTest::newRow("projecting, master, paused")
-            << int(Projecting) << true << true << QStringList{"endPBtn", "pauseingPBtn", "stopPBtn"}
-            << true;
+            << int(ShareMeeting::Projecting) << true << true
+            << QStringList{"endPBtn", "pauseingPBtn", "stopPBtn"} << true;
     }
 
     // The toolbar follows the role; the list offers mute-all to the master only.
@@ -435,16 +409,16 @@ private slots:
         QFETCH(QStringList, toolbar);
         QFETCH(bool, muteAll);
 
-        QVERIFY(prepare(Mode(mode), !master));
+        QVERIFY(prepare(ShareMeeting::Mode(mode), !master));
         emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
-        QVERIFY(ShareMeeting::setMaster(master ? ShareMeeting::ownId() : kPeer));
+        QVERIFY(ShareMeeting::setMaster(master ? ShareMeeting::ownId() : ShareMeeting::kPeer));
         if (paused) {
             QVERIFY(control()->pauseShare());
             QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
         }
         emit control()->signal_masterChanged(control()->masterTerminalInfo().termId(), 0);
         QCOMPARE(shownToolbarButtons(), toolbar);
-        QCOMPARE(!bar()->findChild<QPushButton*>(QStringLiteral("muteAllPBtn"))->isHidden(),
+        QCOMPARE(!shareBar()->findChild<QPushButton*>(QStringLiteral("muteAllPBtn"))->isHidden(),
                  muteAll);
         if (paused)
             QVERIFY(control()->restoreShare());
@@ -487,8 +461,8 @@ private slots:
         QFETCH(int, state);
         QFETCH(int, request);
 
-        QVERIFY(prepare(Watching, master));
-        bar()
+        QVERIFY(prepare(ShareMeeting::Watching, master));
+        shareBar()
             ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn")
                                              : QStringLiteral("leavePBtn"))
             ->click();
@@ -528,8 +502,8 @@ private slots:
     // A refused leave is told in a box, not taken for done.
     void refusedLeaveIsWarned()
     {
-        QVERIFY(prepare(Watching, true));
-        bar()->findChild<QPushButton*>(QStringLiteral("endPBtn"))->click();
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        shareBar()->findChild<QPushButton*>(QStringLiteral("endPBtn"))->click();
         DovInfoPopupWidget* popup = shownPopup();
         QVERIFY(popup);
         QVERIFY(control()->leaveConference());
@@ -561,10 +535,11 @@ private slots:
         QFETCH(bool, agreed);
         QFETCH(QString, reason);
 
-        QVERIFY(prepare(Watching, true));
+        QVERIFY(prepare(ShareMeeting::Watching, true));
         DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
             PrivacyConfig::eKey_WaitShareReplayTime, 300);
-        VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(kPeer);
+        VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(
+            ShareMeeting::kPeer);
         emit control()->signal_applyShareRecieved(applicant);
         DovInfoPopupWidget* popup = shownPopup();
         QVERIFY(popup);
@@ -597,67 +572,69 @@ private slots:
 
     void barCommands()
     {
-        QVERIFY(prepare(Projecting, true));
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
         const int mutes = CallServerHarness::requestCount(Op::ReqMuteAll);
-        emit bar()->signal_muteAllTerminal(true);
+        emit shareBar()->signal_muteAllTerminal(true);
         QVERIFY(CallServerHarness::waitForRequest(Op::ReqMuteAll, mutes + 1));
 
-        bar()->findChild<QPushButton*>(QStringLiteral("pausePBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("pausePBtn"))->click();
         QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
-        bar()->findChild<QPushButton*>(QStringLiteral("pauseingPBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("pauseingPBtn"))->click();
         QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Projecting);
 
         QApplication::clipboard()->clear();
-        bar()->findChild<QPushButton*>(QStringLiteral("invitePBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("invitePBtn"))->click();
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("投影幕20001")));
         QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("邀请信息已经复制到粘贴板"));
 
         // Settings open above the overlay, on the mark page.
-        bar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
-        bar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
         QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
         QVERIFY(settings->isVisible());
         QVERIFY(settings->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(bar()->findChild<QStackedWidget*>()->currentIndex(), 0);
+        QCOMPARE(shareBar()->findChild<QStackedWidget*>()->currentIndex(), 0);
 
         // Stopping the projection hands over to the in-meeting window.
-        bar()->findChild<QPushButton*>(QStringLiteral("stopPBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("stopPBtn"))->click();
         QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 0);
         QCOMPARE(shownWindows(), QList<int>{2});
-        QVERIFY(!ball()->isVisible());
+        QVERIFY(!shareBall()->isVisible());
     }
 
     // Pointer over the ball opens the bar next to it; 1500 ms after the pointer left the
     // bar closes unless the pointer entered the bar.
     void ballOpensTheBar()
     {
-        QVERIFY(prepare(Watching, true));
+        QVERIFY(prepare(ShareMeeting::Watching, true));
         ShareMeeting::overlay()->slot_hide();
-        QVERIFY(!bar()->isVisible());
+        QVERIFY(!shareBar()->isVisible());
         QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(ball(), &enter);
-        QVERIFY(bar()->isVisible());
-        QCOMPARE(bar()->pos(), MeetingShareWindow::barGeometry(ball()->geometry(), bar()->size(),
-                                                               QApplication::desktop()->size())
-                                   .topLeft());
+        QApplication::sendEvent(shareBall(), &enter);
+        QVERIFY(shareBar()->isVisible());
+        QCOMPARE(shareBar()->pos(),
+                 MeetingShareWindow::barGeometry(shareBall()->geometry(), shareBar()->size(),
+                                                 QApplication::desktop()->size())
+                     .topLeft());
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(ball(), &leave);
-        QApplication::sendEvent(bar(), &enter);
+        QApplication::sendEvent(shareBall(), &leave);
+        QApplication::sendEvent(shareBar(), &enter);
         QTest::qWait(1700);
-        QVERIFY(bar()->isVisible());
-        QApplication::sendEvent(bar(), &leave);
-        QTRY_VERIFY(!bar()->isVisible());
+        QVERIFY(shareBar()->isVisible());
+        QApplication::sendEvent(shareBar(), &leave);
+        QTRY_VERIFY(!shareBar()->isVisible());
 
         // A click opens it, a drag closes it.
-        QTest::mouseClick(ball(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
-        QVERIFY(bar()->isVisible());
-        QTest::mousePress(ball(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
-        QMouseEvent drag(QEvent::MouseMove, QPoint(10, 40), ball()->mapToGlobal(QPoint(10, 40)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(ball(), &drag);
-        QVERIFY(!bar()->isVisible());
-        QTest::mouseRelease(ball(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 40));
-        QVERIFY(!bar()->isVisible());
+        QTest::mouseClick(shareBall(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QVERIFY(shareBar()->isVisible());
+        QTest::mousePress(shareBall(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QMouseEvent drag(QEvent::MouseMove, QPoint(10, 40),
+                         shareBall()->mapToGlobal(QPoint(10, 40)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(shareBall(), &drag);
+        QVERIFY(!shareBar()->isVisible());
+        QTest::mouseRelease(shareBall(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 40));
+        QVERIFY(!shareBar()->isVisible());
     }
 
     void barGeometry_data()
@@ -693,11 +670,11 @@ private slots:
 
     void speakerAndFrames()
     {
-        QVERIFY(prepare(Watching, true));
+        QVERIFY(prepare(ShareMeeting::Watching, true));
         QLabel* speaking = strip()->findChild<QLabel*>(QStringLiteral("speakingLabel"));
-        emit control()->signal_speakerChanged(kPeer, 0);
+        emit control()->signal_speakerChanged(ShareMeeting::kPeer, 0);
         QCOMPARE(speaking->text(), QStringLiteral("Peer正在讲话..."));
-        emit control()->signal_speakerChanged(0, kPeer);
+        emit control()->signal_speakerChanged(0, ShareMeeting::kPeer);
         QCOMPARE(speaking->text(), QString(13, QLatin1Char(' ')));
 
         // A received frame brings the render widget back unless a prompt is open.
@@ -705,7 +682,8 @@ private slots:
         emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
         QVERIFY(render()->isVisible());
         render()->hide();
-        emit control()->signal_applyShareRecieved(control()->meetingInfo().terminalInfo(kPeer));
+        emit control()->signal_applyShareRecieved(
+            control()->meetingInfo().terminalInfo(ShareMeeting::kPeer));
         emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
         QVERIFY(!render()->isVisible());
         popupButton(shownPopup(), "reject")->click();
@@ -715,7 +693,7 @@ private slots:
     // a live window of this process.
     void excludedWindows()
     {
-        QVERIFY(prepare(Projecting, true));
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
         const QList<uint> ids = ShareMeeting::overlay()->excludedWindows();
         QCOMPARE(ids.size(), 12);
         QCOMPARE(QSet<uint>(ids.begin(), ids.end()).size(), 12);
@@ -726,23 +704,23 @@ private slots:
             QVERIFY(live.contains(id));
         QVERIFY(!ids.contains(uint(render()->windowHandle() ? render()->windowHandle()->winId()
                                                             : render()->winId())));
-        for (QWidget* shown :
-             {static_cast<QWidget*>(ball()), static_cast<QWidget*>(strip()),
-              static_cast<QWidget*>(bar()), static_cast<QWidget*>(shareWindow<CustomRectLabel>())})
+        for (QWidget* shown : {static_cast<QWidget*>(shareBall()), static_cast<QWidget*>(strip()),
+                               static_cast<QWidget*>(shareBar()),
+                               static_cast<QWidget*>(shareWindow<CustomRectLabel>())})
             QVERIFY(ids.contains(uint(shown->windowHandle()->winId())));
     }
 
-    // Watching: the screen is taken at once; saved, the tip offers the folder, which opens
-    // in place of the watched screen.
+    // ShareMeeting::Watching: the screen is taken at once; saved, the tip offers the folder, which
+    // opens in place of the watched screen.
     void screenshotWhileWatching()
     {
-        QVERIFY(prepare(Watching, true));
+        QVERIFY(prepare(ShareMeeting::Watching, true));
         m_opened.clear();
-        bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
             QStringLiteral("VokMarkShadeWidget"));
         QVERIFY(shade->isVisible());
-        QVERIFY(!bar()->isVisible());
+        QVERIFY(!shareBar()->isVisible());
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
         QVERIFY(tip->isVisible());
@@ -756,13 +734,15 @@ private slots:
         QCOMPARE(shownWindows(), QList<int>{2});
     }
 
-    // Projecting: the next captured picture, once, however often the button is pressed.
+    // ShareMeeting::Projecting: the next captured picture, once, however often the button is
+    // pressed.
     void screenshotWhileProjecting()
     {
-        QVERIFY(prepare(Projecting, true));
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
         VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
             QStringLiteral("VokMarkShadeWidget"));
-        QPushButton* button = bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"));
+        QPushButton* button = shareBar()->findChild<QPushButton*>(
+            QStringLiteral("screenshotsPBtn"));
         button->click();
         button->click();
         QVERIFY(!shade->isVisible());
@@ -776,15 +756,15 @@ private slots:
         QVERIFY(!shade->isVisible());
         emit control()->signal_onCaptrueSuccessed(picture);
         QVERIFY(!shade->isVisible());
-        QVERIFY(ball()->isVisible());
+        QVERIFY(shareBall()->isVisible());
     }
 
     // No picture in time: the user is told, and a late one opens nothing.
     void screenshotWithoutAPicture()
     {
-        QVERIFY(prepare(Projecting, true));
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
         ShareMeeting::overlay()->setScreenshotTimeout(200);
-        bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         QTRY_COMPARE(shownTip<VokShowTipWidget>(),
                      QStringLiteral("The screenshot could not be taken"));
         QImage picture(32, 20, QImage::Format_ARGB32);
@@ -798,13 +778,13 @@ private slots:
     // A picture that cannot be written is reported instead of the saved tip.
     void failedSaveIsReported()
     {
-        QVERIFY(prepare(Watching, true));
+        QVERIFY(prepare(ShareMeeting::Watching, true));
         QFile blocker(m_meeting.folder.filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
         QVERIFY(settings->setCaptureScreenLocation(blocker.fileName() + QStringLiteral("/shots")));
-        bar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
             QStringLiteral("VokMarkShadeWidget"));
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
