@@ -268,6 +268,9 @@ private slots:
             // A failed account request does not end the meeting.
             QTest::addRow("%snetwork error in the meeting", m)
                 << mode << "dov 2" << false << false << none << true << "Network error";
+            QTest::addRow("%snetwork error after the meeting", m)
+                << mode << "dov 2 idle" << true << false << QList<int>{4} << false
+                << "Network error";
             QTest::addRow("%sanother account error", m)
                 << mode << "dov 4" << false << false << none << true << "";
             QTest::addRow("%snobody projects", m)
@@ -298,7 +301,12 @@ private slots:
             emit control()->signal_endConferenceSuccesed();
         else if (words.first() == QLatin1String("error"))
             emit control()->signal_meetingError(VokPaas::eMeetingError(words.last().toInt()));
-        else if (words.first() == QLatin1String("dov"))
+        else if (words.first() == QLatin1String("dov") && words.last() == QLatin1String("idle")) {
+            // The meeting is over for the controller, not yet for the stand-ins.
+            control()->updateConferenceState(DovControl::eConference_Idle);
+            emit control()->signal_DovError(DovControl::eDovError(words.at(1).toInt()));
+            control()->updateConferenceState(DovControl::eConference_In);
+        } else if (words.first() == QLatin1String("dov"))
             emit control()->signal_DovError(DovControl::eDovError(words.last().toInt()));
         else if (words.first() == QLatin1String("projector"))
             emit control()->signal_projectorChanged(words.last().toInt(), ShareMeeting::kPeer);
