@@ -82,9 +82,14 @@ bool ShareMeeting::open()
 {
     if (!control()->startMeeting())
         return false;
+    // The meeting opens on the join answer; this terminal's own id comes with the
+    // terminal list that follows it.
     return QTest::qWaitFor(
-               [] { return control()->conferenceState() == DovControl::eConference_In; }, kWaitMs)
-           && ownId() > 0 && CallServerHarness::waitIdle();
+               [] {
+                   return control()->conferenceState() == DovControl::eConference_In && ownId() > 0;
+               },
+               kWaitMs)
+           && CallServerHarness::waitIdle();
 }
 
 bool ShareMeeting::close()

@@ -156,8 +156,8 @@ private slots:
 
         button(window, "startMeeting")->click();
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_In, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShareMeeting::ownId() > 0, 10000);
         const int own = ShareMeeting::ownId();
-        QVERIFY(own > 0);
 
         // Alone in the meeting: nobody to hand the host role to.
         button(window, "transferMaster")->click();
