@@ -5,6 +5,7 @@
 #include "look/LookScreenWidget.h"
 #include "projecting/ProjectingWidget.h"
 #include "settings/settingManager.h"
+#include "share/MeetingShareWindow.h"
 
 #include <QMap>
 #include <QWidget>
@@ -26,6 +27,7 @@ const QMap<int, Maker>& makers()
         {0, &make<LoginMainWindow>},
         {1, &make<LookScreenWidget>},
         {2, &make<ProjectingWidget>},
+        {3, &make<MeetingShareWindow>},
         {4, &make<DovPersonHome>},
         {5, &make<settingManager>},
     };

@@ -1,0 +1,6 @@
+#include "app/MeetingShareManager.h"
+
+MeetingShareManager::MeetingShareManager(QObject* parent)
+    : QObject(parent)
+{
+}

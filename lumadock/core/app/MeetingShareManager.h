@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+// A place for the share overlay's shared controls; it holds nothing yet.
+class MeetingShareManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MeetingShareManager(QObject* parent = nullptr);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "VokShadeBaseWidget.h"
+
+class QImage;
+class VokScreenCapture;
+
+// The shaded dialog over the whole screen that centres the capture panel on it, at 70%
+// of the size it is given.
+class VokMarkShadeWidget : public VokShadeBaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VokMarkShadeWidget(QWidget* parent = nullptr);
+
+    void setupCapture(int width, int height);
+    void setCaptureImage(const QImage& image);
+    void stopMarking();
+
+    VokScreenCapture* capture() const;
+
+signals:
+    void signal_screenSaveFinished(const QString& file);
+    void signal_screenSaveFailed(const QString& folder);
+    void signal_screenQuit();
+
+public slots:
+    void slot_quitScreenCapture();
+
+private:
+    VokScreenCapture* m_capture = nullptr;
+};

@@ -1,0 +1,1189 @@
+#include "MeetingShareWindow.h"
+
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+#include "common/CustomRectLabel.h"
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/ScreenshotFolder.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareMarkWidget.h"
+#include "share/MeetingShareTopBarWidget.h"
+#include "share/MeetingShareWlg.h"
+#include "share/ScreenMarkConverter.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "config/ConfigManage.h"
+#include "config/PrivacyConfig.h"
+#include "config/UserConfig.h"
+
+#include "VokButtonsBar.h"
+#include "VokGLVideoRender.h"
+#include "VokLogManage.h"
+#include "VokPaasSDK.h"
+#include "VokShowTipWidget.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDesktopWidget>
+#include <QGraphicsPolygonItem>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+namespace {
+
+using Mark = VokPaas::VokPaasMarkInfo;
+
+constexpr int kBarHideMs = 1500;
+constexpr int kTipMs = 3000;
+constexpr int kOwnStrokeMs = 2000;
+constexpr int kScreenshotWaitMs = 5000;
+// Item data of a stroke a viewer sent, which the canvas drops again after a while.
+constexpr int kSentStroke = -1;
+
+const char* const kRunningColor = "#28b4d7";
+const char* const kPausedColor = "#ef812e";
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+DovWindowsManage* windows()
+{
+    return DovSingletonManage::instance()->windowsManage();
+}
+
+QSize desktopSize()
+{
+    const QRect desktop = QApplication::desktop()->geometry();
+    return desktop.size();
+}
+
+QString blanks(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+
+// The pen colour of a palette colour code; false for an unknown code.
+bool paletteColor(int code, QColor* color)
+{
+    switch (code) {
+    case 1:
+        *color = Qt::red;
+        return true;
+    case 2:
+        *color = Qt::blue;
+        return true;
+    case 3:
+        *color = Qt::green;
+        return true;
+    case 4:
+        *color = QColor(QStringLiteral("#f8ca14"));
+        return true;
+    case 5:
+        *color = QColor(QStringLiteral("#ff00cc"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MeetingShareWindow::MeetingShareWindow(QWidget* parent)
+    : QWidget(parent)
+{
+    setMarkSender(nullptr);
+    setObjectName(QStringLiteral("MeetingShareWindow"));
+    setWindowFlags(Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("MeetingShareWindow"));
+    setWindowIcon(QIcon(QStringLiteral(":/image/image/dov_logo.ico")));
+    // Never shown; its geometry is the desktop's, where centred tips go.
+    setGeometry(QRect(QPoint(0, 0), desktopSize()));
+    createParts();
+    m_barHideTimer.setInterval(kBarHideMs);
+    m_waitReplyTimer.setSingleShot(true);
+    m_screenshotTimer.setSingleShot(true);
+    m_screenshotTimer.setInterval(kScreenshotWaitMs);
+    connectParts();
+    connectController();
+    m_markPen = QPen(Qt::red, 2, Qt::SolidLine);
+
+    installEventFilter(this);
+    m_ball->installEventFilter(this);
+    m_bar->installEventFilter(this);
+    m_render->installEventFilter(this);
+
+    control()->addFrameSink(this);
+    control()->setExcludedWindowsProvider(this);
+}
+
+// No frame may reach the render widget once it is gone: the sink leaves first.
+MeetingShareWindow::~MeetingShareWindow()
+{
+    control()->removeFrameSink(this);
+    control()->removeExcludedWindowsProvider(this);
+    delete m_saveTip;
+    delete m_shade;
+    delete m_render;
+    delete m_canvas;
+    delete m_bar;
+    delete m_ball;
+    delete m_tipPopup;
+    delete m_applyPopup;
+    delete m_leavePopup;
+    delete m_frame;
+}
+
+void MeetingShareWindow::createParts()
+{
+    const QSize desktop = desktopSize();
+    const int w = desktop.width();
+    const int h = desktop.height();
+
+    m_frame = new CustomRectLabel();
+    m_frame->setGeometry(0, 0, w, h);
+
+    m_leavePopup = new DovInfoPopupWidget(false);
+    m_leavePopup->setWindowModality(Qt::ApplicationModal);
+    m_leavePopup->hide();
+    m_applyPopup = new DovInfoPopupWidget(false);
+    m_applyPopup->setWindowModality(Qt::ApplicationModal);
+    m_applyPopup->hide();
+
+    m_tipPopup = new VokShowTipWidget();
+    m_tipPopup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                               | Qt::WindowStaysOnTopHint);
+    m_tipPopup->setWindowModality(Qt::ApplicationModal);
+    m_tipPopup->hide();
+
+    m_settingManager = windows()->window(DovWindowsManage::eWindow_Setting);
+    if (m_settingManager)
+        m_settingManager->hide();
+
+    m_ball = new MeetingShareBallWidget();
+    m_ball->move(w - 242, 20);
+
+    m_bar = new MeetingShareWlg();
+    m_bar->setGeometry(0, 0, w, h);
+
+    m_strip = new MeetingShareTopBarWidget(m_frame->innerFrame());
+    m_strip->setScreenText(blanks(10));
+    m_strip->setSpeakingText(blanks(13));
+    placeStrip();
+
+    m_canvas = new Vok::VokGraphicsMark();
+    m_canvas->setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                             | Qt::WindowStaysOnTopHint);
+    m_canvas->setGeometry(5, 5, w - 10, h - 10);
+
+    m_render = new Vok::VokGLVideoRender();
+    m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                             | Qt::WindowStaysOnTopHint);
+    m_render->setGeometry(5, 5, w - 10, h - 10);
+    m_render->hide();
+
+    m_shade = new VokMarkShadeWidget();
+    m_shade->setWindowFlags(m_shade->windowFlags() | Qt::Dialog);
+    m_shade->setWindowModality(Qt::ApplicationModal);
+    m_shade->hide();
+
+    m_saveTip = new ScreenSaveTipWidget();
+    m_saveTip->setWindowModality(Qt::ApplicationModal);
+    m_saveTip->hide();
+}
+
+void MeetingShareWindow::connectParts()
+{
+    connect(&m_barHideTimer, &QTimer::timeout, this, &MeetingShareWindow::slot_hide);
+    connect(m_ball, &MeetingShareBallWidget::signal_iconClicked, this,
+            &MeetingShareWindow::slot_iconClicked);
+    connect(m_bar, &MeetingShareWlg::signal_stopMoustTrack, this,
+            &MeetingShareWindow::slot_stopMouseTrack);
+    connect(m_bar, &MeetingShareWlg::signal_changeMarkType, this,
+            &MeetingShareWindow::slot_changeMarkType);
+    connect(m_bar, &MeetingShareWlg::signal_changeColorType, this,
+            &MeetingShareWindow::slot_changeColorType);
+    connect(m_bar, &MeetingShareWlg::signal_stopMark, this, &MeetingShareWindow::slot_stopMark);
+    connect(m_bar, &MeetingShareWlg::signal_eraserMark, this, &MeetingShareWindow::slot_eraserMark);
+    connect(m_bar, &MeetingShareWlg::signal_invitePBtn_clicked, this,
+            &MeetingShareWindow::slot_inviteOther);
+    connect(m_canvas, &Vok::VokGraphicsMark::signal_itemOperateFinished, this,
+            [this](Vok::VokGraphicsMark::eOperatorType type, QGraphicsItem* item) {
+                slot_operateMarkItem(int(type), item);
+            });
+    connect(m_bar, &MeetingShareWlg::signal_screenshotsPBtn_clicked, this,
+            &MeetingShareWindow::slot_screenCapture);
+    connect(m_bar, &MeetingShareWlg::signal_endMeeting, this, &MeetingShareWindow::slot_endMeeting);
+    connect(m_bar, &MeetingShareWlg::signal_leaveMeeting, this,
+            &MeetingShareWindow::slot_leaveMeeting);
+    connect(m_bar, &MeetingShareWlg::signal_quitAllScreen, this,
+            &MeetingShareWindow::slot_quitAllScreen);
+    connect(m_leavePopup->buttonsBar(), &VokButtonsBar::signal_Stop, this,
+            &MeetingShareWindow::slot_onLeaveConference);
+    connect(m_leavePopup->buttonsBar(), &VokButtonsBar::signal_Reject, this,
+            &MeetingShareWindow::slot_onCancelLeave);
+    connect(m_leavePopup->buttonsBar(), &VokButtonsBar::signal_Accept, this,
+            &MeetingShareWindow::slot_onEndConference);
+    connect(m_leavePopup, &DovInfoPopupWidget::signal_close, this,
+            &MeetingShareWindow::slot_onCancelLeave);
+    connect(&m_waitReplyTimer, &QTimer::timeout, this,
+            &MeetingShareWindow::slot_onWaitShareRelayTimeout);
+    connect(m_applyPopup->buttonsBar(), &VokButtonsBar::signal_Accept, this,
+            &MeetingShareWindow::slot_onAcceptApply);
+    connect(m_applyPopup->buttonsBar(), &VokButtonsBar::signal_Reject, this,
+            &MeetingShareWindow::slot_onRejectApply);
+    connect(m_applyPopup, &DovInfoPopupWidget::signal_close, this,
+            &MeetingShareWindow::slot_onRejectApply);
+    connect(m_bar, &MeetingShareWlg::signal_muteAllTerminal, this,
+            &MeetingShareWindow::slot_muteAllTerminal);
+    connect(m_bar, &MeetingShareWlg::signal_suspendMeeting, this,
+            &MeetingShareWindow::slot_suspendMeeting);
+    connect(m_bar, &MeetingShareWlg::signal_setShow, this, &MeetingShareWindow::slot_setShow);
+    connect(m_saveTip, &ScreenSaveTipWidget::signal_checkSaveImage, this,
+            &MeetingShareWindow::slot_checkSaveImage);
+    connect(m_saveTip, &ScreenSaveTipWidget::signal_ScreensavewidgetHide, this,
+            &MeetingShareWindow::slot_ScreensavewidgetHide);
+    // Made once: every capture uses the same shade.
+    connect(m_shade, &VokMarkShadeWidget::signal_screenSaveFinished, this,
+            &MeetingShareWindow::slot_screenSaveFinished);
+    connect(m_shade, &VokMarkShadeWidget::signal_screenSaveFailed, this,
+            &MeetingShareWindow::slot_screenSaveFailed);
+    connect(m_shade, &VokMarkShadeWidget::signal_screenQuit, this,
+            &MeetingShareWindow::slot_screenQuit);
+    connect(&m_screenshotTimer, &QTimer::timeout, this, [this] {
+        endScreenshotWait();
+        showTip(tr("The screenshot could not be taken"), geometry().center());
+    });
+}
+
+void MeetingShareWindow::connectController()
+{
+    DovControl* control = ::control();
+    connect(control, &DovControl::signal_screenDrawLabel, this,
+            &MeetingShareWindow::slot_screenDrawLabel);
+    connect(control, &DovControl::signal_shareDataRecieved, this,
+            &MeetingShareWindow::slot_onShareDataRecieved);
+    connect(control, &DovControl::signal_exitConferenceSuccessed, this,
+            &MeetingShareWindow::slot_onExitConferenceSuccessed);
+    connect(control, &DovControl::signal_endConferenceSuccesed, this,
+            &MeetingShareWindow::slot_onEndConferenceSuccessed);
+    connect(control, &DovControl::signal_meetingError, this,
+            &MeetingShareWindow::slot_onConferenceError);
+    connect(control, &DovControl::signal_DovError, this, &MeetingShareWindow::slot_onDovError);
+    connect(control, &DovControl::signal_applyShareRecieved, this,
+            &MeetingShareWindow::slot_onApplyShareRecieved);
+    connect(control, &DovControl::signal_projectorChanged, this,
+            &MeetingShareWindow::slot_projectorChanged);
+    connect(control, &DovControl::signal_terminalStateChanged, this,
+            &MeetingShareWindow::slot_terminalStateChanged);
+    connect(control, &DovControl::signal_terminalListChanged, this,
+            &MeetingShareWindow::slot_terminalListChanged);
+    connect(control, &DovControl::signal_terminalJoined, this,
+            &MeetingShareWindow::slot_terminalJoined);
+    connect(control, &DovControl::signal_terminalLeft, this,
+            &MeetingShareWindow::slot_terminalLeft);
+    connect(control, &DovControl::signal_masterChanged, this,
+            &MeetingShareWindow::slot_masterChanged);
+    connect(control, &DovControl::signal_speakerChanged, this,
+            &MeetingShareWindow::slot_speakerChanged);
+    connect(control, &DovControl::signal_projectingStateChanged, this,
+            &MeetingShareWindow::slot_onProjectingStateChanged);
+}
+
+// ---------------------------------------------------------------- showing and hiding
+
+bool MeetingShareWindow::termidIsProjectId() const
+{
+    const VokPaas::MeetingInfo meeting = control()->meetingInfo();
+    return meeting.currentTerminalId() == meeting.projectorId();
+}
+
+void MeetingShareWindow::setVisible(bool visible)
+{
+    if (!visible) {
+        m_canvas->removeItemByGroup(Vok::VokGraphicsMark::AllButCurrent);
+        m_render->hide();
+        m_markPen = QPen(Qt::red, 2, Qt::SolidLine);
+        m_markBrush = QBrush();
+        m_markMode = 0;
+        setWindowOpacity(0.0);
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_saveTip->hide();
+        m_leavePopup->hide();
+        m_applyPopup->hide();
+        m_tipPopup->hide();
+        if (m_settingManager)
+            m_settingManager->hide();
+    } else if (!termidIsProjectId()) {
+        m_render->show();
+        setWindowOpacity(1.0);
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    m_strip->setVisible(visible);
+    m_strip->raise();
+    m_frame->setVisible(visible);
+    m_frame->raise();
+    m_ball->setVisible(visible);
+    m_ball->raise();
+    m_canvas->hide();
+    placeBar();
+    m_bar->setVisible(visible);
+    m_bar->raise();
+    m_tipPopup->hide();
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
+}
+
+QRect MeetingShareWindow::barGeometry(const QRect& ball, const QSize& bar, const QSize& desktop)
+{
+    const int w = bar.width();
+    const int h = bar.height() - 26;
+    const int x = ball.x();
+    const int y = ball.y();
+    const int besideLeft = x + w < desktop.width() ? x : desktop.width() - w;
+    int left = besideLeft;
+    int top = 0;
+    if (y + ball.height() + h < desktop.height()) {
+        top = y + ball.height() - 32;
+    } else if (y >= h) {
+        top = y - h;
+    } else {
+        top = y + h / 2 < desktop.height() ? y - h / 2 : desktop.height() - h;
+        if (top < 1)
+            top = 8;
+        left = x + ball.width() + w < desktop.width() ? x + ball.width() : x - w;
+    }
+    return QRect(left, top, w, h);
+}
+
+void MeetingShareWindow::placeBar()
+{
+    m_bar->setGeometry(barGeometry(m_ball->geometry(), m_bar->size(), desktopSize()));
+}
+
+void MeetingShareWindow::placeStrip()
+{
+    m_strip->move(desktopSize().width() / 2 - m_strip->width() / 2, 5);
+}
+
+void MeetingShareWindow::setStripScreen(const QString& text, const QString& color)
+{
+    m_strip->setScreenText(text);
+    m_strip->setFrameColor(color);
+    placeStrip();
+}
+
+void MeetingShareWindow::showCentred(QWidget* window)
+{
+    const QPoint centre = geometry().center();
+    window->move(centre.x() - window->width() / 2, centre.y() - window->height() / 2);
+    window->show();
+    window->raise();
+}
+
+void MeetingShareWindow::showTip(const QString& text, const QPoint& centre)
+{
+    VokShowTipWidget::showTip(text, centre, kTipMs, QString(), QPixmap());
+}
+
+// A refusal reached from a button: a box the user closes, without waiting for it here.
+void MeetingShareWindow::warnNotInConference()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+                                tr("Conference current state is not In"), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void MeetingShareWindow::slot_hide()
+{
+    m_bar->hide();
+    m_barHideTimer.stop();
+}
+
+void MeetingShareWindow::slot_iconClicked(bool open)
+{
+    if (open) {
+        placeBar();
+        m_bar->show();
+    } else if (m_bar->isVisible()) {
+        m_bar->hide();
+    }
+}
+
+bool MeetingShareWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && !termidIsProjectId()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        slot_quitAllScreen();
+    if (watched == m_ball) {
+        if (event->type() == QEvent::Enter) {
+            m_ball->setLook(2);
+            placeBar();
+            m_barHideTimer.stop();
+            m_bar->show();
+        } else if (event->type() == QEvent::Leave) {
+            m_barHideTimer.start(kBarHideMs);
+        }
+    } else if (watched == m_bar) {
+        if (event->type() == QEvent::Leave)
+            m_barHideTimer.start(kBarHideMs);
+        else if (event->type() == QEvent::Enter && m_barHideTimer.isActive())
+            m_barHideTimer.stop();
+    } else if (watched == m_render && event->type() == QEvent::MouseButtonPress) {
+        slot_settingManagerClose();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MeetingShareWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!termidIsProjectId() && event->key() == Qt::Key_Escape) {
+        slot_quitAllScreen();
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+// The overlay's windows in their order, the ball on top.
+void MeetingShareWindow::slot_settingManagerClose()
+{
+    if (m_render->isVisible())
+        m_render->raise();
+    if (m_canvas->isVisible()) {
+        m_canvas->show();
+        m_canvas->raseView();
+    }
+    m_strip->raise();
+    m_frame->raise();
+    if (m_bar->isVisible())
+        m_bar->raise();
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_settingManager.data()), static_cast<QWidget*>(m_leavePopup),
+          static_cast<QWidget*>(m_shade), static_cast<QWidget*>(m_applyPopup)}) {
+        if (window && window->isVisible())
+            window->raise();
+    }
+    m_ball->raise();
+}
+
+// ---------------------------------------------------------------- frames
+
+void MeetingShareWindow::showShareData(int, unsigned char* y, unsigned char* u, unsigned char* v,
+                                       int width, int height)
+{
+    if (control()->currentProjectorId() > 0)
+        m_render->setYUVData(y, u, v, width, height);
+}
+
+void MeetingShareWindow::showShareFrame(int, webrtc::I420VideoFrame*) { }
+
+void MeetingShareWindow::slot_onShareDataRecieved()
+{
+    if (control()->currentProjectorId() <= 0 || !m_ball->isVisible() || m_shade->isVisible()
+        || m_applyPopup->isVisible() || m_leavePopup->isVisible())
+        return;
+    m_render->show();
+    m_frame->raise();
+    m_ball->raise();
+}
+
+QList<uint> MeetingShareWindow::excludedWindows()
+{
+    QList<uint> ids;
+    for (QWidget* window :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame),
+          static_cast<QWidget*>(m_ball), static_cast<QWidget*>(m_bar),
+          static_cast<QWidget*>(m_strip), static_cast<QWidget*>(m_canvas), m_canvas->view(),
+          static_cast<QWidget*>(m_shade), static_cast<QWidget*>(m_saveTip),
+          static_cast<QWidget*>(m_leavePopup), static_cast<QWidget*>(m_applyPopup),
+          static_cast<QWidget*>(m_tipPopup)}) {
+        window->winId();
+        if (QWindow* handle = window->windowHandle())
+            ids << uint(handle->winId());
+    }
+    return ids;
+}
+
+void MeetingShareWindow::setLeavingForLink(bool leaving)
+{
+    if (m_ball->isVisible())
+        m_leavingForLink = leaving;
+}
+
+// ---------------------------------------------------------------- leaving
+
+void MeetingShareWindow::slot_leaveMeeting()
+{
+    VokButtonsBar* buttons = m_leavePopup->buttonsBar();
+    DovInfoPanel* panel = m_leavePopup->infoPanel();
+    if (!control()->currentTerminalInfo().bMaster()) {
+        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+        buttons->setButtonAcceptText(tr("离开"));
+        buttons->setButtonRejectText(tr("取消"));
+        panel->setMessageText(tr("确定要离开该投影室吗"));
+        panel->setPanelType(4);
+    } else {
+        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton
+                                | VokButtonsBar::StopButton);
+        buttons->setButtonStopText(tr("暂时离开"));
+        buttons->setButtonAcceptText(tr("结束投影"));
+        buttons->setButtonRejectText(tr("取消"));
+        panel->setPanelType(0);
+    }
+    buttons->setEnabled(true);
+    m_bar->slot_markWlgShow();
+    showCentred(m_leavePopup);
+    if (m_markMode != 0)
+        slot_settingManagerClose();
+}
+
+void MeetingShareWindow::slot_onLeaveConference()
+{
+    m_leavePopup->buttonsBar()->setEnabled(false);
+    m_leavePopup->hide();
+    if (!control()->leaveConference())
+        warnNotInConference();
+    m_bar->reset(false);
+    if (m_markMode != 0)
+        slot_settingManagerClose();
+}
+
+// Only the host ends the meeting for everybody; another terminal's choice leaves it.
+void MeetingShareWindow::slot_onEndConference()
+{
+    m_leavePopup->buttonsBar()->setEnabled(false);
+    const bool done = control()->currentTerminalInfo().bMaster() ? control()->endConference()
+                                                                 : control()->leaveConference();
+    if (!done)
+        warnNotInConference();
+    m_leavePopup->hide();
+    m_bar->reset(false);
+    m_currentItemType = -1;
+    m_canvas->stopMark(false);
+    if (m_markMode == 0)
+        slot_settingManagerClose();
+}
+
+void MeetingShareWindow::slot_onCancelLeave()
+{
+    m_leavePopup->hide();
+    if (m_markMode != 0)
+        slot_settingManagerClose();
+}
+
+void MeetingShareWindow::slot_onExitConferenceSuccessed()
+{
+    m_bar->reset(false);
+    m_currentItemType = -1;
+    m_canvas->stopMark(false);
+    if (m_ball->isVisible()) {
+        m_leavePopup->hide();
+        const VokPaas::TerminalInfo own = control()->currentTerminalInfo();
+        if (control()->projectingState() == VokPaas::eProjectingState_Paused
+            && (own.bMaster() || own.bProjector()))
+            control()->restoreShare();
+        if (DovSingletonManage::instance()->configManage()->userConfig()->isRegister()) {
+            windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
+            hide();
+        } else if (m_leavingForLink) {
+            // The link goes on into the next meeting.
+            m_leavingForLink = false;
+        } else {
+            m_bar->slot_markWlgShow();
+            hide();
+            windows()->showWindow(DovWindowsManage::eWindow_Login);
+        }
+    }
+    if (m_markMode == 0)
+        slot_settingManagerClose();
+}
+
+void MeetingShareWindow::slot_onEndConferenceSuccessed()
+{
+    slot_onExitConferenceSuccessed();
+}
+
+void MeetingShareWindow::slot_endMeeting()
+{
+    m_leavePopup->hide();
+    if (control()->projectingState() == VokPaas::eProjectingState_Paused)
+        control()->restoreShare();
+    if (!control()->stopSharing())
+        return;
+    m_bar->reset(true);
+    m_currentItemType = -1;
+    m_canvas->stopMark(false);
+    windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    hide();
+}
+
+void MeetingShareWindow::slot_quitAllScreen()
+{
+    if (termidIsProjectId())
+        return;
+    m_currentItemType = -1;
+    m_canvas->stopMark(false);
+    m_bar->reset(true);
+    windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    hide();
+}
+
+// ---------------------------------------------------------------- meeting events
+
+void MeetingShareWindow::slot_projectorChanged(int currentId, int)
+{
+    // A new projector's screen starts without marks.
+    m_markCounter = 0;
+    m_localMarks.clear();
+    m_receivedMarks.clear();
+    m_canvas->clearExclusiveCurItem();
+    const bool master = control()->currentTerminalInfo().bMaster();
+    if (termidIsProjectId())
+        m_bar->setToolbarMode(master ? 1 : 3);
+    else
+        m_bar->setToolbarMode(master ? 0 : 2);
+    if (control()->projectingState() == VokPaas::eProjectingState_Projecting)
+        setStripScreen(control()->accountInfo()->joinScreenName(), QLatin1String(kRunningColor));
+    const DovControl::eConferenceState state = control()->conferenceState();
+    if (state == DovControl::eConference_Leaving || state == DovControl::eConference_Ending)
+        return;
+    if (m_ball->isVisible() && currentId == 0) {
+        m_bar->reset(true);
+        windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+        m_render->clear();
+        hide();
+    }
+}
+
+void MeetingShareWindow::slot_onProjectingStateChanged(VokPaas::eProjectingState now,
+                                                       VokPaas::eProjectingState)
+{
+    switch (now) {
+    case VokPaas::eProjectingState_None:
+    case VokPaas::eProjectingState_Projecting:
+        m_render->stop(false);
+        setStripScreen(control()->accountInfo()->joinScreenName(), QLatin1String(kRunningColor));
+        break;
+    case VokPaas::eProjectingState_Paused:
+        if (!termidIsProjectId()) {
+            m_render->stop(true);
+            setStripScreen(tr("对方暂停了桌面投影，请等待对方恢复"), QLatin1String(kPausedColor));
+        } else {
+            setStripScreen(tr("您的桌面投影已暂停，不会被其他人看到"), QLatin1String(kPausedColor));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MeetingShareWindow::slot_masterChanged(int, int)
+{
+    const bool master = control()->currentTerminalInfo().bMaster();
+    if (!termidIsProjectId()) {
+        m_bar->setToolbarMode(master ? 0 : 2);
+    } else {
+        if (master)
+            m_bar->setProjectingMasterLayout();
+        else
+            m_bar->setToolbarMode(3);
+        if (control()->projectingState() == VokPaas::eProjectingState_Paused)
+            m_bar->setPausedLayout(true);
+    }
+    m_bar->refreshAttendees();
+}
+
+void MeetingShareWindow::slot_speakerChanged(int currentId, int)
+{
+    if (currentId == 0) {
+        m_strip->setSpeakingText(blanks(13));
+    } else {
+        const QString name = control()->meetingInfo().terminalInfo(currentId).nickName();
+        m_strip->setSpeakingText(tr("%1正在讲话...").arg(name));
+    }
+    placeStrip();
+}
+
+void MeetingShareWindow::slot_terminalStateChanged(int terminalId, VokPaas::eTerminalState state,
+                                                   const QVariant& value)
+{
+    m_bar->slot_terminalStateChanged(terminalId, state, value);
+}
+
+void MeetingShareWindow::slot_terminalListChanged(const QMap<int, VokPaas::TerminalInfo>& terminals)
+{
+    m_bar->slot_terminalListChanged(terminals);
+}
+
+void MeetingShareWindow::slot_terminalJoined(const VokPaas::TerminalInfo& terminal)
+{
+    m_bar->slot_terminalJoined(terminal);
+}
+
+void MeetingShareWindow::slot_terminalLeft(const VokPaas::TerminalInfo& terminal)
+{
+    m_bar->slot_terminalLeft(terminal);
+}
+
+void MeetingShareWindow::goHome(int guestWindow)
+{
+    const bool registered =
+        DovSingletonManage::instance()->configManage()->userConfig()->isRegister();
+    windows()->showWindow(registered ? int(DovWindowsManage::eWindow_PersonHome) : guestWindow);
+}
+
+void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
+{
+    if (!m_ball->isVisible())
+        return;
+    switch (error) {
+    case VokPaas::eMeetingError_StackConnectError:
+        showTip(tr("Paas server connect error"), geometry().center());
+        m_leavePopup->hide();
+        m_applyPopup->hide();
+        goHome(DovWindowsManage::eWindow_GuestHome);
+        windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
+        break;
+    case VokPaas::eMeetingError_ExitMeetingError:
+        showTip(tr("离开会议错误"), QPoint(0, 0));
+        slot_onExitConferenceSuccessed();
+        break;
+    case VokPaas::eMeetingError_CloseMeetingError:
+        showTip(tr("结束会议错误"), geometry().center());
+        slot_onExitConferenceSuccessed();
+        break;
+    default:
+        break;
+    }
+    if (m_markMode == 0)
+        slot_settingManagerClose();
+}
+
+// A failed request to the account service does not end the meeting: the overlay goes
+// home only when the meeting is over.
+void MeetingShareWindow::slot_onDovError(DovControl::eDovError error)
+{
+    if (!m_ball->isVisible() || error != DovControl::eDovError_Network)
+        return;
+    if (control()->conferenceState() == DovControl::eConference_Idle)
+        slot_onExitConferenceSuccessed();
+    showTip(tr("Network error"), QPoint(0, 0));
+}
+
+// ---------------------------------------------------------------- requests to project
+
+void MeetingShareWindow::slot_onApplyShareRecieved(const VokPaas::TerminalInfo& applicant)
+{
+    if (!m_ball->isVisible())
+        return;
+    VokButtonsBar* buttons = m_applyPopup->buttonsBar();
+    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+    buttons->setButtonAcceptText(tr("同意"));
+    buttons->setButtonRejectText(tr("不同意"));
+    DovInfoPanel* panel = m_applyPopup->infoPanel();
+    panel->setPanelType(2);
+    panel->setNameText(applicant.nickName());
+    panel->setMessageText(tr("请求投影，是否同意"));
+    m_waitReplyTimer.start(
+        DovSingletonManage::instance()->configManage()->privacyConfig()->waitShareReplayTime());
+    showCentred(m_applyPopup);
+}
+
+void MeetingShareWindow::slot_onAcceptApply()
+{
+    if (m_waitReplyTimer.isActive())
+        m_waitReplyTimer.stop();
+    m_applyPopup->hide();
+    if (control()->projectingState() == VokPaas::eProjectingState_Paused)
+        control()->restoreShare();
+    control()->stopSharing();
+    control()->replySharingApply(true, QStringLiteral("Accept Share"));
+}
+
+void MeetingShareWindow::slot_onRejectApply()
+{
+    if (m_waitReplyTimer.isActive())
+        m_waitReplyTimer.stop();
+    m_applyPopup->hide();
+    control()->replySharingApply(false, QStringLiteral("Reject Share"));
+    if (m_markMode == 0)
+        slot_settingManagerClose();
+}
+
+void MeetingShareWindow::slot_onWaitShareRelayTimeout()
+{
+    if (m_applyPopup->isVisible()) {
+        m_applyPopup->hide();
+        control()->replySharingApply(false, control()->currentTerminalInfo().nickName()
+                                                + QStringLiteral("has not respond for long time"));
+    }
+    if (m_markMode != 0)
+        slot_settingManagerClose();
+}
+
+// ---------------------------------------------------------------- bar commands
+
+void MeetingShareWindow::slot_muteAllTerminal(bool mute)
+{
+    control()->setAllTerminalMute(mute);
+}
+
+void MeetingShareWindow::slot_suspendMeeting(bool pause)
+{
+    if (pause)
+        control()->pauseShare();
+    else
+        control()->restoreShare();
+}
+
+void MeetingShareWindow::slot_setShow()
+{
+    m_bar->slot_markWlgShow();
+    if (!m_settingManager)
+        return;
+    m_settingManager->setWindowFlags(m_settingManager->windowFlags() | Qt::WindowStaysOnTopHint);
+    m_settingManager->raise();
+    if (m_settingManager->isVisible())
+        m_settingManager->showNormal();
+    else
+        m_settingManager->show();
+}
+
+void MeetingShareWindow::slot_settingManagerShow()
+{
+    m_bar->slot_markWlgShow();
+}
+
+void MeetingShareWindow::slot_inviteOther()
+{
+    control()->inviteOther();
+    m_tipPopup->setFixedSize(314, 64);
+    m_tipPopup->setIcon(QPixmap(QStringLiteral(":/image/image/forget_ok_icon.png")));
+    const QPoint centre = geometry().center();
+    m_tipPopup->move(centre.x() - 157, centre.y() - 32);
+    m_tipPopup->setTextInfo(tr("邀请信息已经复制到粘贴板"), kTipMs);
+}
+
+// ---------------------------------------------------------------- screenshots
+
+void MeetingShareWindow::setScreenshotTimeout(int ms)
+{
+    m_screenshotTimer.setInterval(ms);
+}
+
+// One screenshot at a time: while projecting, the next captured picture, unless none
+// comes in time.
+void MeetingShareWindow::slot_screenCapture()
+{
+    m_bar->hide();
+    if (m_screenshotWait || m_shade->isVisible())
+        return;
+    if (termidIsProjectId()) {
+        Vok::VokLogManage::instance()->info(
+            QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
+        m_screenshotWait = connect(control(), &DovControl::signal_onCaptrueSuccessed, this,
+                                   &MeetingShareWindow::slot_onCaptrueSuccessed);
+        m_screenshotTimer.start();
+        return;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    slot_onCaptrueSuccessed(screen ? screen->grabWindow(0).toImage() : QImage());
+}
+
+void MeetingShareWindow::endScreenshotWait()
+{
+    disconnect(m_screenshotWait);
+    m_screenshotWait = QMetaObject::Connection();
+    m_screenshotTimer.stop();
+}
+
+void MeetingShareWindow::slot_onCaptrueSuccessed(const QImage& image)
+{
+    endScreenshotWait();
+    const QSize desktop = desktopSize();
+    m_shade->setGeometry(0, 0, desktop.width(), desktop.height());
+    m_shade->setupCapture(desktop.width(), desktop.height());
+    m_shade->setCaptureImage(image);
+    m_shade->show();
+}
+
+void MeetingShareWindow::resetShade()
+{
+    m_shade->stopMarking();
+    m_shade->hide();
+}
+
+void MeetingShareWindow::slot_screenSaveFinished()
+{
+    const QSize desktop = desktopSize();
+    m_saveTip->setGeometry(desktop.width() / 2 - 150, desktop.height() / 2 - 30, 150, 30);
+    m_saveTip->showTip(QStringLiteral("11"), kTipMs);
+}
+
+void MeetingShareWindow::slot_screenSaveFailed()
+{
+    showTip(tr("The screenshot could not be saved"), geometry().center());
+}
+
+void MeetingShareWindow::slot_screenQuit()
+{
+    resetShade();
+    m_ball->raise();
+}
+
+void MeetingShareWindow::slot_ScreensavewidgetHide()
+{
+    resetShade();
+}
+
+void MeetingShareWindow::slot_checkSaveImage()
+{
+    resetShade();
+    const QString folder = ScreenshotFolder::path();
+    slot_quitAllScreen();
+    if (m_markMode != 0) {
+        m_markMode = 0;
+        m_currentItemType = -1;
+        m_canvas->startDraw(false, 1);
+        m_canvas->stopMark(true);
+        m_ball->raise();
+        m_bar->selectTool(0);
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        showTip(tr("The screenshot folder could not be opened"), geometry().center());
+}
+
+// ---------------------------------------------------------------- marks
+
+void MeetingShareWindow::setMarkSender(MarkSender sender)
+{
+    if (sender)
+        m_markSender = std::move(sender);
+    else
+        m_markSender = [](int termId, const Mark& mark) {
+            VokPaas::VokPaasSDK::instance()->addScreenLabel(termId, mark);
+        };
+}
+
+void MeetingShareWindow::addMarkItem(int leftUpX, int leftUpY, int rightDownX, int rightDownY,
+                                     QGraphicsItem* item)
+{
+    if (!item)
+        return;
+    if (auto* polygon = qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
+        polygon->setPolygon(Vok::VokGraphicsMark::setPolygon(QPoint(leftUpX, leftUpY),
+                                                             QPoint(rightDownX, rightDownY)));
+    m_canvas->addItem(item);
+}
+
+void MeetingShareWindow::applyPenAndDraw()
+{
+    if (m_currentItemType < 0)
+        return;
+    m_canvas->setItemPen(m_markPen);
+    m_canvas->setItemBrush(m_markBrush);
+    if (m_canvas->isDrawing())
+        m_canvas->setCurrentItemType(m_currentItemType);
+    else
+        m_canvas->startDraw(true, m_currentItemType);
+    m_canvas->show();
+    m_canvas->raise();
+    m_frame->raise();
+    m_ball->raise();
+    m_bar->raise();
+}
+
+void MeetingShareWindow::slot_changeMarkType(int tool)
+{
+    // Tool 1 line, 2 rectangle, 3 text, 4 arrow, and the canvas item type of each.
+    static const int itemTypes[] = {Vok::VokGraphicsMark::LineType, Vok::VokGraphicsMark::RectType,
+                                    8, Vok::VokGraphicsMark::ArrowType};
+    if (tool >= 1 && tool <= 4) {
+        m_markMode = tool;
+        m_currentItemType = itemTypes[tool - 1];
+    }
+    applyPenAndDraw();
+}
+
+void MeetingShareWindow::slot_changeColorType(int color)
+{
+    QColor chosen;
+    if (paletteColor(color, &chosen)) {
+        m_markPen.setColor(chosen);
+        m_markPen.setStyle(Qt::SolidLine);
+    }
+    applyPenAndDraw();
+}
+
+void MeetingShareWindow::stopMarking()
+{
+    m_markMode = 0;
+    m_currentItemType = -1;
+    m_canvas->startDraw(false, 1);
+    m_canvas->stopMark(true);
+    m_ball->raise();
+}
+
+void MeetingShareWindow::slot_stopMark()
+{
+    stopMarking();
+}
+
+void MeetingShareWindow::slot_stopMouseTrack(bool stop)
+{
+    if (!stop)
+        return;
+    setWindowOpacity(0.0);
+    m_markMode = 0;
+    m_currentItemType = -1;
+    m_canvas->rubberItems(true);
+}
+
+void MeetingShareWindow::slot_eraserMark(int code)
+{
+    const bool projecting = termidIsProjectId();
+    switch (code) {
+    case 1:
+        if (!projecting) {
+            sendMark(2, nullptr);
+        } else if (!m_localMarks.isEmpty()) {
+            m_canvas->removeOneItemByGroup(Vok::VokGraphicsMark::OwnGroup, m_localMarks.last());
+            m_localMarks.removeLast();
+        }
+        break;
+    case 2:
+        if (projecting) {
+            m_localMarks.clear();
+            m_receivedMarks.clear();
+            m_canvas->clearExclusiveCurItem();
+        }
+        sendMark(3, nullptr);
+        break;
+    case 3:
+        if (projecting) {
+            m_receivedMarks.clear();
+            m_canvas->removeItemByGroup(Vok::VokGraphicsMark::ReceivedGroup);
+            sendMark(5, nullptr);
+        }
+        break;
+    case 4:
+        if (projecting)
+            m_canvas->rubberItems(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void MeetingShareWindow::slot_operateMarkItem(int operation, QGraphicsItem* item)
+{
+    m_ball->raise();
+    sendMark(operation, item);
+}
+
+// Operation 1 an item was drawn, 2 undo, 3 clear all, 4 an item was erased, 5 clear the
+// other terminals' marks.
+void MeetingShareWindow::sendMark(int operation, QGraphicsItem* item)
+{
+    const VokPaas::MeetingInfo meeting = control()->meetingInfo();
+    const int own = meeting.currentTerminalId();
+    const bool projector = own == meeting.projectorId();
+    Mark mark;
+    if (item)
+        mark = ScreenMarkConverter::fromItem(*item, desktopSize());
+    mark.setMarkNum(0);
+    switch (operation) {
+    case 1:
+        if (!item)
+            return;
+        mark.setOperateType(Mark::eOperateType_Add);
+        mark.setLabeltermId(own);
+        if (projector) {
+            item->setData(0, m_markCounter);
+            item->setData(1, int(Vok::VokGraphicsMark::OwnGroup));
+            m_localMarks.append(m_markCounter);
+            m_markSender(own, mark);
+            ++m_markCounter;
+            return;
+        }
+        if (control()->projectingState() == VokPaas::eProjectingState_Projecting)
+            m_markSender(own, mark);
+        // The stroke leaves this canvas again after a while.
+        item->setData(0, kSentStroke);
+        item->setData(1, int(Vok::VokGraphicsMark::OwnGroup));
+        QTimer::singleShot(kOwnStrokeMs, this, &MeetingShareWindow::slot_clearSCreen);
+        return;
+    case 2:
+    case 3:
+        mark.setOperateType(operation == 2 ? Mark::eOperateType_Undo : Mark::eOperateType_Clear);
+        mark.setLabeltermId(own);
+        m_markSender(own, mark);
+        return;
+    case 4: {
+        if (!item)
+            return;
+        const int number = item->data(0).toInt();
+        mark.setOperateType(Mark::eOperateType_Delete);
+        mark.setMarkNum(number);
+        m_markSender(own, mark);
+        if (m_localMarks.contains(number))
+            m_localMarks.removeOne(number);
+        else
+            m_receivedMarks.removeOne(number);
+        m_ball->raise();
+        return;
+    }
+    case 5:
+        mark.setOperateType(Mark::eOperateType_KeepTerminal);
+        m_markSender(own, mark);
+        return;
+    default:
+        return;
+    }
+}
+
+// Drops the oldest stroke this terminal sent while watching; received marks stay.
+void MeetingShareWindow::slot_clearSCreen()
+{
+    m_canvas->removeOneItemByGroup(Vok::VokGraphicsMark::OwnGroup, kSentStroke);
+}
+
+void MeetingShareWindow::slot_screenDrawLabel(const VokPaas::VokPaasMarkInfo& mark)
+{
+    if (!m_ball->isVisible())
+        return;
+    switch (mark.operateType()) {
+    case Mark::eOperateType_Add:
+        if (QGraphicsItem* item = ScreenMarkConverter::toItem(mark, desktopSize())) {
+            item->setData(0, m_markCounter);
+            item->setData(1, int(Vok::VokGraphicsMark::ReceivedGroup));
+            m_receivedMarks.append(m_markCounter);
+            ++m_markCounter;
+            m_canvas->addItem(item);
+        }
+        break;
+    case Mark::eOperateType_Undo:
+        if (!m_receivedMarks.isEmpty() && mark.markNum() == m_receivedMarks.last()) {
+            m_receivedMarks.removeLast();
+            m_canvas->removeOneItemByGroup(Vok::VokGraphicsMark::ReceivedGroup, mark.markNum());
+        }
+        break;
+    case Mark::eOperateType_Clear:
+        m_localMarks.clear();
+        m_receivedMarks.clear();
+        m_canvas->clearExclusiveCurItem();
+        break;
+    default:
+        break;
+    }
+    slot_settingManagerClose();
+}

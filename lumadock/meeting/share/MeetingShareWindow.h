@@ -1,0 +1,194 @@
+#pragma once
+
+#include "app/DovLinkLeaveReceiver.h"
+#include "controller/DovControl.h"
+#include "controller/DovExcludedWindowsProvider.h"
+#include "controller/DovFrameSink.h"
+
+#include "TerminalInfo.h"
+#include "VokGraphicsMark.h"
+#include "VokPaasEnums.h"
+#include "VokPaasMarkInfo.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QList>
+#include <QPen>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class CustomRectLabel;
+class DovInfoPopupWidget;
+class MeetingShareBallWidget;
+class MeetingShareTopBarWidget;
+class MeetingShareWlg;
+class QGraphicsItem;
+class ScreenSaveTipWidget;
+class VokMarkShadeWidget;
+class VokShowTipWidget;
+
+namespace Vok {
+class VokGLVideoRender;
+}
+
+// The share overlay (window type 3): a set of separate frameless windows laid over the
+// whole desktop while a terminal of the meeting projects its screen. The overlay's own
+// window is never shown; showing it shows its parts: the orange frame, the screen-name
+// strip, the floating ball with its share bar, and, while another terminal projects, the
+// render widget with the received screen. Its annotation canvas sends this terminal's
+// marks and draws those of the others.
+//
+// Two modes, decided at every use: this terminal projects (the render widget stays
+// hidden) or another terminal does (the received screen covers the desktop; Escape
+// leaves it). The ball's visibility says whether the overlay is in use.
+//
+// The controller reaches it as frame sink (media thread), as provider of the windows
+// that screen capture leaves out, and the link handler as link-leave receiver.
+class MeetingShareWindow : public QWidget,
+                           public DovFrameSink,
+                           public DovExcludedWindowsProvider,
+                           public DovLinkLeaveReceiver
+{
+    Q_OBJECT
+
+public:
+    // Where this terminal's mark operations go: the meeting SDK's addScreenLabel.
+    using MarkSender = std::function<void(int termId, const VokPaas::VokPaasMarkInfo& mark)>;
+
+    explicit MeetingShareWindow(QWidget* parent = nullptr);
+    ~MeetingShareWindow() override;
+
+    // Shows or hides the overlay's parts, never its own window.
+    void setVisible(bool visible) override;
+
+    // Media thread: hands a received picture to the render widget while a terminal
+    // projects.
+    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+                       int height) override;
+    void showShareFrame(int termId, webrtc::I420VideoFrame* frame) override;
+    // The native ids of the overlay's own windows (not the render widget), made first
+    // where they do not exist yet.
+    QList<uint> excludedWindows() override;
+    // Only while the overlay is in use.
+    void setLeavingForLink(bool leaving) override;
+
+    // Adds item to the canvas, which takes it; an arrow (polygon) gets its outline from
+    // the two points first.
+    void addMarkItem(int leftUpX, int leftUpY, int rightDownX, int rightDownY, QGraphicsItem* item);
+
+    // An empty sender sends to the meeting SDK again.
+    void setMarkSender(MarkSender sender);
+    // How long a screenshot waits for the next captured picture while projecting.
+    void setScreenshotTimeout(int ms);
+
+    // Where the share bar opens next to the ball: below it when there is room, above it
+    // otherwise, and beside it, vertically centred, when there is room for neither.
+    static QRect barGeometry(const QRect& ball, const QSize& bar, const QSize& desktop);
+
+public slots:
+    void slot_hide();
+    void slot_iconClicked(bool open);
+    void slot_stopMouseTrack(bool stop);
+    void slot_changeMarkType(int tool);
+    void slot_changeColorType(int color);
+    void slot_stopMark();
+    void slot_eraserMark(int code);
+    void slot_inviteOther();
+    void slot_operateMarkItem(int operation, QGraphicsItem* item);
+    void slot_screenDrawLabel(const VokPaas::VokPaasMarkInfo& mark);
+    void slot_onShareDataRecieved();
+    void slot_screenCapture();
+    void slot_endMeeting();
+    void slot_leaveMeeting();
+    void slot_quitAllScreen();
+    void slot_onLeaveConference();
+    void slot_onCancelLeave();
+    void slot_onEndConference();
+    void slot_onWaitShareRelayTimeout();
+    void slot_onAcceptApply();
+    void slot_onRejectApply();
+    void slot_onExitConferenceSuccessed();
+    void slot_onEndConferenceSuccessed();
+    void slot_onConferenceError(VokPaas::eMeetingError error);
+    void slot_onDovError(DovControl::eDovError error);
+    void slot_onApplyShareRecieved(const VokPaas::TerminalInfo& applicant);
+    void slot_projectorChanged(int currentId, int previousId);
+    void slot_terminalStateChanged(int terminalId, VokPaas::eTerminalState state,
+                                   const QVariant& value);
+    void slot_terminalListChanged(const QMap<int, VokPaas::TerminalInfo>& terminals);
+    void slot_terminalJoined(const VokPaas::TerminalInfo& terminal);
+    void slot_terminalLeft(const VokPaas::TerminalInfo& terminal);
+    void slot_masterChanged(int currentId, int previousId);
+    void slot_speakerChanged(int currentId, int previousId);
+    void slot_onProjectingStateChanged(VokPaas::eProjectingState now,
+                                       VokPaas::eProjectingState before);
+    void slot_muteAllTerminal(bool mute);
+    void slot_suspendMeeting(bool pause);
+    void slot_setShow();
+    void slot_settingManagerShow();
+    void slot_settingManagerClose();
+    void slot_onCaptrueSuccessed(const QImage& image);
+    void slot_screenSaveFinished();
+    void slot_screenSaveFailed();
+    void slot_screenQuit();
+    void slot_ScreensavewidgetHide();
+    void slot_checkSaveImage();
+    void slot_clearSCreen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createParts();
+    void connectParts();
+    void connectController();
+    // This terminal projects.
+    bool termidIsProjectId() const;
+    void placeBar();
+    void placeStrip();
+    void setStripScreen(const QString& text, const QString& color);
+    void showCentred(QWidget* window);
+    void showTip(const QString& text, const QPoint& centre);
+    void warnNotInConference();
+    void applyPenAndDraw();
+    void stopMarking();
+    void sendMark(int operation, QGraphicsItem* item);
+    void goHome(int guestWindow);
+    void resetShade();
+    void endScreenshotWait();
+
+    // Owned windows, deleted with the overlay (the strip lives in the frame).
+    CustomRectLabel* m_frame = nullptr;
+    DovInfoPopupWidget* m_leavePopup = nullptr;
+    DovInfoPopupWidget* m_applyPopup = nullptr;
+    VokShowTipWidget* m_tipPopup = nullptr;
+    QPointer<QWidget> m_settingManager;
+    MeetingShareBallWidget* m_ball = nullptr;
+    MeetingShareWlg* m_bar = nullptr;
+    MeetingShareTopBarWidget* m_strip = nullptr;
+    Vok::VokGraphicsMark* m_canvas = nullptr;
+    Vok::VokGLVideoRender* m_render = nullptr;
+    VokMarkShadeWidget* m_shade = nullptr;
+    ScreenSaveTipWidget* m_saveTip = nullptr;
+
+    QTimer m_barHideTimer{this};
+    QTimer m_waitReplyTimer{this};
+    QTimer m_screenshotTimer{this};
+    QMetaObject::Connection m_screenshotWait;
+
+    MarkSender m_markSender;
+    int m_markMode = 0;
+    QPen m_markPen;
+    QBrush m_markBrush;
+    int m_currentItemType = -1;
+    // Marks by number: drawn here while projecting, and received. Numbers only: the
+    // canvas deletes its items itself.
+    int m_markCounter = 0;
+    QList<int> m_localMarks;
+    QList<int> m_receivedMarks;
+    bool m_leavingForLink = false;
+};

@@ -1,0 +1,156 @@
+#include "DesktopProbe.h"
+#include "ShareMeeting.h"
+#include "ShareParts.h"
+
+#include "common/CustomRectLabel.h"
+#include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareTopBarWidget.h"
+#include "share/MeetingShareWindow.h"
+#include "share/MeetingShareWlg.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "controller/DovControl.h"
+
+#include "MedaloHarness.h"
+#include "VokGLVideoRender.h"
+#include "VokGraphicsMark.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+constexpr int kPeer = 7;
+
+DovControl* control()
+{
+    return ShareMeeting::control();
+}
+
+void showOverlay()
+{
+    ShareMeeting::hideWindows();
+    DovSingletonManage::instance()->windowsManage()->showWindow(
+        DovWindowsManage::eWindow_MeetingShare);
+}
+
+// A screen-sized picture in I420 of one colour.
+std::vector<unsigned char> solidI420(int width, int height, unsigned char y, unsigned char u,
+                                     unsigned char v)
+{
+    const size_t luma = size_t(width) * size_t(height);
+    const size_t chroma = size_t((width + 1) / 2) * size_t((height + 1) / 2);
+    std::vector<unsigned char> picture(luma + 2 * chroma, y);
+    std::fill(picture.begin() + long(luma), picture.begin() + long(luma + chroma), u);
+    std::fill(picture.begin() + long(luma + chroma), picture.end(), v);
+    return picture;
+}
+
+bool blue(const QColor& color)
+{
+    return color.blue() > 180 && color.red() < 80 && color.green() < 80;
+}
+
+} // namespace
+
+// The overlay on a real X server without a compositing manager.
+class tst_MeetingShareOnDesktop : public QObject
+{
+    Q_OBJECT
+
+private:
+    ShareMeeting m_meeting;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_meeting.setUp(true));
+        QVERIFY(m_meeting.open());
+        QVERIFY(ShareMeeting::addPeer(kPeer, QStringLiteral("Peer")));
+    }
+
+    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+
+    // While this terminal projects, the captured screen shows what lies beneath the
+    // overlay's windows, which are live, shown windows of this program.
+    void captureLeavesTheOverlayOut()
+    {
+        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+        GreenWindow beneath(desktop);
+        beneath.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+
+        QSignalSpy captured(control(), &DovControl::signal_onCaptrueSuccessed);
+        QVERIFY(ShareMeeting::ownProjects());
+        showOverlay();
+        auto* bar = shareWindow<MeetingShareWlg>(QStringLiteral("MeetingShareWld"));
+        bar->findChild<QPushButton*>(QStringLiteral("textBtn"))->click();
+        QList<QWidget*> shown{
+            shareWindow<CustomRectLabel>(),
+            shareWindow<MeetingShareBallWidget>(QStringLiteral("MeetingShareBallWidget")),
+            bar,
+            shareWindow<MeetingShareTopBarWidget>(QStringLiteral("MeetingShareTopBarWidget")),
+            shareWindow<Vok::VokGraphicsMark>(),
+            shareWindow<Vok::VokGraphicsMark>()->view()};
+        for (QWidget* window : shown)
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const QList<uint> excluded = ShareMeeting::overlay()->excludedWindows();
+        QList<uint> live;
+        for (QWindow* window : QGuiApplication::allWindows())
+            live << uint(window->winId());
+        for (uint id : excluded)
+            QVERIFY(live.contains(id));
+        for (QWidget* window : shown) {
+            QVERIFY(excluded.contains(uint(window->windowHandle()->winId())));
+            QVERIFY(window->windowHandle()->isExposed());
+        }
+
+        // The overlay is on the screen ...
+        const QWidget* ball = shown.at(1);
+        QTRY_VERIFY(screenPixel(ball->geometry().center()) != QColor(Qt::green));
+        // ... and not in a picture captured after it showed.
+        captured.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(captured.count() >= 3, 10000);
+        const QImage picture = captured.last().first().value<QImage>();
+        QCOMPARE(picture.size(), desktop.size());
+        int checked = 0;
+        for (QWidget* window : shown) {
+            const QRect area = window->frameGeometry().intersected(desktop);
+            for (int y = area.top() + 2; y < area.bottom(); y += 17) {
+                for (int x = area.left() + 2; x < area.right(); x += 17) {
+                    QCOMPARE(picture.pixelColor(x, y), QColor(Qt::green));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked > 1000);
+        QVERIFY(ShareMeeting::nobodyProjects());
+    }
+
+    // While another terminal projects, its frames from the media stand-in fill the
+    // overlay's render widget on the screen.
+    void framesFillTheRenderWidget()
+    {
+        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        showOverlay();
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        QVERIFY(QTest::qWaitForWindowExposed(render));
+        const QPoint centre = render->geometry().center();
+        QVERIFY(!blue(screenPixel(centre)));
+        const std::vector<unsigned char> frame = solidI420(640, 360, 41, 240, 110);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
+             blue(screenPixel(centre))),
+            10000);
+        // Nobody projects any more: the overlay gives way and shows nothing.
+        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(!render->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_MeetingShareOnDesktop)
+#include "tst_MeetingShareOnDesktop.moc"

@@ -1,0 +1,809 @@
+#include "ShareMeeting.h"
+#include "ShareParts.h"
+
+#include "common/CustomRectLabel.h"
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+#include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareTopBarWidget.h"
+#include "share/MeetingShareWindow.h"
+#include "share/MeetingShareWlg.h"
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "screenshot/VokScreenCapture.h"
+#include "screenshot/VokScreenCenterWidget.h"
+
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "config/ConfigManage.h"
+#include "config/PrivacyConfig.h"
+#include "config/SettingConfig.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+
+#include "CallServerHarness.h"
+#include "VokButtonsBar.h"
+#include "VokGLVideoRender.h"
+#include "VokGraphicsMark.h"
+#include "VokShowTipWidget.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDesktopWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+using Op = CallServerHarness::Op;
+
+DovControl* control()
+{
+    return ShareMeeting::control();
+}
+
+MeetingShareTopBarWidget* strip()
+{
+    return shareWindow<MeetingShareTopBarWidget>(QStringLiteral("MeetingShareTopBarWidget"));
+}
+
+Vok::VokGLVideoRender* render()
+{
+    return shareWindow<Vok::VokGLVideoRender>();
+}
+
+DovInfoPopupWidget* shownPopup()
+{
+    for (DovInfoPopupWidget* popup : shareWindows<DovInfoPopupWidget>()) {
+        if (popup->isVisible())
+            return popup;
+    }
+    return nullptr;
+}
+
+QString stripText()
+{
+    return strip()->findChild<QLabel*>(QStringLiteral("screenNameLabel"))->text();
+}
+
+QStringList shownToolbarButtons()
+{
+    QStringList shown;
+    for (const char* name :
+         {"endPBtn", "leavePBtn", "quitAllPBtn", "pausePBtn", "pauseingPBtn", "stopPBtn"}) {
+        if (!shareBar()->findChild<QPushButton*>(QLatin1String(name))->isHidden())
+            shown << QLatin1String(name);
+    }
+    return shown;
+}
+
+// The overlay's parts that show: render widget, frame, strip, ball, bar.
+QStringList visibleParts()
+{
+    QStringList shown;
+    if (render()->isVisible())
+        shown << QStringLiteral("render");
+    if (shareWindow<CustomRectLabel>()->isVisible())
+        shown << QStringLiteral("frame");
+    if (strip()->isVisible())
+        shown << QStringLiteral("strip");
+    if (shareBall()->isVisible())
+        shown << QStringLiteral("ball");
+    if (shareBar()->isVisible())
+        shown << QStringLiteral("bar");
+    return shown;
+}
+
+QList<int> shownWindows()
+{
+    QList<int> shown;
+    for (int type : {0, 1, 2, 4, 5}) {
+        if (ShareMeeting::window(type)->isVisible())
+            shown << type;
+    }
+    return shown;
+}
+
+void setRegistered(bool registered)
+{
+    DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(registered);
+}
+
+QPushButton* popupButton(DovInfoPopupWidget* popup, const char* name)
+{
+    return popup->buttonsBar()->findChild<QPushButton*>(QLatin1String(name));
+}
+
+} // namespace
+
+// The share overlay in a meeting on the stand-ins: what it shows and which controller call
+// follows, in both modes, for the controller's signals emitted directly and for the
+// user's commands.
+class tst_MeetingShareWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    ShareMeeting m_meeting;
+    QList<QUrl> m_opened;
+
+    // In the meeting, in the mode, this terminal master or not, the overlay shown and in
+    // use, nothing else shown.
+    bool prepare(ShareMeeting::Mode mode, bool master)
+    {
+        VokShowTipWidget::hideTip();
+        setRegistered(false);
+        return m_meeting.enter(mode, master) && shareBall()->isVisible();
+    }
+
+public slots:
+    void openUrl(const QUrl& url) { m_opened << url; }
+
+private slots:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        QVERIFY(DovSingletonManage::instance()
+                    ->configManage()
+                    ->settingConfig()
+                    ->setCaptureScreenLocation(m_meeting.folder.filePath(QStringLiteral("shots"))));
+        QVERIFY(m_meeting.setUp(true));
+        QVERIFY(ShareMeeting::overlay());
+        QVERIFY(m_meeting.open());
+    }
+
+    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+
+    void shownParts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QStringList>("toolbar");
+        QTest::addColumn<bool>("otherErasers");
+
+        const QStringList watching{"render", "frame", "strip", "ball", "bar"};
+        const QStringList projecting{"frame", "strip", "ball", "bar"};
+        QTest::newRow("watching, master") << int(ShareMeeting::Watching) << true << watching
+                                          << QStringList{"endPBtn", "quitAllPBtn"} << false;
+        QTest::newRow("watching, other") << int(ShareMeeting::Watching) << false << watching
+                                         << QStringList{"leavePBtn", "quitAllPBtn"} << false;
+        QTest::newRow("projecting, master")
+            << int(ShareMeeting::Projecting) << true << projecting
+            << QStringList{"endPBtn", "pausePBtn", "stopPBtn"} << true;
+        QTest::newRow("projecting, other")
+            << int(ShareMeeting::Projecting) << false << projecting
+            << QStringList{"leavePBtn", "pausePBtn", "stopPBtn"} << true;
+    }
+
+    // Shown by the window manager after the projector became known.
+    void shownParts()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, master);
+        QFETCH(QStringList, parts);
+        QFETCH(QStringList, toolbar);
+        QFETCH(bool, otherErasers);
+
+        QVERIFY(prepare(ShareMeeting::Mode(mode), master));
+        emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
+        QCOMPARE(visibleParts(), parts);
+        QCOMPARE(shownToolbarButtons(), toolbar);
+        QCOMPARE(
+            !shareBar()->findChild<QPushButton*>(QStringLiteral("eraserOtherPBtn"))->isHidden(),
+            otherErasers);
+        QCOMPARE(!shareBar()->findChild<QPushButton*>(QStringLiteral("rubberPBtn"))->isHidden(),
+                 otherErasers);
+        QVERIFY(!shareWindow<Vok::VokGraphicsMark>()->isVisible());
+        // The ball sits at the top right, the strip at the top centre.
+        const int w = QApplication::desktop()->width();
+        QCOMPARE(shareBall()->pos(), QPoint(w - 242, 20));
+        QCOMPARE(strip()->x(), w / 2 - strip()->width() / 2);
+        QCOMPARE(strip()->y(), 5);
+
+        ShareMeeting::overlay()->hide();
+        QCOMPARE(visibleParts(), QStringList());
+    }
+
+    void escape_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("watching") << int(ShareMeeting::Watching) << true;
+        QTest::newRow("projecting") << int(ShareMeeting::Projecting) << false;
+    }
+
+    // Escape leaves a watched screen for the in-meeting window; a projector stays.
+    void escape()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, leaves);
+        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        QTest::keyClick(shareBall(), Qt::Key_Escape);
+        QCOMPARE(shareBall()->isVisible(), !leaves);
+        QCOMPARE(shownWindows(), leaves ? QList<int>{2} : QList<int>{});
+        if (!leaves) {
+            QTest::keyClick(shareBar(), Qt::Key_Escape);
+            QVERIFY(shareBall()->isVisible());
+        }
+    }
+
+    void meetingEvents_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("forLink");
+        QTest::addColumn<QList<int>>("windows");
+        QTest::addColumn<bool>("inUse");
+        QTest::addColumn<QString>("tip");
+
+        const QList<int> none;
+        for (int mode : {int(ShareMeeting::Watching), int(ShareMeeting::Projecting)}) {
+            const char* m = mode == ShareMeeting::Watching ? "watching: " : "projecting: ";
+            QTest::addRow("%sleft, guest", m)
+                << mode << "exit" << false << false << QList<int>{0} << false << "";
+            QTest::addRow("%sleft, registered", m)
+                << mode << "exit" << true << false << QList<int>{4} << false << "";
+            QTest::addRow("%sleft for a link", m)
+                << mode << "exit" << false << true << none << true << "";
+            QTest::addRow("%sended, guest", m)
+                << mode << "end" << false << false << QList<int>{0} << false << "";
+            QTest::addRow("%sconnection lost, guest", m)
+                << mode << "error 1" << false << false << QList<int>{0} << false
+                << "Paas server connect error";
+            QTest::addRow("%sconnection lost, registered", m)
+                << mode << "error 1" << true << false << QList<int>{4} << false
+                << "Paas server connect error";
+            QTest::addRow("%sleaving failed", m)
+                << mode << "error 10" << false << false << QList<int>{0} << false << "离开会议错误";
+            QTest::addRow("%sending failed", m)
+                << mode << "error 11" << true << false << QList<int>{4} << false << "结束会议错误";
+            QTest::addRow("%sanother meeting error", m)
+                << mode << "error 13" << false << false << none << true << "";
+            // A failed account request does not end the meeting.
+            QTest::addRow("%snetwork error in the meeting", m)
+                << mode << "dov 2" << false << false << none << true << "Network error";
+            QTest::addRow("%snetwork error after the meeting", m)
+                << mode << "dov 2 idle" << true << false << QList<int>{4} << false
+                << "Network error";
+            QTest::addRow("%sanother account error", m)
+                << mode << "dov 4" << false << false << none << true << "";
+            QTest::addRow("%snobody projects", m)
+                << mode << "projector 0" << false << false << QList<int>{2} << false << "";
+            QTest::addRow("%sanother projector", m)
+                << mode << "projector 8" << false << false << none << true << "";
+        }
+    }
+
+    void meetingEvents()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, event);
+        QFETCH(bool, registered);
+        QFETCH(bool, forLink);
+        QFETCH(QList<int>, windows);
+        QFETCH(bool, inUse);
+        QFETCH(QString, tip);
+
+        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        setRegistered(registered);
+        MeetingShareWindow* overlay = ShareMeeting::overlay();
+        overlay->setLeavingForLink(forLink);
+        const QStringList words = event.split(QLatin1Char(' '));
+        if (event == QLatin1String("exit"))
+            emit control()->signal_exitConferenceSuccessed();
+        else if (event == QLatin1String("end"))
+            emit control()->signal_endConferenceSuccesed();
+        else if (words.first() == QLatin1String("error"))
+            emit control()->signal_meetingError(VokPaas::eMeetingError(words.last().toInt()));
+        else if (words.first() == QLatin1String("dov") && words.last() == QLatin1String("idle")) {
+            // The meeting is over for the controller, not yet for the stand-ins.
+            control()->updateConferenceState(DovControl::eConference_Idle);
+            emit control()->signal_DovError(DovControl::eDovError(words.at(1).toInt()));
+            control()->updateConferenceState(DovControl::eConference_In);
+        } else if (words.first() == QLatin1String("dov"))
+            emit control()->signal_DovError(DovControl::eDovError(words.last().toInt()));
+        else if (words.first() == QLatin1String("projector"))
+            emit control()->signal_projectorChanged(words.last().toInt(), ShareMeeting::kPeer);
+
+        QCOMPARE(shownWindows(), windows);
+        QCOMPARE(shareBall()->isVisible(), inUse);
+        QCOMPARE(render()->isVisible(), inUse && mode == ShareMeeting::Watching);
+        QCOMPARE(shownTip<VokShowTipWidget>(), tip);
+        QVERIFY(!shownPopup());
+        if (forLink) {
+            // The flag serves one exit.
+            emit control()->signal_exitConferenceSuccessed();
+            QCOMPARE(shownWindows(), QList<int>{0});
+        }
+    }
+
+    // Out of use, the overlay takes no link flag and ignores the meeting's events.
+    void eventsWhileNotInUse()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        MeetingShareWindow* overlay = ShareMeeting::overlay();
+        overlay->hide();
+        overlay->setLeavingForLink(true);
+        emit control()->signal_meetingError(VokPaas::eMeetingError_StackConnectError);
+        emit control()->signal_exitConferenceSuccessed();
+        QCOMPARE(shownWindows(), QList<int>{});
+        QCOMPARE(shownTip<VokShowTipWidget>(), QString());
+        overlay->show();
+        emit control()->signal_exitConferenceSuccessed();
+        QCOMPARE(shownWindows(), QList<int>{0});
+    }
+
+    void projectingState_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("renderStopped");
+
+        QTest::newRow("watching, paused")
+            << int(ShareMeeting::Watching) << 2 << "对方暂停了桌面投影，请等待对方恢复"
+            << "#ef812e" << true;
+        QTest::newRow("watching, running") << int(ShareMeeting::Watching) << 1 << "投影幕20001"
+                                           << "#28b4d7" << false;
+        QTest::newRow("watching, over") << int(ShareMeeting::Watching) << 0 << "投影幕20001"
+                                        << "#28b4d7" << false;
+        QTest::newRow("projecting, paused")
+            << int(ShareMeeting::Projecting) << 2 << "您的桌面投影已暂停，不会被其他人看到"
+            << "#ef812e" << false;
+        QTest::newRow("projecting, running") << int(ShareMeeting::Projecting) << 1 << "投影幕20001"
+                                             << "#28b4d7" << false;
+    }
+
+    void projectingState()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        QFETCH(QString, color);
+        QFETCH(bool, renderStopped);
+
+        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        const QImage before = render()->grab().toImage();
+        DovAccountInfo account = *control()->accountInfo();
+        account.setJoinScreenName(QStringLiteral("投影幕20001"));
+        control()->setAccountInfo(account);
+        emit control()->signal_projectingStateChanged(VokPaas::eProjectingState(state),
+                                                      VokPaas::eProjectingState_Projecting);
+        QCOMPARE(stripText(), text);
+        QVERIFY(strip()->styleSheet().contains(QStringLiteral("background-color: ") + color));
+        // Stopped, the render widget paints its pause notice instead of its waiting one.
+        if (mode == ShareMeeting::Watching)
+            QCOMPARE(render()->grab().toImage() != before, renderStopped);
+        // The strip stays centred on its new width.
+        QCOMPARE(strip()->x(), QApplication::desktop()->width() / 2 - strip()->width() / 2);
+    }
+
+    void masterChanged_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QStringList>("toolbar");
+        QTest::addColumn<bool>("muteAll");
+
+        QTest::newRow("watching, master") << int(ShareMeeting::Watching) << true << false
+                                          << QStringList{"endPBtn", "quitAllPBtn"} << true;
+        QTest::newRow("watching, other") << int(ShareMeeting::Watching) << false << false
+                                         << QStringList{"leavePBtn", "quitAllPBtn"} << false;
+        QTest::newRow("projecting, master")
+            << int(ShareMeeting::Projecting) << true << false
+            << QStringList{"endPBtn", "pausePBtn", "stopPBtn"} << true;
+        QTest::newRow("projecting, other")
+            << int(ShareMeeting::Projecting) << false << false
+            << QStringList{"leavePBtn", "pausePBtn", "stopPBtn"} << false;
+        QTest::newRow("projecting, master, paused")
+            << int(ShareMeeting::Projecting) << true << true
+            << QStringList{"endPBtn", "pauseingPBtn", "stopPBtn"} << true;
+    }
+
+    // The toolbar follows the role; the list offers mute-all to the master only.
+    void masterChanged()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, master);
+        QFETCH(bool, paused);
+        QFETCH(QStringList, toolbar);
+        QFETCH(bool, muteAll);
+
+        QVERIFY(prepare(ShareMeeting::Mode(mode), !master));
+        emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
+        QVERIFY(ShareMeeting::setMaster(master ? ShareMeeting::ownId() : ShareMeeting::kPeer));
+        if (paused) {
+            QVERIFY(control()->pauseShare());
+            QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
+        }
+        emit control()->signal_masterChanged(control()->masterTerminalInfo().termId(), 0);
+        QCOMPARE(shownToolbarButtons(), toolbar);
+        QCOMPARE(!shareBar()->findChild<QPushButton*>(QStringLiteral("muteAllPBtn"))->isHidden(),
+                 muteAll);
+        if (paused)
+            QVERIFY(control()->restoreShare());
+    }
+
+    void leavePopup_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("request");
+
+        const QStringList masterButtons{"结束投影", "暂时离开", "取消"};
+        const QStringList otherButtons{"离开", "取消"};
+        const int none = 0;
+        QTest::newRow("master ends")
+            << true << "accept" << masterButtons << int(DovControl::eConference_Ending)
+            << int(Op::ReqChairEndConf);
+        QTest::newRow("master leaves for a while")
+            << true << "stop" << masterButtons << int(DovControl::eConference_Leaving)
+            << int(Op::ReqExitConf);
+        QTest::newRow("master cancels")
+            << true << "reject" << masterButtons << int(DovControl::eConference_In) << none;
+        // Another terminal's "离开" leaves; it does not end the meeting for everybody.
+        QTest::newRow("other leaves")
+            << false << "accept" << otherButtons << int(DovControl::eConference_Leaving)
+            << int(Op::ReqExitConf);
+        QTest::newRow("other cancels")
+            << false << "reject" << otherButtons << int(DovControl::eConference_In) << none;
+        QTest::newRow("other closes")
+            << false << "close" << otherButtons << int(DovControl::eConference_In) << none;
+    }
+
+    void leavePopup()
+    {
+        QFETCH(bool, master);
+        QFETCH(QString, choice);
+        QFETCH(QStringList, buttons);
+        QFETCH(int, state);
+        QFETCH(int, request);
+
+        QVERIFY(prepare(ShareMeeting::Watching, master));
+        shareBar()
+            ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn")
+                                             : QStringLiteral("leavePBtn"))
+            ->click();
+        DovInfoPopupWidget* popup = shownPopup();
+        QVERIFY(popup);
+        QStringList shown;
+        for (const char* name : {"accept", "stop", "reject"}) {
+            if (!popupButton(popup, name)->isHidden())
+                shown << popupButton(popup, name)->text();
+        }
+        QCOMPARE(shown, buttons);
+        if (!master)
+            QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("info"))->text(),
+                     QStringLiteral("确定要离开该投影室吗"));
+
+        const int ends = CallServerHarness::requestCount(Op::ReqChairEndConf);
+        const int exits = CallServerHarness::requestCount(Op::ReqExitConf);
+        if (choice == QLatin1String("close"))
+            emit popup->signal_close();
+        else
+            popupButton(popup, choice.toLatin1().constData())->click();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(int(control()->conferenceState()), state);
+        if (request != 0)
+            QVERIFY(CallServerHarness::waitForRequest(
+                Op(request), request == int(Op::ReqExitConf) ? exits + 1 : ends + 1));
+        QVERIFY(CallServerHarness::waitIdle());
+        QCOMPARE(CallServerHarness::requestCount(Op::ReqChairEndConf),
+                 ends + (request == int(Op::ReqChairEndConf)));
+        QCOMPARE(CallServerHarness::requestCount(Op::ReqExitConf),
+                 exits + (request == int(Op::ReqExitConf)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            control()->conferenceState(),
+            request ? DovControl::eConference_Idle : DovControl::eConference_In, 20000);
+    }
+
+    // A refused leave is told in a box, not taken for done.
+    void refusedLeaveIsWarned()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        shareBar()->findChild<QPushButton*>(QStringLiteral("endPBtn"))->click();
+        DovInfoPopupWidget* popup = shownPopup();
+        QVERIFY(popup);
+        QVERIFY(control()->leaveConference());
+        QCOMPARE(control()->conferenceState(), DovControl::eConference_Leaving);
+        popupButton(popup, "stop")->click();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = shareWindow<QMessageBox>()) && box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Conference current state is not In"));
+        box->close();
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  20000);
+    }
+
+    void applyPopup_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("accept") << "accept" << true << "Accept Share";
+        QTest::newRow("reject") << "reject" << false << "Reject Share";
+        QTest::newRow("close") << "close" << false << "Reject Share";
+        QTest::newRow("no answer in time") << "wait" << false << "has not respond for long time";
+    }
+
+    // Another terminal's request to project: the popup names it, the answer goes out once.
+    void applyPopup()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, agreed);
+        QFETCH(QString, reason);
+
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
+            PrivacyConfig::eKey_WaitShareReplayTime, 300);
+        VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(
+            ShareMeeting::kPeer);
+        emit control()->signal_applyShareRecieved(applicant);
+        DovInfoPopupWidget* popup = shownPopup();
+        QVERIFY(popup);
+        QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("applyNickName"))->text(),
+                 QStringLiteral("Peer"));
+        QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("info"))->text(),
+                 QStringLiteral("请求投影，是否同意"));
+        QCOMPARE(popupButton(popup, "accept")->text(), QStringLiteral("同意"));
+        QCOMPARE(popupButton(popup, "reject")->text(), QStringLiteral("不同意"));
+        QVERIFY(popupButton(popup, "stop")->isHidden());
+
+        const int replies = CallServerHarness::requestCount(Op::RspAssistVideoProxy);
+        if (answer == QLatin1String("close"))
+            emit popup->signal_close();
+        else if (answer != QLatin1String("wait"))
+            popupButton(popup, answer.toLatin1().constData())->click();
+        QTRY_COMPARE(CallServerHarness::requestCount(Op::RspAssistVideoProxy), replies + 1);
+        const CallServerHarness::Request sent = CallServerHarness::journal().back();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(sent.ints.at(2), (long long)agreed);
+        // Unanswered, the reason names this terminal.
+        const QString nickName = answer == QLatin1String("wait")
+                                     ? control()->currentTerminalInfo().nickName()
+                                     : QString();
+        QCOMPARE(QString::fromStdString(sent.texts.at(0)), nickName + reason);
+        // The timer is stopped by an answer: no second one follows.
+        QTest::qWait(400);
+        QCOMPARE(CallServerHarness::requestCount(Op::RspAssistVideoProxy), replies + 1);
+    }
+
+    void barCommands()
+    {
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        const int mutes = CallServerHarness::requestCount(Op::ReqMuteAll);
+        emit shareBar()->signal_muteAllTerminal(true);
+        QVERIFY(CallServerHarness::waitForRequest(Op::ReqMuteAll, mutes + 1));
+
+        shareBar()->findChild<QPushButton*>(QStringLiteral("pausePBtn"))->click();
+        QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
+        shareBar()->findChild<QPushButton*>(QStringLiteral("pauseingPBtn"))->click();
+        QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Projecting);
+
+        QApplication::clipboard()->clear();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("invitePBtn"))->click();
+        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("投影幕20001")));
+        QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("邀请信息已经复制到粘贴板"));
+
+        // Settings open above the overlay, on the mark page.
+        shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
+        QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
+        QVERIFY(settings->isVisible());
+        QVERIFY(settings->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(shareBar()->findChild<QStackedWidget*>()->currentIndex(), 0);
+
+        // Stopping the projection hands over to the in-meeting window.
+        shareBar()->findChild<QPushButton*>(QStringLiteral("stopPBtn"))->click();
+        QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 0);
+        QCOMPARE(shownWindows(), QList<int>{2});
+        QVERIFY(!shareBall()->isVisible());
+    }
+
+    // Pointer over the ball opens the bar next to it; 1500 ms after the pointer left the
+    // bar closes unless the pointer entered the bar.
+    void ballOpensTheBar()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        ShareMeeting::overlay()->slot_hide();
+        QVERIFY(!shareBar()->isVisible());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(shareBall(), &enter);
+        QVERIFY(shareBar()->isVisible());
+        QCOMPARE(shareBar()->pos(),
+                 MeetingShareWindow::barGeometry(shareBall()->geometry(), shareBar()->size(),
+                                                 QApplication::desktop()->size())
+                     .topLeft());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(shareBall(), &leave);
+        QApplication::sendEvent(shareBar(), &enter);
+        QTest::qWait(1700);
+        QVERIFY(shareBar()->isVisible());
+        QApplication::sendEvent(shareBar(), &leave);
+        QTRY_VERIFY(!shareBar()->isVisible());
+
+        // A click opens it, a drag closes it.
+        QTest::mouseClick(shareBall(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QVERIFY(shareBar()->isVisible());
+        QTest::mousePress(shareBall(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QMouseEvent drag(QEvent::MouseMove, QPoint(10, 40),
+                         shareBall()->mapToGlobal(QPoint(10, 40)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(shareBall(), &drag);
+        QVERIFY(!shareBar()->isVisible());
+        QTest::mouseRelease(shareBall(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 40));
+        QVERIFY(!shareBar()->isVisible());
+    }
+
+    void barGeometry_data()
+    {
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<QRect>("ball");
+        QTest::addColumn<QRect>("bar");
+        // The bar is 254 x 638, of which 612 count.
+        const QSize full(1920, 1080);
+        const QSize low(1920, 600);
+        QTest::newRow("room below") << full << QRect(1000, 20, 70, 88) << QRect(1000, 76, 254, 612);
+        QTest::newRow("room below, at the right edge")
+            << full << QRect(1800, 20, 70, 88) << QRect(1666, 76, 254, 612);
+        QTest::newRow("room above")
+            << full << QRect(1000, 900, 70, 88) << QRect(1000, 288, 254, 612);
+        QTest::newRow("neither: beside, centred")
+            << full << QRect(1000, 400, 70, 88) << QRect(1070, 94, 254, 612);
+        QTest::newRow("neither: left of it at the right edge")
+            << full << QRect(1700, 400, 70, 88) << QRect(1446, 94, 254, 612);
+        QTest::newRow("neither: never above the top")
+            << low << QRect(1000, 100, 70, 88) << QRect(1070, 8, 254, 612);
+        QTest::newRow("neither: near the bottom, never above the top")
+            << low << QRect(1000, 300, 70, 88) << QRect(1070, 8, 254, 612);
+    }
+
+    void barGeometry()
+    {
+        QFETCH(QSize, desktop);
+        QFETCH(QRect, ball);
+        QFETCH(QRect, bar);
+        QCOMPARE(MeetingShareWindow::barGeometry(ball, QSize(254, 638), desktop), bar);
+    }
+
+    void speakerAndFrames()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QLabel* speaking = strip()->findChild<QLabel*>(QStringLiteral("speakingLabel"));
+        emit control()->signal_speakerChanged(ShareMeeting::kPeer, 0);
+        QCOMPARE(speaking->text(), QStringLiteral("Peer正在讲话..."));
+        emit control()->signal_speakerChanged(0, ShareMeeting::kPeer);
+        QCOMPARE(speaking->text(), QString(13, QLatin1Char(' ')));
+
+        // A received frame brings the render widget back unless a prompt is open.
+        render()->hide();
+        emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
+        QVERIFY(render()->isVisible());
+        render()->hide();
+        emit control()->signal_applyShareRecieved(
+            control()->meetingInfo().terminalInfo(ShareMeeting::kPeer));
+        emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
+        QVERIFY(!render()->isVisible());
+        popupButton(shownPopup(), "reject")->click();
+    }
+
+    // The windows screen capture leaves out: every own window but the render widget, each
+    // a live window of this process.
+    void excludedWindows()
+    {
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        const QList<uint> ids = ShareMeeting::overlay()->excludedWindows();
+        QCOMPARE(ids.size(), 12);
+        QCOMPARE(QSet<uint>(ids.begin(), ids.end()).size(), 12);
+        QList<uint> live;
+        for (QWindow* window : QGuiApplication::allWindows())
+            live << uint(window->winId());
+        for (uint id : ids)
+            QVERIFY(live.contains(id));
+        QVERIFY(!ids.contains(uint(render()->windowHandle() ? render()->windowHandle()->winId()
+                                                            : render()->winId())));
+        for (QWidget* shown : {static_cast<QWidget*>(shareBall()), static_cast<QWidget*>(strip()),
+                               static_cast<QWidget*>(shareBar()),
+                               static_cast<QWidget*>(shareWindow<CustomRectLabel>())})
+            QVERIFY(ids.contains(uint(shown->windowHandle()->winId())));
+    }
+
+    // ShareMeeting::Watching: the screen is taken at once; saved, the tip offers the folder, which
+    // opens in place of the watched screen.
+    void screenshotWhileWatching()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        m_opened.clear();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        QVERIFY(shade->isVisible());
+        QVERIFY(!shareBar()->isVisible());
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
+        QVERIFY(tip->isVisible());
+        QCOMPARE(
+            QDir(m_meeting.folder.filePath(QStringLiteral("shots"))).entryList(QDir::Files).size(),
+            1);
+        tip->findChild<QPushButton*>(QStringLiteral("checkImagePbtn"))->click();
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(
+                               m_meeting.folder.filePath(QStringLiteral("shots")))});
+        QVERIFY(!shade->isVisible());
+        QCOMPARE(shownWindows(), QList<int>{2});
+    }
+
+    // ShareMeeting::Projecting: the next captured picture, once, however often the button is
+    // pressed.
+    void screenshotWhileProjecting()
+    {
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        QPushButton* button = shareBar()->findChild<QPushButton*>(
+            QStringLiteral("screenshotsPBtn"));
+        button->click();
+        button->click();
+        QVERIFY(!shade->isVisible());
+        QImage picture(320, 200, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(shade->isVisible());
+        QCOMPARE(shade->capture()->canvas()->grab().toImage().pixelColor(10, 10),
+                 QColor(Qt::darkGreen));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+        QVERIFY(!shade->isVisible());
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(!shade->isVisible());
+        QVERIFY(shareBall()->isVisible());
+    }
+
+    // No picture in time: the user is told, and a late one opens nothing.
+    void screenshotWithoutAPicture()
+    {
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        ShareMeeting::overlay()->setScreenshotTimeout(200);
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        QTRY_COMPARE(shownTip<VokShowTipWidget>(),
+                     QStringLiteral("The screenshot could not be taken"));
+        QImage picture(32, 20, QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(
+            !shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"))->isVisible());
+        ShareMeeting::overlay()->setScreenshotTimeout(5000);
+    }
+
+    // A picture that cannot be written is reported instead of the saved tip.
+    void failedSaveIsReported()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QFile blocker(m_meeting.folder.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
+        QVERIFY(settings->setCaptureScreenLocation(blocker.fileName() + QStringLiteral("/shots")));
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QVERIFY(
+            !shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"))->isVisible());
+        QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("The screenshot could not be saved"));
+        QVERIFY(
+            settings->setCaptureScreenLocation(m_meeting.folder.filePath(QStringLiteral("shots"))));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+    }
+};
+
+QTEST_MAIN(tst_MeetingShareWindow)
+#include "tst_MeetingShareWindow.moc"

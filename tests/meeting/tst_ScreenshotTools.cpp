@@ -1,0 +1,261 @@
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/ScreenshotFolder.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "screenshot/VokScreenCapture.h"
+#include "screenshot/VokScreenCenterWidget.h"
+
+#include "app/DovSingletonManage.h"
+#include "config/ConfigManage.h"
+#include "config/SettingConfig.h"
+#include "system/InMemorySecretStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+SettingConfig* settings()
+{
+    return DovSingletonManage::instance()->configManage()->settingConfig();
+}
+
+// A picture of four coloured quarters, so that stretching shows.
+QImage quarters(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, Qt::darkBlue);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::darkGreen);
+    painter.fillRect(0, h, w, size.height() - h, Qt::darkCyan);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::darkMagenta);
+    return image;
+}
+
+QTextEdit* editor(const VokScreenCenterWidget& canvas)
+{
+    return canvas.findChild<QTextEdit*>();
+}
+
+void pressAt(QWidget* widget, const QPoint& at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+// The capture panel, its canvas, the shade around it and the saved tip.
+class tst_ScreenshotTools : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        static InMemorySecretStore secrets;
+        DovSingletonManage::setSecretStore(&secrets);
+        QVERIFY(m_folder.isValid());
+    }
+
+    void init()
+    {
+        QVERIFY(settings()->setCaptureScreenLocation(m_folder.filePath(QStringLiteral("shots"))));
+    }
+
+    // The shade centres the panel at 70% of the screen; setting up again keeps its one
+    // layout and connections.
+    void shadeSizesThePanel()
+    {
+        VokMarkShadeWidget shade;
+        VokScreenCapture* panel = shade.capture();
+        QLayout* layout = panel->parentWidget()->layout();
+        shade.setupCapture(1000, 800);
+        shade.setupCapture(-1000, 800);
+        QCOMPARE(panel->size(), QSize(700, 560));
+        QCOMPARE(panel->findChild<QFrame*>(QStringLiteral("frame"))->size(), QSize(630, 560));
+        QCOMPARE(panel->canvas()->size(), QSize(622, 552));
+        QCOMPARE(panel->parentWidget()->layout(), layout);
+        QCOMPARE(shade.findChildren<VokScreenCapture*>().size(), 1);
+
+        QSignalSpy saved(&shade, &VokMarkShadeWidget::signal_screenSaveFinished);
+        QSignalSpy quit(&shade, &VokMarkShadeWidget::signal_screenQuit);
+        shade.setCaptureImage(quarters(QSize(1920, 1080)));
+        panel->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        panel->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(quit.count(), 1);
+    }
+
+    // What is saved is the picture stretched to the canvas with the note on it; a second
+    // save in the same second makes a second file.
+    void savedPictureHoldsTheNote()
+    {
+        VokScreenCapture panel;
+        panel.setCaptureSize(700, 560);
+        const QImage captured = quarters(QSize(1920, 1080));
+        panel.setCaptureImage(captured);
+        QSignalSpy saved(&panel, &VokScreenCapture::signal_screenSaveFinished);
+        QPushButton* note = panel.findChild<QPushButton*>(QStringLiteral("notePBtn"));
+        QCOMPARE(note->text(), QStringLiteral("Mark"));
+        note->click();
+        QCOMPARE(note->text(), QStringLiteral("Marking..."));
+        VokScreenCenterWidget* canvas = panel.canvas();
+        pressAt(canvas, QPoint(40, 50));
+        QTest::keyClicks(editor(*canvas), QStringLiteral("note"));
+        const QRect noteRect = editor(*canvas)->geometry();
+
+        panel.findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        panel.findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QCOMPARE(saved.count(), 2);
+        const QString first = saved.at(0).first().toString();
+        const QString second = saved.at(1).first().toString();
+        QVERIFY(first != second);
+        QVERIFY(QFileInfo(first).isAbsolute());
+        QCOMPARE(QFileInfo(first).absolutePath(), m_folder.filePath(QStringLiteral("shots")));
+        QVERIFY(
+            QFileInfo(first).fileName().contains(QRegularExpression(QStringLiteral("^\\d{14}"))));
+
+        const QImage written = QImage(first).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(written.size(), QSize(622, 552));
+        const QImage stretched =
+            captured.scaled(QSize(622, 552), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        int red = 0;
+        for (int y = 0; y < written.height(); ++y) {
+            for (int x = 0; x < written.width(); ++x) {
+                if (noteRect.contains(x, y)) {
+                    const QColor shown = written.pixelColor(x, y);
+                    red += shown.red() > 2 * shown.green() + 100 ? 1 : 0;
+                } else if (x % 3 == 0 && y % 3 == 0) {
+                    QCOMPARE(written.pixel(x, y), stretched.pixel(x, y));
+                }
+            }
+        }
+
+        QVERIFY(red > 0);
+        QVERIFY(editor(*canvas)->isHidden());
+        QCOMPARE(QImage(second).convertToFormat(QImage::Format_ARGB32), written);
+    }
+
+    void folders_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("folder");
+        const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QTest::newRow("none set") << QString()
+                                  << QFileInfo(appData).absolutePath() + "/lumadock/screenshot";
+        QTest::newRow("relative") << "shots/here" << QDir::home().filePath("shots/here");
+    }
+
+    // Without a setting, and with a relative one, the folder is absolute and made.
+    void folders()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, folder);
+        QVERIFY(settings()->setCaptureScreenLocation(setting));
+        QCOMPARE(ScreenshotFolder::path(), folder);
+        VokScreenCapture panel;
+        panel.setCaptureSize(300, 200);
+        panel.setCaptureImage(quarters(QSize(100, 100)));
+        QSignalSpy saved(&panel, &VokScreenCapture::signal_screenSaveFinished);
+        panel.findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(QFileInfo(saved.first().first().toString()).absolutePath(), folder);
+    }
+
+    // A folder that cannot be made is reported, not taken for a saved picture.
+    void unwritableFolderIsReported()
+    {
+        QFile blocker(m_folder.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = blocker.fileName() + QStringLiteral("/shots");
+        QVERIFY(settings()->setCaptureScreenLocation(folder));
+        VokScreenCapture panel;
+        panel.setCaptureSize(300, 200);
+        panel.setCaptureImage(quarters(QSize(100, 100)));
+        QSignalSpy saved(&panel, &VokScreenCapture::signal_screenSaveFinished);
+        QSignalSpy failed(&panel, &VokScreenCapture::signal_screenSaveFailed);
+        panel.findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), folder);
+    }
+
+    // A note stays where its editor was; the editor opens empty where the next click is.
+    void notes()
+    {
+        VokScreenCenterWidget canvas;
+        canvas.setCanvasSize(400, 300);
+        canvas.setScreenshot(QPixmap::fromImage(quarters(QSize(400, 300))));
+        QCOMPARE(canvas.grab().toImage().pixelColor(5, 5), QColor(Qt::darkBlue));
+        pressAt(&canvas, QPoint(10, 10));
+        QVERIFY(editor(canvas)->isHidden());
+
+        canvas.setTextMode();
+        pressAt(&canvas, QPoint(10, 10));
+        QVERIFY(!editor(canvas)->isHidden());
+        QCOMPARE(editor(canvas)->pos(), QPoint(10, 10));
+        QTest::keyClicks(editor(canvas), QStringLiteral("abc"));
+        QCOMPARE(editor(canvas)->size(), QSize((3 * 5 + 25) * 2, 40));
+        const QRect place = editor(canvas)->geometry();
+        pressAt(&canvas, QPoint(200, 150));
+        QCOMPARE(canvas.textNotes().size(), 1);
+        QCOMPARE(canvas.textNotes().first().text, QStringLiteral("abc"));
+        QCOMPARE(canvas.textNotes().first().rect, place);
+        QCOMPARE(editor(canvas)->pos(), QPoint(200, 150));
+        QVERIFY(editor(canvas)->toPlainText().isEmpty());
+
+        // A long text widens the editor; choosing the note tool again keeps it once.
+        QTest::keyClicks(editor(canvas), QStringLiteral("0123456789ab"));
+        QCOMPARE(editor(canvas)->width(), 12 * 15 + 20);
+        canvas.setTextMode();
+        canvas.setTextMode();
+        QCOMPARE(canvas.textNotes().size(), 2);
+
+        canvas.stopMarking();
+        QVERIFY(canvas.textNotes().isEmpty());
+        QVERIFY(!canvas.isTextMode());
+        QVERIFY(canvas.grab().toImage().pixelColor(5, 5) != QColor(Qt::darkBlue));
+    }
+
+    void savedTip()
+    {
+        ScreenSaveTipWidget tip;
+        QCOMPARE(tip.size(), QSize(300, 60));
+        QSignalSpy hidden(&tip, &ScreenSaveTipWidget::signal_ScreensavewidgetHide);
+        QSignalSpy check(&tip, &ScreenSaveTipWidget::signal_checkSaveImage);
+        tip.showTip(QString(), 50);
+        QVERIFY(!tip.isVisible());
+        tip.showTip(QStringLiteral("11"), 100);
+        QVERIFY(tip.isVisible());
+        QCOMPARE(tip.findChild<QLabel*>(QStringLiteral("warningLabel"))->text(),
+                 QStringLiteral("图片已保存"));
+        QTRY_VERIFY(!tip.isVisible());
+        QCOMPARE(hidden.count(), 1);
+
+        // Looking at the picture hides the tip at once; its time-out no longer comes.
+        tip.showTip(QStringLiteral("11"), 100);
+        tip.findChild<QPushButton*>(QStringLiteral("checkImagePbtn"))->click();
+        QVERIFY(!tip.isVisible());
+        QCOMPARE(check.count(), 1);
+        QTest::qWait(300);
+        QCOMPARE(hidden.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_ScreenshotTools)
+#include "tst_ScreenshotTools.moc"
