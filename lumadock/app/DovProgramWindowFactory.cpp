@@ -23,6 +23,7 @@ template <class Window> QWidget* make(QWidget* parent)
 // above.
 const QMap<int, Maker>& makers()
 {
+    // clang-format off
     static const QMap<int, Maker> table{
         {0, &make<LoginMainWindow>},
         {1, &make<LookScreenWidget>},
@@ -31,6 +32,7 @@ const QMap<int, Maker>& makers()
         {4, &make<DovPersonHome>},
         {5, &make<settingManager>},
     };
+    // clang-format on
     return table;
 }
 
