@@ -6,8 +6,8 @@
 #include <QList>
 #include <QRect>
 
-// Keeps what a capturer reports: a copy of the last picture (RGB32) and every fallback
-// rectangle.
+// Keeps what a capturer reports: the last buffer handed over, a copy of its picture
+// (RGB32), whether the buffer's pixels were all opaque, and every fallback rectangle.
 class RecordingCallback : public ScreenCapturer::Callback
 {
 public:
@@ -16,6 +16,8 @@ public:
 
     int captures = 0;
     CaptureBitmapHeader header;
+    const uint8_t* pixels = nullptr;
     QImage picture;
+    bool opaque = false;
     QList<QRect> fallbacks;
 };

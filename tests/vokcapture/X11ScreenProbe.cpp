@@ -114,6 +114,12 @@ void X11ScreenProbe::map(WId window)
     XSync(m_x->display, False);
 }
 
+void X11ScreenProbe::move(WId window, const QPoint& to)
+{
+    XMoveWindow(m_x->display, Window(window), to.x(), to.y());
+    XSync(m_x->display, False);
+}
+
 WId X11ScreenProbe::findTopLevel(const QString& title)
 {
     Display* display = m_x->display;

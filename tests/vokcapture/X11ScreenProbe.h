@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ public:
     void clearRootPattern();
     void unmap(WId window);
     void map(WId window);
+    // Moves window behind its owner's back; returns once the server has done it.
+    void move(WId window, const QPoint& to);
     // The viewable child of the root titled title, or 0.
     WId findTopLevel(const QString& title);
 

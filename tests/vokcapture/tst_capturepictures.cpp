@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const QColor kRed(255, 0, 0);
@@ -23,6 +25,8 @@ enum class Scene {
     BareRootBeneathExcluded,
     ToolTipShownAgain,
     TranslucentBeneathExcluded,
+    ExcludedMovedJustBefore,
+    BeneathMovedJustBefore,
 };
 
 // A window whose background is see-through green: the server, which has no compositing
@@ -98,6 +102,10 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data(
     QTest::newRow("tool tip excluded, hidden and shown again") << Scene::ToolTipShownAgain;
     QTest::newRow("translucent window beneath an excluded window")
         << Scene::TranslucentBeneathExcluded;
+    QTest::newRow("excluded window moved just before the capture")
+        << Scene::ExcludedMovedJustBefore;
+    QTest::newRow("window beneath an excluded one moved just before the capture")
+        << Scene::BeneathMovedJustBefore;
 }
 
 void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
@@ -118,6 +126,9 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     };
 
     std::vector<WId> excluded;
+    // Done by another client between a first capture and the one compared, so the
+    // capturer learns of it only from the server's events.
+    std::function<void()> justBefore;
     switch (scene) {
     case Scene::ShapedWindowAboveExcluded:
         QVERIFY(foreign(QStringLiteral("xlogo"),
@@ -171,6 +182,22 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         excluded.push_back(solid(kRed, QRect(350, 650, 200, 150)));
         break;
     }
+    case Scene::ExcludedMovedJustBefore: {
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("500x400+900+300")}));
+        const WId moved = solid(kRed, QRect(100, 300, 300, 200));
+        excluded.push_back(moved);
+        justBefore = [this, moved] { m_probe.move(moved, QPoint(1000, 400)); };
+        break;
+    }
+    case Scene::BeneathMovedJustBefore: {
+        const WId beneath = foreign(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
+                                                              QStringLiteral("300x300+100+100")});
+        QVERIFY(beneath);
+        excluded.push_back(solid(kRed, QRect(500, 150, 400, 300)));
+        justBefore = [this, beneath] { m_probe.move(beneath, QPoint(550, 200)); };
+        break;
+    }
     }
     for (WId window : excluded) {
         QVERIFY(window);
@@ -180,7 +207,12 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
 
     QVERIFY(!m_probe.stablePicture().isNull());
     capturer.Capture(QGuiApplication::primaryScreen()->geometry());
-    QCOMPARE(callback.captures, 1);
+    if (justBefore) {
+        justBefore();
+        capturer.Capture(QGuiApplication::primaryScreen()->geometry());
+    }
+    QCOMPARE(callback.captures, justBefore ? 2 : 1);
+    QVERIFY(callback.opaque);
     const QImage captured = callback.picture;
 
     for (WId window : excluded)

@@ -32,6 +32,8 @@ private slots:
     void settingNoWindowLeavesTheFilterAlone();
     void rectangleOtherThanScreenFallsBackOnceUntilNextStart_data();
     void rectangleOtherThanScreenFallsBackOnceUntilNextStart();
+    void lentPictureKeepsItsPixelsWhileHeldAndOutlivesTheCapturer();
+    void capturesNobodyHoldsTakeTurnsInTwoBuffers();
 
 private:
     // Captures the screen and returns the pixel at point (0 when nothing was captured).
@@ -188,6 +190,49 @@ void tst_ScreenCapturerMagnifier::rectangleOtherThanScreenFallsBackOnceUntilNext
     capturer.Capture(screenRect());
     QCOMPARE(m_callback.captures, 1);
     QCOMPARE(m_callback.fallbacks.size(), 2);
+}
+
+void tst_ScreenCapturerMagnifier::lentPictureKeepsItsPixelsWhileHeldAndOutlivesTheCapturer()
+{
+    auto window = showSolidWindow(kRed, QRect(700, 500, 200, 200));
+    QVERIFY(window);
+    const QPoint inWindow = window->geometry().center();
+    QImage held;
+    {
+        ScreenCapturerMagnifier capturer;
+        QVERIFY(capturer.Start(&m_callback));
+        QTRY_COMPARE(capturedPixel(capturer, inWindow), kRed.rgb());
+        held = capturer.sharedPicture();
+        QCOMPARE(held.format(), QImage::Format_ARGB32);
+        QCOMPARE(held.size(), screenRect().size());
+        QCOMPARE(held.constBits(), m_callback.pixels);
+        QVERIFY(m_callback.opaque);
+
+        window->hide();
+        QTRY_VERIFY(capturedPixel(capturer, inWindow) != kRed.rgb());
+        for (int i = 0; i < 3; ++i) {
+            capturer.Capture(screenRect());
+            QVERIFY(m_callback.pixels != held.constBits());
+        }
+        QCOMPARE(held.pixel(inWindow), kRed.rgb());
+    }
+    QCOMPARE(held.pixel(inWindow), kRed.rgb());
+}
+
+void tst_ScreenCapturerMagnifier::capturesNobodyHoldsTakeTurnsInTwoBuffers()
+{
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    QList<const uint8_t*> buffers;
+    for (int i = 0; i < 6; ++i) {
+        capturer.Capture(screenRect());
+        QCOMPARE(m_callback.captures, i + 1);
+        buffers.append(m_callback.pixels);
+    }
+    // Each capture leaves the one before intact.
+    for (int i = 1; i < buffers.size(); ++i)
+        QVERIFY(buffers[i] != buffers[i - 1]);
+    QCOMPARE(QSet<const uint8_t*>(buffers.begin(), buffers.end()).size(), 2);
 }
 
 QTEST_MAIN(tst_ScreenCapturerMagnifier)

@@ -3,6 +3,7 @@
 #include "vokcapture_export.h"
 #include "CaptureBitmapHeader.h"
 
+#include <QImage>
 #include <QRect>
 #include <QtGui/qwindowdefs.h>
 
@@ -34,4 +35,11 @@ public:
     // Windows to leave out of the picture; the base class ignores them.
     virtual void SetExcludedWindow(WId window);
     virtual void appendExcludedWindow(WId window);
+
+    // The picture last handed to Callback::onCaptured as an opaque ARGB32 image over the
+    // capturer's own buffer, lent: while the image or a copy of it lives, the capturer
+    // captures into other buffers, so its pixels stay as they are, also after the
+    // capturer is gone. A null image when there is none or the capturer does not lend
+    // its buffers, as the base class does not.
+    virtual QImage sharedPicture() const;
 };

@@ -22,8 +22,9 @@ class QWindow;
 // A window of this program is followed by its QWindow: when Qt gives it a new native
 // window, the new one is left out; a tool tip that Qt replaced by a new one for the same
 // parent (a tip shown again) is followed to the new one. The picture handed to onCaptured is the
-// capture's own buffer, not a copy. GUI thread only. Owns its picture buffers and display
-// resources, so it is not copyable.
+// capture's own buffer, not a copy, and is lent by sharedPicture(); its pixels are opaque
+// (the fourth byte of each is 0xFF). GUI thread only. Owns its picture buffers and
+// display resources, so it is not copyable.
 class VOKCAPTURE_EXPORT ScreenCapturerMagnifier : public ScreenCapturer
 {
 public:
@@ -40,6 +41,7 @@ public:
     void Capture(const QRect& rect) override;
     void SetExcludedWindow(WId window) override;
     void appendExcludedWindow(WId window) override;
+    QImage sharedPicture() const override;
 
     // Told the text of a set-up failure the user should see; the failure is logged anyway.
     // A missing display server or extension is only logged.
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<CaptureBackend> m_backend;
     Excluded m_excludedWindow;
     const uint8_t* m_image = nullptr;
+    // The same pixels, lent out; holding it keeps the backend from grabbing into them.
+    QImage m_picture;
     CaptureBitmapHeader m_header;
     bool m_initialised = false;
     Callback* m_callback = nullptr;

@@ -37,6 +37,7 @@ public:
     virtual void setExcludedWindows(const std::vector<WId>& windows) = 0;
 
     // Reads area (screen coordinates) into a buffer the backend owns; *frame points into
-    // it until the grab after next or the backend's destruction.
+    // it until the grab after next or the backend's destruction, and for as long as its
+    // image or a copy of that lives.
     virtual bool grab(const QRect& area, CaptureFrame* frame) = 0;
 };

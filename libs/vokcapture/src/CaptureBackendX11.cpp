@@ -9,14 +9,12 @@
 #include <sys/shm.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -53,6 +51,16 @@ public:
     }
 
     int lastErrorCode() const { return m_lastErrorCode; }
+    // Errors handled so far, without waiting for any.
+    int errorCount() const { return m_errors; }
+
+    // Remembers whether the request numbered serial fails.
+    void watch(unsigned long serial)
+    {
+        m_watched = serial;
+        m_watchedFailed = false;
+    }
+    bool watchedFailed() const { return m_watchedFailed; }
 
 private:
     // Errors come before the reply of a later request: once the last request sent is
@@ -69,6 +77,8 @@ private:
             if (trap->m_display == display) {
                 ++trap->m_errors;
                 trap->m_lastErrorCode = event->error_code;
+                if (event->serial == trap->m_watched)
+                    trap->m_watchedFailed = true;
                 return 0;
             }
         }
@@ -82,109 +92,113 @@ private:
     XErrorHandler m_previous = nullptr;
     int m_errors = 0;
     int m_lastErrorCode = 0;
+    unsigned long m_watched = 0;
+    bool m_watchedFailed = false;
 };
 
 ErrorTrap* ErrorTrap::s_current = nullptr;
 
-// A ZPixmap image in a shared memory segment that the server writes into.
-class ShmImage
+// Unmaps a segment once the last image over it is gone.
+void detachSegment(void* address)
+{
+    shmdt(address);
+}
+
+// A picture of the screen's size in a shared memory segment: the server draws into it
+// through a 32-bit pixmap made over the segment, and an image over the same memory
+// lends the pixels out. The image unmaps the segment when its last copy goes, so a lent
+// picture stays readable after the pixmap and the connection are gone.
+class SharedPicture
 {
 public:
-    ShmImage() { m_shm.shmid = -1; }
-    ~ShmImage() { release(); }
-    ShmImage(const ShmImage&) = delete;
-    ShmImage& operator=(const ShmImage&) = delete;
+    SharedPicture() = default;
+    ~SharedPicture() { release(); }
+    SharedPicture(const SharedPicture&) = delete;
+    SharedPicture& operator=(const SharedPicture&) = delete;
 
-    bool create(Display* display, Visual* visual, int depth, const QSize& size, QString* error)
+    bool create(Display* display, Window root, XRenderPictFormat* format, const QSize& size,
+                QString* error)
     {
-        release();
         m_display = display;
-        ErrorTrap trap(display);
-        m_image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &m_shm,
-                                  unsigned(size.width()), unsigned(size.height()));
-        if (!m_image) {
-            *error = QStringLiteral("Failed to create the shared capture image");
-            return false;
-        }
-        if (m_image->bits_per_pixel != 32 || m_image->bytes_per_line != size.width() * 4) {
-            *error = QStringLiteral("The screen's pixels are %1 bits wide, only 32 are captured")
-                         .arg(m_image->bits_per_pixel);
-            release();
-            return false;
-        }
-        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * size_t(size.height()),
-                             IPC_CREAT | 0600);
-        if (m_shm.shmid < 0) {
+        const int width = size.width();
+        const int height = size.height();
+        const int shmid = shmget(IPC_PRIVATE, size_t(width) * size_t(height) * 4, IPC_CREAT | 0600);
+        if (shmid < 0) {
             *error = QStringLiteral("Failed to create the shared memory segment");
-            release();
             return false;
         }
-        void* address = shmat(m_shm.shmid, nullptr, 0);
+        void* address = shmat(shmid, nullptr, 0);
         if (address == reinterpret_cast<void*>(-1)) {
+            shmctl(shmid, IPC_RMID, nullptr);
             *error = QStringLiteral("Failed to attach the shared memory segment");
-            release();
             return false;
         }
-        m_shm.shmaddr = m_image->data = static_cast<char*>(address);
-        m_shm.readOnly = False;
-        XShmAttach(display, &m_shm);
-        m_attached = true;
-        if (trap.failed()) {
-            *error = QStringLiteral("Failed to share memory with the X server (X error %1)")
-                         .arg(trap.lastErrorCode());
-            release();
+        m_image = QImage(static_cast<uchar*>(address), width, height, width * 4,
+                         QImage::Format_ARGB32, &detachSegment, address);
+        if (m_image.isNull()) {
+            shmdt(address);
+            shmctl(shmid, IPC_RMID, nullptr);
+            *error = QStringLiteral("Failed to make an image of the shared memory segment");
             return false;
+        }
+        m_shm.shmid = shmid;
+        m_shm.shmaddr = static_cast<char*>(address);
+        m_shm.readOnly = False;
+        bool failed = false;
+        {
+            ErrorTrap trap(display);
+            XShmAttach(display, &m_shm);
+            m_attached = true;
+            m_pixmap = XShmCreatePixmap(display, root, m_shm.shmaddr, &m_shm, unsigned(width),
+                                        unsigned(height), 32);
+            m_picture = XRenderCreatePicture(display, m_pixmap, format, 0, nullptr);
+            failed = trap.failed();
+            if (failed)
+                *error = QStringLiteral("Failed to share memory with the X server (X error %1)")
+                             .arg(trap.lastErrorCode());
         }
         // The server holds its own attachment now; the segment goes when both detach.
-        shmctl(m_shm.shmid, IPC_RMID, nullptr);
-        m_shm.shmid = -1;
+        shmctl(shmid, IPC_RMID, nullptr);
+        if (failed) {
+            release();
+            return false;
+        }
         m_size = size;
         return true;
     }
 
     void release()
     {
-        if (m_attached) {
+        if (m_display && (m_picture || m_pixmap || m_attached)) {
             ErrorTrap trap(m_display);
-            XShmDetach(m_display, &m_shm);
+            if (m_picture)
+                XRenderFreePicture(m_display, m_picture);
+            if (m_pixmap)
+                XFreePixmap(m_display, m_pixmap);
+            if (m_attached)
+                XShmDetach(m_display, &m_shm);
         }
+        m_picture = 0;
+        m_pixmap = 0;
         m_attached = false;
-        if (m_shm.shmaddr) {
-            shmdt(m_shm.shmaddr);
-            m_shm.shmaddr = nullptr;
-        }
-        if (m_shm.shmid >= 0) {
-            shmctl(m_shm.shmid, IPC_RMID, nullptr);
-            m_shm.shmid = -1;
-        }
-        if (m_image) {
-            // The pixels were the segment and obdata points at m_shm: neither is Xlib's.
-            m_image->data = nullptr;
-            m_image->obdata = nullptr;
-            XDestroyImage(m_image);
-            m_image = nullptr;
-        }
+        m_shm = XShmSegmentInfo{};
+        m_image = QImage();
         m_size = QSize();
     }
 
-    // Reads the drawable's rectangle at (x, y) of the given size, which must fit the
-    // image; rows come packed, size.width() * 4 bytes each.
-    bool read(Drawable drawable, int x, int y, const QSize& size)
-    {
-        m_image->width = size.width();
-        m_image->height = size.height();
-        m_image->bytes_per_line = size.width() * 4;
-        return XShmGetImage(m_display, drawable, m_image, x, y, AllPlanes);
-    }
-
+    // Nobody but this picture holds its image.
+    bool isFree() const { return m_image.isDetached(); }
     QSize size() const { return m_size; }
-    uint8_t* pixels() const { return reinterpret_cast<uint8_t*>(m_image->data); }
+    Picture picture() const { return m_picture; }
+    const QImage& image() const { return m_image; }
 
 private:
     Display* m_display = nullptr;
-    XImage* m_image = nullptr;
     XShmSegmentInfo m_shm{};
     bool m_attached = false;
+    Pixmap m_pixmap = 0;
+    Picture m_picture = 0;
+    QImage m_image;
     QSize m_size;
 };
 
@@ -208,9 +222,11 @@ struct CaptureBackendX11::Resources
 {
     Display* display = nullptr;
     Window root = 0;
-    Visual* visual = nullptr;
-    int depth = 0;
+    // The root's own format, and the 32-bit one the pictures are drawn in.
     XRenderPictFormat* format = nullptr;
+    XRenderPictFormat* pictureFormat = nullptr;
+    // The root with everything on it: the screen as the user sees it.
+    Picture screen = 0;
     std::unique_ptr<X11TopLevelStack> stack;
 
     // A window as large as the screen that never shows (its contents are redirected and
@@ -219,20 +235,18 @@ struct CaptureBackendX11::Resources
     Window backdrop = 0;
     Picture backdropPicture = 0;
 
-    // The pictures handed out, in turn, so one stays intact while the next is read.
-    ShmImage screens[2];
-    int current = 0;
-    // Where an excluded area is put together again and read back.
-    Pixmap canvas = 0;
-    Picture canvasPicture = 0;
-    QSize canvasSize;
-    ShmImage canvasImage;
+    // The pictures grabbed into, in turn; one is added while all are held.
+    std::vector<std::unique_ptr<SharedPicture>> pictures;
+    // The one the last grab handed out, which the next grab leaves alone.
+    SharedPicture* current = nullptr;
 
     std::vector<WId> excluded;
     // The root's children that hold the excluded windows, found again when the window
     // tree or the list changes.
     std::vector<Window> excludedTopLevels;
     bool excludedChanged = true;
+    // The areas the grab in progress has put together again.
+    std::vector<QRect> boxes;
 
     Resources() = default;
 
@@ -243,15 +257,14 @@ struct CaptureBackendX11::Resources
         {
             ErrorTrap trap(display);
             stack.reset();
-            releaseCanvas();
+            pictures.clear();
+            if (screen)
+                XRenderFreePicture(display, screen);
             if (backdropPicture)
                 XRenderFreePicture(display, backdropPicture);
             if (backdrop)
                 XDestroyWindow(display, backdrop);
         }
-        for (ShmImage& screen : screens)
-            screen.release();
-        canvasImage.release();
         XCloseDisplay(display);
     }
 
@@ -278,36 +291,31 @@ struct CaptureBackendX11::Resources
         return !trap.failed();
     }
 
-    bool ensureCanvas(const QSize& size)
+    // A picture of size that nobody holds and the last grab did not hand out, made when
+    // there is none; the other free pictures are released. Steady capturing, with the
+    // last picture held, goes back and forth between two.
+    SharedPicture* freePicture(const QSize& size)
     {
-        if (canvasSize.width() >= size.width() && canvasSize.height() >= size.height())
-            return true;
-        releaseCanvas();
-        QString error;
-        if (!canvasImage.create(display, visual, depth, size, &error))
-            return false;
-        ErrorTrap trap(display);
-        canvas = XCreatePixmap(display, root, unsigned(size.width()), unsigned(size.height()),
-                               unsigned(depth));
-        canvasPicture = XRenderCreatePicture(display, canvas, format, 0, nullptr);
-        if (trap.failed()) {
-            releaseCanvas();
-            return false;
+        SharedPicture* chosen = nullptr;
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            SharedPicture* picture = it->get();
+            if (picture == current || !picture->isFree()) {
+                ++it;
+            } else if (!chosen && picture->size() == size) {
+                chosen = picture;
+                ++it;
+            } else {
+                it = pictures.erase(it);
+            }
         }
-        canvasSize = size;
-        return true;
-    }
-
-    void releaseCanvas()
-    {
-        if (canvasPicture)
-            XRenderFreePicture(display, canvasPicture);
-        if (canvas)
-            XFreePixmap(display, canvas);
-        canvasPicture = 0;
-        canvas = 0;
-        canvasSize = QSize();
-        canvasImage.release();
+        if (chosen)
+            return chosen;
+        auto created = std::make_unique<SharedPicture>();
+        QString error;
+        if (!created->create(display, root, pictureFormat, size, &error))
+            return nullptr;
+        pictures.push_back(std::move(created));
+        return pictures.back().get();
     }
 
     // The root's child that holds window, or 0 when window is gone or is the root.
@@ -349,12 +357,35 @@ struct CaptureBackendX11::Resources
                != excludedTopLevels.end();
     }
 
-    // Puts box (root coordinates) of the screen together as it would be without the
-    // excluded windows and copies it into picture, whose top-left is at origin.
-    bool recomposite(const QRect& box, uint8_t* picture, const QRect& area)
+    // Adds the parts of area the excluded windows cover now to the boxes, and puts every
+    // box of the grab together again in picture, whose top-left is area's.
+    void hideExcluded(const SharedPicture& picture, const QRect& area)
     {
-        if (!ensureCanvas(box.size()))
-            return false;
+        for (Window excludedWindow : excludedTopLevels) {
+            X11TopLevelStack::TopLevel* topLevel = stack->find(excludedWindow);
+            if (!topLevel || !topLevel->mapped)
+                continue;
+            const QRect box = topLevel->outer.intersected(area);
+            if (!box.isEmpty() && std::find(boxes.begin(), boxes.end(), box) == boxes.end())
+                boxes.push_back(box);
+        }
+        for (const QRect& box : boxes)
+            recomposite(box, picture.picture(), area);
+    }
+
+    // Makes every box of the grab black.
+    void blackenBoxes(const SharedPicture& picture, const QRect& area)
+    {
+        const XRenderColor black{0, 0, 0, 0xffff};
+        for (const QRect& box : boxes)
+            XRenderFillRectangle(display, PictOpSrc, picture.picture(), &black, box.x() - area.x(),
+                                 box.y() - area.y(), unsigned(box.width()), unsigned(box.height()));
+    }
+
+    // Draws box (root coordinates) of the screen as it would be without the excluded
+    // windows into target, whose top-left is area's.
+    void recomposite(const QRect& box, Picture target, const QRect& area)
+    {
         std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
         auto shows = [this](const X11TopLevelStack::TopLevel& topLevel) {
             return topLevel.mapped && topLevel.inputOutput && topLevel.window != backdrop
@@ -369,12 +400,14 @@ struct CaptureBackendX11::Resources
                 break;
             --first;
         }
+        const int left = box.x() - area.x();
+        const int top = box.y() - area.y();
         if (first == 0) {
             // The root's background as it is now, in case it changed since the last time.
             XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
                        unsigned(box.height()), False);
-            XRenderComposite(display, PictOpSrc, backdropPicture, 0, canvasPicture, box.x(),
-                             box.y(), 0, 0, 0, 0, unsigned(box.width()), unsigned(box.height()));
+            XRenderComposite(display, PictOpSrc, backdropPicture, 0, target, box.x(), box.y(), 0, 0,
+                             left, top, unsigned(box.width()), unsigned(box.height()));
         } else {
             --first;
         }
@@ -392,30 +425,19 @@ struct CaptureBackendX11::Resources
                 continue;
             const std::vector<XRectangle>& shape = stack->shapeOf(topLevel);
             if (!shape.empty())
-                XRenderSetPictureClipRectangles(display, canvasPicture,
-                                                topLevel.outer.x() + topLevel.border - box.x(),
-                                                topLevel.outer.y() + topLevel.border - box.y(),
+                XRenderSetPictureClipRectangles(display, target,
+                                                topLevel.outer.x() + topLevel.border - area.x(),
+                                                topLevel.outer.y() + topLevel.border - area.y(),
                                                 shape.data(), int(shape.size()));
-            XRenderComposite(display, PictOpSrc, source, 0, canvasPicture,
-                             part.x() - topLevel.outer.x(), part.y() - topLevel.outer.y(), 0, 0,
-                             part.x() - box.x(), part.y() - box.y(), unsigned(part.width()),
-                             unsigned(part.height()));
+            XRenderComposite(display, PictOpSrc, source, 0, target, part.x() - topLevel.outer.x(),
+                             part.y() - topLevel.outer.y(), 0, 0, part.x() - area.x(),
+                             part.y() - area.y(), unsigned(part.width()), unsigned(part.height()));
             if (!shape.empty()) {
                 XRenderPictureAttributes noClip{};
                 noClip.clip_mask = None;
-                XRenderChangePicture(display, canvasPicture, CPClipMask, &noClip);
+                XRenderChangePicture(display, target, CPClipMask, &noClip);
             }
         }
-        if (!canvasImage.read(canvas, 0, 0, box.size()))
-            return false;
-        const size_t rowBytes = size_t(box.width()) * 4;
-        const size_t stride = size_t(area.width()) * 4;
-        const uint8_t* from = canvasImage.pixels();
-        uint8_t* to = picture + size_t(box.y() - area.y()) * stride
-                      + size_t(box.x() - area.x()) * 4;
-        for (int row = 0; row < box.height(); ++row, from += rowBytes, to += stride)
-            std::memcpy(to, from, rowBytes);
-        return true;
     }
 };
 
@@ -456,19 +478,21 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
         return unavailable(QStringLiteral("X extension Composite 0.2 is missing"));
     if (!XRenderQueryExtension(display, &eventBase, &errorBase))
         return unavailable(QStringLiteral("X extension RENDER is missing"));
-    if (!XShmQueryExtension(display))
-        return unavailable(QStringLiteral("X extension MIT-SHM is missing"));
+    Bool sharedPixmaps = False;
+    if (!XShmQueryVersion(display, &major, &minor, &sharedPixmaps) || !sharedPixmaps
+        || XShmPixmapFormat(display) != ZPixmap)
+        return unavailable(QStringLiteral("X extension MIT-SHM with shared pixmaps is missing"));
     int shapeEventBase = 0;
     if (!XShapeQueryExtension(display, &shapeEventBase, &errorBase))
         return unavailable(QStringLiteral("X extension SHAPE is missing"));
 
     const int screen = DefaultScreen(display);
     x->root = RootWindow(display, screen);
-    x->visual = DefaultVisual(display, screen);
-    x->depth = DefaultDepth(display, screen);
-    x->format = XRenderFindVisualFormat(display, x->visual);
-    if (!x->format || x->visual->c_class != TrueColor || x->visual->red_mask != 0xff0000
-        || x->visual->green_mask != 0xff00 || x->visual->blue_mask != 0xff
+    Visual* visual = DefaultVisual(display, screen);
+    x->format = XRenderFindVisualFormat(display, visual);
+    x->pictureFormat = XRenderFindStandardFormat(display, PictStandardARGB32);
+    if (!x->format || !x->pictureFormat || visual->c_class != TrueColor
+        || visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff
         || !byteOrderIsNative(display))
         return unavailable(QStringLiteral("The X screen is not 24-bit BGR true colour"));
 
@@ -478,6 +502,9 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
         // Off-screen storage for every top-level window, so that what an excluded
         // window hides can still be read.
         XCompositeRedirectSubwindows(display, x->root, CompositeRedirectAutomatic);
+        XRenderPictureAttributes everything{};
+        everything.subwindow_mode = IncludeInferiors;
+        x->screen = XRenderCreatePicture(display, x->root, x->format, CPSubwindowMode, &everything);
         if (trap.failed())
             return failure(OpenError::Failed,
                            QStringLiteral("Failed to redirect the screen's windows (X error %1)")
@@ -494,11 +521,12 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
             OpenError::Failed,
             QStringLiteral("Failed to create the window that shows the root's background"));
 
+    // The first picture is made now, so that a failure to share memory shows at once.
+    auto picture = std::make_unique<SharedPicture>();
     QString error;
-    for (ShmImage& picture : x->screens) {
-        if (!picture.create(display, x->visual, x->depth, screenSize, &error))
-            return failure(OpenError::Failed, error);
-    }
+    if (!picture->create(display, x->root, x->pictureFormat, screenSize, &error))
+        return failure(OpenError::Failed, error);
+    x->pictures.push_back(std::move(picture));
 
     Opened result;
     result.backend.reset(new CaptureBackendX11(std::move(x)));
@@ -519,46 +547,54 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         return false;
     Resources& x = *m_x;
     Display* display = x.display;
-    const int next = 1 - x.current;
-    ShmImage& picture = x.screens[next];
-    if (picture.size() != area.size()) {
-        QString error;
-        for (ShmImage& screen : x.screens) {
-            if (!screen.create(display, x.visual, x.depth, area.size(), &error))
-                return false;
-        }
-    }
     ErrorTrap trap(display);
 
-    // What the user sees; the events the server sent before it are read with it.
-    if (!picture.read(x.root, area.x(), area.y(), area.size()))
+    auto onScreen = [&x, &area] { return QRect(QPoint(0, 0), x.stack->rootSize()).contains(area); };
+    if (x.stack->processEvents().membership || x.excludedChanged)
+        x.findExcludedTopLevels();
+    if (!onScreen())
+        return false;
+    SharedPicture* picture = x.freePicture(area.size());
+    if (!picture)
         return false;
 
-    if (x.stack->processEvents() || x.excludedChanged)
-        x.findExcludedTopLevels();
-
-    for (Window excluded : x.excludedTopLevels) {
-        X11TopLevelStack::TopLevel* topLevel = x.stack->find(excluded);
-        if (!topLevel || !topLevel->mapped)
-            continue;
-        const QRect box = topLevel->outer.intersected(area);
-        if (box.isEmpty())
-            continue;
-        if (!x.recomposite(box, picture.pixels(), area)) {
-            // Never let an excluded window's pixels through.
-            const size_t stride = size_t(area.width()) * 4;
-            uint8_t* row = picture.pixels() + size_t(box.y() - area.y()) * stride
-                           + size_t(box.x() - area.x()) * 4;
-            for (int y = 0; y < box.height(); ++y, row += stride)
-                std::memset(row, 0, size_t(box.width()) * 4);
-        }
+    // What the user sees, then the excluded windows' areas as the window stack has them.
+    const unsigned long screenRequest = NextRequest(display);
+    trap.watch(screenRequest);
+    XRenderComposite(display, PictOpSrc, x.screen, 0, picture->picture(), area.x(), area.y(), 0, 0,
+                     0, 0, unsigned(area.width()), unsigned(area.height()));
+    x.boxes.clear();
+    const int errorsBefore = trap.errorCount();
+    for (;;) {
+        x.hideExcluded(*picture, area);
+        XSync(display, False);
+        if (trap.watchedFailed())
+            return false;
+        // Every event the server sent before it read the screen is in now: the stack
+        // becomes what the screen showed. When that changed it, the areas are put
+        // together again, the earlier ones too; a second pass finds no such event.
+        const X11TopLevelStack::Changes changes = x.stack->processEvents(screenRequest);
+        if (!onScreen())
+            return false;
+        if (!changes.layout)
+            break;
+        if (changes.membership)
+            x.findExcludedTopLevels();
     }
-    // Errors so far come from windows that went away meanwhile: they are simply missing.
-    x.current = next;
-    frame->pixels = picture.pixels();
+    // Other errors come from windows that went away meanwhile: they are simply missing.
+    // Where one was to cover an area, the excluded window may still show: such areas
+    // start black.
+    if (trap.errorCount() > errorsBefore) {
+        x.blackenBoxes(*picture, area);
+        x.hideExcluded(*picture, area);
+        XSync(display, False);
+    }
+    x.current = picture;
+    frame->pixels = reinterpret_cast<const uint8_t*>(picture->image().constBits());
     frame->width = area.width();
     frame->height = area.height();
     frame->bytesPerLine = area.width() * 4;
     frame->bitsPerPixel = 32;
+    frame->image = picture->image();
     return true;
 }

@@ -2,12 +2,13 @@
 
 #include "CaptureBackend.h"
 
-// Reads the screen of an X server over its own connection. One shared-memory read of
-// the root gives what the user sees; only where an excluded window is on top is the
-// picture put together again, from the pixmaps the server keeps of the windows beneath
-// (Composite: border and shape included) and from the root's background, and read
-// back through shared memory. The window stack is kept from X events. The X11 headers
-// stay inside the source files.
+// Reads the screen of an X server over its own connection. The server draws the root
+// (what the user sees) straight into a shared-memory pixmap of 32 bits, opaque; only
+// where an excluded window is on top is the picture put together again in place, from
+// the pixmaps the server keeps of the windows beneath (Composite: border and shape
+// included) and from the root's background. One round trip ends a grab. The window
+// stack is kept from X events. Pictures are lent out as images over their segments.
+// The X11 headers stay inside the source files.
 class CaptureBackendX11 : public CaptureBackend
 {
 public:

@@ -7,3 +7,8 @@ ScreenCapturer::~ScreenCapturer() = default;
 void ScreenCapturer::SetExcludedWindow(WId) { }
 
 void ScreenCapturer::appendExcludedWindow(WId) { }
+
+QImage ScreenCapturer::sharedPicture() const
+{
+    return QImage();
+}

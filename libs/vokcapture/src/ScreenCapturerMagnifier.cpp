@@ -71,6 +71,11 @@ void ScreenCapturerMagnifier::appendExcludedWindow(WId window)
         m_filter = Filter::List;
 }
 
+QImage ScreenCapturerMagnifier::sharedPicture() const
+{
+    return m_image ? m_picture : QImage();
+}
+
 void ScreenCapturerMagnifier::setFailureHook(FailureHook hook)
 {
     m_failureHook = std::move(hook);
@@ -92,6 +97,7 @@ bool ScreenCapturerMagnifier::CaptureImage(const QRect& rect)
     if (!m_backend->grab(rect, &frame)) {
         // The backend may have replaced the buffer the held picture lay in.
         m_image = nullptr;
+        m_picture = QImage();
         return false;
     }
     OnCaptured(frame);
@@ -123,6 +129,7 @@ void ScreenCapturerMagnifier::OnCaptured(const CaptureFrame& frame)
         || size_t(frame.width) * size_t(frame.height) > std::numeric_limits<uint32_t>::max() / 4)
         return;
     m_image = frame.pixels;
+    m_picture = frame.image;
     m_header = CaptureBitmapHeader();
     m_header.size = sizeof(CaptureBitmapHeader);
     m_header.width = frame.width;

@@ -22,8 +22,12 @@ void X11TopLevelStack::load()
 {
     // Selecting first means no change between the query and the selection is missed;
     // events about windows the query already returned are handled as repeats.
-    XSelectInput(m_display, m_root, SubstructureNotifyMask);
+    XSelectInput(m_display, m_root, SubstructureNotifyMask | StructureNotifyMask);
     Window rootReturn = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(m_display, m_root, &rootReturn, &x, &y, &width, &height, &border, &depth))
+        m_rootSize = QSize(int(width), int(height));
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -36,29 +40,33 @@ void X11TopLevelStack::load()
         XFree(children);
 }
 
-bool X11TopLevelStack::processEvents()
+X11TopLevelStack::Changes X11TopLevelStack::processEvents(unsigned long before)
 {
-    bool membershipChanged = false;
+    Changes changes;
     XEvent event;
     while (XPending(m_display) > 0) {
+        XPeekEvent(m_display, &event);
+        // An event's serial is the last request the server had processed when it sent it.
+        if (event.xany.serial >= before)
+            break;
         XNextEvent(m_display, &event);
-        handle(event, &membershipChanged);
+        handle(event, &changes);
     }
-    return membershipChanged;
+    return changes;
 }
 
-void X11TopLevelStack::handle(const XEvent& event, bool* membershipChanged)
+void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
 {
     switch (event.type) {
     case CreateNotify:
         if (event.xcreatewindow.parent == m_root && indexOf(event.xcreatewindow.window) < 0) {
             add(event.xcreatewindow.window);
-            *membershipChanged = true;
+            changes->membership = changes->layout = true;
         }
         return;
     case DestroyNotify:
         remove(event.xdestroywindow.window);
-        *membershipChanged = true;
+        changes->membership = changes->layout = true;
         return;
     case ReparentNotify:
         if (event.xreparent.parent == m_root) {
@@ -67,7 +75,7 @@ void X11TopLevelStack::handle(const XEvent& event, bool* membershipChanged)
         } else {
             remove(event.xreparent.window);
         }
-        *membershipChanged = true;
+        changes->membership = changes->layout = true;
         return;
     case MapNotify:
     case UnmapNotify: {
@@ -76,12 +84,16 @@ void X11TopLevelStack::handle(const XEvent& event, bool* membershipChanged)
             topLevel->mapped = event.type == MapNotify;
             // A window gets a new pixmap each time it is mapped.
             releaseContents(*topLevel);
+            changes->layout = true;
         }
         return;
     }
     case ConfigureNotify: {
         const XConfigureEvent& configure = event.xconfigure;
-        if (TopLevel* topLevel = find(configure.window)) {
+        if (configure.window == m_root) {
+            m_rootSize = QSize(configure.width, configure.height);
+            changes->layout = true;
+        } else if (TopLevel* topLevel = find(configure.window)) {
             const QRect outer(configure.x, configure.y,
                               configure.width + 2 * configure.border_width,
                               configure.height + 2 * configure.border_width);
@@ -93,6 +105,7 @@ void X11TopLevelStack::handle(const XEvent& event, bool* membershipChanged)
             topLevel->outer = outer;
             topLevel->border = configure.border_width;
             restack(configure.window, configure.above);
+            changes->layout = true;
         }
         return;
     }
@@ -105,14 +118,17 @@ void X11TopLevelStack::handle(const XEvent& event, bool* membershipChanged)
             std::rotate(at, at + 1, m_windows.end());
         else
             std::rotate(m_windows.begin(), at, at + 1);
+        changes->layout = true;
         return;
     }
     default:
         if (event.type == m_shapeEventBase + ShapeNotify) {
             const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
             if (shape.kind == ShapeBounding) {
-                if (TopLevel* topLevel = find(shape.window))
+                if (TopLevel* topLevel = find(shape.window)) {
                     topLevel->shapeKnown = false;
+                    changes->layout = true;
+                }
             }
         }
         return;
@@ -197,12 +213,28 @@ Picture X11TopLevelStack::pictureOf(TopLevel& topLevel)
 {
     if (topLevel.picture || !topLevel.mapped || !topLevel.inputOutput)
         return topLevel.picture;
-    XRenderPictFormat* format = XRenderFindVisualFormat(m_display, topLevel.visual);
+    XRenderPictFormat* format = opaqueFormat(XRenderFindVisualFormat(m_display, topLevel.visual));
     if (!format)
         return 0;
     topLevel.pixmap = XCompositeNameWindowPixmap(m_display, topLevel.window);
     topLevel.picture = XRenderCreatePicture(m_display, topLevel.pixmap, format, 0, nullptr);
     return topLevel.picture;
+}
+
+XRenderPictFormat* X11TopLevelStack::opaqueFormat(XRenderPictFormat* format) const
+{
+    if (!format || format->type != PictTypeDirect || format->direct.alphaMask == 0)
+        return format;
+    // The same pixels without alpha: the screen shows a translucent window's stored colour
+    // channels as they are, and whatever it is drawn onto stays opaque.
+    XRenderPictFormat wanted = *format;
+    wanted.direct.alpha = 0;
+    wanted.direct.alphaMask = 0;
+    const unsigned long mask = PictFormatType | PictFormatDepth | PictFormatRed | PictFormatRedMask
+                               | PictFormatGreen | PictFormatGreenMask | PictFormatBlue
+                               | PictFormatBlueMask | PictFormatAlphaMask;
+    XRenderPictFormat* opaque = XRenderFindFormat(m_display, mask, &wanted, 0);
+    return opaque ? opaque : format;
 }
 
 const std::vector<XRectangle>& X11TopLevelStack::shapeOf(TopLevel& topLevel)
