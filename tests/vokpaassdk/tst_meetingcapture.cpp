@@ -103,6 +103,37 @@ private slots:
         QCOMPARE(int(buffers.size()), 1);
     }
 
+    void lentPictureLeavesAsItIsAnyOtherAsACopy_data()
+    {
+        QTest::addColumn<int>("lends");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("the capturer's own buffer")
+            << int(SyntheticCapturer::Lends::ItsBuffer) << true;
+        QTest::newRow("nothing") << int(SyntheticCapturer::Lends::Nothing) << false;
+        QTest::newRow("a picture of some other buffer")
+            << int(SyntheticCapturer::Lends::AnotherPicture) << false;
+    }
+
+    void lentPictureLeavesAsItIsAnyOtherAsACopy()
+    {
+        QFETCH(int, lends);
+        QFETCH(bool, shared);
+        auto owned = std::make_unique<SyntheticCapturer>(8, 4, SyntheticCapturer::Lends(lends));
+        const SyntheticCapturer* capturer = owned.get();
+        MeetingCapture capture(nullptr, std::move(owned));
+        QImage image;
+        connect(&capture, &MeetingCapture::signal_getCaptrueImage,
+                [&](const QImage& picture) { image = picture; });
+        capture.setCaptureInterval(5);
+        capture.startCapture();
+        QTRY_VERIFY(!image.isNull());
+        capture.stopCapture();
+        QCOMPARE(image.constBits() == capturer->pixels(), shared);
+        QCOMPARE(image.format(), QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(8, 4));
+        QCOMPARE(image.pixel(7, 3), qRgba(0x7f, 0x7f, 0x7f, 0xff));
+    }
+
     void rectangleIsThePrimaryScreen()
     {
         SyntheticCapturer* capturer = nullptr;

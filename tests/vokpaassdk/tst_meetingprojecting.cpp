@@ -39,6 +39,11 @@ private slots:
         QCOMPARE(QSize(frame.width, frame.height), screen);
         QCOMPARE(qint64(frame.data.size()), qint64(screen.width()) * screen.height() * 4);
         QCOMPARE(calls.lastImageSize, screen);
+        // 32-bit pixels whose alpha is opaque, as the picture's format says.
+        qint64 transparent = 0;
+        for (size_t alpha = 3; alpha < frame.data.size(); alpha += 4)
+            transparent += frame.data[alpha] != 0xff ? 1 : 0;
+        QCOMPARE(transparent, 0);
 
         QVERIFY(meeting.stopSharing());
         meeting.exitMeeting();

@@ -118,14 +118,21 @@ void MeetingCapture::onCaptured(const uint8_t* pixels, const CaptureBitmapHeader
         emit signal_getCaptrueImage(QImage());
         return;
     }
+    // The picture crosses a queued connection, after the capturer may have captured
+    // again. A capturer that lends its buffer does not write it while the image lives.
+    const QImage lent = m_state.capturer->sharedPicture();
+    if (lent.constBits() == pixels && lent.format() == QImage::Format_ARGB32
+        && lent.width() == width && lent.height() == height) {
+        emit signal_getCaptrueImage(lent);
+        return;
+    }
     QImage& image = reusableImage(QSize(width, height));
     if (image.isNull()) {
         emit signal_getCaptrueImage(QImage());
         return;
     }
-    // The capturer reuses its buffer and the picture crosses a queued connection, so the
-    // image gets its own copy: the one copy of this path, which also makes the unused
-    // fourth byte of each pixel an opaque alpha.
+    // Otherwise the image gets its own copy, which also makes the unused fourth byte of
+    // each pixel an opaque alpha.
     const auto* from = reinterpret_cast<const uint32_t*>(pixels);
     auto* to = reinterpret_cast<uint32_t*>(image.bits());
     const size_t count = size_t(width) * size_t(height);

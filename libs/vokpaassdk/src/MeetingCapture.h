@@ -14,7 +14,8 @@ namespace VokPaas {
 
 // Paces the capture of the primary screen while this terminal projects: a coarse timer
 // asks the capturer for a picture on every tick, and each picture leaves by
-// signal_getCaptrueImage as an image that owns its pixels. GUI thread only.
+// signal_getCaptrueImage as an image whose pixels stay as they are while it lives: the
+// capturer's own buffer when it lends it, else a copy the image owns. GUI thread only.
 class VOKPAASSDK_AUTOTEST_EXPORT MeetingCapture : public QObject, public ScreenCapturer::Callback
 {
     Q_OBJECT
