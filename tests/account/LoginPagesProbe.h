@@ -2,12 +2,16 @@
 
 #include "controller/DovControl.h"
 
+#include "LogCapture.h"
+#include "TestHttpServer.h"
+
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +37,24 @@ template <class Widget> Widget* child(const QWidget& page, const char* name)
 inline QString message(const QWidget& page)
 {
     return child<QLabel>(page, "label_msg")->text();
+}
+
+// The secrets that some line of the log holds. The server's address is left out: its port
+// may hold a code's digits. The log must hold something, or nothing is proven: a log that
+// holds nothing gives a list with an empty text.
+inline QStringList secretsLogged(const LogCapture& log, const TestHttpServer& server,
+                                 const QStringList& secrets)
+{
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const QString lines = log.lines().join(QLatin1Char('\n')).remove(address);
+    if (lines.isEmpty())
+        return {QString()};
+    QStringList found;
+    for (const QString& secret : secrets) {
+        if (lines.contains(secret))
+            found << secret;
+    }
+    return found;
 }
 
 // Drawn with the orange border of a field in error.

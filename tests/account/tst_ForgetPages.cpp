@@ -7,7 +7,6 @@
 #include "AccountServiceSetup.h"
 #include "LoginPagesProbe.h"
 
-#include "LogCapture.h"
 #include "VokLineEditIcon.h"
 
 #include <QApplication>
@@ -109,13 +108,10 @@ private slots:
         QVERIFY(password->text().isEmpty());
         QCOMPARE(second.phone(), kPhone);
         QCOMPARE(second.password(), QStringLiteral("newPass77"));
-        // The server's address is left out: its port may hold the code's digits.
-        const QString address = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
-        const QString lines = log.lines().join(QLatin1Char('\n')).remove(address);
-        QVERIFY(!lines.isEmpty());
-        for (const QString& secret : {QStringLiteral("4321"), QStringLiteral("newPass77"),
-                                      passwordDigest(QStringLiteral("newPass77"))})
-            QVERIFY2(!lines.contains(secret), qPrintable(secret));
+        QCOMPARE(secretsLogged(log, m_server,
+                               {QStringLiteral("4321"), QStringLiteral("newPass77"),
+                                passwordDigest(QStringLiteral("newPass77"))}),
+                 QStringList());
     }
 
     // How the page ends a code request that brought no code.

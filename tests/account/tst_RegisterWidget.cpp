@@ -77,8 +77,11 @@ private slots:
 
     void init() { QVERIFY(answerAllAtOnce(m_server, "register")); }
 
+    // A code for the phone number, then the account sent with it; no log line holds the
+    // code or the password.
     void registrationFromCodeToFinish()
     {
+        LogCapture log;
         RegisterWidget page;
         QVERIFY(showActive(page));
         page.updateUI();
@@ -112,6 +115,10 @@ private slots:
             QVERIFY2(field(page, name)->text().isEmpty(), name);
         QVERIFY(button(page, "btnGetVerifyCode")->isEnabled());
         QCOMPARE(message(page), QString());
+        QCOMPARE(secretsLogged(log, m_server,
+                               {QStringLiteral("4321"), QStringLiteral("abc123"),
+                                passwordDigest(QStringLiteral("abc123"))}),
+                 QStringList());
     }
 
     // The code request's answers other than a code.
