@@ -102,6 +102,26 @@ inline void addFailureRows(const QString& codeDesc)
     QTest::newRow("time-out") << tooLate() << "server time out";
 }
 
+// The code request is answered with the code from now on.
+inline void answerCode(TestHttpServer& server, const QString& code)
+{
+    server.setReply(userPath("sendcode"), 200,
+                    QStringLiteral(R"({"respCode":"200","verifyCode":"%1"})").arg(code).toUtf8());
+}
+
+// Before each test of a page that asks for a code and then sends its own request to the
+// user function: no request seen yet, and the code "4321" and the page's request answered
+// at once.
+inline bool answerAllAtOnce(TestHttpServer& server, const char* function)
+{
+    server.clearRequests();
+    answerCode(server, QStringLiteral("4321"));
+    server.setDelay(userPath("sendcode"), 0);
+    server.setDelay(userPath(function), 0);
+    server.setReply(userPath(function), 200, R"({"respCode":"200"})");
+    return setTimeout(5000);
+}
+
 // The answer the path gives from now on, and the time-out of the next requests: 300 ms for
 // a late answer, which comes after 3 s, and 5 s otherwise.
 inline bool script(TestHttpServer& server, const QString& path, const ServiceAnswer& answer)

@@ -5,39 +5,21 @@
 #include "login/VerifyCodeRequests.h"
 
 #include "AccountServiceSetup.h"
+#include "LoginPagesProbe.h"
 
-#include "LogCapture.h"
 #include "VokLineEditIcon.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace AccountServiceSetup;
+using namespace LoginPagesProbe;
 
 namespace {
-
-const QString kPhone = QStringLiteral("13800000001");
-
-QString md5(const QString& text)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-template <class Page> QString message(const Page& page)
-{
-    return page.template findChild<QLabel*>(QStringLiteral("label_msg"))->text();
-}
-
-template <class Widget> Widget* child(const QWidget& page, const char* name)
-{
-    return page.findChild<Widget*>(QLatin1String(name));
-}
 
 QPushButton* codeButton(const ForgetS1& page)
 {
@@ -60,48 +42,25 @@ class tst_ForgetPages : public QObject
 private:
     TestHttpServer m_server;
 
-    void replyCode(const QString& code)
-    {
-        m_server.setReply(
-            userPath("sendcode"), 200,
-            QStringLiteral(R"({"respCode":"200","verifyCode":"%1"})").arg(code).toUtf8());
-    }
-
-    // Shown and active, so that focus moves as the user sees it.
-    static bool showActive(QWidget& page)
-    {
-        page.show();
-        page.activateWindow();
-        return QTest::qWaitForWindowActive(&page);
-    }
-
     // Types the phone number and asks for a code.
-    void askForCode(ForgetS1& page, const QString& phone)
+    static void askForCode(ForgetS1& page, const QString& phone)
     {
         QTest::keyClicks(child<VokLineEditIcon>(page, "phoneNumber"), phone);
         QTest::mouseClick(codeButton(page), Qt::LeftButton);
     }
 
     // The same, until the controller has the service's code.
-    bool askForCodeAndWait(ForgetS1& page, const QString& phone)
+    static bool askForCodeAndWait(ForgetS1& page, const QString& phone)
     {
-        QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
-        askForCode(page, phone);
-        return codes.wait(5000);
+        return LoginPagesProbe::askForCode(AccountServiceSetup::control(),
+                                           child<VokLineEditIcon>(page, "phoneNumber"),
+                                           codeButton(page), phone);
     }
 
 private slots:
     void initTestCase() { QVERIFY(AccountServiceSetup::start(m_server)); }
 
-    void init()
-    {
-        QVERIFY(AccountServiceSetup::setTimeout(5000));
-        m_server.clearRequests();
-        m_server.setDelay(userPath("sendcode"), 0);
-        m_server.setDelay(userPath("resetpwd"), 0);
-        replyCode(QStringLiteral("4321"));
-        m_server.setReply(userPath("resetpwd"), 200, R"({"respCode":"200"})");
-    }
+    void init() { QVERIFY(answerAllAtOnce(m_server, "resetpwd")); }
 
     // A code for the phone number, checked on the page, then the new password stored; no
     // log line holds the code or the password.
@@ -142,19 +101,17 @@ private slots:
         const TestHttpServer::Request reset = m_server.requestsTo(userPath("resetpwd")).first();
         QCOMPARE(formItem(reset, QStringLiteral("phone")), kPhone);
         QCOMPARE(formItem(reset, QStringLiteral("verifyCode")), QStringLiteral("4321"));
-        QCOMPARE(formItem(reset, QStringLiteral("pwd")), md5(QStringLiteral("newPass77")));
+        QCOMPARE(formItem(reset, QStringLiteral("pwd")),
+                 passwordDigest(QStringLiteral("newPass77")));
         QTRY_COMPARE(result.count(), 1);
         QCOMPARE(result.first(), (QList<QVariant>{true, QStringLiteral("success")}));
         QVERIFY(password->text().isEmpty());
         QCOMPARE(second.phone(), kPhone);
         QCOMPARE(second.password(), QStringLiteral("newPass77"));
-        // The server's address is left out: its port may hold the code's digits.
-        const QString address = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
-        const QString lines = log.lines().join(QLatin1Char('\n')).remove(address);
-        QVERIFY(!lines.isEmpty());
-        for (const QString& secret : {QStringLiteral("4321"), QStringLiteral("newPass77"),
-                                      md5(QStringLiteral("newPass77"))})
-            QVERIFY2(!lines.contains(secret), qPrintable(secret));
+        QCOMPARE(secretsLogged(log, m_server,
+                               {QStringLiteral("4321"), QStringLiteral("newPass77"),
+                                passwordDigest(QStringLiteral("newPass77"))}),
+                 QStringList());
     }
 
     // How the page ends a code request that brought no code.
@@ -267,21 +224,15 @@ private slots:
             QCOMPARE(checked.first().first().toBool(), result == 1);
         if (result == 0) {
             QCOMPARE(checked.first(), (QList<QVariant>{false, QString(), QString()}));
-            QVERIFY(codeField->styleSheet().contains(QLatin1String("#ef812e")));
+            QVERIFY(marked(codeField));
         }
     }
 
+    // The next and code buttons are active after leaving a valid number only.
     void phoneField_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("active"); // next and code buttons after leaving the field
-
-        QTest::newRow("empty") << ""
-                               << "input phone nubmer" << false;
-        QTest::newRow("good") << kPhone << "" << true;
-        QTest::newRow("short") << "1380"
-                               << "phone number formate is wrong" << false;
+        addPhoneFieldRows(QStringLiteral("input phone nubmer"),
+                          QStringLiteral("phone number formate is wrong"));
     }
 
     // Eleven digits enable the code button at once; leaving the field judges the number.
@@ -289,25 +240,25 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        QFETCH(bool, active);
+        QFETCH(bool, valid);
 
         ForgetS1 page;
         QVERIFY(showActive(page));
         auto* phone = child<VokLineEditIcon>(page, "phoneNumber");
         page.setPhoneNumber(QString());
         QVERIFY(!codeButton(page)->isEnabled());
-        phone->setFocus();
-        QTRY_VERIFY(phone->hasFocus());
-        QTest::keyClicks(phone, typed);
-        QCOMPARE(codeButton(page)->isEnabled(), typed.size() == 11);
-        child<VokLineEditIcon>(page, "verifyNumber")->setFocus();
-        QTRY_VERIFY(!phone->hasFocus());
+        bool enabledWhileTyping = false;
+        connect(phone, &QLineEdit::textChanged, this, [&page, &enabledWhileTyping] {
+            enabledWhileTyping = codeButton(page)->isEnabled();
+        });
+        QVERIFY(typeAndLeave(phone, typed, child<VokLineEditIcon>(page, "verifyNumber")));
+        QCOMPARE(enabledWhileTyping, typed.size() == 11);
         QCOMPARE(::message(page), message);
-        QCOMPARE(nextButton(page)->isEnabled(), active);
-        QCOMPARE(codeButton(page)->isEnabled(), active);
-        QCOMPARE(phone->styleSheet().contains(QLatin1String("#ef812e")), !active);
+        QCOMPARE(nextButton(page)->isEnabled(), valid);
+        QCOMPARE(codeButton(page)->isEnabled(), valid);
+        QCOMPARE(marked(phone), !valid);
         phone->setFocus();
-        QTRY_VERIFY(!phone->styleSheet().contains(QLatin1String("#ef812e")));
+        QTRY_VERIFY(!marked(phone));
     }
 
     // The next button is grey while it cannot be used and orange once it can.
@@ -353,13 +304,13 @@ private slots:
         RegisterWidget registration(nullptr, &shared);
         QVERIFY(showActive(reset));
         m_server.setDelay(userPath("sendcode"), 300);
-        replyCode(QStringLiteral("1111"));
+        answerCode(m_server, QStringLiteral("1111"));
         QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
         // The server's next answer changes while the first is delivered, before a request
         // sent after it can leave.
         const QMetaObject::Connection nextAnswer = connect(
             AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess, this,
-            [this] { replyCode(QStringLiteral("2222")); });
+            [this] { answerCode(m_server, QStringLiteral("2222")); });
         askForCode(reset, kPhone);
         QTest::keyClicks(child<VokLineEditIcon>(registration, "phoneNumber"),
                          QStringLiteral("13900000009"));
@@ -422,12 +373,12 @@ private slots:
         QTest::keyClicks(password, typed);
         QTest::mouseClick(child<QPushButton>(page, "btnFinished"), Qt::LeftButton);
         QCOMPARE(::message(page), message);
-        QCOMPARE(password->styleSheet().contains(QLatin1String("#ef812e")), !sent);
+        QCOMPARE(marked(password), !sent);
         if (sent) {
             QVERIFY(m_server.waitForRequest(userPath("resetpwd")));
             QCOMPARE(
                 formItem(m_server.requestsTo(userPath("resetpwd")).first(), QStringLiteral("pwd")),
-                md5(typed.left(16)));
+                passwordDigest(typed.left(16)));
             QTRY_VERIFY(password->text().isEmpty());
         } else {
             QVERIFY(m_server.requestsTo(userPath("resetpwd")).isEmpty());

@@ -1,6 +1,7 @@
 #include "login/LoginMainWindow.h"
 
 #include "AccountServiceSetup.h"
+#include "LoginPagesProbe.h"
 #include "TypeText.h"
 
 #include "app/DovWindowFactory.h"
@@ -8,6 +9,8 @@
 #include "common/UserHeadImage.h"
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
+#include "home/DovLinkMeeting.h"
+#include "home/DovPersonHome.h"
 #include "home/EnterMeetingWlg.h"
 #include "login/ForgetS1.h"
 #include "login/ForgetS2.h"
@@ -18,7 +21,6 @@
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -30,10 +32,10 @@
 #include <QtTest>
 
 using namespace AccountServiceSetup;
+using LoginPagesProbe::kPhone;
+using LoginPagesProbe::passwordDigest;
 
 namespace {
-
-const QString kPhone = QStringLiteral("13800000001");
 
 const QByteArray kSignedIn =
     R"({"respCode":"200","token":"tk-login-5d4c",)"
@@ -42,7 +44,8 @@ const QByteArray kSignedIn =
     R"("screen":{"shareUrl":"http://s/joinmeeting?id=20002","confId":"80000002",)"
     R"("screenName":"会议室一","screenPwd":"Sp-40729"}})";
 
-// The login window as type 0, plain windows for the others.
+// The login window as type 0, the personal home page as type 4, plain windows for the
+// others.
 class LoginWindows : public DovWindowFactory
 {
 public:
@@ -50,6 +53,8 @@ public:
     {
         if (type == DovWindowsManage::eWindow_Login)
             return new LoginMainWindow(parent);
+        if (type == DovWindowsManage::eWindow_PersonHome)
+            return new DovPersonHome(parent);
         auto* window = new QWidget(parent);
         window->setObjectName(QStringLiteral("window%1").arg(type));
         return window;
@@ -68,6 +73,11 @@ DovWindowsManage* windows()
 LoginMainWindow* loginWindow()
 {
     return static_cast<LoginMainWindow*>(windows()->window(DovWindowsManage::eWindow_Login));
+}
+
+DovPersonHome* personHome()
+{
+    return static_cast<DovPersonHome*>(windows()->window(DovWindowsManage::eWindow_PersonHome));
 }
 
 QStackedWidget* stack()
@@ -146,12 +156,6 @@ Shown shownNow()
     return shown;
 }
 
-QString md5(const QString& text)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
 // The window takes the keyboard, as when the user clicks into it. A window shown again is
 // not always made the application's active window on the offscreen platform.
 bool activate()
@@ -228,6 +232,7 @@ private slots:
         m_server.setReply(userPath("resetpwd"), 200, R"({"respCode":"200"})");
         for (int type = 0; type <= 5; ++type)
             windows()->window(type)->hide();
+        personHome()->stopTokenTimer();
         loginWindow()->setEnabled(true);
         loginWindow()->move(200, 100);
         loginWindow()->gotoHome();
@@ -394,13 +399,20 @@ private slots:
         QVERIFY(m_server.waitForRequest(userPath("login")));
         const TestHttpServer::Request request = m_server.requestsTo(userPath("login")).first();
         QCOMPARE(formItem(request, QStringLiteral("account")), kPhone);
-        QCOMPARE(formItem(request, QStringLiteral("pwd")), md5(QStringLiteral("abc123")));
+        QCOMPARE(formItem(request, QStringLiteral("pwd")),
+                 passwordDigest(QStringLiteral("abc123")));
 
+        auto* tokenTimer = personHome()->findChild<QTimer*>(QStringLiteral("tokenTimer"));
         if (message.isEmpty()) {
             QTRY_VERIFY(!loginWindow()->isVisible());
-            QVERIFY(windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
+            QVERIFY(personHome()->isVisible());
             QVERIFY(password->text().isEmpty());
             QCOMPARE(loginMessage(), QString());
+            // The home page names the account and renews its token every half hour.
+            QCOMPARE(personHome()->findChild<QLabel*>(QStringLiteral("label_nickName"))->toolTip(),
+                     QStringLiteral("主人"));
+            QVERIFY(tokenTimer->isActive());
+            QCOMPARE(tokenTimer->interval(), 1800000);
             // The account's screen and user data are asked for.
             QTRY_COMPARE(userInfo.count(), 1);
             QTRY_COMPARE(screenInfo.count(), 1);
@@ -409,7 +421,8 @@ private slots:
             QCOMPARE(loginMessage(), message);
             QCOMPARE(loginWindow()->windowTitle(), QStringLiteral("loginPage"));
             QVERIFY(loginWindow()->isVisible());
-            QVERIFY(!windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
+            QVERIFY(!personHome()->isVisible());
+            QVERIFY(!tokenTimer->isActive());
             QCOMPARE(m_server.requestsTo(userPath("info")).size(), 0);
         }
     }
@@ -578,10 +591,10 @@ private slots:
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
 
         loginWindow()->hide();
-        loginWindow()->slot_linkJoinMeeting();
+        emit DovLinkMeeting::instance()->signal_joinMeeting();
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
         loginWindow()->show();
-        loginWindow()->slot_linkJoinMeeting();
+        emit DovLinkMeeting::instance()->signal_joinMeeting();
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
         QCOMPARE(value("screenName_label"), QStringLiteral("别人的投影幕"));
         QCOMPARE(value("ScreenOwner_label"), QStringLiteral("李四"));
@@ -661,7 +674,8 @@ private slots:
         QVERIFY(m_server.waitForRequest(userPath("login")));
         const TestHttpServer::Request login = m_server.requestsTo(userPath("login")).first();
         QCOMPARE(formItem(login, QStringLiteral("account")), kPhone);
-        QCOMPARE(formItem(login, QStringLiteral("pwd")), md5(QStringLiteral("fresh123")));
+        QCOMPARE(formItem(login, QStringLiteral("pwd")),
+                 passwordDigest(QStringLiteral("fresh123")));
         QTRY_VERIFY(!loginWindow()->isVisible());
         QVERIFY(windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
         QTRY_COMPARE(userInfo.count(), 1);

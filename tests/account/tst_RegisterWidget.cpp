@@ -2,6 +2,7 @@
 #include "login/VerifyCodeCountdown.h"
 
 #include "AccountServiceSetup.h"
+#include "LoginPagesProbe.h"
 #include "TypeText.h"
 
 #include "common/UserHeadImage.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -20,29 +20,18 @@
 #include <QtTest>
 
 using namespace AccountServiceSetup;
+using namespace LoginPagesProbe;
 
 namespace {
 
-const QString kPhone = QStringLiteral("13800000001");
-
-QString message(const RegisterWidget& page)
-{
-    return page.findChild<QLabel*>(QStringLiteral("label_msg"))->text();
-}
-
 VokLineEditIcon* field(const RegisterWidget& page, const char* name)
 {
-    return page.findChild<VokLineEditIcon*>(QLatin1String(name));
+    return child<VokLineEditIcon>(page, name);
 }
 
 QPushButton* button(const RegisterWidget& page, const char* name)
 {
-    return page.findChild<QPushButton*>(QLatin1String(name));
-}
-
-bool marked(const VokLineEditIcon* edit)
-{
-    return edit->styleSheet().contains(QLatin1String("#ef812e"));
+    return child<QPushButton>(page, name);
 }
 
 // Records the addresses handed to the desktop for opening.
@@ -67,20 +56,11 @@ class tst_RegisterWidget : public QObject
 private:
     TestHttpServer m_server;
 
-    static bool showActive(QWidget& page)
-    {
-        page.show();
-        page.activateWindow();
-        return QTest::qWaitForWindowActive(&page);
-    }
-
     // Phone number and the code "4321" received for it.
     static bool askForCode(RegisterWidget& page)
     {
-        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
-        QTest::keyClicks(field(page, "phoneNumber"), kPhone);
-        QTest::mouseClick(button(page, "btnGetVerifyCode"), Qt::LeftButton);
-        return codes.wait(5000);
+        return LoginPagesProbe::askForCode(control(), field(page, "phoneNumber"),
+                                           button(page, "btnGetVerifyCode"), kPhone);
     }
 
     static void fill(RegisterWidget& page, const QString& code, const QString& nick,
@@ -95,18 +75,13 @@ private:
 private slots:
     void initTestCase() { QVERIFY(AccountServiceSetup::start(m_server)); }
 
-    void init()
-    {
-        QVERIFY(AccountServiceSetup::setTimeout(5000));
-        m_server.clearRequests();
-        m_server.setDelay(userPath("sendcode"), 0);
-        m_server.setDelay(userPath("register"), 0);
-        m_server.setReply(userPath("sendcode"), 200, R"({"respCode":"200","verifyCode":"4321"})");
-        m_server.setReply(userPath("register"), 200, R"({"respCode":"200"})");
-    }
+    void init() { QVERIFY(answerAllAtOnce(m_server, "register")); }
 
+    // A code for the phone number, then the account sent with it; no log line holds the
+    // code or the password.
     void registrationFromCodeToFinish()
     {
+        LogCapture log;
         RegisterWidget page;
         QVERIFY(showActive(page));
         page.updateUI();
@@ -131,9 +106,7 @@ private slots:
         QCOMPARE(formItem(sent, QStringLiteral("nickName")), QStringLiteral("小明_7"));
         QCOMPARE(formItem(sent, QStringLiteral("verifyCode")), QStringLiteral("4321"));
         QCOMPARE(formItem(sent, QStringLiteral("email")), QStringLiteral("ming@example.com"));
-        QCOMPARE(formItem(sent, QStringLiteral("pwd")),
-                 QString::fromLatin1(
-                     QCryptographicHash::hash("abc123", QCryptographicHash::Md5).toHex()));
+        QCOMPARE(formItem(sent, QStringLiteral("pwd")), passwordDigest(QStringLiteral("abc123")));
         QCOMPARE(formItem(sent, QStringLiteral("pic")), page.avatarName());
 
         QTRY_COMPARE(done.count(), 1);
@@ -142,6 +115,10 @@ private slots:
             QVERIFY2(field(page, name)->text().isEmpty(), name);
         QVERIFY(button(page, "btnGetVerifyCode")->isEnabled());
         QCOMPARE(message(page), QString());
+        QCOMPARE(secretsLogged(log, m_server,
+                               {QStringLiteral("4321"), QStringLiteral("abc123"),
+                                passwordDigest(QStringLiteral("abc123"))}),
+                 QStringList());
     }
 
     // The code request's answers other than a code.
@@ -329,35 +306,25 @@ private slots:
         QVERIFY(!button(page, "btnRegFinished")->isEnabled());
     }
 
+    // The finish button is active after leaving a valid number only.
     void phoneFieldOnLeaving_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("finishActive");
-
-        QTest::newRow("empty") << ""
-                               << "phone number is empty!" << false;
-        QTest::newRow("good") << kPhone << "" << true;
-        QTest::newRow("short") << "138"
-                               << "phone number is wrong" << false;
+        addPhoneFieldRows(QStringLiteral("phone number is empty!"),
+                          QStringLiteral("phone number is wrong"));
     }
 
     void phoneFieldOnLeaving()
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        QFETCH(bool, finishActive);
+        QFETCH(bool, valid);
         RegisterWidget page;
         QVERIFY(showActive(page));
         auto* phone = field(page, "phoneNumber");
-        phone->setFocus();
-        QTRY_VERIFY(phone->hasFocus());
-        QTest::keyClicks(phone, typed);
-        field(page, "nickName")->setFocus();
-        QTRY_VERIFY(!phone->hasFocus());
+        QVERIFY(typeAndLeave(phone, typed, field(page, "nickName")));
         QCOMPARE(::message(page), message);
-        QCOMPARE(marked(phone), !finishActive);
-        QCOMPARE(button(page, "btnRegFinished")->isEnabled(), finishActive);
+        QCOMPARE(marked(phone), !valid);
+        QCOMPARE(button(page, "btnRegFinished")->isEnabled(), valid);
     }
 
     void fieldsRefuseOtherInput_data()

@@ -12,6 +12,8 @@
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
+#include "home/DovLinkMeeting.h"
+#include "home/DovPersonHome.h"
 #include "home/EnterMeetingWlg.h"
 #include "home/waitLoginingWlg.h"
 
@@ -76,6 +78,8 @@ LoginMainWindow::LoginMainWindow(QWidget* parent)
     refreshAvatar();
 
     connect(m_topBar, &DovTopBarWidget::signal_close, qApp, &QCoreApplication::quit);
+    connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
+            &LoginMainWindow::slot_linkJoinMeeting);
     connect(m_loginPage, &loginPage::signal_btnForget, this, &LoginMainWindow::slot_goto_forget);
     connect(m_loginPage, &loginPage::signal_btnReg, this, &LoginMainWindow::slot_goto_reg);
     connect(m_loginPage, &loginPage::signal_btnLogin, this, &LoginMainWindow::slot_btn_login);
@@ -259,7 +263,8 @@ void LoginMainWindow::slot_testloginFailed()
     show();
 }
 
-// A logged-in user goes on to the personal home page.
+// A logged-in user goes on to the personal home page, which shows the account and keeps
+// its token fresh from now on.
 void LoginMainWindow::slot_loginSuccessed()
 {
     if (!isVisible())
@@ -269,7 +274,12 @@ void LoginMainWindow::slot_loginSuccessed()
     DovControl* control = ::control();
     control->screenInfo();
     control->userInfo();
-    windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
+    auto* home = qobject_cast<DovPersonHome*>(
+        windows()->showWindow(DovWindowsManage::eWindow_PersonHome));
+    if (home) {
+        home->refreshUserInfo();
+        home->startTokenTimer();
+    }
 }
 
 void LoginMainWindow::backToLoginForm(const QString& message)

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 LoginWidget::LoginWidget(QWidget* parent)
-    : QWidget(parent)
+    : LoginForm(parent)
     , m_icon(new IconWidget(this))
     , m_input(new LoginInputWidget(this))
     , m_links(new ForgetAndregWidget(this))

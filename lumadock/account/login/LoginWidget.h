@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "LoginForm.h"
 
 class ForgetAndregWidget;
 class IconWidget;
@@ -8,7 +8,7 @@ class LoginInputWidget;
 
 // An older form of the login page, built from an icon, the input column and the links. It
 // reports the same four actions as the login page, without its checks or network state.
-class LoginWidget : public QWidget
+class LoginWidget : public LoginForm
 {
     Q_OBJECT
 
@@ -18,12 +18,6 @@ public:
     // Shows the input column's message line with the text.
     void showLoginMsg(const QString& text);
     void hideLoginMsg();
-
-signals:
-    void signal_btnForget();
-    void signal_btnLogin(QString phone, QString password);
-    void signal_btnReg();
-    void signal_btnGohome();
 
 public slots:
     void slot_btnGohome();

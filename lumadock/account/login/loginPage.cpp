@@ -43,7 +43,7 @@ VokLineEditIcon* edit(QWidget* page, const char* objectName, const char* icon)
 } // namespace
 
 loginPage::loginPage(QWidget* parent)
-    : QWidget(parent)
+    : LoginForm(parent)
 {
     setupUi();
     m_labelLoginmsg->clear();

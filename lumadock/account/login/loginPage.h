@@ -1,9 +1,10 @@
 #pragma once
 
+#include "LoginForm.h"
+
 #include "net/DovNetTest.h"
 
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -13,7 +14,7 @@ class VokLineEditIcon;
 // before signal_btnLogin carries them to the window, one message line for input, network
 // and server state, the last user's avatar, and links to password reset, registration and
 // the guest start page.
-class loginPage : public QWidget
+class loginPage : public LoginForm
 {
     Q_OBJECT
 
@@ -33,12 +34,6 @@ public:
     // An avatar key "icon_01" to "icon_25", or a picture name ending in "jpg" in the
     // avatar picture folder.
     void setAvatar(const QString& name);
-
-signals:
-    void signal_btnForget();
-    void signal_btnLogin(QString phone, QString password);
-    void signal_btnReg();
-    void signal_btnGohome();
 
 public slots:
     void on_btn_gohome_do_clicked();

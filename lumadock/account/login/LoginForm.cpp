@@ -1,0 +1,6 @@
+#include "LoginForm.h"
+
+LoginForm::LoginForm(QWidget* parent)
+    : QWidget(parent)
+{
+}
