@@ -7,7 +7,9 @@
 //   stand-in, and whatever the overlay does meanwhile), and the frames per second that
 //   reach the media stand-in;
 // - the reference: one plain XShmGetImage of the whole root window, its time and its
-//   thread's CPU time.
+//   thread's CPU time;
+// - apart, the media stand-in's intake of one captured frame, which it does on the GUI
+//   thread during each tick where the real media core would take the frame in.
 // Prints the figures and the ratio; asserts nothing.
 #include "DesktopProbe.h"
 #include "ShareMeeting.h"
@@ -17,6 +19,7 @@
 #include "controller/DovControl.h"
 
 #include "BenchmarkHelpers.h"
+#include "Medalo.h"
 #include "MedaloHarness.h"
 #include "PlainShmRead.h"
 
@@ -59,6 +62,16 @@ PlainReadCost plainReadCost()
         cost.cpuMs = (threadCpuMs() - cpuBefore) / reads;
     }
     return cost;
+}
+
+double standInIntakeMs(const MedaloHarness::RawFrame& frame)
+{
+    const int intakes = 20;
+    const double before = threadCpuMs();
+    for (int i = 0; i < intakes; ++i)
+        MediaCoreInRawVideo(frame.streamType, frame.format, frame.width, frame.height,
+                            frame.data.data(), int(frame.data.size()));
+    return (threadCpuMs() - before) / intakes;
 }
 
 bool overlayShown()
@@ -118,6 +131,7 @@ void BM_ProjectingWithTheOverlay(benchmark::State& state)
         state.counters["ticks_per_s"] = double(ticked) / seconds;
         state.counters["frames_per_s"] = double(frames) / seconds;
         state.counters["gui_ms_per_tick"] = perTick;
+        state.counters["standin_intake_ms"] = standInIntakeMs(media.lastRawFrame);
         state.counters["plain_shm_ms"] = plain.ms;
         state.counters["plain_shm_cpu_ms"] = plain.cpuMs;
         state.counters["gui_ratio_to_plain_shm"] = plain.ms > 0 ? perTick / plain.ms : 0.0;
