@@ -6,8 +6,11 @@
 ShownWindows::ShownWindows()
     : m_display(XOpenDisplay(nullptr))
 {
-    if (m_display)
+    if (m_display) {
         m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        m_nameAtom = XInternAtom(m_display, "_NET_WM_NAME", False);
+        m_utf8Atom = XInternAtom(m_display, "UTF8_STRING", False);
+    }
 }
 
 ShownWindows::~ShownWindows()
@@ -23,34 +26,54 @@ bool ShownWindows::isConnected() const
 
 int ShownWindows::count(qint64 pid) const
 {
+    return titles(pid).size();
+}
+
+namespace {
+
+// The property's items when it has the type and format; empty otherwise.
+QByteArray property(Display* display, Window window, Atom name, Atom type, int format)
+{
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QByteArray value;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, type, &actualType, &actualFormat,
+                           &items, &after, &data)
+            == Success
+        && data && actualType == type && actualFormat == format)
+        value = QByteArray(reinterpret_cast<const char*>(data),
+                           int(items) * (format == 32 ? int(sizeof(long)) : format / 8));
+    if (data)
+        XFree(data);
+    return value;
+}
+
+} // namespace
+
+QStringList ShownWindows::titles(qint64 pid) const
+{
+    QStringList shown;
     if (!m_display)
-        return 0;
+        return shown;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int childCount = 0;
     if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children,
                     &childCount))
-        return 0;
-    int shown = 0;
+        return shown;
     for (unsigned int i = 0; i < childCount; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(m_display, children[i], &attributes)
             || attributes.map_state != IsViewable)
             continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display, children[i], m_pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &after, &data)
-                == Success
-            && data && format == 32 && items == 1
-            && qint64(*reinterpret_cast<unsigned long*>(data)) == pid)
-            ++shown;
-        if (data)
-            XFree(data);
+        const QByteArray owner = property(m_display, children[i], m_pidAtom, XA_CARDINAL, 32);
+        if (owner.size() == int(sizeof(long))
+            && qint64(*reinterpret_cast<const long*>(owner.constData())) == pid)
+            shown << QString::fromUtf8(property(m_display, children[i], m_nameAtom, m_utf8Atom, 8));
     }
     if (children)
         XFree(children);

@@ -31,12 +31,18 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
+// The CPU time of a CPU-time clock (a process's, a thread's), in milliseconds.
+inline double cpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
 // The CPU time the calling thread has spent, in milliseconds.
 inline double threadCpuMs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // A benchmark program's main: the registered benchmarks, run with an application.

@@ -5,6 +5,7 @@
 // size (DISPLAY=:N.S picks the screen).
 #include "AllocationCounter.h"
 #include "BenchmarkHelpers.h"
+#include "PlainShmRead.h"
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
@@ -14,13 +15,6 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
 #include <functional>
 #include <memory>
@@ -35,50 +29,6 @@ public:
     void onCaptureFallback(const QRect&) override { ++fallbacks; }
     int captures = 0;
     int fallbacks = 0;
-};
-
-// The floor: one XShmGetImage of the whole root into a segment made once.
-class PlainShmRead
-{
-public:
-    PlainShmRead()
-    {
-        m_display = XOpenDisplay(nullptr);
-        if (!m_display)
-            return;
-        const int screen = DefaultScreen(m_display);
-        m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
-                                  unsigned(DefaultDepth(m_display, screen)), ZPixmap, nullptr,
-                                  &m_shm, unsigned(DisplayWidth(m_display, screen)),
-                                  unsigned(DisplayHeight(m_display, screen)));
-        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * size_t(m_image->height),
-                             IPC_CREAT | 0600);
-        m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
-        m_shm.readOnly = False;
-        XShmAttach(m_display, &m_shm);
-        XSync(m_display, False);
-        shmctl(m_shm.shmid, IPC_RMID, nullptr);
-    }
-    ~PlainShmRead()
-    {
-        if (!m_display)
-            return;
-        XShmDetach(m_display, &m_shm);
-        XSync(m_display, False);
-        shmdt(m_shm.shmaddr);
-        m_image->data = nullptr;
-        XDestroyImage(m_image);
-        XCloseDisplay(m_display);
-    }
-    bool read()
-    {
-        return XShmGetImage(m_display, DefaultRootWindow(m_display), m_image, 0, 0, AllPlanes);
-    }
-
-private:
-    Display* m_display = nullptr;
-    XImage* m_image = nullptr;
-    XShmSegmentInfo m_shm{};
 };
 
 // Milliseconds per call of work, over count calls.

@@ -15,6 +15,7 @@
 #include "AllocationCounter.h"
 #include "BenchmarkHelpers.h"
 #include "CallServerHarness.h"
+#include "I420Frames.h"
 #include "LocalConference.h"
 #include "Medalo.h"
 #include "MedaloHarness.h"
@@ -78,30 +79,7 @@ int64_t nowNs()
 
 std::vector<unsigned char> greyFrame(uint8_t luma)
 {
-    const size_t lumaBytes = size_t(kFrameWidth) * kFrameHeight;
-    std::vector<unsigned char> frame(lumaBytes + lumaBytes / 2, 128);
-    std::fill_n(frame.begin(), lumaBytes, luma);
-    return frame;
-}
-
-// The planes of a packed I420 frame of the benchmark's size.
-struct Planes
-{
-    explicit Planes(std::vector<unsigned char>& frame)
-        : y(frame.data())
-        , u(y + kFrameWidth * kFrameHeight)
-        , v(u + kFrameWidth * kFrameHeight / 4)
-    {
-    }
-    unsigned char* y;
-    unsigned char* u;
-    unsigned char* v;
-};
-
-void convert(const Planes& frame, QImage& picture)
-{
-    libyuv::I420ToARGB(frame.y, kFrameWidth, frame.u, kFrameWidth / 2, frame.v, kFrameWidth / 2,
-                       picture.bits(), picture.bytesPerLine(), kFrameWidth, kFrameHeight);
+    return I420Frames::grey(kFrameWidth, kFrameHeight, luma);
 }
 
 // The red value libyuv gives a grey of this luma.
@@ -205,50 +183,6 @@ private:
     std::thread m_thread;
 };
 
-// Delivers a frame of the next grey at a steady rate through the stand-in's render
-// callback, on a thread of its own as the media core does.
-class Feeder
-{
-public:
-    // frames: made beforehand, so that making them is not counted.
-    Feeder(std::vector<std::vector<unsigned char>>& frames, MediaCoreRenderCallback render,
-           int count)
-        : m_frames(frames)
-        , m_thread([this, render, count] { run(render, count); })
-    {
-    }
-
-    ~Feeder() { finish(); }
-
-    // Waits for the last frame; the figure below is complete afterwards.
-    void finish()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    // The CPU time of its calls through the callback.
-    double cpuMs = 0;
-
-private:
-    void run(MediaCoreRenderCallback render, int count)
-    {
-        auto next = Clock::now();
-        for (int i = 0; i < count; ++i) {
-            const Planes frame(m_frames[size_t(i) % m_frames.size()]);
-            const double before = threadCpuMs();
-            render(kProjector, MEDIA_RENDER_SHARE, frame.y, frame.u, frame.v, kFrameWidth,
-                   kFrameHeight);
-            cpuMs += threadCpuMs() - before;
-            next += std::chrono::microseconds(1000000 / kFramesPerSecond);
-            std::this_thread::sleep_until(next);
-        }
-    }
-
-    std::vector<std::vector<unsigned char>>& m_frames;
-    std::thread m_thread;
-};
-
 // CPU time of each thread of the process so far, in milliseconds, with its name.
 struct ThreadTime
 {
@@ -322,18 +256,6 @@ private:
     QImage m_picture;
 };
 
-// One conversion of a frame, in a loop over the same frame and picture: what the
-// conversion costs with both in the cache.
-double warmConversionMs(std::vector<unsigned char> frame, QImage& picture)
-{
-    const Planes planes(frame);
-    const int conversions = 50;
-    const double before = threadCpuMs();
-    for (int i = 0; i < conversions; ++i)
-        convert(planes, picture);
-    return (threadCpuMs() - before) / conversions;
-}
-
 // One conversion and one copy of a frame as the path meets them: a new frame at the
 // path's pace, into pictures and copies used in turn, as the render widget's buffers
 // and the SDK's frame cache are.
@@ -361,7 +283,7 @@ PacedReference pacedReference()
         const double start = threadCpuMs();
         std::memcpy(copy.data(), frame.data(), frame.size());
         const double copied = threadCpuMs();
-        convert(Planes(frame), picture);
+        I420Frames::toArgb(I420Frames::Planes(frame, kFrameWidth, kFrameHeight), picture);
         reference.copyMs += copied - start;
         reference.conversionMs += threadCpuMs() - copied;
         next += std::chrono::microseconds(1000000 / kFramesPerSecond);
@@ -481,7 +403,11 @@ void BM_WatchPath(benchmark::State& state)
             AllocationCounter::IgnoreThisThread guiNotCounted;
             AllocationCounter::start();
             {
-                Feeder feeder(greys, render, frames);
+                I420Frames::Feeder feeder(greys, kFrameWidth, kFrameHeight, frames,
+                                          kFramesPerSecond, [render](const I420Frames::Planes& f) {
+                                              render(kProjector, MEDIA_RENDER_SHARE, f.y, f.u, f.v,
+                                                     f.width, f.height);
+                                          });
                 runEventLoop(kMeasuredMs + 200);
                 feeder.finish();
                 media = feeder.cpuMs;
@@ -498,7 +424,9 @@ void BM_WatchPath(benchmark::State& state)
 
         // The references, in the same run.
         QImage picture(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-        const double conversion = warmConversionMs(greyFrame(kLumas[5]), picture);
+        std::vector<unsigned char> warmFrame = greyFrame(kLumas[5]);
+        const double conversion = I420Frames::warmConversionMs(
+            I420Frames::Planes(warmFrame, kFrameWidth, kFrameHeight), picture);
         const PacedReference paced = pacedReference();
         const double paint = paintMs(picture, widgetSize);
         // The design copies each frame twice before it is converted: into the SDK's frame
