@@ -25,12 +25,16 @@ private:
     void startAgain(const QStringList& arguments);
 
     ProgramProfile m_profile;
+    // One connection for the whole run, opened before any child process ends: a connect
+    // under way when a child ends can fail, and the windows would then look unshown.
+    ShownWindows m_windows;
     std::unique_ptr<QProcess> m_first;
     QByteArray m_firstLog;
 };
 
 void tst_ProgramProcess::initTestCase()
 {
+    QVERIFY(m_windows.isConnected());
     QString error;
     QVERIFY2(m_profile.prepare(&error), qPrintable(error));
     m_first = m_profile.start("lumadock");
@@ -61,15 +65,12 @@ void tst_ProgramProcess::startAgain(const QStringList& arguments)
     QTRY_COMPARE_WITH_TIMEOUT(later->state(), QProcess::NotRunning, 60000);
     QCOMPARE(later->exitStatus(), QProcess::NormalExit);
     QCOMPARE(later->exitCode(), 0);
-    ShownWindows windows;
-    QCOMPARE(windows.count(later->processId()), 0);
+    QCOMPARE(m_windows.count(later->processId()), 0);
 }
 
 void tst_ProgramProcess::firstStartShowsTheLoginWindow()
 {
-    ShownWindows windows;
-    QVERIFY(windows.isConnected());
-    QTRY_COMPARE_WITH_TIMEOUT(windows.count(m_first->processId()), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_windows.count(m_first->processId()), 1, 60000);
 }
 
 void tst_ProgramProcess::laterStartHandsOverAndEnds_data()
