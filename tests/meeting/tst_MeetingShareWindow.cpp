@@ -718,26 +718,43 @@ private slots:
             QVERIFY(ids.contains(uint(shown->windowHandle()->winId())));
     }
 
+    void screenshotWhileWatching_data()
+    {
+        QTest::addColumn<QByteArray>("handler");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("folder opens") << QByteArray("openUrl") << 1 << QString();
+        // A handler that cannot be called makes opening fail.
+        QTest::newRow("folder does not open")
+            << QByteArray("noSuchSlot") << 0
+            << QStringLiteral("The screenshot folder could not be opened");
+    }
+
     // ShareMeeting::Watching: the screen is taken at once; saved, the tip offers the folder, which
-    // opens in place of the watched screen.
+    // opens in place of the watched screen, or the user is told it could not be opened.
     void screenshotWhileWatching()
     {
+        QFETCH(QByteArray, handler);
         QVERIFY(prepare(ShareMeeting::Watching, true));
         m_opened.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, handler.constData());
         shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
             QStringLiteral("VokMarkShadeWidget"));
         QVERIFY(shade->isVisible());
         QVERIFY(!shareBar()->isVisible());
+        const QDir shots(m_meeting.folder.filePath(QStringLiteral("shots")));
+        const int saved = shots.entryList(QDir::Files).size();
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
         QVERIFY(tip->isVisible());
-        QCOMPARE(
-            QDir(m_meeting.folder.filePath(QStringLiteral("shots"))).entryList(QDir::Files).size(),
-            1);
+        QCOMPARE(shots.entryList(QDir::Files).size(), saved + 1);
         tip->findChild<QPushButton*>(QStringLiteral("checkImagePbtn"))->click();
-        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(
-                               m_meeting.folder.filePath(QStringLiteral("shots")))});
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        QTEST(int(m_opened.size()), "opened");
+        QVERIFY(m_opened.isEmpty()
+                || m_opened.first() == QUrl::fromLocalFile(shots.absolutePath()));
+        QTEST(shownTip<VokShowTipWidget>(), "tip");
         QVERIFY(!shade->isVisible());
         QCOMPARE(shownWindows(), QList<int>{2});
     }

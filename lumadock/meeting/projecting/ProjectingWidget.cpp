@@ -2,6 +2,7 @@
 
 #include "DovUserInfoWidget.h"
 #include "ParticipantsListWidget.h"
+#include "common/MeetingPrompts.h"
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
@@ -423,22 +424,7 @@ void ProjectingWidget::slot_onClose()
 
 void ProjectingWidget::slot_onLeave()
 {
-    VokButtonsBar* buttons = m_leavePrompt->buttonsBar();
-    DovInfoPanel* panel = m_leavePrompt->infoPanel();
-    if (m_control->currentTerminalInfo().bMaster()) {
-        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton
-                                | VokButtonsBar::StopButton);
-        buttons->setButtonStopText(tr("暂时离开"));
-        buttons->setButtonAcceptText(tr("结束投影"));
-        buttons->setButtonRejectText(tr("取消"));
-        panel->setPanelType(0);
-    } else {
-        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-        buttons->setButtonAcceptText(tr("离开"));
-        buttons->setButtonRejectText(tr("取消"));
-        panel->setPanelType(4);
-        panel->setMessageText(tr("确定要离开该投影室吗"));
-    }
+    MeetingPrompts::prepareLeave(m_leavePrompt, m_control->currentTerminalInfo().bMaster());
     centre(m_leavePrompt);
     m_leavePrompt->show();
 }
@@ -655,14 +641,7 @@ void ProjectingWidget::slot_onApplyShareRecieved(VokPaas::TerminalInfo info)
 {
     if (!isVisible() || m_requestPrompt->isVisible())
         return;
-    VokButtonsBar* buttons = m_requestPrompt->buttonsBar();
-    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-    buttons->setButtonAcceptText(tr("同意"));
-    buttons->setButtonRejectText(tr("拒绝"));
-    DovInfoPanel* panel = m_requestPrompt->infoPanel();
-    panel->setPanelType(2);
-    panel->setNameText(info.nickName());
-    panel->setMessageText(tr("请求投影，是否同意"));
+    MeetingPrompts::prepareProjectRequest(m_requestPrompt, info.nickName(), tr("拒绝"));
     m_requestTimer->start(config()->privacyConfig()->waitShareReplayTime());
     centre(m_requestPrompt);
     m_requestPrompt->show();

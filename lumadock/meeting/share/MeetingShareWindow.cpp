@@ -1,8 +1,8 @@
 #include "MeetingShareWindow.h"
 
-#include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
 #include "common/CustomRectLabel.h"
+#include "common/MeetingPrompts.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -523,23 +523,8 @@ void MeetingShareWindow::setLeavingForLink(bool leaving)
 
 void MeetingShareWindow::slot_leaveMeeting()
 {
-    VokButtonsBar* buttons = m_leavePopup->buttonsBar();
-    DovInfoPanel* panel = m_leavePopup->infoPanel();
-    if (!control()->currentTerminalInfo().bMaster()) {
-        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-        buttons->setButtonAcceptText(tr("离开"));
-        buttons->setButtonRejectText(tr("取消"));
-        panel->setMessageText(tr("确定要离开该投影室吗"));
-        panel->setPanelType(4);
-    } else {
-        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton
-                                | VokButtonsBar::StopButton);
-        buttons->setButtonStopText(tr("暂时离开"));
-        buttons->setButtonAcceptText(tr("结束投影"));
-        buttons->setButtonRejectText(tr("取消"));
-        panel->setPanelType(0);
-    }
-    buttons->setEnabled(true);
+    MeetingPrompts::prepareLeave(m_leavePopup, control()->currentTerminalInfo().bMaster());
+    m_leavePopup->buttonsBar()->setEnabled(true);
     m_bar->slot_markWlgShow();
     showCentred(m_leavePopup);
     if (m_markMode != 0)
@@ -785,14 +770,7 @@ void MeetingShareWindow::slot_onApplyShareRecieved(const VokPaas::TerminalInfo& 
 {
     if (!m_ball->isVisible())
         return;
-    VokButtonsBar* buttons = m_applyPopup->buttonsBar();
-    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-    buttons->setButtonAcceptText(tr("同意"));
-    buttons->setButtonRejectText(tr("不同意"));
-    DovInfoPanel* panel = m_applyPopup->infoPanel();
-    panel->setPanelType(2);
-    panel->setNameText(applicant.nickName());
-    panel->setMessageText(tr("请求投影，是否同意"));
+    MeetingPrompts::prepareProjectRequest(m_applyPopup, applicant.nickName(), tr("不同意"));
     m_waitReplyTimer.start(
         DovSingletonManage::instance()->configManage()->privacyConfig()->waitShareReplayTime());
     showCentred(m_applyPopup);

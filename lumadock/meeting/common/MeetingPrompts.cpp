@@ -1,0 +1,39 @@
+#include "MeetingPrompts.h"
+
+#include "common/DovInfoPanel.h"
+#include "common/DovInfoPopupWidget.h"
+
+#include "VokButtonsBar.h"
+
+void MeetingPrompts::prepareLeave(DovInfoPopupWidget* prompt, bool master)
+{
+    VokButtonsBar* buttons = prompt->buttonsBar();
+    DovInfoPanel* panel = prompt->infoPanel();
+    if (master) {
+        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton
+                                | VokButtonsBar::StopButton);
+        buttons->setButtonStopText(tr("暂时离开"));
+        buttons->setButtonAcceptText(tr("结束投影"));
+        buttons->setButtonRejectText(tr("取消"));
+        panel->setPanelType(0);
+    } else {
+        buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+        buttons->setButtonAcceptText(tr("离开"));
+        buttons->setButtonRejectText(tr("取消"));
+        panel->setPanelType(4);
+        panel->setMessageText(tr("确定要离开该投影室吗"));
+    }
+}
+
+void MeetingPrompts::prepareProjectRequest(DovInfoPopupWidget* prompt, const QString& nickName,
+                                           const QString& rejectText)
+{
+    VokButtonsBar* buttons = prompt->buttonsBar();
+    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
+    buttons->setButtonAcceptText(tr("同意"));
+    buttons->setButtonRejectText(rejectText);
+    DovInfoPanel* panel = prompt->infoPanel();
+    panel->setPanelType(2);
+    panel->setNameText(nickName);
+    panel->setMessageText(tr("请求投影，是否同意"));
+}
