@@ -1,6 +1,8 @@
 #include "MyProfile.h"
 
 #include "common/UserHeadImage.h"
+#include "home/DovPersonHome.h"
+#include "login/PasteRefusingFilter.h"
 #include "settings/ModifyButtonStyle.h"
 
 #include "app/DovSingletonManage.h"
@@ -11,14 +13,10 @@
 
 #include "VokCheckInput.h"
 #include "VokLineEditIcon.h"
-#include "VokLogManage.h"
 #include "VokUtils.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
@@ -58,7 +56,7 @@ MyProfile::MyProfile(QWidget* parent)
         new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{0,16}")), m_lineEdit));
     m_lineEditEmail->setValidator(new QRegExpValidator(
         QRegExp(QStringLiteral("[@._a-zA-Z0-9_一-龥]{0,60}")), m_lineEditEmail));
-    m_lineEdit->installEventFilter(this);
+    new PasteRefusingFilter(m_lineEdit);
     resetTip();
 
     DovControl* control = ::control();
@@ -282,11 +280,10 @@ void MyProfile::slot_updateUserInformationSuccess(const QString&)
     userConfig()->setPassword(m_strSentPassword);
     m_strSentPassword.clear();
     showTip(tr("user information modify success"));
-    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
-    QWidget* home = windows->showWindow(DovWindowsManage::eWindow_PersonHome);
-    if (home && !QMetaObject::invokeMethod(home, "refreshUserInfo"))
-        Vok::VokLogManage::instance()->warn(
-            QStringLiteral("MyProfile: the personal home page shows the old nickname"));
+    QWidget* home = DovSingletonManage::instance()->windowsManage()->showWindow(
+        DovWindowsManage::eWindow_PersonHome);
+    if (auto* personHome = qobject_cast<DovPersonHome*>(home))
+        personHome->refreshUserInfo();
     emit signal_updateUserInfo();
 }
 
@@ -308,16 +305,4 @@ void MyProfile::slot_UserinformationSuccess(const UserRegInfo& info)
     m_lineEditNickname->setText(info.nickName());
     m_lineEditEmail->setText(info.email());
     setAvatar(info.pic());
-}
-
-// Nothing can be pasted into the password field, by keys or by the middle button.
-bool MyProfile::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-        return true;
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
-        return true;
-    return QWidget::eventFilter(watched, event);
 }

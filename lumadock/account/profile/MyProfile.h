@@ -47,9 +47,6 @@ public slots:
     void on_pushButton_modify_clicked();
     void slot_OnDovTimeout(RestfulConfig::eFuncType type);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void setupUi();
     QLabel* addLabel(QLayout* layout, const char* objectName, const QString& text);
