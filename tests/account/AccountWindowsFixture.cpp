@@ -1,30 +1,16 @@
 #include "AccountWindowsFixture.h"
 
+#include "HomeFixture.h"
+
 #include "app/DovSingletonManage.h"
-#include "app/DovWindowFactory.h"
 #include "app/DovWindowsManage.h"
+#include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
 #include "config/RestfulConfig.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
-
-namespace {
-
-class PlainWindows : public DovWindowFactory
-{
-public:
-    QWidget* createWindow(int type, QWidget* parent) override
-    {
-        auto* window = new QWidget(parent);
-        window->setObjectName(QStringLiteral("window%1").arg(type));
-        return window;
-    }
-    void gotoHome(QWidget*) override { }
-};
-
-} // namespace
 
 const QString AccountWindowsFixture::kAnswered = QStringLiteral("answered");
 
@@ -45,7 +31,7 @@ bool AccountWindowsFixture::start()
     config->restfulConfig()->setValue(QStringLiteral("dov/domain_ip"),
                                       QStringLiteral("127.0.0.1:%1").arg(services.server.port()));
     config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 3000);
-    manage->windowsManage()->setWindowFactory(std::make_unique<PlainWindows>());
+    manage->windowsManage()->setWindowFactory(std::make_unique<HomeWindows>());
     manage->windowsManage()->init();
     return true;
 }
@@ -53,6 +39,11 @@ bool AccountWindowsFixture::start()
 DovControl* AccountWindowsFixture::control()
 {
     return DovSingletonManage::instance()->control();
+}
+
+UserConfig* AccountWindowsFixture::userConfig()
+{
+    return DovSingletonManage::instance()->configManage()->userConfig();
 }
 
 QWidget* AccountWindowsFixture::window(int type)
@@ -86,5 +77,6 @@ void AccountWindowsFixture::reply(const char* module, const char* function, cons
 
 void AccountWindowsFixture::replyAnswered(const char* module, const char* function)
 {
+    services.server.clearRequests();
     reply(module, function, R"({"respCode":"10099","codeDesc":"answered"})");
 }

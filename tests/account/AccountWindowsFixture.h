@@ -2,16 +2,23 @@
 
 #include "ControlFixture.h"
 
+#include "VokLineEditIcon.h"
+
 #include <QList>
+#include <QPushButton>
 #include <QString>
+
+#include <memory>
 
 class DovControl;
 class QWidget;
+class UserConfig;
 
 // The program's services as the windows reach them, DovSingletonManage, for the window
 // suites: ini stores in a fresh folder, an in-memory secret store, the account service and
-// the meeting service on one test server, and a plain window of every type in the window
-// manager. One per process, made before anything else touches DovSingletonManage.
+// the meeting service on one test server, and the window manager's windows of the home
+// suites (the real personal home page, stand-ins for the others). One per process, made
+// before anything else touches DovSingletonManage.
 class AccountWindowsFixture
 {
 public:
@@ -21,6 +28,7 @@ public:
     bool start();
 
     static DovControl* control();
+    static UserConfig* userConfig();
     static QWidget* window(int type);
     // The text of the shared tip bubble while it is shown, else empty.
     static QString shownTip();
@@ -28,8 +36,9 @@ public:
     // The decoded form items of the requests that reached a path of the account service.
     QList<ControlFixture::Items> formsTo(const char* module, const char* function) const;
     void reply(const char* module, const char* function, const QByteArray& body);
-    // Scripts a refusal described as kAnswered for a path. A test that sends there waits for
-    // that answer, so that no answer of its requests reaches a later test.
+    // Forgets the requests so far and scripts a refusal described as kAnswered for a path.
+    // A test that sends there waits for that answer, so that no answer of its requests
+    // reaches a later test.
     void replyAnswered(const char* module, const char* function);
     static const QString kAnswered;
 
@@ -37,4 +46,24 @@ public:
 
 private:
     AccountWindowsFixture() = default;
+};
+
+// The page under test of a suite of a page that edits fields and submits them (profile,
+// screen), with its fields and its submit button found by their designed names.
+template <typename Page> class EditPageSuite
+{
+protected:
+    static DovControl* control() { return AccountWindowsFixture::control(); }
+    static UserConfig* userConfig() { return AccountWindowsFixture::userConfig(); }
+
+    VokLineEditIcon* field(const char* name) const
+    {
+        return m_page->template findChild<VokLineEditIcon*>(QLatin1String(name));
+    }
+    QPushButton* modify() const
+    {
+        return m_page->template findChild<QPushButton*>(QStringLiteral("pushButton_modify"));
+    }
+
+    std::unique_ptr<Page> m_page;
 };

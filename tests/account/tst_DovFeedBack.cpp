@@ -84,9 +84,7 @@ private slots:
     {
         QDir(dataFolder()).removeRecursively();
         signIn(QStringLiteral("13800000001"));
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        fixture.services.server.clearRequests();
-        fixture.replyAnswered("user", "feedback");
+        AccountWindowsFixture::instance().replyAnswered("user", "feedback");
         m_page = std::make_unique<DovFeedBack>();
     }
 

@@ -3,8 +3,6 @@
 #include "common/UserHeadImage.h"
 #include "profile/MyProfile.h"
 
-#include "app/DovSingletonManage.h"
-#include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 
@@ -20,16 +18,6 @@
 
 namespace {
 
-UserConfig* userConfig()
-{
-    return DovSingletonManage::instance()->configManage()->userConfig();
-}
-
-DovControl* control()
-{
-    return AccountWindowsFixture::control();
-}
-
 const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e; }");
 const QString kNormalStyle = QStringLiteral(
     "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}");
@@ -39,22 +27,12 @@ const QString kSavedPassword = QStringLiteral("Saved123");
 
 // The profile page: the checks of nickname and password, what is sent, and what the
 // account service's answers do to the page and the saved password.
-class tst_MyProfile : public QObject
+class tst_MyProfile : public QObject, private EditPageSuite<MyProfile>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MyProfile> m_page;
-
-    VokLineEditIcon* field(const char* name) const
-    {
-        return m_page->findChild<VokLineEditIcon*>(QLatin1String(name));
-    }
     QString tip() const { return m_page->findChild<QLabel*>(QStringLiteral("label"))->text(); }
-    QPushButton* modify() const
-    {
-        return m_page->findChild<QPushButton*>(QStringLiteral("pushButton_modify"));
-    }
     QImage avatar() const
     {
         return m_page->findChild<QLabel*>(QStringLiteral("label_icon"))
@@ -75,9 +53,7 @@ private slots:
         account.setEmail(QStringLiteral("zs@example.com"));
         account.setPic(QStringLiteral("icon_03"));
         control()->setAccountInfo(account);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        fixture.services.server.clearRequests();
-        fixture.replyAnswered("user", "update");
+        AccountWindowsFixture::instance().replyAnswered("user", "update");
         AccountWindowsFixture::window(4)->hide();
         m_page = std::make_unique<MyProfile>();
         m_page->initUserInfo();
@@ -279,21 +255,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("homeShown");
         QTest::newRow("taken") << QByteArray(
             R"({"respCode":"200","token":"tk-3","user":{"nickName":"李四","email":""}})")
-                               << "user information modify success";
+                               << "user information modify success" << true;
         QTest::newRow("refused") << QByteArray(R"({"respCode":"10008","codeDesc":"昵称不合法"})")
-                                 << "昵称不合法";
+                                 << "昵称不合法" << false;
     }
 
+    // Once the service took the change, the personal home page comes up with the new
+    // nickname.
     void roadThroughTheService()
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, tip);
+        QFETCH(bool, homeShown);
         AccountWindowsFixture::instance().reply("user", "update", reply);
         field("lineEdit_nickname")->setText(QStringLiteral("李四"));
         modify()->click();
         QTRY_COMPARE(this->tip(), tip);
+        QWidget* home = AccountWindowsFixture::window(4);
+        QCOMPARE(home->isVisible(), homeShown);
+        if (homeShown)
+            QCOMPARE(home->findChild<QLabel*>(QStringLiteral("label_nickName"))->toolTip(),
+                     QStringLiteral("李四"));
     }
 
     void userInformationFillsThePage()

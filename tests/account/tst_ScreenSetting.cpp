@@ -2,8 +2,6 @@
 
 #include "settings/ScreenSetting.h"
 
-#include "app/DovSingletonManage.h"
-#include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 
@@ -15,16 +13,6 @@
 
 namespace {
 
-UserConfig* userConfig()
-{
-    return DovSingletonManage::instance()->configManage()->userConfig();
-}
-
-DovControl* control()
-{
-    return AccountWindowsFixture::control();
-}
-
 const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e; }");
 const QString kViewingStyle = QStringLiteral("QLineEdit{border:0px ; }");
 const QString kEditingStyle = QStringLiteral("QLineEdit{border:1px solid #28b4d7; }");
@@ -33,22 +21,12 @@ const QString kEditingStyle = QStringLiteral("QLineEdit{border:1px solid #28b4d7
 
 // The screen page: its checks, and what the screen service's answers do to the page and
 // the user store.
-class tst_ScreenSetting : public QObject
+class tst_ScreenSetting : public QObject, private EditPageSuite<ScreenSetting>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenSetting> m_page;
-
-    VokLineEditIcon* field(const char* name) const
-    {
-        return m_page->findChild<VokLineEditIcon*>(QLatin1String(name));
-    }
     QLabel* message() const { return m_page->findChild<QLabel*>(QStringLiteral("label_msg")); }
-    QPushButton* modify() const
-    {
-        return m_page->findChild<QPushButton*>(QStringLiteral("pushButton_modify"));
-    }
 
 private slots:
     void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
@@ -60,9 +38,7 @@ private slots:
         DovAccountInfo account;
         account.setToken(QStringLiteral("tk-screen"));
         control()->setAccountInfo(account);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        fixture.services.server.clearRequests();
-        fixture.replyAnswered("screen", "update");
+        AccountWindowsFixture::instance().replyAnswered("screen", "update");
         m_page = std::make_unique<ScreenSetting>();
     }
 
