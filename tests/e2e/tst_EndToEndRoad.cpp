@@ -15,8 +15,20 @@ private slots:
     void cleanupTestCase();
 
     void temporaryUserStartsAMeeting();
+    void peersPictureShowsInTheMeetingWindow();
+    void hostEndsTheMeeting();
+    void registeredUserLogsIn();
+    void joinsAScreenByNameWithItsPassword();
+    void leavesTheMeeting();
+    void joinsByLinkThroughASecondStart();
+    void endsTheMeetingAndLogsOut();
+    void closingTheLoginWindowQuits();
 
 private:
+    // With LUMADOCK_GALLERY set to a folder, a picture of every shown window goes there,
+    // named after the step.
+    void snap(const QString& step);
+
     QTemporaryDir m_dir;
     std::unique_ptr<StandInServices> m_services;
     ProgramUnderTest m_program;
@@ -37,7 +49,22 @@ void tst_EndToEndRoad::initTestCase()
 
 void tst_EndToEndRoad::cleanupTestCase()
 {
-    qInfo().noquote() << "program log:" << m_program.log().right(4000);
+    // The last lines of the program's log tell where a failed step left it.
+    if (QTest::currentTestFailed())
+        qInfo().noquote() << "program log:" << m_program.log().right(4000);
+}
+
+void tst_EndToEndRoad::snap(const QString& step)
+{
+    const QString folder = qEnvironmentVariable("LUMADOCK_GALLERY");
+    if (folder.isEmpty())
+        return;
+    const QStringList windows = m_program.driver().windows();
+    for (const QString& window : windows) {
+        if (!window.isEmpty())
+            QVERIFY2(m_program.driver().save(window, folder, step + "-" + window, true),
+                     qPrintable(m_program.driver().lastError()));
+    }
 }
 
 void tst_EndToEndRoad::temporaryUserStartsAMeeting()
@@ -46,12 +73,141 @@ void tst_EndToEndRoad::temporaryUserStartsAMeeting()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/DovHome"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
                               kStepMs);
-    qInfo() << driver.windows();
+    snap("guest-home");
     QVERIFY2(driver.click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/reportmeeting"), QString("200"),
                               kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("LoginMainWindow"), kStepMs);
-    qInfo() << driver.windows();
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QCOMPARE(m_services->lastCode("/api/v1/conference/startmeeting"), QString("200"));
+}
+
+void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
+{
+    DriverClient& driver = m_program.driver();
+    const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(view), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName")
+                                 .endsWith("is sharing"),
+                             kStepMs);
+    // The peer's picture moves: what the screen shows in the view changes.
+    const QPoint middle(274, 152);
+    const QString first = driver.pixel(view, middle, true);
+    QVERIFY(!first.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel(view, middle, true) != first, kStepMs);
+    snap("meeting-watching");
+}
+
+void tst_EndToEndRoad::hostEndsTheMeeting()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+    QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("结束投影"));
+    snap("meeting-leave-prompt-host");
+    QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
+             qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/DovHome"), kStepMs);
+}
+
+void tst_EndToEndRoad::registeredUserLogsIn()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(driver.click("LoginMainWindow/DovHome/btn_login"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/loginPage"), kStepMs);
+    snap("login-page");
+    QVERIFY(driver.fill("LoginMainWindow/loginPage/lineEdit_username", "13800000001"));
+    QVERIFY(driver.fill("LoginMainWindow/loginPage/lineEdit_Password", "abc12345"));
+    const QJsonObject password = driver.state("LoginMainWindow/loginPage/lineEdit_Password");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.state("LoginMainWindow/loginPage/lineEdit_Password").value("textLength").toInt(), 8,
+        kStepMs);
+    QVERIFY(driver.click("LoginMainWindow/loginPage/btn_login_do"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/user/login"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text("DovPersonHome/label_nickName"), QString("Alice"),
+                              kStepMs);
+    QVERIFY(!driver.isShown("LoginMainWindow"));
+    snap("person-home");
+}
+
+void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(driver.click("DovPersonHome/btn_seeother"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LookScreenWidget/LookScreen"), kStepMs);
+    QVERIFY(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"));
+    snap("look-screen");
+    QVERIFY(driver.click("LookScreenWidget/LookScreen/look"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("passwordPrompt"), kStepMs);
+    snap("look-screen-password");
+    QVERIFY(driver.fill("passwordPrompt/infoPanel/input", "2468"));
+    QVERIFY(driver.click("passwordPrompt/buttonsBar/accept"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/screen/screenConfId"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ProjectScreenWidget/projectionScreenName"),
+        QString("BobScreen"), kStepMs);
+}
+
+void tst_EndToEndRoad::leavesTheMeeting()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(driver.click("ProjectingWidget/ProjectingStatusBar/leave"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+    QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/stop"), QString("暂时离开"));
+    QVERIFY(driver.click("ProjectingWidget/leavePrompt/buttonsBar/stop"));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+}
+
+void tst_EndToEndRoad::joinsByLinkThroughASecondStart()
+{
+    DriverClient& driver = m_program.driver();
+    const QString link =
+        QString("http://127.0.0.1:%1/joinmeeting?id=20002").arg(m_services->port());
+    QCOMPARE(m_program.startAgain({link}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/screen/screeninfo"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ProjectScreenWidget/projectionScreenName"),
+        QString("BobScreen"), kStepMs);
+    snap("meeting-by-link");
+}
+
+void tst_EndToEndRoad::endsTheMeetingAndLogsOut()
+{
+    DriverClient& driver = m_program.driver();
+    const int ends = m_services->requests("/dov/v1/screen/end").size();
+    QVERIFY(driver.click("ProjectingWidget/ProjectingStatusBar/leave"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+    QVERIFY(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/end").size(), ends + 1, kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+
+    QVERIFY(driver.click("DovPersonHome/pushButton_logoutpanel"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
+    snap("person-home-panel");
+    QVERIFY(driver.click("DovPersonHome/pushButton_logout"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
+    snap("logout-question");
+    const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
+    QVERIFY(driver.click("DovInfoPopupWidget/buttonsBar/accept"));
+    // The program forgets the account and goes on as a temporary user.
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/user/tmpuser").size(), guests + 1,
+                              kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow"), kStepMs);
+    QVERIFY(!driver.isShown("DovPersonHome"));
+}
+
+void tst_EndToEndRoad::closingTheLoginWindowQuits()
+{
+    QVERIFY(m_program.driver().click("LoginMainWindow/toolBtnClose"));
+    const int code = m_program.waitForEnd(kStepMs);
+    QVERIFY2(code == 0, qPrintable(m_program.log().right(600)));
 }
 
 QTEST_GUILESS_MAIN(tst_EndToEndRoad)
