@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 #include <QThread>
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 // An answer takes this long at most, even for a picture of the whole screen under the
 // sanitizers.
 const int kAnswerMs = 20000;
+// A widget that was just shown or enabled by the program gets this long to become so.
+const int kReadyMs = 30000;
 
 QJsonArray pair(const QPoint& point)
 {
@@ -74,19 +77,35 @@ QStringList DriverClient::windows()
     return names;
 }
 
+bool DriverClient::waitUntilReady(const QString& path)
+{
+    const QDeadlineTimer deadline(kReadyMs);
+    for (;;) {
+        const QJsonObject widget = state(path);
+        if (widget.value("shown").toBool() && widget.value("enabled").toBool())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+}
+
 bool DriverClient::click(const QString& path)
 {
+    waitUntilReady(path);
     return succeeded(request({{"cmd", "click"}, {"path", path}}));
 }
 
 bool DriverClient::clickAt(const QString& path, const QPoint& point)
 {
+    waitUntilReady(path);
     return succeeded(
         request({{"cmd", "click"}, {"path", path}, {"x", point.x()}, {"y", point.y()}}));
 }
 
 bool DriverClient::drag(const QString& path, const QPoint& from, const QPoint& to)
 {
+    waitUntilReady(path);
     return succeeded(
         request({{"cmd", "drag"}, {"path", path}, {"from", pair(from)}, {"to", pair(to)}}));
 }

@@ -21,6 +21,8 @@ public:
     QString text(const QString& path);
     // The object names of the shown top-level widgets.
     QStringList windows();
+    // Input waits until the widget is shown and enabled, as a user waits for a window the
+    // program is still busy with; it is refused if that does not happen in time.
     bool click(const QString& path);
     bool clickAt(const QString& path, const QPoint& point);
     bool drag(const QString& path, const QPoint& from, const QPoint& to);
@@ -33,6 +35,7 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
+    bool waitUntilReady(const QString& path);
     bool succeeded(const QJsonObject& answer);
 
     QLocalSocket m_socket;

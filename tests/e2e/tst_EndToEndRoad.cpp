@@ -79,7 +79,8 @@ void tst_EndToEndRoad::temporaryUserStartsAMeeting()
                               kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("LoginMainWindow"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
-    QCOMPARE(m_services->lastCode("/api/v1/conference/startmeeting"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/startmeeting"),
+                              QString("200"), kStepMs);
 }
 
 void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
@@ -127,7 +128,7 @@ void tst_EndToEndRoad::registeredUserLogsIn()
         kStepMs);
     QVERIFY(driver.click("LoginMainWindow/loginPage/btn_login_do"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
-    QCOMPARE(m_services->lastCode("/dov/v1/user/login"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/login"), QString("200"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("DovPersonHome/label_nickName"), QString("Alice"),
                               kStepMs);
     QVERIFY(!driver.isShown("LoginMainWindow"));
@@ -147,7 +148,8 @@ void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
     QVERIFY(driver.fill("passwordPrompt/infoPanel/input", "2468"));
     QVERIFY(driver.click("passwordPrompt/buttonsBar/accept"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
-    QCOMPARE(m_services->lastCode("/dov/v1/screen/screenConfId"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/screenConfId"), QString("200"),
+                              kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(
         driver.text("ProjectingWidget/ProjectScreenWidget/projectionScreenName"),
         QString("BobScreen"), kStepMs);
@@ -171,7 +173,8 @@ void tst_EndToEndRoad::joinsByLinkThroughASecondStart()
         QString("http://127.0.0.1:%1/joinmeeting?id=20002").arg(m_services->port());
     QCOMPARE(m_program.startAgain({link}), 0);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
-    QCOMPARE(m_services->lastCode("/dov/v1/screen/screeninfo"), QString("200"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/screeninfo"), QString("200"),
+                              kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(
         driver.text("ProjectingWidget/ProjectScreenWidget/projectionScreenName"),
         QString("BobScreen"), kStepMs);
