@@ -67,7 +67,7 @@ void tst_EndToEndFailures::servicesDownAtStart()
     m_services->stop();
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
-    QVERIFY(driver().click("LoginMainWindow/DovHome/btn_iTake"));
+    QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QString("网络连接异常，请稍后重试"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(!driver().isShown("ProjectingWidget"));
@@ -84,19 +84,24 @@ void tst_EndToEndFailures::wrongPassword()
 {
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
-    QVERIFY(driver().click("LoginMainWindow/DovHome/btn_login"));
+    QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_login"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/loginPage"), kStepMs);
-    QVERIFY(driver().fill("LoginMainWindow/loginPage/lineEdit_username", "13800000001"));
-    QVERIFY(driver().fill("LoginMainWindow/loginPage/lineEdit_Password", "wrong999"));
-    QVERIFY(driver().click("LoginMainWindow/loginPage/btn_login_do"));
+    QVERIFY2(driver().fill("LoginMainWindow/loginPage/lineEdit_username", "13800000001"),
+             qPrintable(driver().lastError()));
+    QVERIFY2(driver().fill("LoginMainWindow/loginPage/lineEdit_Password", "wrong999"),
+             qPrintable(driver().lastError()));
+    QVERIFY2(driver().click("LoginMainWindow/loginPage/btn_login_do"),
+             qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/login"), QString("10004"),
                               kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/loginPage"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(driver().text("LoginMainWindow/loginPage/label_loginmsg"),
                               QString("wrong account or password"), kStepMs);
 
-    QVERIFY(driver().fill("LoginMainWindow/loginPage/lineEdit_Password", "abc12345"));
-    QVERIFY(driver().click("LoginMainWindow/loginPage/btn_login_do"));
+    QVERIFY2(driver().fill("LoginMainWindow/loginPage/lineEdit_Password", "abc12345"),
+             qPrintable(driver().lastError()));
+    QVERIFY2(driver().click("LoginMainWindow/loginPage/btn_login_do"),
+             qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);
 }
 
@@ -111,9 +116,15 @@ void tst_EndToEndFailures::networkCutDuringAMeeting()
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
 
     m_services->stop();
-    QVERIFY(driver().click("ProjectingWidget/ProjectingStatusBar/leave"));
+    // The host's buttons show once the program knows this terminal is the host; the leave
+    // prompt offers the host's choices only then.
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
+                             kStepMs);
+    QVERIFY2(driver().click("ProjectingWidget/ProjectingStatusBar/leave"),
+             qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/leavePrompt"), kStepMs);
-    QVERIFY(driver().click("ProjectingWidget/leavePrompt/buttonsBar/accept"));
+    QVERIFY2(driver().click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
+             qPrintable(driver().lastError()));
     // The end cannot be reported; the meeting ends for the user all the same.
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);

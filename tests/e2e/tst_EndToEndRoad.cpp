@@ -102,6 +102,10 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
 void tst_EndToEndRoad::hostEndsTheMeeting()
 {
     DriverClient& driver = m_program.driver();
+    // The host's buttons show once the program knows this terminal is the host; the leave
+    // prompt offers the host's choices only then.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
+                             kStepMs);
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
@@ -117,16 +121,19 @@ void tst_EndToEndRoad::hostEndsTheMeeting()
 void tst_EndToEndRoad::registeredUserLogsIn()
 {
     DriverClient& driver = m_program.driver();
-    QVERIFY(driver.click("LoginMainWindow/DovHome/btn_login"));
+    QVERIFY2(driver.click("LoginMainWindow/DovHome/btn_login"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/loginPage"), kStepMs);
     snap("login-page");
-    QVERIFY(driver.fill("LoginMainWindow/loginPage/lineEdit_username", "13800000001"));
-    QVERIFY(driver.fill("LoginMainWindow/loginPage/lineEdit_Password", "abc12345"));
+    QVERIFY2(driver.fill("LoginMainWindow/loginPage/lineEdit_username", "13800000001"),
+             qPrintable(driver.lastError()));
+    QVERIFY2(driver.fill("LoginMainWindow/loginPage/lineEdit_Password", "abc12345"),
+             qPrintable(driver.lastError()));
     const QJsonObject password = driver.state("LoginMainWindow/loginPage/lineEdit_Password");
     QTRY_COMPARE_WITH_TIMEOUT(
         driver.state("LoginMainWindow/loginPage/lineEdit_Password").value("textLength").toInt(), 8,
         kStepMs);
-    QVERIFY(driver.click("LoginMainWindow/loginPage/btn_login_do"));
+    QVERIFY2(driver.click("LoginMainWindow/loginPage/btn_login_do"),
+             qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/login"), QString("200"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("DovPersonHome/label_nickName"), QString("Alice"),
@@ -138,15 +145,16 @@ void tst_EndToEndRoad::registeredUserLogsIn()
 void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
 {
     DriverClient& driver = m_program.driver();
-    QVERIFY(driver.click("DovPersonHome/btn_seeother"));
+    QVERIFY2(driver.click("DovPersonHome/btn_seeother"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LookScreenWidget/LookScreen"), kStepMs);
-    QVERIFY(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"));
+    QVERIFY2(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"),
+             qPrintable(driver.lastError()));
     snap("look-screen");
-    QVERIFY(driver.click("LookScreenWidget/LookScreen/look"));
+    QVERIFY2(driver.click("LookScreenWidget/LookScreen/look"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("passwordPrompt"), kStepMs);
     snap("look-screen-password");
-    QVERIFY(driver.fill("passwordPrompt/infoPanel/input", "2468"));
-    QVERIFY(driver.click("passwordPrompt/buttonsBar/accept"));
+    QVERIFY2(driver.fill("passwordPrompt/infoPanel/input", "2468"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("passwordPrompt/buttonsBar/accept"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/screenConfId"), QString("200"),
                               kStepMs);
@@ -158,10 +166,16 @@ void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
 void tst_EndToEndRoad::leavesTheMeeting()
 {
     DriverClient& driver = m_program.driver();
-    QVERIFY(driver.click("ProjectingWidget/ProjectingStatusBar/leave"));
+    // The host's buttons show once the program knows this terminal is the host; the leave
+    // prompt offers the host's choices only then.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
+                             kStepMs);
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
+             qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/stop"), QString("暂时离开"));
-    QVERIFY(driver.click("ProjectingWidget/leavePrompt/buttonsBar/stop"));
+    QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/stop"),
+             qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
 }
@@ -185,20 +199,26 @@ void tst_EndToEndRoad::endsTheMeetingAndLogsOut()
 {
     DriverClient& driver = m_program.driver();
     const int ends = m_services->requests("/dov/v1/screen/end").size();
-    QVERIFY(driver.click("ProjectingWidget/ProjectingStatusBar/leave"));
+    // The host's buttons show once the program knows this terminal is the host; the leave
+    // prompt offers the host's choices only then.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
+                             kStepMs);
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
+             qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
-    QVERIFY(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"));
+    QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
+             qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/end").size(), ends + 1, kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
 
-    QVERIFY(driver.click("DovPersonHome/pushButton_logoutpanel"));
+    QVERIFY2(driver.click("DovPersonHome/pushButton_logoutpanel"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
     snap("person-home-panel");
-    QVERIFY(driver.click("DovPersonHome/pushButton_logout"));
+    QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
     snap("logout-question");
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
-    QVERIFY(driver.click("DovInfoPopupWidget/buttonsBar/accept"));
+    QVERIFY2(driver.click("DovInfoPopupWidget/buttonsBar/accept"), qPrintable(driver.lastError()));
     // The program forgets the account and goes on as a temporary user.
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/user/tmpuser").size(), guests + 1,
                               kStepMs);
@@ -208,7 +228,8 @@ void tst_EndToEndRoad::endsTheMeetingAndLogsOut()
 
 void tst_EndToEndRoad::closingTheLoginWindowQuits()
 {
-    QVERIFY(m_program.driver().click("LoginMainWindow/toolBtnClose"));
+    QVERIFY2(m_program.driver().click("LoginMainWindow/toolBtnClose"),
+             qPrintable(m_program.driver().lastError()));
     const int code = m_program.waitForEnd(kStepMs);
     QVERIFY2(code == 0, qPrintable(m_program.log().right(600)));
 }
