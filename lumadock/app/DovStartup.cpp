@@ -1,6 +1,7 @@
 #include "DovStartup.h"
 
 #include "DovProgramWindowFactory.h"
+#include "testdriver/TestDriverServer.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
@@ -30,6 +31,7 @@ void DovStartup::start(QApplication& app, QTranslator& translator, int argc, cha
     createCommandHandlers();
     handleCommandLine(argc, argv);
     startServices();
+    TestDriverServer::startIfAsked(&app);
 }
 
 void DovStartup::createCore()

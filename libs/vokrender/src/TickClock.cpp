@@ -22,10 +22,12 @@ int64_t TickClock::Extend(uint32_t tick) const
     return (static_cast<int64_t>(wraps) << 32) | tick;
 }
 
+// Never destroyed: render threads of windows that outlive main read it while the
+// program's static objects are torn down.
 const TickClock& TickClock::system()
 {
-    static const TickClock clock;
-    return clock;
+    static const TickClock* const clock = new TickClock;
+    return *clock;
 }
 
 uint32_t TickClock::MonotonicTick()

@@ -113,6 +113,9 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     DovControl* control = ::control();
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &DovPersonHome::slot_close_app);
     connect(control, &DovControl::signal_logoutSuccessed, this, &DovPersonHome::slot_UserLogout);
+    // The window is made before anybody logs in: each login brings its user's name and
+    // picture.
+    connect(control, &DovControl::signal_loginSuccessed, this, &DovPersonHome::refreshUserInfo);
     connect(control, &DovControl::signal_openConferenceSuccessed, this,
             &DovPersonHome::slot_onOpenConferenceSuccessed);
     connect(control, &DovControl::signal_DovError, this, &DovPersonHome::slot_onDovError);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+
+class QLocalServer;
+class QLocalSocket;
+
+// A local socket through which an end-to-end test looks at the program and works it as a
+// user would: it finds widgets by their object names, reads what they show and sends
+// mouse and key input to them. It calls nothing else of the program. It exists only when
+// LUMADOCK_TEST_DRIVER names the socket to listen on, in a folder only the user can open.
+//
+// Each request is one line of JSON, {"cmd": ..., ...}; each answer is one line of JSON
+// with "ok" and, when not ok, "error":
+//   windows                          the shown top-level widgets
+//   state   path                     found, shown, enabled, geometry, text, ...
+//   pixel   path x y [screen]        "rgb": "#rrggbb" at a point of the widget
+//   save    path folder name [screen]  writes <folder>/<name>.png of the widget
+//   click   path [x y] [button]      a click at a point (the centre by default)
+//   drag    path from to [steps]     press, moves, release; points as [x, y]
+//   type    path text                text into the focus widget of the widget's window
+//   key     path key                 "Return", "Escape", "Backspace", "Delete", "Tab",
+//                                    "SelectAll"
+// Points are in the widget's coordinates; "screen": true reads the screen's pixels instead
+// of the widget's painting.
+class TestDriverServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* kVariable = "LUMADOCK_TEST_DRIVER";
+
+    // The driver when the variable is set and it listens; nothing otherwise.
+    static TestDriverServer* startIfAsked(QObject* parent);
+
+    // The answer to one request.
+    static QJsonObject answer(const QJsonObject& request);
+
+private:
+    explicit TestDriverServer(QObject* parent);
+    bool listen(const QString& path);
+    void serve(QLocalSocket* socket);
+
+    QLocalServer* m_server = nullptr;
+};

@@ -1,0 +1,122 @@
+#include "ProgramUnderTest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+bool writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
+}
+
+} // namespace
+
+ProgramUnderTest::ProgramUnderTest() = default;
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (m_first && m_first->state() != QProcess::NotRunning) {
+        m_first->kill();
+        m_first->waitForFinished();
+    }
+}
+
+QString ProgramUnderTest::folder(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
+{
+    if (!m_dir.isValid()) {
+        *error = "no temporary folder";
+        return false;
+    }
+    for (const char* name :
+         {"home", "config", "data", "cache", "runtime", "bin", "data/lumadock/config"})
+        QDir().mkpath(folder(name));
+    QFile::setPermissions(folder("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The engine reads its ini beside the program, so the program gets a folder of its own.
+    if (!QFile::copy(QCoreApplication::applicationDirPath() + "/lumadock",
+                     folder("bin/lumadock"))) {
+        *error = "cannot copy the program";
+        return false;
+    }
+    const QString config = folder("data/lumadock/config/");
+    const bool written = writeFile(folder("bin/vokengine.ini"),
+                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n")
+                         && writeFile(config + "RestfulConfig.ini",
+                                      QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
+                         && writeFile(
+                             config + "PaasRestfulConfig.json",
+                             QString("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
+                                     "\"Version\":{\"Version1\":\"v1\"},"
+                                     "\"Module\":{\"Conference\":\"conference\"},"
+                                     "\"Function\":{\"StartMeeting\":\"startmeeting\","
+                                     "\"JoinMeeting\":\"joinmeeting\"}}")
+                                 .arg(servicesPort));
+    if (!written)
+        *error = "cannot write the profile's files";
+    return written;
+}
+
+std::unique_ptr<QProcess> ProgramUnderTest::launch(const QStringList& arguments) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        environment.remove(name);
+    environment.insert("HOME", folder("home"));
+    environment.insert("XDG_CONFIG_HOME", folder("config"));
+    environment.insert("XDG_DATA_HOME", folder("data"));
+    environment.insert("XDG_CACHE_HOME", folder("cache"));
+    environment.insert("XDG_RUNTIME_DIR", folder("runtime"));
+    environment.insert("LUMADOCK_TEST_DRIVER", folder("runtime/driver"));
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(folder("program.log"), QIODevice::Append);
+    process->start(folder("bin/lumadock"), arguments);
+    return process;
+}
+
+bool ProgramUnderTest::start(QString* error)
+{
+    m_first = launch({});
+    if (!m_first->waitForStarted()) {
+        *error = "the program did not start: " + m_first->errorString();
+        return false;
+    }
+    if (!m_driver.connectTo(folder("runtime/driver"), 120000)) {
+        *error = "the program's test driver did not answer: " + log();
+        return false;
+    }
+    return true;
+}
+
+int ProgramUnderTest::startAgain(const QStringList& arguments)
+{
+    const std::unique_ptr<QProcess> later = launch(arguments);
+    if (!later->waitForStarted() || !later->waitForFinished(120000))
+        return -1;
+    return later->exitStatus() == QProcess::NormalExit ? later->exitCode() : -1;
+}
+
+int ProgramUnderTest::waitForEnd(int timeoutMs)
+{
+    if (!m_first->waitForFinished(timeoutMs))
+        return -1;
+    return m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
+}
+
+QString ProgramUnderTest::log() const
+{
+    QFile file(folder("program.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DriverClient.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The real program as a user runs it, in a private profile: its own HOME and XDG folders,
+// its own copy of the program beside an engine ini whose simulated peer joins every
+// meeting and projects, service files pointing at a port, and the test driver listening
+// in the private runtime folder.
+class ProgramUnderTest
+{
+public:
+    ProgramUnderTest();
+    ~ProgramUnderTest();
+    ProgramUnderTest(const ProgramUnderTest&) = delete;
+    ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+    // Makes the profile with service files for the port; false with the reason.
+    bool prepare(quint16 servicesPort, QString* error);
+    // Starts the first instance and connects to its driver.
+    bool start(QString* error);
+    // Starts the program again with the arguments (a later start hands them over) and
+    // waits for that start to end; its exit code, -1 if it did not end normally.
+    int startAgain(const QStringList& arguments);
+    // Waits for the first instance to end; its exit code, -1 if it did not end normally.
+    int waitForEnd(int timeoutMs);
+
+    DriverClient& driver() { return m_driver; }
+    QString folder(const QString& name) const;
+    // Everything the program's starts have written to their standard error so far.
+    QString log() const;
+
+private:
+    std::unique_ptr<QProcess> launch(const QStringList& arguments) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_first;
+    DriverClient m_driver;
+};

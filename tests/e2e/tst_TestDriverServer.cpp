@@ -1,0 +1,151 @@
+#include "testdriver/TestDriverServer.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+
+// The program's test driver: it reads what widgets show without giving away secrets,
+// writes pictures only where asked, and listens only where nobody else can reach it.
+class tst_TestDriverServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void answers_data();
+    void answers();
+    void findsTheShownOneOfTwoNamesakes();
+    void listensOnlyInAPrivateFolder_data();
+    void listensOnlyInAPrivateFolder();
+
+private:
+    QWidget* m_window = nullptr;
+    QTemporaryDir m_pictures;
+};
+
+void tst_TestDriverServer::initTestCase()
+{
+    m_window = new QWidget;
+    m_window->setObjectName("window");
+    auto* password = new QLineEdit("secret99", m_window);
+    password->setObjectName("password");
+    password->setEchoMode(QLineEdit::Password);
+    auto* name = new QLineEdit("Alice", m_window);
+    name->setObjectName("name");
+    name->move(0, 40);
+    m_window->resize(200, 100);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_TestDriverServer::cleanupTestCase()
+{
+    delete m_window;
+}
+
+void tst_TestDriverServer::answers_data()
+{
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<QJsonObject>("expected"); // these fields of the answer
+    const QString folder = m_pictures.path();
+    QTest::newRow("text of a plain field") << QJsonObject{{"cmd", "state"}, {"path", "window/name"}}
+                                           << QJsonObject{{"ok", true}, {"text", "Alice"}};
+    QTest::newRow("password field: length only")
+        << QJsonObject{{"cmd", "state"}, {"path", "window/password"}}
+        << QJsonObject{{"ok", true},
+                       {"password", true},
+                       {"textLength", 8},
+                       {"text", QJsonValue(QJsonValue::Undefined)}};
+    QTest::newRow("missing widget") << QJsonObject{{"cmd", "state"}, {"path", "window/none"}}
+                                    << QJsonObject{{"ok", true}, {"found", false}};
+    QTest::newRow("empty name in path")
+        << QJsonObject{{"cmd", "click"}, {"path", "window//name"}} << QJsonObject{{"ok", false}};
+    QTest::newRow("unknown command")
+        << QJsonObject{{"cmd", "call"}, {"path", "window"}} << QJsonObject{{"ok", false}};
+    QTest::newRow("unknown key") << QJsonObject{{"cmd", "key"}, {"path", "window"}, {"key", "F13"}}
+                                 << QJsonObject{{"ok", false}};
+    QTest::newRow("picture named with a path")
+        << QJsonObject{{"cmd", "save"}, {"path", "window"}, {"folder", folder}, {"name", "../x"}}
+        << QJsonObject{{"ok", false}};
+    QTest::newRow("picture into a relative folder")
+        << QJsonObject{{"cmd", "save"}, {"path", "window"}, {"folder", "pictures"}, {"name", "x"}}
+        << QJsonObject{{"ok", false}};
+    QTest::newRow("picture") << QJsonObject{{"cmd", "save"},
+                                            {"path", "window"},
+                                            {"folder", folder},
+                                            {"name", "window"}}
+                             << QJsonObject{{"ok", true}, {"file", folder + "/window.png"}};
+    QTest::newRow("pixel outside")
+        << QJsonObject{{"cmd", "pixel"}, {"path", "window"}, {"x", 500}, {"y", 5}}
+        << QJsonObject{{"ok", false}};
+}
+
+void tst_TestDriverServer::answers()
+{
+    QFETCH(QJsonObject, request);
+    QFETCH(QJsonObject, expected);
+    const QJsonObject answer = TestDriverServer::answer(request);
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(answer.value(it.key()) == it.value(),
+                 qPrintable(it.key() + " in " + QJsonDocument(answer).toJson()));
+}
+
+void tst_TestDriverServer::findsTheShownOneOfTwoNamesakes()
+{
+    auto* hidden = new QLabel("hidden", m_window);
+    hidden->setObjectName("label");
+    hidden->hide();
+    auto* shown = new QLabel("shown", m_window);
+    shown->setObjectName("label");
+    shown->show();
+    const QJsonObject answer = TestDriverServer::answer(
+        {{"cmd", "state"}, {"path", "window/label"}});
+    QCOMPARE(answer.value("text").toString(), QString("shown"));
+    delete hidden;
+    delete shown;
+}
+
+void tst_TestDriverServer::listensOnlyInAPrivateFolder_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("listens");
+    const int owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QTest::newRow("private folder") << owner << true;
+    QTest::newRow("folder others may enter")
+        << int(owner | QFile::ExeOther | QFile::ReadOther) << false;
+    QTest::newRow("folder the group may enter") << int(owner | QFile::ExeGroup) << false;
+}
+
+void tst_TestDriverServer::listensOnlyInAPrivateFolder()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, listens);
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(folderMode)));
+    const QString socket = dir.filePath("driver");
+    qputenv(TestDriverServer::kVariable, socket.toUtf8());
+    std::unique_ptr<TestDriverServer> driver(TestDriverServer::startIfAsked(nullptr));
+    qunsetenv(TestDriverServer::kVariable);
+    QCOMPARE(driver != nullptr, listens);
+    if (!listens)
+        return;
+    QCOMPARE(int(QFileInfo(socket).permissions()),
+             int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+
+    QLocalSocket client;
+    client.connectToServer(socket);
+    QVERIFY(client.waitForConnected(5000));
+    client.write("{\"cmd\":\"state\",\"path\":\"window/name\"}\n");
+    QTRY_VERIFY(client.canReadLine());
+    QCOMPARE(QJsonDocument::fromJson(client.readLine()).object().value("text").toString(),
+             QString("Alice"));
+}
+
+QTEST_MAIN(tst_TestDriverServer)
+#include "tst_TestDriverServer.moc"
