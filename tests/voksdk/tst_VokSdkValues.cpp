@@ -104,8 +104,9 @@ void tst_VokSdkValues::terminalTextSplit_data()
     QTest::newRow("empty text") << QByteArray("") << ""
                                 << ""
                                 << "";
-    QTest::newRow("latin-1 bytes")
-        << QByteArray("u:Jos\xe9:") << "u" << QString::fromLatin1("Jos\xe9") << "";
+    // Names are sent as UTF-8: a Chinese nick name comes back as it was sent.
+    QTest::newRow("utf-8 name") << QByteArray("u:游客7:") << "u" << QString::fromUtf8("游客7")
+                                << "";
 }
 
 void tst_VokSdkValues::terminalTextSplit()

@@ -16,9 +16,10 @@ void VokSdkTerminalInfo::fromUnderlieTerminalInfo(const _VokTermInfo* record)
     m_muteState = record->isMuted != 0 ? VokSdk::eMicMuted : VokSdk::eMicUnMuted;
     m_speakLevel = 0;
 
-    // The text field may come without its terminating zero: never read past it.
+    // The text field may come without its terminating zero: never read past it. Terminals
+    // send their names as UTF-8.
     const int length = int(qstrnlen(record->name, sizeof(record->name)));
-    const QStringList parts = QString::fromLatin1(record->name, length).split(QLatin1Char(':'));
+    const QStringList parts = QString::fromUtf8(record->name, length).split(QLatin1Char(':'));
     if (parts.size() == 1) {
         m_nickName = parts.front();
         return;

@@ -23,10 +23,10 @@ QStringList toList(const char** names)
     return list;
 }
 
-// Splits "user id:nick name:picture"; a text without ":" is a bare nick name.
+// Splits the UTF-8 text "user id:nick name:picture"; a text without ":" is a bare nick name.
 QStringList splitTerminalText(const char* text)
 {
-    return QString::fromLatin1(text != nullptr ? text : "").split(QLatin1Char(':'));
+    return QString::fromUtf8(text != nullptr ? text : "").split(QLatin1Char(':'));
 }
 
 } // namespace
