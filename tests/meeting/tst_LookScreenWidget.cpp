@@ -11,10 +11,13 @@
 #include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
 #include "config/ConfigManage.h"
+#include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
+#include "home/DovLinkMeeting.h"
 
+#include "CallServerHarness.h"
 #include "VokButtonsBar.h"
 #include "VokLineEditIcon.h"
 #include "VokShowTipWidget.h"
@@ -257,6 +260,50 @@ private slots:
         QVERIFY(!m_road.fixture.server.requestsTo(ControlFixture::startPath).isEmpty());
     }
 
+    void openedMeetingGoesToItsWindow_data()
+    {
+        QTest::addColumn<bool>("projecting"); // another terminal projects
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QList<int>>("windows");
+        QTest::newRow("nobody projects") << false << false << true << QList<int>{2};
+        QTest::newRow("nobody projects, full screen") << false << true << true << QList<int>{2};
+        QTest::newRow("another projects") << true << false << true << QList<int>{2};
+        QTest::newRow("another projects, full screen") << true << true << true << QList<int>{3};
+        QTest::newRow("watch window hidden") << true << false << false << QList<int>{};
+    }
+
+    void openedMeetingGoesToItsWindow()
+    {
+        QFETCH(bool, projecting);
+        QFETCH(bool, fullScreen);
+        QFETCH(bool, visible);
+        watch()->hide();
+        CallServerHarness::reset();
+        QVERIFY(m_road.open());
+        if (projecting) {
+            QVERIFY(m_road.addPeer(7, QStringLiteral("Peer7")));
+            CallServerHarness::remoteShareStart(7);
+            QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 7);
+        }
+        SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
+        settings->setFullScreenOnMeeting(fullScreen);
+        for (int type = 0; type <= 5; ++type)
+            MeetingRoad::window(type)->hide();
+        if (visible)
+            DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
+
+        emit MeetingRoad::control()->signal_openConferenceSuccessed();
+        QFETCH(QList<int>, windows);
+        QCOMPARE(MeetingRoad::shownWindows(), windows);
+        QCOMPARE(page(), visible ? 0 : 1);
+        if (windows == QList<int>{2})
+            QCOMPARE(!MeetingRoad::window(2)->findChild<QWidget*>("renderWidget")->isHidden(),
+                     projecting);
+        settings->setFullScreenOnMeeting(false);
+    }
+
     void busyControllerSendsBackToTheWatchPage()
     {
         setOwnScreen(QString());
@@ -355,12 +402,12 @@ private slots:
         DovAccountInfo account = *MeetingRoad::control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("linked"));
         MeetingRoad::control()->setAccountInfo(account);
-        watch()->slot_linkJoinMeeting();
+        emit DovLinkMeeting::instance()->signal_joinMeeting();
         QCOMPARE(page(), 1);
         QCOMPARE(part<QLabel>("screenName_label")->text(), QStringLiteral("linked"));
         watch()->hide();
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
-        watch()->slot_linkJoinMeeting();
+        emit DovLinkMeeting::instance()->signal_joinMeeting();
         QCOMPARE(page(), 0);
     }
 };

@@ -14,6 +14,7 @@
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
+#include "home/DovLinkMeeting.h"
 #include "home/EnterMeetingWlg.h"
 
 #include "VokButtonsBar.h"
@@ -105,6 +106,8 @@ LookScreenWidget::LookScreenWidget(QWidget* parent)
             &LookScreen::slot_clearInput);
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &LookScreenWidget::slot_onClose);
     connect(m_topBar, &VokTopBarWidget::signal_minimine, this, &LookScreenWidget::slot_onMinimine);
+    connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
+            &LookScreenWidget::slot_linkJoinMeeting);
 }
 
 void LookScreenWidget::setVisible(bool visible)
