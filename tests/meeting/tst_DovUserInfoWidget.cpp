@@ -138,8 +138,10 @@ private slots:
         setHost(true);
     }
 
+    // Even for a host, and whatever else of the participant changes, until a device shows up.
     void participantWithoutMicrophoneHasNoButton()
     {
+        QVERIFY(MeetingRoad::control()->currentTerminalInfo().bMaster());
         VokPaas::TerminalInfo info = participant(2);
         info.setMuteState(VokPaas::eMicState_NoExist);
         DovUserInfoWidget card;
@@ -148,6 +150,16 @@ private slots:
         QVERIFY(shows(layer(card, ParticipantsWidget::MicStateLayer),
                       QStringLiteral(":/image/image/mike_unfind_icon.png")));
         QVERIFY(layer(card, ParticipantsWidget::VoiceLevelLayer)->isHidden());
+
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            2, VokPaas::eTerminalState_SpeakLevel, 9000);
+        emit MeetingRoad::control()->signal_terminalStateChanged(
+            2, VokPaas::eTerminalState_NickName, QStringLiteral("Ann"));
+        QVERIFY(muteButton(card)->isHidden());
+        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
+                                                                 int(VokPaas::eMicState_UnMuted));
+        QVERIFY(!muteButton(card)->isHidden());
+        QCOMPARE(muteButton(card)->text(), QStringLiteral("静音此人"));
     }
 
     void sameTerminalIsNotShownAgain()

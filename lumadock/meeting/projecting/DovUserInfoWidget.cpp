@@ -113,12 +113,18 @@ bool DovUserInfoWidget::userIsHost()
     return control()->currentTerminalInfo().bMaster();
 }
 
+// A participant without a microphone device has nothing to mute, whatever else changes.
+void DovUserInfoWidget::showMuteButton()
+{
+    m_mute->setVisible(userIsHost() && m_info.muteState() != VokPaas::eMicState_NoExist);
+}
+
 void DovUserInfoWidget::setTerminalInfo(const VokPaas::TerminalInfo& info)
 {
     if (info.termId() == m_info.termId())
         return;
     m_info = info;
-    m_mute->setVisible(userIsHost());
+    showMuteButton();
     showNickName();
     showProjector();
     showMicrophone();
@@ -172,7 +178,6 @@ void DovUserInfoWidget::showMicrophone()
         m_userImage->setLayerVisible(ParticipantsWidget::MicStateLayer, true);
         m_userImage->setLayerPixmap(ParticipantsWidget::MicStateLayer,
                                     QPixmap(QStringLiteral(":/image/image/mike_unfind_icon.png")));
-        m_mute->hide();
         break;
     }
 }
@@ -196,7 +201,6 @@ void DovUserInfoWidget::slot_onTerminalStateChanged(int terminalId, VokPaas::eTe
 {
     if (terminalId != m_info.termId())
         return;
-    m_mute->setVisible(userIsHost());
     switch (state) {
     case VokPaas::eTerminalState_Mic:
         m_info.setMuteState(VokPaas::eMicState(var.toInt()));
@@ -227,4 +231,5 @@ void DovUserInfoWidget::slot_onTerminalStateChanged(int terminalId, VokPaas::eTe
     default:
         break;
     }
+    showMuteButton();
 }

@@ -31,6 +31,7 @@ public slots:
 private:
     void setupUi();
     static bool userIsHost();
+    void showMuteButton();
     void showNickName();
     void showProjector();
     void showMicrophone();
