@@ -2,6 +2,7 @@
 
 #include "look/LookScreenWidget.h"
 #include "projecting/ProjectingWidget.h"
+#include "settings/settingManager.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowFactory.h"
@@ -31,6 +32,8 @@ public:
             return new LookScreenWidget(parent);
         if (type == DovWindowsManage::eWindow_Projecting)
             return new ProjectingWidget(parent);
+        if (type == DovWindowsManage::eWindow_Setting)
+            return new settingManager(parent);
         auto* window = new QWidget(parent);
         window->setObjectName(QStringLiteral("window%1").arg(type));
         return window;

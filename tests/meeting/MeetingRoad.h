@@ -14,8 +14,8 @@ class DovControl;
 
 // The program's singletons on a test server that answers every request of a meeting's
 // road, over the conference and media stand-ins. The window manager makes the real
-// screen-watching window (type 1) and in-meeting window (type 2); every other type is a
-// plain widget named "window<type>". Make one before the first
+// screen-watching window (type 1), in-meeting window (type 2) and settings dialog (type 5);
+// every other type is a plain widget named "window<type>". Make one before the first
 // DovSingletonManage::instance() of the process and keep it for the whole run.
 class MeetingRoad
 {

@@ -16,6 +16,7 @@
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
+#include "settings/settingManager.h"
 
 #include "CallServerHarness.h"
 #include "VokButtonsBar.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -604,13 +606,23 @@ private slots:
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
         statusButton("leave")->click();
         timer("applyShareTimer")->start();
+        VokShowTipWidget::showTip(QStringLiteral("等待投影人同意中..."),
+                                  meeting()->geometry().center(), 30000, QString(), QPixmap());
         QVERIFY(!projectorPicture()->isEnabled());
+        emit MeetingRoad::control()->signal_terminalListChanged(
+            MeetingRoad::control()->meetingInfo().terminalMap());
+        emit grid()->signal_participantClicked(1, ParticipantsWidget::UserImageLayer);
+        auto* cardName = prompt("cardPopup")->findChild<QLabel*>(QStringLiteral("nickeName"));
+        QVERIFY(!cardName->text().isEmpty());
 
         emit MeetingRoad::control()->signal_exitConferenceSuccessed();
-        for (const char* name : {"leavePrompt", "requestPrompt", "projectPrompt"})
+        for (const char* name : {"leavePrompt", "requestPrompt", "projectPrompt", "cardPopup"})
             QVERIFY2(!prompt(name)->isVisible(), name);
+        // Terminal ids come again in the next meeting: the card keeps nobody of this one.
+        QVERIFY(cardName->text().isEmpty());
         QVERIFY(!timer("requestTimer")->isActive());
         QVERIFY(!timer("applyShareTimer")->isActive());
+        QCOMPARE(MeetingRoad::shownTip(), QString());
         QVERIFY(projectorPicture()->isEnabled());
         QCOMPARE(grid()->pageCount(), -1);
         QFETCH(int, home);
@@ -704,9 +716,20 @@ private slots:
 
     void settingsDialogDisablesTheControls()
     {
+        auto* settings = qobject_cast<settingManager*>(MeetingRoad::window(5));
+        QVERIFY(settings);
+        auto* tabs = settings->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        settings->setModifyDisabled(false);
+        settings->setCurrentTab(settingManager::eTab_Screen);
         statusButton("setting")->click();
-        QWidget* settings = MeetingRoad::window(5);
         QVERIFY(settings->isVisible());
+        // Profile and screen stay as they are during a meeting; the dialog opens on audio.
+        QCOMPARE(tabs->currentIndex(), int(settingManager::eTab_Audio));
+        const QList<QPushButton*> modify = settings->findChildren<QPushButton*>(
+            QStringLiteral("pushButton_modify"));
+        QCOMPARE(modify.size(), 2);
+        for (QPushButton* button : modify)
+            QVERIFY(!button->isEnabled());
         QVERIFY(!part<QWidget>("topBar")->isEnabled());
         QVERIFY(!part<QWidget>("ProjectingStatusBar")->isEnabled());
         QSignalSpy fullScreen(part<ProjectScreenWidget>("ProjectScreenWidget"),

@@ -17,6 +17,7 @@
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
+#include "settings/settingManager.h"
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
@@ -467,6 +468,8 @@ void ProjectingWidget::endOfMeeting()
     for (DovInfoPopupWidget* prompt :
          {m_leavePrompt, m_requestPrompt, m_projectPrompt, m_cardPopup})
         prompt->hide();
+    // Terminal ids come again in the next meeting; the card must not keep this one's.
+    m_card->setTerminalInfo(VokPaas::TerminalInfo());
     m_requestTimer->stop();
     applyShareEnded();
     if (!isVisible())
@@ -522,6 +525,12 @@ void ProjectingWidget::slot_onSetting()
         return;
     settings->installEventFilter(this);
     setControlsEnabled(false);
+    // In a meeting the profile and the screen stay as they are; the dialog opens on its
+    // first page.
+    if (auto* dialog = qobject_cast<settingManager*>(settings)) {
+        dialog->setModifyDisabled(true);
+        dialog->setCurrentTab(0);
+    }
 }
 
 void ProjectingWidget::slot_onSettingHide()
@@ -610,6 +619,9 @@ void ProjectingWidget::slot_onRejectApplyShare()
 
 void ProjectingWidget::applyShareEnded()
 {
+    // The notice that the user waits for the projector's consent goes with the wait.
+    if (m_applyShareTimer->isActive())
+        VokShowTipWidget::hideTip();
     m_applyShareTimer->stop();
     m_grid->setProjectEnabled(true);
 }
