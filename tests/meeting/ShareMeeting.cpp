@@ -1,5 +1,6 @@
 #include "ShareMeeting.h"
 
+#include "settings/settingManager.h"
 #include "share/MeetingShareWindow.h"
 
 #include "ControlFixture.h"
@@ -31,6 +32,8 @@ public:
     {
         if (type == DovWindowsManage::eWindow_MeetingShare && m_realOverlay)
             return new MeetingShareWindow(parent);
+        if (type == DovWindowsManage::eWindow_Setting)
+            return new settingManager(parent);
         auto* window = new QWidget(parent);
         window->setObjectName(QStringLiteral("window%1").arg(type));
         return window;

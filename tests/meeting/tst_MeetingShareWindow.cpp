@@ -4,6 +4,7 @@
 #include "common/CustomRectLabel.h"
 #include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
+#include "settings/settingManager.h"
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareTopBarWidget.h"
 #include "share/MeetingShareWindow.h"
@@ -34,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QWindow>
 #include <QtTest>
 
@@ -595,12 +597,24 @@ private slots:
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("投影幕20001")));
         QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("邀请信息已经复制到粘贴板"));
 
-        // Settings open above the overlay, on the mark page.
+        // Settings open above the overlay, on the mark page; the dialog shows its first page
+        // and leaves the profile and the screen as they are.
+        auto* settings = qobject_cast<settingManager*>(
+            ShareMeeting::window(DovWindowsManage::eWindow_Setting));
+        QVERIFY(settings);
+        settings->setModifyDisabled(false);
+        settings->setCurrentTab(settingManager::eTab_Screen);
         shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
         shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
-        QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
         QVERIFY(settings->isVisible());
         QVERIFY(settings->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(settings->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->currentIndex(),
+                 int(settingManager::eTab_Audio));
+        const QList<QPushButton*> modify = settings->findChildren<QPushButton*>(
+            QStringLiteral("pushButton_modify"));
+        QCOMPARE(modify.size(), 2);
+        for (QPushButton* button : modify)
+            QVERIFY(!button->isEnabled());
         QCOMPARE(shareBar()->findChild<QStackedWidget*>()->currentIndex(), 0);
 
         // Stopping the projection hands over to the in-meeting window.

@@ -17,6 +17,7 @@
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
 #include "config/UserConfig.h"
+#include "settings/settingManager.h"
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
@@ -829,6 +830,12 @@ void MeetingShareWindow::slot_setShow()
     if (!m_settingManager)
         return;
     m_settingManager->setWindowFlags(m_settingManager->windowFlags() | Qt::WindowStaysOnTopHint);
+    // In a meeting the profile and the screen stay as they are; the dialog opens on its
+    // first page.
+    if (auto* dialog = qobject_cast<settingManager*>(m_settingManager.data())) {
+        dialog->setCurrentTab(0);
+        dialog->setModifyDisabled(true);
+    }
     m_settingManager->raise();
     if (m_settingManager->isVisible())
         m_settingManager->showNormal();
