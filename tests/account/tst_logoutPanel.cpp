@@ -6,6 +6,7 @@
 #include "common/DovInfoPopupWidget.h"
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
+#include "profile/DovHelp.h"
 #include "update/DovAutoUpdate.h"
 
 #include <QApplication>
@@ -181,11 +182,17 @@ private slots:
             failed->close();
     }
 
-    void helpHidesThePanel()
+    // The help window is a window of its own, not the home page's child.
+    void helpOpensTheHelpWindow()
     {
+        DovHelp* help = m_panel->helpWindow();
+        QVERIFY(help->isWindow());
+        QVERIFY(!help->isVisible());
         openPanel();
         button(m_panel, "pushButton_help")->click();
         QVERIFY(m_panel->isHidden());
+        QVERIFY(help->isVisible());
+        help->hide();
     }
 
     // Exit ends the program; a meeting it is in is left first, and the program ends when

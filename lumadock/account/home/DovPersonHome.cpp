@@ -9,6 +9,8 @@
 #include "common/DovInfoPopupWidget.h"
 #include "common/DovTopBarWidget.h"
 #include "common/UserHeadImage.h"
+#include "login/LoginMainWindow.h"
+#include "settings/settingManager.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
@@ -282,6 +284,11 @@ void DovPersonHome::setButtonsEnabled(bool enabled)
         button->setEnabled(enabled);
 }
 
+DovInfoPopupWidget* DovPersonHome::netNotice() const
+{
+    return m_netNotify.get();
+}
+
 void DovPersonHome::showTip(const QString& text)
 {
     VokShowTipWidget::showTip(text, mapToGlobal(rect().center()), 3000, QString(), QPixmap());
@@ -311,8 +318,15 @@ void DovPersonHome::on_btn_setting_clicked()
         settings->showNormal();
         return;
     }
-    windows->showWindow(DovWindowsManage::eWindow_Setting);
+    auto* dialog = qobject_cast<settingManager*>(
+        windows->showWindow(DovWindowsManage::eWindow_Setting));
+    if (dialog) {
+        dialog->enableTabs();
+        dialog->setModifyDisabled(false);
+    }
     setButtonsEnabled(false);
+    if (dialog)
+        dialog->setCurrentTab(0);
 }
 
 // Starts a meeting on the user's own screen; the entering page names it.
@@ -382,8 +396,10 @@ void DovPersonHome::slot_UserLogout()
 {
     DovWindowsManage* windows = ::windows();
     windows->hideWindow(DovWindowsManage::eWindow_PersonHome);
-    windows->showWindow(DovWindowsManage::eWindow_Login);
+    QWidget* login = windows->showWindow(DovWindowsManage::eWindow_Login);
     stopTokenTimer();
+    if (auto* loginWindow = qobject_cast<LoginMainWindow*>(login))
+        loginWindow->slot_goToDovLoginPage();
 }
 
 // The meeting is open: while this page is shown, it gives way to the window that suits

@@ -41,6 +41,8 @@ public:
     void startNoticeTimer();
     void stopNoticeTimer();
     void setButtonsEnabled(bool enabled);
+    // The popup that shows network notices.
+    DovInfoPopupWidget* netNotice() const;
 
 public slots:
     void on_btn_seeother_clicked();

@@ -2,6 +2,7 @@
 
 #include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
+#include "profile/DovHelp.h"
 
 #include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
@@ -30,6 +31,7 @@ const char* const kFormStyle = "QFrame#logoutPanel{background-color:white;border
 logoutPanel::logoutPanel(QWidget* parent)
     : VokShadowBorderWidget(parent)
     , m_popup(std::make_unique<DovInfoPopupWidget>(true))
+    , m_help(std::make_unique<DovHelp>())
 {
     m_hideTimer.setObjectName(QStringLiteral("hideTimer"));
     setupUi();
@@ -51,6 +53,11 @@ logoutPanel::~logoutPanel() = default;
 DovInfoPopupWidget* logoutPanel::logoutPopup() const
 {
     return m_popup.get();
+}
+
+DovHelp* logoutPanel::helpWindow() const
+{
+    return m_help.get();
 }
 
 QPushButton* logoutPanel::addButton(QLayout* layout, const char* objectName, const QString& text,
@@ -97,6 +104,8 @@ void logoutPanel::setupUi()
 
 void logoutPanel::on_pushButton_help_clicked()
 {
+    m_help->show();
+    m_help->raise();
     hide();
 }
 

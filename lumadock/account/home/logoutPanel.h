@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class DovHelp;
 class DovInfoPopupWidget;
 class QPushButton;
 
@@ -21,6 +22,7 @@ public:
     ~logoutPanel() override;
 
     DovInfoPopupWidget* logoutPopup() const;
+    DovHelp* helpWindow() const;
 
 public slots:
     void on_pushButton_help_clicked();
@@ -45,5 +47,7 @@ private:
 
     QTimer m_hideTimer{this};
     std::unique_ptr<DovInfoPopupWidget> m_popup;
+    // A top-level window of its own, like the popup.
+    std::unique_ptr<DovHelp> m_help;
     bool m_exitWhenClosed = false;
 };
