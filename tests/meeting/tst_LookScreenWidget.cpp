@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "MeetingRoad.h"
 
+#include "home/DovLinkMeeting.h"
 #include "look/LookScreenWidget.h"
 
 #include "app/DovSingletonManage.h"
