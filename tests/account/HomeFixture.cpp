@@ -3,6 +3,8 @@
 #include "ControlFixture.h"
 
 #include "home/DovPersonHome.h"
+#include "login/LoginMainWindow.h"
+#include "settings/settingManager.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
@@ -18,22 +20,30 @@
 
 QWidget* HomeWindows::createWindow(int type, QWidget* parent)
 {
+    if (m_realTypes.contains(type)) {
+        switch (type) {
+        case DovWindowsManage::eWindow_Login:
+            return new LoginMainWindow(parent);
+        case DovWindowsManage::eWindow_PersonHome:
+            return new DovPersonHome(parent);
+        case DovWindowsManage::eWindow_Setting:
+            return new settingManager(parent);
+        default:
+            break;
+        }
+    }
     QWidget* window = nullptr;
-    if (type == DovWindowsManage::eWindow_PersonHome)
-        window = new DovPersonHome(parent);
-    else if (type == DovWindowsManage::eWindow_Projecting
-             || type == DovWindowsManage::eWindow_MeetingShare)
+    if (type == DovWindowsManage::eWindow_Projecting
+        || type == DovWindowsManage::eWindow_MeetingShare)
         window = new LinkLeaveWindow(parent);
     else
         window = new QWidget(parent);
-    if (type != DovWindowsManage::eWindow_PersonHome) {
-        window->setObjectName(QStringLiteral("window%1").arg(type));
-        window->resize(300 + 20 * type, 200 + 10 * type);
-    }
+    window->setObjectName(QStringLiteral("window%1").arg(type));
+    window->resize(300 + 20 * type, 200 + 10 * type);
     return window;
 }
 
-bool HomeFixture::start(int timeoutMs)
+bool HomeFixture::start(int timeoutMs, std::unique_ptr<DovWindowFactory> windows)
 {
     static InMemorySecretStore secrets;
     DovSingletonManage::setSecretStore(&secrets);
@@ -47,9 +57,9 @@ bool HomeFixture::start(int timeoutMs)
     if (!ControlFixture::serveMeetings(server,
                                        folder.filePath(QStringLiteral("PaasRestfulConfig.json"))))
         return false;
-    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
-    windows->setWindowFactory(std::make_unique<HomeWindows>());
-    windows->init();
+    DovWindowsManage* manage = DovSingletonManage::instance()->windowsManage();
+    manage->setWindowFactory(std::move(windows));
+    manage->init();
     return true;
 }
 
@@ -59,8 +69,10 @@ void HomeFixture::reset()
         window(type)->hide();
         window(type)->setEnabled(true);
     }
-    for (int type : {2, 3})
-        leaveWindow(type)->told.clear();
+    for (int type : {2, 3}) {
+        if (LinkLeaveWindow* standIn = leaveWindow(type))
+            standIn->told.clear();
+    }
     VokShowTipWidget::hideTip();
     control()->updateConferenceState(DovControl::eConference_Idle);
     control()->setLoginState(DovControl::eLogin_None);
@@ -76,6 +88,19 @@ DovControl* HomeFixture::control()
 QWidget* HomeFixture::window(int type)
 {
     return DovSingletonManage::instance()->windowsManage()->window(type);
+}
+
+QList<int> HomeFixture::windowsShownAfterOpening(int shownType)
+{
+    for (int type = 0; type <= 5; ++type)
+        window(type)->setVisible(type == shownType);
+    emit control()->signal_openConferenceSuccessed();
+    QList<int> shown;
+    for (int type = 0; type <= 5; ++type) {
+        if (window(type)->isVisible())
+            shown << type;
+    }
+    return shown;
 }
 
 LinkLeaveWindow* HomeFixture::leaveWindow(int type)

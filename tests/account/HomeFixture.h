@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <memory>
+
 class DovPersonHome;
 
 // A meeting window that records what it was told about a coming exit for a link.
@@ -21,14 +23,22 @@ public:
     QList<bool> told;
 };
 
-// The window manager's windows in these tests: the real personal home page (type 4),
-// recording stand-ins for the in-meeting window and the share overlay (types 2 and 3) and
-// plain widgets for the others, each named "window<type>".
+// The window manager's windows in these tests: the real windows of the account library
+// asked for (of the login window, type 0, the personal home page, type 4, and the settings
+// dialog, type 5), recording stand-ins for the in-meeting window and the share overlay
+// (types 2 and 3) and plain widgets for the others, each named "window<type>".
 class HomeWindows : public DovWindowFactory
 {
 public:
+    explicit HomeWindows(const QList<int>& realTypes = {4})
+        : m_realTypes(realTypes)
+    {
+    }
     QWidget* createWindow(int type, QWidget* parent) override;
     void gotoHome(QWidget*) override { }
+
+private:
+    QList<int> m_realTypes;
 };
 
 // The program's singletons on a fresh in-memory secret store, with one test server as the
@@ -37,8 +47,10 @@ public:
 class HomeFixture
 {
 public:
-    // timeoutMs: the account service's request time-out.
-    bool start(int timeoutMs = 3000);
+    // timeoutMs: the account service's request time-out; windows: the window manager's
+    // factory.
+    bool start(int timeoutMs = 3000,
+               std::unique_ptr<DovWindowFactory> windows = std::make_unique<HomeWindows>());
 
     // Every window hidden and enabled, the tip hidden, the controller idle and signed out
     // with an empty account record, the server's request log empty.
@@ -46,6 +58,9 @@ public:
 
     static DovControl* control();
     static QWidget* window(int type);
+    // Shows the window of that type alone among types 0 to 5, reports the meeting open and
+    // returns the types shown then.
+    static QList<int> windowsShownAfterOpening(int shownType);
     static LinkLeaveWindow* leaveWindow(int type);
     static DovPersonHome* home();
     // The shared tip box when it is shown, else null.

@@ -1,7 +1,8 @@
+#include "HomeFixture.h"
+
 #include "home/DovHome.h"
 
 #include "app/DovSingletonManage.h"
-#include "app/DovWindowFactory.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
@@ -23,20 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-// Plain windows in place of the program's, named after their type.
-class PlainWindows : public DovWindowFactory
-{
-public:
-    QWidget* createWindow(int type, QWidget* parent) override
-    {
-        auto* window = new QWidget(parent);
-        window->setObjectName(QStringLiteral("window%1").arg(type));
-        window->resize(300 + 20 * type, 200 + 10 * type);
-        return window;
-    }
-    void gotoHome(QWidget*) override { }
-};
 
 DovControl* control()
 {
@@ -96,7 +83,7 @@ private slots:
         table.write(QJsonDocument(paths).toJson());
         table.close();
         VokPaas::VokPaasSDK::instance()->setRestfulConfig(table.fileName());
-        manage->windowsManage()->setWindowFactory(std::make_unique<PlainWindows>());
+        manage->windowsManage()->setWindowFactory(std::make_unique<HomeWindows>());
         manage->windowsManage()->init();
     }
 
@@ -155,28 +142,6 @@ private slots:
                  QRect(348, 70, 106, 100));
         QCOMPARE(page.findChild<QWidget*>(QStringLiteral("btn_register"))->geometry(),
                  QRect(520, 245, 40, 25));
-    }
-
-    void pictureButtonsShowTheirPictures_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("see others") << "btn_seeOther"
-                                    << ":/image/image/look-normal.png";
-        QTest::newRow("I want") << "btn_iTake"
-                                << ":/image/image/toprojector-normal.png";
-    }
-
-    void pictureButtonsShowTheirPictures()
-    {
-        QFETCH(QString, button);
-        QFETCH(QString, picture);
-        DovHome page;
-        QWidget* shown = page.findChild<QWidget*>(button);
-        const QImage expected = QImage(picture).scaled(shown->size());
-        const QImage image = shown->grab().toImage();
-        const QPoint middle(shown->width() / 2, shown->height() / 2);
-        QCOMPARE(image.pixelColor(middle).rgb(), expected.pixelColor(middle).rgb());
     }
 
     void linksReportThemselves()

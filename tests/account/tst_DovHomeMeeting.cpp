@@ -1,7 +1,8 @@
+#include "HomeFixture.h"
+
 #include "home/DovHome.h"
 
 #include "app/DovSingletonManage.h"
-#include "app/DovWindowFactory.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-class PlainWindows : public DovWindowFactory
-{
-public:
-    QWidget* createWindow(int, QWidget* parent) override { return new QWidget(parent); }
-    void gotoHome(QWidget*) override { }
-};
-
 DovControl* control()
 {
     return DovSingletonManage::instance()->control();
@@ -37,21 +31,6 @@ DovControl* control()
 QWidget* window(int type)
 {
     return DovSingletonManage::instance()->windowsManage()->window(type);
-}
-
-// The windows shown after the meeting-opened event reached the page while the login
-// window was shown.
-QList<int> windowsAfterOpening()
-{
-    for (int type = 0; type <= 5; ++type)
-        window(type)->setVisible(type == 0);
-    emit control()->signal_openConferenceSuccessed();
-    QList<int> shown;
-    for (int type = 0; type <= 5; ++type) {
-        if (window(type)->isVisible())
-            shown << type;
-    }
-    return shown;
 }
 
 } // namespace
@@ -105,7 +84,7 @@ private slots:
                           R"({"respCode":"200","token":"tk-3"})");
 
         DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
-        windows->setWindowFactory(std::make_unique<PlainWindows>());
+        windows->setWindowFactory(std::make_unique<HomeWindows>());
         windows->init();
         CallServerHarness::reset();
     }
@@ -141,14 +120,14 @@ private slots:
         CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
         CallServerHarness::remoteShareStart(7);
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 7, 10000);
-        QCOMPARE(windowsAfterOpening(), QList<int>{3});
+        QCOMPARE(HomeFixture::windowsShownAfterOpening(0), QList<int>{3});
 
         // This terminal projects: nothing here, the projecting windows take over.
         CallServerHarness::remoteShareStop(7);
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 0, 10000);
         QVERIFY(control()->applyShare(0));
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), own, 10000);
-        QCOMPARE(windowsAfterOpening(), QList<int>{});
+        QCOMPARE(HomeFixture::windowsShownAfterOpening(0), QList<int>{});
         QVERIFY(control()->stopSharing());
     }
 };

@@ -5,19 +5,22 @@
 #include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
 #include "common/UserHeadImage.h"
+#include "home/DovHome.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
+#include "settings/settingManager.h"
 
 #include "app/DovSingletonManage.h"
 
 #include "VokButtonsBar.h"
 
-#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -56,20 +59,6 @@ QList<bool> buttonsEnabled()
 const QList<bool> kAllEnabled{true, true, true, true};
 const QList<bool> kAllDisabled{false, false, false, false};
 
-DovInfoPopupWidget* netNotice()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* popup = qobject_cast<DovInfoPopupWidget*>(widget);
-        if (popup && popup->windowModality() == Qt::NonModal && !popup->parentWidget()
-            && popup->infoPanel()
-            && popup->buttonsBar()->findChild<QPushButton*>(QStringLiteral("accept"))->text()
-                   == QStringLiteral("确定")
-            && popup != home()->findChild<logoutPanel*>()->logoutPopup())
-            return popup;
-    }
-    return nullptr;
-}
-
 // Centres compared give or take the rounding of odd sizes.
 bool sameCentre(const QRect& a, const QRect& b)
 {
@@ -95,7 +84,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(3000, std::make_unique<HomeWindows>(QList<int>{0, 4, 5})));
         // Meetings fail at the meeting service, so every start returns to idle.
         m_fixture.server.setReply(ControlFixture::startPath, 500, QByteArray());
         m_fixture.server.setReply(kUpdateToken, 200, R"({"respCode":"200","token":"tk-renew-5a"})");
@@ -141,24 +130,32 @@ private slots:
         QVERIFY(part("userInfoFrame")->maximumHeight() == 50);
     }
 
+    // The picture buttons of both home pages, the guest start page's and this one's, each
+    // under the caption laid over it.
     void pictureButtonsShowTheirPictures_data()
     {
+        QTest::addColumn<bool>("guestPage");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("watch") << "btn_seeother"
-                               << ":/image/image/look-normal.png";
-        QTest::newRow("project") << "btn_iTake"
-                                 << ":/image/image/toprojector-normal.png";
+        const QString watch = QStringLiteral(":/image/image/look-normal.png");
+        const QString project = QStringLiteral(":/image/image/toprojector-normal.png");
+        QTest::newRow("watch") << false << "btn_seeother" << watch;
+        QTest::newRow("project") << false << "btn_iTake" << project;
+        QTest::newRow("guest page: see others") << true << "btn_seeOther" << watch;
+        QTest::newRow("guest page: I want") << true << "btn_iTake" << project;
     }
 
     void pictureButtonsShowTheirPictures()
     {
+        QFETCH(bool, guestPage);
         QFETCH(QString, button);
         QFETCH(QString, picture);
-        QWidget* shown = home()->findChild<QWidget*>(button);
+        DovHome guestHome;
+        QWidget* page = guestPage ? static_cast<QWidget*>(&guestHome) : home();
+        QWidget* shown = page->findChild<QWidget*>(button);
         const QImage expected = QImage(picture).scaled(shown->size());
         const QImage image = shown->grab().toImage();
-        // An opaque point of the picture near its top, away from the caption in the middle.
+        // An opaque point of the picture near its top, away from a caption in the middle.
         QPoint point(0, 8);
         while (point.x() < expected.width() && expected.pixelColor(point).alpha() < 255)
             point.rx()++;
@@ -233,13 +230,22 @@ private slots:
         QVERIFY(sameCentre(watch->geometry(), home()->geometry()));
     }
 
-    // The buttons are off while the settings dialog is shown, whoever opened it.
+    // The dialog opens on its first tab, its tabs and modify buttons usable; the buttons
+    // are off while it is shown, whoever opened it.
     void settingsDialogDisablesTheButtons()
     {
         showHome();
-        QWidget* settings = HomeFixture::window(5);
+        auto* settings = qobject_cast<settingManager*>(HomeFixture::window(5));
+        auto* tabs = settings->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        auto* nickName = settings->findChild<QLineEdit*>(QStringLiteral("lineEdit_nickname"));
+        tabs->setCurrentIndex(2);
+        tabs->setEnabled(false);
+        settings->setModifyDisabled(true);
         QTest::mouseClick(part("btn_setting"), Qt::LeftButton);
         QVERIFY(settings->isVisible());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(tabs->isEnabled());
+        QVERIFY(!nickName->isReadOnly());
         QCOMPARE(buttonsEnabled(), kAllDisabled);
         settings->showMinimized();
         home()->on_btn_setting_clicked();
@@ -346,8 +352,10 @@ private slots:
         QFETCH(bool, timed);
         QFETCH(bool, iconEnabled);
         showHome();
-        DovInfoPopupWidget* notice = netNotice();
-        QVERIFY(notice);
+        DovInfoPopupWidget* notice = home()->netNotice();
+        QVERIFY(notice->isWindow());
+        QCOMPARE(notice->buttonsBar()->findChild<QPushButton*>(QStringLiteral("accept"))->text(),
+                 QStringLiteral("确定"));
         notice->hide();
         auto* timer = home()->findChild<QTimer*>(QStringLiteral("noticeTimer"));
         timer->stop();
@@ -394,8 +402,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.server.requestsTo(kUpdateToken).count(), sent, 5000);
         for (const TestHttpServer::Request& request : m_fixture.server.requestsTo(kUpdateToken))
             QCOMPARE(HomeFixture::formValue(request.body, "token"), account.token());
+        // The login window comes back on its login page.
         QVERIFY(!home()->isVisible());
-        QVERIFY(HomeFixture::window(0)->isVisible());
+        QWidget* login = HomeFixture::window(0);
+        QVERIFY(login->isVisible());
+        QCOMPARE(login->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))
+                     ->currentWidget()
+                     ->objectName(),
+                 QStringLiteral("loginPage"));
         QCOMPARE(timer->interval(), 40);
         home()->setTokenInterval(DovPersonHome::kTokenIntervalMs);
         home()->startTokenTimer();

@@ -5,8 +5,10 @@
 #include "common/DovInfoPopupWidget.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
+#include "projecting/ProjectingWidget.h"
 
 #include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
 
@@ -22,6 +24,22 @@
 #include <QtTest>
 
 namespace {
+
+// The program's login window, personal home page and in-meeting window.
+class MeetingWindows : public HomeWindows
+{
+public:
+    MeetingWindows()
+        : HomeWindows({0, 4})
+    {
+    }
+    QWidget* createWindow(int type, QWidget* parent) override
+    {
+        if (type == DovWindowsManage::eWindow_Projecting)
+            return new ProjectingWidget(parent);
+        return HomeWindows::createWindow(type, parent);
+    }
+};
 
 const QString kLinkedConf = QStringLiteral("80000002");
 
@@ -48,20 +66,6 @@ QByteArray opened(const QString& confId)
         .toJson(QJsonDocument::Compact);
 }
 
-// The windows shown once the meeting-opened event has reached the home page shown alone.
-QList<int> windowsAfterOpening()
-{
-    for (int type = 0; type <= 5; ++type)
-        window(type)->setVisible(type == 4);
-    emit control()->signal_openConferenceSuccessed();
-    QList<int> shown;
-    for (int type = 0; type <= 5; ++type) {
-        if (window(type)->isVisible())
-            shown << type;
-    }
-    return shown;
-}
-
 DovInfoPopupWidget* question()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -86,7 +90,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(5000));
+        QVERIFY(m_fixture.start(5000, std::make_unique<MeetingWindows>()));
         m_fixture.server.setReply(ControlFixture::joinPath, 200, opened(kLinkedConf));
         const QJsonObject screen{{"screenName", QStringLiteral("投影幕20002")},
                                  {"confId", kLinkedConf},
@@ -110,8 +114,9 @@ private slots:
     }
 
     // Project from the home page: the own meeting opens and the in-meeting window takes
-    // over; a meeting link then leads, after the question, out of it and into the linked
-    // meeting.
+    // over; a meeting link then leads, after the question, out of it, through the login
+    // window (the user signed in as a temporary user) and into the linked meeting, where
+    // the in-meeting window takes over again.
     void projectThenFollowALink()
     {
         DovPersonHome* home = HomeFixture::home();
@@ -132,9 +137,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 7, 10000);
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
         QVERIFY(settings->setFullScreenOnMeeting(true));
-        QCOMPARE(windowsAfterOpening(), QList<int>{3});
+        QCOMPARE(HomeFixture::windowsShownAfterOpening(4), QList<int>{3});
         QVERIFY(settings->setFullScreenOnMeeting(false));
-        QCOMPARE(windowsAfterOpening(), QList<int>{2});
+        QCOMPARE(HomeFixture::windowsShownAfterOpening(4), QList<int>{2});
         CallServerHarness::remoteShareStop(7);
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 0, 10000);
 
@@ -144,13 +149,18 @@ private slots:
         link.setValue(QJsonObject{{QStringLiteral("id"), QStringLiteral("20002")}});
         emit VokOptions::instance()->signal_optionRecieved(link);
         QTRY_VERIFY_WITH_TIMEOUT(question()->isVisible(), 10000);
+        auto* meetingWindow = qobject_cast<ProjectingWidget*>(window(2));
+        QVERIFY(meetingWindow->isVisible());
         question()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
-        QCOMPARE(HomeFixture::leaveWindow(2)->told, QList<bool>{true});
+        QVERIFY(meetingWindow->leavingForLink());
         QCOMPARE(HomeFixture::leaveWindow(3)->told, QList<bool>{true});
         QVERIFY(CallServerHarness::waitForRequest(CallServerHarness::Op::ReqExitConf));
 
         QTRY_COMPARE_WITH_TIMEOUT(account->meetingConfId(), kLinkedConf, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_In, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(meetingWindow->isVisible(), 10000);
+        QVERIFY(!window(0)->isVisible());
+        QVERIFY(!home->isVisible());
         QCOMPARE(account->joinScreenName(), QStringLiteral("投影幕20002"));
         QCOMPARE(HomeFixture::formValue(
                      m_fixture.server.requestsTo(ControlFixture::joinPath).last().body, "confId"),
