@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 QWidget* HomeWindows::createWindow(int type, QWidget* parent)
 {
@@ -78,6 +79,26 @@ void HomeFixture::reset()
     control()->setLoginState(DovControl::eLogin_None);
     control()->setAccountInfo(DovAccountInfo());
     server.clearRequests();
+}
+
+DovAccountInfo HomeFixture::ownScreenAccount(int loginState, int conferenceState)
+{
+    DovAccountInfo account;
+    account.setScreenName(QStringLiteral("投影幕20001"));
+    account.setMeetingNickName(QStringLiteral("张三"));
+    account.setShareUrl(QStringLiteral("http://s/joinmeeting?id=20001"));
+    control()->setAccountInfo(account);
+    control()->setLoginState(DovControl::eLoginState(loginState));
+    control()->updateConferenceState(DovControl::eConferenceState(conferenceState));
+    return account;
+}
+
+bool HomeFixture::endMeeting()
+{
+    if (control()->conferenceState() == DovControl::eConference_In)
+        control()->endConference();
+    return QTest::qWaitFor(
+        [] { return control()->conferenceState() == DovControl::eConference_Idle; }, 20000);
 }
 
 DovControl* HomeFixture::control()

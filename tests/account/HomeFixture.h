@@ -56,6 +56,12 @@ public:
     // with an empty account record, the server's request log empty.
     void reset();
 
+    // Stores an account with a screen of its own (name, meeting nickname and share link)
+    // and sets the login and conference states; returns the account.
+    static DovAccountInfo ownScreenAccount(int loginState, int conferenceState);
+    // Ends the meeting when one is open; true once the conference is idle.
+    static bool endMeeting();
+
     static DovControl* control();
     static QWidget* window(int type);
     // Shows the window of that type alone among types 0 to 5, reports the meeting open and

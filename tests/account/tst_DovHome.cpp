@@ -184,13 +184,7 @@ private slots:
         QFETCH(QList<bool>, enteringPage);
         QFETCH(bool, tip);
 
-        DovAccountInfo account;
-        account.setScreenName(QStringLiteral("投影幕20001"));
-        account.setMeetingNickName(QStringLiteral("张三"));
-        account.setShareUrl(QStringLiteral("http://s/joinmeeting?id=20001"));
-        control()->setAccountInfo(account);
-        control()->setLoginState(DovControl::eLoginState(loginState));
-        control()->updateConferenceState(DovControl::eConferenceState(conferenceState));
+        const DovAccountInfo account = HomeFixture::ownScreenAccount(loginState, conferenceState);
 
         QWidget host;
         host.setGeometry(200, 150, 580, 280);

@@ -186,13 +186,7 @@ private slots:
         QFETCH(bool, copyStored);
         QFETCH(bool, started);
 
-        DovAccountInfo account;
-        account.setScreenName(QStringLiteral("投影幕20001"));
-        account.setMeetingNickName(QStringLiteral("张三"));
-        account.setShareUrl(QStringLiteral("http://s/joinmeeting?id=20001"));
-        control()->setAccountInfo(account);
-        control()->setLoginState(DovControl::eLoginState(loginState));
-        control()->updateConferenceState(DovControl::eConferenceState(conferenceState));
+        const DovAccountInfo account = HomeFixture::ownScreenAccount(loginState, conferenceState);
         showHome();
 
         QTest::mouseClick(part("btn_iTake"), Qt::LeftButton);

@@ -106,10 +106,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (control()->conferenceState() == DovControl::eConference_In)
-            control()->endConference();
-        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
-                                  20000);
+        QVERIFY(HomeFixture::endMeeting());
         QVERIFY(CallServerHarness::waitIdle());
     }
 
