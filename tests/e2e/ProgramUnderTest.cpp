@@ -108,6 +108,21 @@ int ProgramUnderTest::startAgain(const QStringList& arguments)
     return later->exitStatus() == QProcess::NormalExit ? later->exitCode() : -1;
 }
 
+bool ProgramUnderTest::snap(const QString& step, QString* error)
+{
+    const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
+    if (gallery.isEmpty())
+        return true;
+    const QStringList windows = m_driver.windows();
+    for (const QString& window : windows) {
+        if (!window.isEmpty() && !m_driver.save(window, gallery, step + "-" + window, true)) {
+            *error = m_driver.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 int ProgramUnderTest::waitForEnd(int timeoutMs)
 {
     if (!m_first->waitForFinished(timeoutMs))

@@ -31,6 +31,9 @@ public:
     int waitForEnd(int timeoutMs);
 
     DriverClient& driver() { return m_driver; }
+    // With LUMADOCK_GALLERY set to a folder, saves a picture of every shown window there,
+    // named after the step and the window; false with the reason when one cannot be saved.
+    bool snap(const QString& step, QString* error);
     QString folder(const QString& name) const;
     // Everything the program's starts have written to their standard error so far.
     QString log() const;

@@ -25,8 +25,7 @@ private slots:
     void closingTheLoginWindowQuits();
 
 private:
-    // With LUMADOCK_GALLERY set to a folder, a picture of every shown window goes there,
-    // named after the step.
+    // A picture of every shown window for the gallery, named after the step.
     void snap(const QString& step);
 
     QTemporaryDir m_dir;
@@ -56,15 +55,8 @@ void tst_EndToEndRoad::cleanupTestCase()
 
 void tst_EndToEndRoad::snap(const QString& step)
 {
-    const QString folder = qEnvironmentVariable("LUMADOCK_GALLERY");
-    if (folder.isEmpty())
-        return;
-    const QStringList windows = m_program.driver().windows();
-    for (const QString& window : windows) {
-        if (!window.isEmpty())
-            QVERIFY2(m_program.driver().save(window, folder, step + "-" + window, true),
-                     qPrintable(m_program.driver().lastError()));
-    }
+    QString error;
+    QVERIFY2(m_program.snap(step, &error), qPrintable(error));
 }
 
 void tst_EndToEndRoad::temporaryUserStartsAMeeting()
