@@ -21,19 +21,46 @@ const std::vector<std::string> kCaptureDevices = {"Stand-in Microphone"};
 const std::vector<std::string> kOutputDevices = {"Stand-in Speaker"};
 const std::vector<std::string> kVideoDevices = {"Stand-in Camera"};
 
-// The terminal id of a simulated peer that projects, from [simpeer] in the program's ini.
-int projectingPeer(const std::string& baseDir)
+// What the program's ini asks of the engine: [simpeer] a simulated peer that projects (its
+// terminal id, 0 when none); [devices] capture and output, comma-separated device names
+// in place of the built-in ones (empty when not given).
+struct IniSettings
 {
+    int peerId = 0;
+    std::vector<std::string> capture;
+    std::vector<std::string> output;
+};
+
+std::vector<std::string> names(LpConfig* config, const char* key)
+{
+    std::vector<std::string> list;
+    const std::string text = lp_config_get_string(config, "devices", key, "");
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        if (end > start)
+            list.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return list;
+}
+
+IniSettings readIni(const std::string& baseDir)
+{
+    IniSettings settings;
     if (baseDir.empty())
-        return 0;
+        return settings;
     LpConfig* config = lp_config_new((baseDir + "/vokengine.ini").c_str());
     if (!config)
-        return 0;
+        return settings;
     const bool projects = lp_config_get_int(config, "simpeer", "enabled", 0) == 1
                           && lp_config_get_int(config, "simpeer", "project", 0) == 1;
     const int id = lp_config_get_int(config, "simpeer", "id", 0);
+    settings.peerId = projects && id > 0 ? id : 0;
+    settings.capture = names(config, "capture");
+    settings.output = names(config, "output");
     lp_config_destroy(config);
-    return projects && id > 0 ? id : 0;
+    return settings;
 }
 
 size_t rawVideoSize(int format, int width, int height)
@@ -111,14 +138,22 @@ int MediaCore::init(const MediaCoreInitParam* param)
     if (!param)
         return -1;
     const std::string baseDir = param->baseDir ? param->baseDir : "";
-    const int peerId = projectingPeer(baseDir);
+    const IniSettings ini = readIni(baseDir);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state.initialised)
         return -1;
     m_thread = std::make_unique<Tsk::TaskThread>();
     m_state.initialised = true;
     m_state.baseDir = baseDir;
-    m_peerId = peerId;
+    m_peerId = ini.peerId;
+    if (!ini.capture.empty()) {
+        assignDevices(DeviceKind::Capture, ini.capture);
+        m_state.captureDevice = ini.capture.front();
+    }
+    if (!ini.output.empty()) {
+        assignDevices(DeviceKind::Output, ini.output);
+        m_state.outputDevice = ini.output.front();
+    }
     changed();
     return 0;
 }
@@ -281,13 +316,18 @@ void MediaCore::setDevices(const std::vector<std::string>& capture,
                            const std::vector<std::string>& video)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::vector<std::string>* lists[] = {&capture, &output, &video};
-    for (int i = 0; i < 3; ++i) {
-        if (!m_lists[i].pointers.empty())
-            m_retired.push_back(std::make_unique<DeviceList>(std::move(m_lists[i])));
-        m_lists[i] = DeviceList{};
-        m_lists[i].assign(*lists[i]);
-    }
+    assignDevices(DeviceKind::Capture, capture);
+    assignDevices(DeviceKind::Output, output);
+    assignDevices(DeviceKind::Video, video);
+}
+
+void MediaCore::assignDevices(DeviceKind kind, const std::vector<std::string>& names)
+{
+    DeviceList& list = deviceList(kind);
+    if (!list.pointers.empty())
+        m_retired.push_back(std::make_unique<DeviceList>(std::move(list)));
+    list = DeviceList{};
+    list.assign(names);
 }
 
 int MediaCore::getStatus(MediaTalkStatus* status)
