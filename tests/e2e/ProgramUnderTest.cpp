@@ -50,7 +50,8 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
     }
     const QString config = folder("data/lumadock/config/");
     const bool written = writeFile(folder("bin/vokengine.ini"),
-                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n")
+                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n"
+                                   "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
                          && writeFile(config + "RestfulConfig.ini",
                                       QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
                          && writeFile(
