@@ -49,19 +49,19 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
         return false;
     }
     const QString config = folder("data/lumadock/config/");
-    const bool written = writeFile(folder("bin/vokengine.ini"),
-                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n"
-                                   "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
-                         && writeFile(config + "RestfulConfig.ini",
-                                      QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
-                         && writeFile(
-                             config + "PaasRestfulConfig.json",
-                             QString("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
-                                     "\"Version\":{\"Version1\":\"v1\"},"
-                                     "\"Module\":{\"Conference\":\"conference\"},"
-                                     "\"Function\":{\"StartMeeting\":\"startmeeting\","
-                                     "\"JoinMeeting\":\"joinmeeting\"}}")
-                                 .arg(servicesPort));
+    const bool written =
+        writeFile(folder("bin/vokengine.ini"),
+                  "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\ndelay=3000\n"
+                  "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
+        && writeFile(config + "RestfulConfig.ini",
+                     QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
+        && writeFile(config + "PaasRestfulConfig.json",
+                     QString("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
+                             "\"Version\":{\"Version1\":\"v1\"},"
+                             "\"Module\":{\"Conference\":\"conference\"},"
+                             "\"Function\":{\"StartMeeting\":\"startmeeting\","
+                             "\"JoinMeeting\":\"joinmeeting\"}}")
+                         .arg(servicesPort));
     if (!written)
         *error = "cannot write the profile's files";
     return written;

@@ -10,7 +10,8 @@
 
 // The real program as a user runs it, in a private profile: its own HOME and XDG folders,
 // its own copy of the program beside an engine ini whose simulated peer joins every
-// meeting and projects and which offers two speakers, service files pointing at a port, and the
+// meeting and projects (late enough for a meeting the program opens to be open before
+// anyone projects) and which offers two speakers, service files pointing at a port, and the
 // test driver listening in the private runtime folder.
 class ProgramUnderTest
 {
