@@ -1,11 +1,7 @@
 #include "ProgramUnderTest.h"
 #include "StandInServices.h"
 
-#include <QDir>
 #include <QImage>
-#include <QJsonArray>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The road a user takes through the whole program, one step after the other in one
