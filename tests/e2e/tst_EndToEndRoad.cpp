@@ -249,6 +249,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const QStringList earlier = folder.entryList({"*.png"}, QDir::Files);
     QVERIFY2(driver.click("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ScreenSaveTipWidget"), kStepMs);
+    snap("screenshot-saved");
     QCOMPARE(folder.entryList({"*.png"}, QDir::Files).size(), earlier.size() + 1);
     QString saved;
     for (const QString& name : folder.entryList({"*.png"}, QDir::Files)) {
