@@ -192,6 +192,15 @@ private slots:
         control().addFrameSink(&sink);
         control().setExcludedWindowsProvider(&overlay);
         m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval, 40);
+        // Outside a meeting the records are the default ones.
+        const auto noMeeting = [this] {
+            const VokPaas::MeetingInfo meeting = control().meetingInfo();
+            return control().currentTerminalInfo().termId() == 0
+                   && control().masterTerminalInfo().termId() == 0
+                   && meeting.currentTerminalId() == 0 && meeting.masterId() == 0
+                   && meeting.terminalCount() == 0;
+        };
+        QVERIFY(noMeeting());
 
         // Temporary user, start, report, in the conference.
         QVERIFY(openMeeting());
@@ -279,6 +288,7 @@ private slots:
         QCOMPARE(ControlFixture::decode(ends.first().body),
                  (ControlFixture::Items{{"screenReportId", "R1"}, {"token", "tk-report-51f0"}}));
         QCOMPARE(control().currentProjectorId(), 0);
+        QVERIFY(noMeeting());
         QCOMPARE(info->meetingNickName(), info->nickName());
         control().removeFrameSink(&sink);
         control().removeExcludedWindowsProvider(&overlay);
