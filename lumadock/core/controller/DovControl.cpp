@@ -818,6 +818,11 @@ bool DovControl::endConference()
     return true;
 }
 
+bool DovControl::endOrLeaveConference()
+{
+    return currentTerminalInfo().bMaster() ? endConference() : leaveConference();
+}
+
 bool DovControl::applyShare(WId window)
 {
     if (m_conferenceState != eConference_In) {

@@ -137,6 +137,8 @@ public:
     bool joinConference(QString confId, QString confPwd);
     bool leaveConference();
     bool endConference();
+    // The host ends the meeting for everyone; any other terminal only leaves it.
+    bool endOrLeaveConference();
     bool applyShare(WId window);
     bool inviteOther();
     bool pauseShare();

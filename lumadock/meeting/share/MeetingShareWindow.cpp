@@ -547,9 +547,7 @@ void MeetingShareWindow::slot_onLeaveConference()
 void MeetingShareWindow::slot_onEndConference()
 {
     m_leavePopup->buttonsBar()->setEnabled(false);
-    const bool done = control()->currentTerminalInfo().bMaster() ? control()->endConference()
-                                                                 : control()->leaveConference();
-    if (!done)
+    if (!control()->endOrLeaveConference())
         warnNotInConference();
     m_leavePopup->hide();
     m_bar->reset(false);
