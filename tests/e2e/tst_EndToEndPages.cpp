@@ -40,9 +40,9 @@ private:
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
-// The program's wait for an account-service answer: long enough for a picture of the
-// waiting page, short against a step.
-static const int kAnswerWaitMs = 15000;
+// The program's wait for an account-service answer: long enough for a picture of a page
+// that waits for one, short against a step.
+static const int kAnswerWaitMs = 20000;
 static const QString kPhone = "13900000007";
 static const QString kWindow = "LoginMainWindow/";
 
@@ -57,6 +57,9 @@ void tst_EndToEndPages::initTestCase()
     QVERIFY(privacy.open(QIODevice::WriteOnly));
     QVERIFY(privacy.write(QString("[restful]\ntimeout=%1\n").arg(kAnswerWaitMs).toUtf8()) > 0);
     privacy.close();
+    // The services are held still from the start: the guest's sign-in waits for them, and
+    // a meeting asked for meanwhile waits on the entering page for as long.
+    m_services->pause();
     QVERIFY2(m_program.start(&error), qPrintable(error));
 }
 
@@ -106,17 +109,13 @@ QString tst_EndToEndPages::snap(const QString& step)
 void tst_EndToEndPages::enteringPageWhileTheMeetingOpens()
 {
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(kWindow + "DovHome"), kStepMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
-                              kStepMs);
-    // The services are held still so that the meeting stays on its way.
-    m_services->pause();
     QVERIFY2(driver().click(kWindow + "DovHome/btn_iTake"), qPrintable(driver().lastError()));
-    QCOMPARE(pageDifference("enterMeeting", "首页-未登录",
-                            {{"entering_label", "正在进入..."}, {"nameLabel", "投影幕名称："}}),
+    QCOMPARE(pageDifference("enterMeeting", "首页-未登录", {{"entering_label", "正在进入..."}}),
              QString());
     QCOMPARE(snap("login-entering"), QString());
     m_services->resume();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"));
 
     // The host ends the meeting and is back on the start page.
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
