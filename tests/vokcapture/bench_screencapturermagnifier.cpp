@@ -84,7 +84,10 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
     capturer.appendExcludedWindow(first->windowHandle()->winId());
     capturer.appendExcludedWindow(second->windowHandle()->winId());
     QScreen* qscreen = QGuiApplication::primaryScreen();
-    capturer.Capture(screen); // the first one sets everything up
+    // The first two set everything up: while the first one's picture is held, the second
+    // capture makes the other buffer of the pair steady capturing takes turns with.
+    capturer.Capture(screen);
+    capturer.Capture(screen);
 
     const int rounds = 5;
     const int perRound = 20;
