@@ -550,7 +550,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     ErrorTrap trap(display);
 
     auto onScreen = [&x, &area] { return QRect(QPoint(0, 0), x.stack->rootSize()).contains(area); };
-    if (x.stack->processEvents().membership || x.excludedChanged)
+    if (x.stack->applyQueuedEvents().membership || x.excludedChanged)
         x.findExcludedTopLevels();
     if (!onScreen())
         return false;
@@ -573,7 +573,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         // Every event the server sent before it read the screen is in now: the stack
         // becomes what the screen showed. When that changed it, the areas are put
         // together again, the earlier ones too; a second pass finds no such event.
-        const X11TopLevelStack::Changes changes = x.stack->processEvents(screenRequest);
+        const X11TopLevelStack::Changes changes = x.stack->applyQueuedEvents(screenRequest);
         if (!onScreen())
             return false;
         if (!changes.layout)

@@ -40,7 +40,7 @@ void X11TopLevelStack::load()
         XFree(children);
 }
 
-X11TopLevelStack::Changes X11TopLevelStack::processEvents(unsigned long before)
+X11TopLevelStack::Changes X11TopLevelStack::applyQueuedEvents(unsigned long before)
 {
     Changes changes;
     XEvent event;

@@ -48,7 +48,7 @@ public:
     void load();
     // Handles the events queued on the connection, in order, up to the first one the
     // server sent after it had processed request number before (all by default).
-    Changes processEvents(unsigned long before = ~0ul);
+    Changes applyQueuedEvents(unsigned long before = ~0ul);
 
     std::vector<TopLevel>& windows() { return m_windows; }
     TopLevel* find(Window window);
