@@ -15,14 +15,18 @@
 #include "app/DovWindowsManage.h"
 #include "controller/DovControl.h"
 
+#include "CallServerHarness.h"
 #include "MedaloHarness.h"
 #include "VokGLVideoRender.h"
 #include "VokGraphicsMark.h"
 
+#include <QGraphicsScene>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 
@@ -52,6 +56,50 @@ std::vector<unsigned char> solidI420(int width, int height, unsigned char y, uns
     std::fill(picture.begin() + long(luma), picture.begin() + long(luma + chroma), u);
     std::fill(picture.begin() + long(luma + chroma), picture.end(), v);
     return picture;
+}
+
+// The place of each window among the root's children, bottom first, as the X server
+// stacks them after this program's requests; -1 for a window not found.
+QList<int> stackPlaces(const QList<QWidget*>& windows)
+{
+    QGuiApplication::sync();
+    QList<int> places;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return places;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (QWidget* window : windows) {
+            const Window* begin = children;
+            const Window* end = begin + count;
+            const Window* found = std::find(begin, end, Window(window->winId()));
+            places << (found == end ? -1 : int(found - begin));
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return places;
+}
+
+QString placesText(const QList<int>& places)
+{
+    QStringList texts;
+    for (int place : places)
+        texts << QString::number(place);
+    return texts.join(QLatin1Char(' '));
+}
+
+void receiveMark()
+{
+    const int own = ShareMeeting::ownId();
+    const quint64 conference = control()->meetingInfo().confId().toULongLong();
+    QVERIFY(CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& sink) {
+        sink.OnIndSendAssistVideolabel(conference, own, kPeer, 1, 2, 20, 255000, 1, 100, 100, 500,
+                                       100, 1920, 1080);
+    }));
 }
 
 bool blue(const QColor& color)
@@ -130,6 +178,49 @@ private slots:
         }
         shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
         QVERIFY(!shade->isVisible());
+        QVERIFY(ShareMeeting::nobodyProjects());
+    }
+
+    void marksShowAboveThePicture_data()
+    {
+        // Empty for a mark received from the projector, else the tool this terminal picks.
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("received mark") << QString();
+        QTest::newRow("own line") << QStringLiteral("textBtn");
+    }
+
+    // While another terminal projects, marks show above its picture, also on a projection
+    // whose picture shows while the marks' window is still up from an earlier one.
+    void marksShowAboveThePicture()
+    {
+        QFETCH(QString, tool);
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        showOverlay();
+        receiveMark();
+        QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        QVERIFY(ShareMeeting::nobodyProjects());
+
+        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        showOverlay();
+        QVERIFY(render->isVisible());
+        if (tool.isEmpty()) {
+            receiveMark();
+            QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        } else {
+            shareBar()->findChild<QPushButton*>(tool)->click();
+            QVERIFY(canvas->isVisible());
+        }
+        // The picture, the marks above it, the drawing surface above them.
+        QList<QWidget*> windows{render, canvas->view()};
+        if (canvas->isVisible())
+            windows << canvas;
+        const QList<int> places = stackPlaces(windows);
+        QCOMPARE(places.size(), windows.size());
+        QVERIFY(!places.contains(-1));
+        QVERIFY2(std::is_sorted(places.cbegin(), places.cend()),
+                 qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))));
         QVERIFY(ShareMeeting::nobodyProjects());
     }
 

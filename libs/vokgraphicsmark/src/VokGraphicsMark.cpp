@@ -198,9 +198,14 @@ void VokGraphicsMark::rubberItems(bool on)
     }
 }
 
+// The marks' view over the windows beneath it, the drawing surface over the view; each only
+// while shown.
 void VokGraphicsMark::raseView()
 {
-    raise();
+    if (m_view->isVisible())
+        m_view->raise();
+    if (isVisible())
+        raise();
 }
 
 void VokGraphicsMark::setWindowFlags(Qt::WindowFlags flags)

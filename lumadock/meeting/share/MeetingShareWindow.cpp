@@ -475,10 +475,8 @@ void MeetingShareWindow::slot_settingManagerClose()
 {
     if (m_render->isVisible())
         m_render->raise();
-    if (m_canvas->isVisible()) {
-        m_canvas->show();
-        m_canvas->raseView();
-    }
+    // The marks above the picture, also while nobody draws on the canvas.
+    m_canvas->raseView();
     m_strip->raise();
     m_frame->raise();
     if (m_bar->isVisible())
@@ -999,7 +997,7 @@ void MeetingShareWindow::applyPenAndDraw()
     else
         m_canvas->startDraw(true, m_currentItemType);
     m_canvas->show();
-    m_canvas->raise();
+    m_canvas->raseView();
     m_frame->raise();
     m_ball->raise();
     m_bar->raise();
