@@ -190,7 +190,7 @@ private slots:
     }
 
     // While another terminal projects, marks show above its picture, also on a projection
-    // whose picture shows while the marks' window is still up from an earlier one.
+    // after one that had marks.
     void marksShowAboveThePicture()
     {
         QFETCH(QString, tool);
@@ -221,7 +221,10 @@ private slots:
         QVERIFY(!places.contains(-1));
         QVERIFY2(std::is_sorted(places.cbegin(), places.cend()),
                  qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))));
+        // Once the overlay has gone, none of its windows stays over the desktop.
         QVERIFY(ShareMeeting::nobodyProjects());
+        QTRY_VERIFY(!canvas->view()->isVisible());
+        QVERIFY(!canvas->isVisible());
     }
 
     // While this terminal projects, the captured screen shows what lies beneath the

@@ -326,6 +326,9 @@ void MeetingShareWindow::setVisible(bool visible)
 {
     if (!visible) {
         m_canvas->removeItemByGroup(Vok::VokGraphicsMark::AllButCurrent);
+        // The marks' window stays up on its own once marks came while the drawing surface
+        // was hidden; it covers the whole desktop, so it goes with the overlay.
+        m_canvas->view()->hide();
         m_render->hide();
         m_markPen = QPen(Qt::red, 2, Qt::SolidLine);
         m_markBrush = QBrush();
