@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 namespace {
@@ -21,19 +26,56 @@ const std::vector<std::string> kCaptureDevices = {"Stand-in Microphone"};
 const std::vector<std::string> kOutputDevices = {"Stand-in Speaker"};
 const std::vector<std::string> kVideoDevices = {"Stand-in Camera"};
 
-// The terminal id of a simulated peer that projects, from [simpeer] in the program's ini.
-int projectingPeer(const std::string& baseDir)
+// What the [simpeer] section of the program's ini asks of the media core: the terminal
+// id of a simulated peer that projects (0: none), and where the peer keeps its copy of
+// this terminal's share picture (empty: nowhere).
+struct PeerSettings
 {
+    int projectingId = 0;
+    std::string shareCopyPath;
+};
+
+PeerSettings peerSettings(const std::string& baseDir)
+{
+    PeerSettings settings;
     if (baseDir.empty())
-        return 0;
+        return settings;
     LpConfig* config = lp_config_new((baseDir + "/vokengine.ini").c_str());
     if (!config)
-        return 0;
-    const bool projects = lp_config_get_int(config, "simpeer", "enabled", 0) == 1
-                          && lp_config_get_int(config, "simpeer", "project", 0) == 1;
+        return settings;
+    const bool enabled = lp_config_get_int(config, "simpeer", "enabled", 0) == 1;
     const int id = lp_config_get_int(config, "simpeer", "id", 0);
+    if (enabled && id > 0 && lp_config_get_int(config, "simpeer", "project", 0) == 1)
+        settings.projectingId = id;
+    if (enabled && id > 0 && lp_config_get_int(config, "simpeer", "share_copy", 0) == 1)
+        settings.shareCopyPath = baseDir + "/simpeer-share.ppm";
     lp_config_destroy(config);
-    return projects && id > 0 ? id : 0;
+    return settings;
+}
+
+// Writes a packed 32-bit picture (0xAARRGGBB pixels) as a binary PPM: to a side file
+// first, so that a reader finds either no file or a whole one.
+void writePpm(const std::string& path, int width, int height, const unsigned char* argb)
+{
+    const std::string part = path + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        file << "P6\n" << width << ' ' << height << "\n255\n";
+        std::vector<char> row(static_cast<size_t>(width) * 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, argb + (static_cast<size_t>(y) * width + x) * 4, 4);
+                row[static_cast<size_t>(x) * 3] = static_cast<char>((pixel >> 16) & 0xff);
+                row[static_cast<size_t>(x) * 3 + 1] = static_cast<char>((pixel >> 8) & 0xff);
+                row[static_cast<size_t>(x) * 3 + 2] = static_cast<char>(pixel & 0xff);
+            }
+            file.write(row.data(), static_cast<std::streamsize>(row.size()));
+        }
+        if (!file)
+            return;
+    }
+    std::rename(part.c_str(), path.c_str());
 }
 
 size_t rawVideoSize(int format, int width, int height)
@@ -111,14 +153,15 @@ int MediaCore::init(const MediaCoreInitParam* param)
     if (!param)
         return -1;
     const std::string baseDir = param->baseDir ? param->baseDir : "";
-    const int peerId = projectingPeer(baseDir);
+    const PeerSettings peer = peerSettings(baseDir);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state.initialised)
         return -1;
     m_thread = std::make_unique<Tsk::TaskThread>();
     m_state.initialised = true;
     m_state.baseDir = baseDir;
-    m_peerId = peerId;
+    m_peerId = peer.projectingId;
+    m_shareCopyPath = peer.shareCopyPath;
     changed();
     return 0;
 }
@@ -217,7 +260,8 @@ int MediaCore::inRawVideo(int streamType, int format, int width, int height,
         return -1;
     // The caller's buffer is valid only during the call: the picture is copied, into the
     // record's buffer, which keeps its storage from one picture of a size to the next.
-    return update([=](MedaloHarness::State& s) {
+    std::string shareCopy;
+    const int result = update([&](MedaloHarness::State& s) {
         ++s.rawFrameCount;
         MedaloHarness::RawFrame& frame = s.lastRawFrame;
         frame.streamType = streamType;
@@ -225,7 +269,13 @@ int MediaCore::inRawVideo(int streamType, int format, int width, int height,
         frame.width = width;
         frame.height = height;
         frame.data.assign(data, data + length);
+        shareCopy = m_shareCopyPath;
     });
+    // The simulated peer's copy is made again whenever it has been taken away.
+    if (result == 0 && format == MEDIA_RAW_ARGB32 && !shareCopy.empty()
+        && !std::filesystem::exists(shareCopy))
+        writePpm(shareCopy, width, height, data);
+    return result;
 }
 
 MediaCore::DeviceList& MediaCore::deviceList(DeviceKind kind)
