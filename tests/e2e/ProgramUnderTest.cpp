@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,8 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
     }
     const QString config = folder("data/lumadock/config/");
     const bool written = writeFile(folder("bin/vokengine.ini"),
-                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n")
+                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n"
+                                   "journal=1\norders=1\nshare_copy=1\n")
                          && writeFile(config + "RestfulConfig.ini",
                                       QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
                          && writeFile(
@@ -128,6 +130,30 @@ int ProgramUnderTest::waitForEnd(int timeoutMs)
     if (!m_first->waitForFinished(timeoutMs))
         return -1;
     return m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
+}
+
+bool ProgramUnderTest::orderPeer(const QString& order)
+{
+    QFile orders(folder("bin/simpeer-orders.txt"));
+    return orders.open(QIODevice::Append) && orders.write((order + '\n').toUtf8()) > 0;
+}
+
+QStringList ProgramUnderTest::calls() const
+{
+    QFile journal(folder("bin/simpeer-calls.log"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QImage ProgramUnderTest::nextProjectedPicture(int timeoutMs)
+{
+    // The peer makes a new copy once the last one is gone.
+    const QString copy = folder("bin/simpeer-share.ppm");
+    QFile::remove(copy);
+    if (!QTest::qWaitFor([&copy] { return QFile::exists(copy); }, timeoutMs))
+        return QImage();
+    return QImage(copy, "PPM");
 }
 
 QString ProgramUnderTest::log() const

@@ -2,6 +2,7 @@
 
 #include "DriverClient.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,7 +12,9 @@
 // The real program as a user runs it, in a private profile: its own HOME and XDG folders,
 // its own copy of the program beside an engine ini whose simulated peer joins every
 // meeting and projects, service files pointing at a port, and the test driver listening
-// in the private runtime folder.
+// in the private runtime folder. The simulated peer takes orders from the test, writes
+// down the conference requests the program makes and keeps a copy of the screen it
+// projects.
 class ProgramUnderTest
 {
 public:
@@ -35,6 +38,16 @@ public:
     // named after the step and the window; false with the reason when one cannot be saved.
     bool snap(const QString& step, QString* error);
     QString folder(const QString& name) const;
+
+    // Gives the simulated peer an order: "share", "unshare", "chair" or "mark" with the
+    // eleven numbers of a screen mark.
+    bool orderPeer(const QString& order);
+    // The conference requests the program made so far, one line each: the operation's
+    // name, the conference id and the integer arguments.
+    QStringList calls() const;
+    // The next picture of the screen the program projects, as the peer gets it; a null
+    // image when none comes in time.
+    QImage nextProjectedPicture(int timeoutMs);
     // Everything the program's starts have written to their standard error so far.
     QString log() const;
 

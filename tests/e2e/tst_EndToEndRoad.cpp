@@ -1,6 +1,9 @@
 #include "ProgramUnderTest.h"
 #include "StandInServices.h"
 
+#include <QColor>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The road a user takes through the whole program, one step after the other in one
@@ -16,7 +19,12 @@ private slots:
 
     void temporaryUserStartsAMeeting();
     void peersPictureShowsInTheMeetingWindow();
-    void hostEndsTheMeeting();
+    void projectsItsDesktopWithoutTheOverlay();
+    void watchesThePeerProjectingFullScreen();
+    void drawsAnArrowAndGetsThePeersMark();
+    void mutesEveryoneElse();
+    void hostRolePassesToThePeer();
+    void leavesAsAParticipant();
     void registeredUserLogsIn();
     void joinsAScreenByNameWithItsPassword();
     void leavesTheMeeting();
@@ -27,10 +35,18 @@ private slots:
 private:
     // A picture of every shown window for the gallery, named after the step.
     void snap(const QString& step);
+    // "#rrggbb" of the screen at a point of the desktop.
+    QString screenPixel(const QPoint& point);
+    // The conference requests of one operation the program made so far.
+    QStringList calls(const QString& operation) const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<StandInServices> m_services;
     ProgramUnderTest m_program;
+    // Points of the desktop under the share overlay's own windows, and the projected
+    // picture taken while they were shown.
+    QList<QPoint> m_underOverlay;
+    QImage m_projected;
 };
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
@@ -57,6 +73,17 @@ void tst_EndToEndRoad::snap(const QString& step)
 {
     QString error;
     QVERIFY2(m_program.snap(step, &error), qPrintable(error));
+}
+
+QString tst_EndToEndRoad::screenPixel(const QPoint& point)
+{
+    // The overlay's own window is never shown; it spans the desktop.
+    return m_program.driver().pixel("MeetingShareWindow", point, true);
+}
+
+QStringList tst_EndToEndRoad::calls(const QString& operation) const
+{
+    return m_program.calls().filter(QRegularExpression("^" + operation + " "));
 }
 
 void tst_EndToEndRoad::temporaryUserStartsAMeeting()
@@ -91,23 +118,165 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     snap("meeting-watching");
 }
 
-void tst_EndToEndRoad::hostEndsTheMeeting()
+void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
 {
     DriverClient& driver = m_program.driver();
-    // The host's buttons show once the program knows this terminal is the host; the leave
-    // prompt offers the host's choices only then.
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
+    QVERIFY2(driver.click("ProjectingWidget/ParticipantsListWidget/projector"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/projectPrompt"), kStepMs);
+    QVERIFY2(driver.click("ProjectingWidget/projectPrompt/buttonsBar/accept"),
+             qPrintable(driver.lastError()));
+    // The host's request is granted at once: the overlay shows in its projecting mode.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
+    QVERIFY(driver.isShown("MeetingShareWld/stopPBtn"));
+    QVERIFY(!driver.isShown("MeetingShareWld/quitAllPBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOn").size(), 1, kStepMs);
+    snap("overlay-projecting");
+
+    // The ball and the orange ring round the desktop are on the screen but not in what
+    // the peer gets.
+    const QJsonArray ball = driver.state("MeetingShareBallWidget").value("geometry").toArray();
+    m_underOverlay = {
+        QPoint(ball[0].toInt() + ball[2].toInt() / 2, ball[1].toInt() + ball[3].toInt() / 2),
+        QPoint(1917, 540)};
+    QStringList onScreen;
+    for (const QPoint& point : qAsConst(m_underOverlay))
+        onScreen << screenPixel(point);
+    m_projected = m_program.nextProjectedPicture(kStepMs);
+    QCOMPARE(m_projected.size(), QSize(1920, 1080));
+    for (int i = 0; i < m_underOverlay.size(); ++i)
+        QVERIFY2(QColor(m_projected.pixel(m_underOverlay.at(i))).name() != onScreen.at(i),
+                 qPrintable(onScreen.at(i)));
+}
+
+void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("MeetingShareWld/stopPBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOff").size(), 1, kStepMs);
+    // Without the overlay the screen shows what the projected picture showed there.
+    for (const QPoint& point : qAsConst(m_underOverlay))
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(point), QColor(m_projected.pixel(point)).name(),
+                                  kStepMs);
+
+    QVERIFY(m_program.orderPeer("share"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),
                              kStepMs);
+    const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
+    const QPoint middle(274, 152);
+    const QString inWindow = driver.pixel(view, middle, true);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel(view, middle, true) != inWindow, kStepMs);
+
+    QVERIFY2(driver.click("ProjectingWidget/ProjectScreenWidget/fullScreen"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
+    QVERIFY(driver.isShown("MeetingShareWld/quitAllPBtn"));
+    QVERIFY(!driver.isShown("MeetingShareWld/stopPBtn"));
+    // The peer's moving picture covers the desktop.
+    const QPoint centre(960, 540);
+    const QString fullScreen = screenPixel(centre);
+    QTRY_VERIFY_WITH_TIMEOUT(screenPixel(centre) != fullScreen, kStepMs);
+    snap("overlay-watching");
+}
+
+void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
+{
+    DriverClient& driver = m_program.driver();
+    // The ball opens the bar with the palette.
+    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/arrowBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("markCanvas"), kStepMs);
+    // A red arrow (the pen's colour before another is chosen) to the right. The marks are
+    // read from their own view: without a compositing manager the drawing surface, meant
+    // to be all but transparent, covers them on the screen.
+    QVERIFY2(driver.drag("markCanvas", QPoint(400, 300), QPoint(800, 300)),
+             qPrintable(driver.lastError()));
+    const QPoint onOwnArrow(790, 300);
+    QCOMPARE(driver.pixel("markView", onOwnArrow, false), QString("#ff0000"));
+    QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoLabel").size(), 1, kStepMs);
+    const QStringList sent = calls("IndSendAssistVideoLabel").first().split(' ');
+    // Added (1), an arrow (1), red, from its start to its tip, on a screen of 1920 x 1080.
+    QCOMPARE(sent.mid(3, 2), QStringList({"1", "1"}));
+    QCOMPARE(sent.at(6), QString("255000000"));
+    QCOMPARE(sent.mid(8), QStringList({"400", "300", "800", "300", "1920", "1080"}));
+    // A watcher's stroke goes again after a while; it lives on at the projector's.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel("markView", onOwnArrow, false) != "#ff0000", kStepMs);
+
+    // The peer's blue arrow further down stays.
+    QVERIFY(m_program.orderPeer("mark 1 1 4 255 1 400 700 1000 700 1920 1080"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.pixel("markView", QPoint(990, 700), false), QString("#0000ff"),
+                              kStepMs);
+    snap("overlay-watching-marks");
+
+    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
+}
+
+void tst_EndToEndRoad::mutesEveryoneElse()
+{
+    DriverClient& driver = m_program.driver();
+    // The peer's tile follows this terminal's own; its microphone is open.
+    const QString peer = "ProjectingWidget/ParticipantsListWidget/itemSecond";
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(peer + "/NickNameLayer"), QString("演示终端"), kStepMs);
+    QVERIFY(!driver.isShown(peer + "/MicStateLayer"));
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/allMute"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(peer + "/MicStateLayer"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allUnMute"),
+                             kStepMs);
+    QVERIFY(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"));
+    const QStringList muteAll = calls("ReqMuteAll");
+    QCOMPARE(muteAll.size(), 1);
+    QVERIFY2(muteAll.first().endsWith(" 1"), qPrintable(muteAll.first()));
+    snap("meeting-participants");
+
+    // The host is asked whether to end the meeting or step out of it.
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("结束投影"));
+    QVERIFY(driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
     snap("meeting-leave-prompt-host");
+    QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+}
+
+void tst_EndToEndRoad::hostRolePassesToThePeer()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(m_program.orderPeer("chair"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ParticipantsListWidget/itemSecond/HostTagLayer"),
+        QString("(主持人)"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allUnMute"),
+                             kStepMs);
+    QVERIFY(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"));
+    QCOMPARE(driver.text("ProjectingWidget/ProjectingStatusBar/leave"), QString("离开"));
+}
+
+void tst_EndToEndRoad::leavesAsAParticipant()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+    QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("离开"));
+    QVERIFY(!driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
+    snap("meeting-leave-prompt-member");
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
              qPrintable(driver.lastError()));
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/DovHome"), kStepMs);
+    // Left, not ended: the meeting goes on for the peer.
+    QCOMPARE(calls("ReqExitConf").size(), 1);
+    QCOMPARE(calls("ReqChairEndConf").size(), 0);
 }
 
 void tst_EndToEndRoad::registeredUserLogsIn()
