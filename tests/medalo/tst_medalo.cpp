@@ -327,7 +327,8 @@ void tst_medalo::restartWithPeer(const QByteArray& section)
 
 void tst_medalo::simulatedPeerProjectsAMovingPicture()
 {
-    restartWithPeer("enabled=1\nid=90\nproject=1\n");
+    // Whether the peer projects as it joins is the call stand-in's business.
+    restartWithPeer("enabled=1\nid=90\nproject=0\n");
     startTalk();
     QCOMPARE(MediaCoreMulTalkStartDataShareReceive(90, 0), 0);
     QTRY_VERIFY(g_seen.frames >= 2);

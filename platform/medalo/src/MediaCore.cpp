@@ -27,11 +27,11 @@ const std::vector<std::string> kOutputDevices = {"Stand-in Speaker"};
 const std::vector<std::string> kVideoDevices = {"Stand-in Camera"};
 
 // What the [simpeer] section of the program's ini asks of the media core: the terminal
-// id of a simulated peer that projects (0: none), and where the peer keeps its copy of
-// this terminal's share picture (empty: nowhere).
+// id of the simulated peer, whose share stream shows a moving picture (0: none), and where
+// the peer keeps its copy of this terminal's share picture (empty: nowhere).
 struct PeerSettings
 {
-    int projectingId = 0;
+    int peerId = 0;
     std::string shareCopyPath;
 };
 
@@ -45,8 +45,8 @@ PeerSettings peerSettings(const std::string& baseDir)
         return settings;
     const bool enabled = lp_config_get_int(config, "simpeer", "enabled", 0) == 1;
     const int id = lp_config_get_int(config, "simpeer", "id", 0);
-    if (enabled && id > 0 && lp_config_get_int(config, "simpeer", "project", 0) == 1)
-        settings.projectingId = id;
+    if (enabled && id > 0)
+        settings.peerId = id;
     if (enabled && id > 0 && lp_config_get_int(config, "simpeer", "share_copy", 0) == 1)
         settings.shareCopyPath = baseDir + "/simpeer-share.ppm";
     lp_config_destroy(config);
@@ -160,7 +160,7 @@ int MediaCore::init(const MediaCoreInitParam* param)
     m_thread = std::make_unique<Tsk::TaskThread>();
     m_state.initialised = true;
     m_state.baseDir = baseDir;
-    m_peerId = peer.projectingId;
+    m_peerId = peer.peerId;
     m_shareCopyPath = peer.shareCopyPath;
     changed();
     return 0;
