@@ -50,9 +50,7 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
         return false;
     }
     const QString config = folder("data/lumadock/config/");
-    const bool written = writeFile(folder("bin/vokengine.ini"),
-                                   "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\n"
-                                   "journal=1\norders=1\nshare_copy=1\n")
+    const bool written = setPeerProjectsAtJoin(true)
                          && writeFile(config + "RestfulConfig.ini",
                                       QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
                          && writeFile(
@@ -130,6 +128,14 @@ int ProgramUnderTest::waitForEnd(int timeoutMs)
     if (!m_first->waitForFinished(timeoutMs))
         return -1;
     return m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
+}
+
+bool ProgramUnderTest::setPeerProjectsAtJoin(bool projects)
+{
+    return writeFile(folder("bin/vokengine.ini"),
+                     QString("[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=%1\n"
+                             "journal=1\norders=1\nshare_copy=1\n")
+                         .arg(projects ? 1 : 0));
 }
 
 bool ProgramUnderTest::orderPeer(const QString& order)

@@ -39,6 +39,9 @@ public:
     bool snap(const QString& step, QString* error);
     QString folder(const QString& name) const;
 
+    // Whether the simulated peer starts projecting as it joins the meetings that start
+    // from now on (it does unless told otherwise).
+    bool setPeerProjectsAtJoin(bool projects);
     // Gives the simulated peer an order: "share", "unshare", "chair" or "mark" with the
     // eleven numbers of a screen mark.
     bool orderPeer(const QString& order);

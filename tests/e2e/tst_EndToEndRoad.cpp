@@ -59,6 +59,9 @@ void tst_EndToEndRoad::initTestCase()
     QString error;
     QVERIFY2(m_services->start(&error), qPrintable(error));
     QVERIFY2(m_program.prepare(m_services->port(), &error), qPrintable(error));
+    // In the first meeting the peer projects when the road asks: from the guest's home the
+    // program goes straight to the full-screen view when somebody projects already.
+    QVERIFY(m_program.setPeerProjectsAtJoin(false));
     QVERIFY2(m_program.start(&error), qPrintable(error));
 }
 
@@ -105,6 +108,11 @@ void tst_EndToEndRoad::temporaryUserStartsAMeeting()
 void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
 {
     DriverClient& driver = m_program.driver();
+    // The peer's tile follows this terminal's own once it has joined.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ParticipantsListWidget/itemSecond/NickNameLayer"),
+        QString("演示终端"), kStepMs);
+    QVERIFY(m_program.orderPeer("share"));
     const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(view), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName")
@@ -221,9 +229,8 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
 void tst_EndToEndRoad::mutesEveryoneElse()
 {
     DriverClient& driver = m_program.driver();
-    // The peer's tile follows this terminal's own; its microphone is open.
+    // The peer's microphone is open.
     const QString peer = "ProjectingWidget/ParticipantsListWidget/itemSecond";
-    QTRY_COMPARE_WITH_TIMEOUT(driver.text(peer + "/NickNameLayer"), QString("演示终端"), kStepMs);
     QVERIFY(!driver.isShown(peer + "/MicStateLayer"));
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/allMute"),
              qPrintable(driver.lastError()));
@@ -277,6 +284,7 @@ void tst_EndToEndRoad::leavesAsAParticipant()
     // Left, not ended: the meeting goes on for the peer.
     QCOMPARE(calls("ReqExitConf").size(), 1);
     QCOMPARE(calls("ReqChairEndConf").size(), 0);
+    QVERIFY(m_program.setPeerProjectsAtJoin(true));
 }
 
 void tst_EndToEndRoad::registeredUserLogsIn()
