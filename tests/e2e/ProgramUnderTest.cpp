@@ -123,6 +123,15 @@ bool ProgramUnderTest::snap(const QString& step, QString* error)
     return true;
 }
 
+bool ProgramUnderTest::snapPainted(const QString& step, const QString& window, QString* error)
+{
+    const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
+    if (gallery.isEmpty() || m_driver.save(window, gallery, step + "-" + window, false))
+        return true;
+    *error = m_driver.lastError();
+    return false;
+}
+
 int ProgramUnderTest::waitForEnd(int timeoutMs)
 {
     if (!m_first->waitForFinished(timeoutMs))

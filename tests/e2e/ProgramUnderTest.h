@@ -37,6 +37,9 @@ public:
     // With LUMADOCK_GALLERY set to a folder, saves a picture of every shown window there,
     // named after the step and the window; false with the reason when one cannot be saved.
     bool snap(const QString& step, QString* error);
+    // The same for one window as it paints itself, where other windows cover it on the
+    // screen.
+    bool snapPainted(const QString& step, const QString& window, QString* error);
     QString folder(const QString& name) const;
 
     // Whether the simulated peer starts projecting as it joins the meetings that start

@@ -219,6 +219,9 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QTRY_COMPARE_WITH_TIMEOUT(driver.pixel("markView", QPoint(990, 700), false), QString("#0000ff"),
                               kStepMs);
     snap("overlay-watching-marks");
+    QString error;
+    QVERIFY2(m_program.snapPainted("overlay-watching-marks", "markView", &error),
+             qPrintable(error));
 
     QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
