@@ -137,7 +137,7 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     // The host's request is granted at once: the overlay shows in its projecting mode.
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
-    QVERIFY(driver.isShown("MeetingShareWld/stopPBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareWld/stopPBtn"), kStepMs);
     QVERIFY(!driver.isShown("MeetingShareWld/quitAllPBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOn").size(), 1, kStepMs);
     snap("overlay-projecting");
@@ -182,7 +182,7 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
-    QVERIFY(driver.isShown("MeetingShareWld/quitAllPBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareWld/quitAllPBtn"), kStepMs);
     QVERIFY(!driver.isShown("MeetingShareWld/stopPBtn"));
     // The peer's moving picture covers the desktop.
     const QPoint centre(960, 540);
