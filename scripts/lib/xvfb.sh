@@ -1,14 +1,17 @@
 # Sourced by the test scripts: start_xvfb starts a private Xvfb for the tests labelled
 # x11, exports DISPLAY and stops the server when the calling script exits. It takes the
 # first free display from :90 on, or only the number in LUMADOCK_XVFB_DISPLAY when set
-# (for machines where display numbers are handed out).
+# (for machines where display numbers are handed out). The screen is 1920x1080 unless a
+# size such as 1280x720 is given.
 start_xvfb() {
+  local size=${1:-1920x1080}
   xvfb_pid=""
-  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  # Waits for the server to go, so that its display number is free again at once.
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true' EXIT
   local n
   for n in ${LUMADOCK_XVFB_DISPLAY:-$(seq 90 130)}; do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -ac +extension Composite +extension RENDER >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -ac +extension Composite +extension RENDER >/dev/null 2>&1 &
       xvfb_pid=$!
       for _ in $(seq 1 50); do
         [ -e "/tmp/.X11-unix/X$n" ] && break

@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -226,6 +228,44 @@ private slots:
         QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("lineEdit_location"))->text(), shown);
         QCOMPARE(settings()->captureScreenLocation(), shown);
         QCOMPARE(size->text(), CommonSetting::freeSpaceText(shown));
+    }
+
+    // The system's chooser: a folder dialog that can be found by its name, opened at the
+    // current folder, answering the typed folder or nothing.
+    void systemFolderDialog_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a folder typed and accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void systemFolderDialog()
+    {
+        QFETCH(bool, accepted);
+        const QString chosen = m_dir.filePath(QStringLiteral("typed"));
+        QVERIFY(QDir().mkpath(chosen));
+        QString seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            seen = dialog->objectName() + QLatin1Char('|') + dialog->directory().path();
+            if (!accepted) {
+                dialog->reject();
+                return;
+            }
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            field->setText(chosen);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        answer.start(10);
+        FolderChooser chooser;
+        const QString folder = chooser.chooseFolder(nullptr, QStringLiteral("OpenDirectory"),
+                                                    m_dir.path());
+        QCOMPARE(seen, QStringLiteral("folderDialog|") + m_dir.path());
+        QCOMPARE(folder, accepted ? chosen : QString());
     }
 
     void openingMakesAMissingFolder()

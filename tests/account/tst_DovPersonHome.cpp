@@ -423,15 +423,16 @@ private slots:
             << "05.JPG" << userHeadImage(QStringLiteral("05.JPG"), 2).toImage();
     }
 
+    // Each login's account shows at once: the page refreshes itself on the login signal.
     void avatar()
     {
         QFETCH(QString, picture);
         QFETCH(QImage, expected);
         DovAccountInfo account;
         account.setPic(picture);
-        account.setNickName(QStringLiteral("一个很长很长很长很长很长很长的昵称"));
+        account.setNickName(QStringLiteral("一个很长很长很长很长很长很长的昵称") + picture);
         control()->setAccountInfo(account);
-        home()->refreshUserInfo();
+        emit control()->signal_loginSuccessed();
         const QPixmap shown = part<QLabel>("label_icon")->pixmap(Qt::ReturnByValue);
         QCOMPARE(shown.toImage(), expected);
         auto* nickName = part<QLabel>("label_nickName");

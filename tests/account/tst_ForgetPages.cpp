@@ -88,6 +88,13 @@ private slots:
         QVERIFY(code->text().isEmpty());
         QVERIFY(codeButton(first)->isEnabled());
         QCOMPARE(codeButton(first)->text(), QStringLiteral("获取验证码"));
+        // The code passed once; typed again without a new one, it is wrong.
+        QTest::keyClicks(child<VokLineEditIcon>(first, "phoneNumber"), kPhone);
+        QTest::keyClicks(code, QStringLiteral("4321"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(checked.count(), 2);
+        QCOMPARE(checked.last().first().toBool(), false);
+        QCOMPARE(message(first), QStringLiteral("verifyCode is wrong!"));
 
         ForgetS2 second;
         QVERIFY(showActive(second));
@@ -108,6 +115,13 @@ private slots:
         QVERIFY(password->text().isEmpty());
         QCOMPARE(second.phone(), kPhone);
         QCOMPARE(second.password(), QStringLiteral("newPass77"));
+        // The stored password used the code up: another try on the page carries none.
+        QTest::keyClicks(password, QStringLiteral("newPass78"));
+        QTest::keyClick(password, Qt::Key_Enter);
+        QTRY_COMPARE(result.count(), 2);
+        QCOMPARE(formItem(m_server.requestsTo(userPath("resetpwd")).last(),
+                          QStringLiteral("verifyCode")),
+                 QString());
         QCOMPARE(secretsLogged(log, m_server,
                                {QStringLiteral("4321"), QStringLiteral("newPass77"),
                                 passwordDigest(QStringLiteral("newPass77"))}),

@@ -115,6 +115,19 @@ private slots:
             QVERIFY2(field(page, name)->text().isEmpty(), name);
         QVERIFY(button(page, "btnGetVerifyCode")->isEnabled());
         QCOMPARE(message(page), QString());
+
+        // The code went with the account: typed again without a new one, it is refused.
+        QTest::keyClicks(field(page, "phoneNumber"), kPhone);
+        auto* agree = page.findChild<QCheckBox*>(QStringLiteral("checkBox"));
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(4, agree->height() / 2));
+        fill(page, QStringLiteral("4321"), QStringLiteral("小明_7"), QStringLiteral("abc123"),
+             QString());
+        QVERIFY(button(page, "btnRegFinished")->isEnabled());
+        QTest::mouseClick(button(page, "btnRegFinished"), Qt::LeftButton);
+        QCOMPARE(message(page), QStringLiteral("手机号或验证码错误"));
+        QCOMPARE(m_server.requestsTo(userPath("register")).size(), 1);
         QCOMPARE(secretsLogged(log, m_server,
                                {QStringLiteral("4321"), QStringLiteral("abc123"),
                                 passwordDigest(QStringLiteral("abc123"))}),

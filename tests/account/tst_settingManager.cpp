@@ -1,5 +1,6 @@
 #include "AccountWindowsFixture.h"
 
+#include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
 #include "profile/DovFeedBack.h"
 #include "settings/CWestTabBar.h"
@@ -214,9 +215,18 @@ private slots:
         QCOMPARE(question(), asked ? QStringLiteral("您输入了反馈信息,是否提交?") : QString());
         if (asked) {
             const QRect area = m_dialog->geometry();
-            const QWidget* popup = m_dialog->leaveQuestion();
+            const DovInfoPopupWidget* popup = m_dialog->leaveQuestion();
             QCOMPARE(popup->pos(), QPoint((area.left() + area.right()) / 2 - popup->width() / 2,
                                           (area.top() + area.bottom()) / 2 - popup->height() / 2));
+            // Panel type 4, a one-line message: of the panel's parts only the message shows.
+            const DovInfoPanel* panel = popup->infoPanel();
+            QStringList shown;
+            for (const QWidget* part :
+                 panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (part->isVisibleTo(panel))
+                    shown << part->objectName();
+            }
+            QCOMPARE(shown, QStringList{"info"});
         }
     }
 

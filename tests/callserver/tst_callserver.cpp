@@ -36,6 +36,7 @@ private slots:
     void delayedAnswerComesAfterLaterNotice();
     void requestsOutsideTheConferenceAreRefused();
     void deleteWaitsForRunningCallbackAndDropsPending();
+    void simulatedPeerJoinsAndProjects_data();
     void simulatedPeerJoinsAndProjects();
     void grantedShareStopsTheOtherSharerFirst();
     void anotherConferenceStartsWithoutTheLastOnesTerminals();
@@ -307,13 +308,26 @@ bool tst_callserver::writePeerIni(const QTemporaryDir& dir, const QByteArray& ex
                   > 0;
 }
 
+void tst_callserver::simulatedPeerJoinsAndProjects_data()
+{
+    QTest::addColumn<QByteArray>("delayLine");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("after the usual delay") << QByteArray() << 500;
+    QTest::newRow("after the delay given") << QByteArray("delay=1200\r\n") << 1200;
+}
+
 void tst_callserver::simulatedPeerJoinsAndProjects()
 {
+    QFETCH(QByteArray, delayLine);
+    QFETCH(int, delayMs);
     QTemporaryDir dir;
-    QVERIFY(writePeerIni(dir, "project=1\r\n"));
+    QVERIFY(writePeerIni(dir, "project=1\r\n" + delayLine));
+    QElapsedTimer clock;
+    clock.start();
     const int own = join(QFile::encodeName(dir.path()).constData());
     QVERIFY(own > 0);
     QTRY_COMPARE(m_sink->count("OnIndAssistVideoOn"), 1);
+    QVERIFY2(clock.elapsed() >= delayMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_sink->last("OnIndNewTerJoinConf").ints,
              (std::vector<long long>{kConf, own, 90, 0, 0}));
     QCOMPARE(m_sink->last("OnIndNewTerJoinConf").texts,

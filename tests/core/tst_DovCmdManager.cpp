@@ -1,5 +1,8 @@
 // Command options and meeting links as the running program takes them: each command only
 // in the states it is meant for, a link never as a command.
+#include "CallServerHarness.h"
+#include "ControlFixture.h"
+
 #include "app/DovSingletonManage.h"
 #include "command/DovCmdManager.h"
 #include "command/DovSingleApp.h"
@@ -17,6 +20,15 @@ namespace {
 using Conference = DovControl::eConferenceState;
 using Login = DovControl::eLoginState;
 
+// Requests go nowhere: a closed port answers every one with an error, later.
+const QString kNowhere = QStringLiteral("127.0.0.1:1");
+
+void setServiceAddress(const QString& address)
+{
+    DovSingletonManage::instance()->configManage()->restfulConfig()->setValue("dov/domain_ip",
+                                                                              address);
+}
+
 } // namespace
 
 class tst_DovCmdManager : public QObject
@@ -31,6 +43,8 @@ private slots:
     void commandRunsOnlyInItsStates();
     void timedLeaveLeavesOnceAfterItsDelay_data();
     void timedLeaveLeavesOnceAfterItsDelay();
+    void endEndsTheMeetingOnlyForTheHost_data();
+    void endEndsTheMeetingOnlyForTheHost();
 
 private:
     DovControl* m_control = nullptr;
@@ -40,10 +54,8 @@ void tst_DovCmdManager::initTestCase()
 {
     static InMemorySecretStore secrets;
     DovSingletonManage::setSecretStore(&secrets);
-    DovSingletonManage* core = DovSingletonManage::instance();
-    // Requests go nowhere: a closed port answers every one with an error, later.
-    core->configManage()->restfulConfig()->setValue("dov/domain_ip", "127.0.0.1:1");
-    m_control = core->control();
+    setServiceAddress(kNowhere);
+    m_control = DovSingletonManage::instance()->control();
     m_control->setCloseGuardInterval(3600 * 1000);
     DovCmdManager::instance();
 }
@@ -97,8 +109,9 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates_data()
     QTest::newRow("leave, joining") << "-quitmeeting" << 2 << 2 << "leavemeeting"
                                     << "";
 
+    // Without a meeting record this terminal is not the host.
     QTest::newRow("end, in a meeting") << "-e" << 7 << 2 << "endmeeting"
-                                       << "conference 4";
+                                       << "conference 3";
     QTest::newRow("end, idle") << "-endmeeting" << 0 << 2 << "endmeeting"
                                << "";
     QTest::newRow("end, ending") << "-endmeeting" << 4 << 2 << "endmeeting"
@@ -171,6 +184,49 @@ void tst_DovCmdManager::timedLeaveLeavesOnceAfterItsDelay()
     QTRY_VERIFY(!states.isEmpty());
     QCOMPARE(states.first().first().value<Conference>(), DovControl::eConference_Leaving);
     QVERIFY(!DovCmdManager::instance()->isLeaveTimed());
+}
+
+void tst_DovCmdManager::endEndsTheMeetingOnlyForTheHost_data()
+{
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("request");
+    QTest::newRow("host") << true << int(DovControl::eConference_Ending)
+                          << int(CallServerHarness::Op::ReqChairEndConf);
+    QTest::newRow("guest") << false << int(DovControl::eConference_Leaving)
+                           << int(CallServerHarness::Op::ReqExitConf);
+}
+
+// A meeting on the stand-ins, with a test server as the account and meeting services.
+void tst_DovCmdManager::endEndsTheMeetingOnlyForTheHost()
+{
+    QFETCH(bool, host);
+    QFETCH(int, state);
+    QFETCH(int, request);
+    TestHttpServer server;
+    QTemporaryDir folder;
+    QVERIFY(server.start());
+    QVERIFY(ControlFixture::serveMeetings(server, folder.filePath("PaasRestfulConfig.json")));
+    setServiceAddress(QString("127.0.0.1:%1").arg(server.port()));
+    CallServerHarness::reset();
+
+    QVERIFY(m_control->startMeeting());
+    QTRY_COMPARE_WITH_TIMEOUT(m_control->conferenceState(), DovControl::eConference_In, 20000);
+    if (!host) {
+        CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
+        CallServerHarness::setChair(7);
+    }
+    QTRY_COMPARE(m_control->currentTerminalInfo().bMaster(), host);
+    QSignalSpy states(m_control, &DovControl::ConferenceStateChanged);
+
+    QVERIFY(DovSingleApp::dispatch("-endmeeting"));
+    QCOMPARE(states.value(0).value(0).value<Conference>(), Conference(state));
+    QVERIFY(CallServerHarness::waitForRequest(CallServerHarness::Op(request)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_control->conferenceState(), DovControl::eConference_Idle, 10000);
+    if (!host)
+        QCOMPARE(CallServerHarness::requestCount(CallServerHarness::Op::ReqChairEndConf), 0);
+    QVERIFY(CallServerHarness::waitIdle());
+    setServiceAddress(kNowhere);
 }
 
 int main(int argc, char** argv)

@@ -599,6 +599,23 @@ private slots:
         QTRY_COMPARE(control.conferenceState(), DovControl::eConference_In);
     }
 
+    // A lookup the user sent before starting a meeting fails late: the start goes on.
+    void lateLookupFailureLeavesALaterStartAlone()
+    {
+        DovControl& control = *m_fixture->control;
+        // The start waits for a login, so nothing but the lookup could move the state.
+        control.setLoginState(DovControl::eLogin_LoginSent);
+        const QString path = ControlFixture::path("screen", "screenConfId");
+        m_fixture->server.setReply(path, 200, R"({"respCode":"30003"})");
+        control.screenConfId(QStringLiteral("x"));
+        QVERIFY(control.startMeeting());
+        const QString failure =
+            QStringLiteral("DovError %1").arg(int(DovControl::eDovError_ScreenNameNotExist));
+        QTRY_VERIFY2(m_fixture->recorder->events().contains(failure),
+                     qPrintable(m_fixture->recorder->events().join(", ")));
+        QCOMPARE(control.conferenceState(), DovControl::eConference_Starting);
+    }
+
     void screenUpdateWithEmptyNameKeepsTheName()
     {
         DovAccountInfo* info = m_fixture->control->accountInfo();

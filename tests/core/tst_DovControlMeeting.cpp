@@ -192,6 +192,15 @@ private slots:
         control().addFrameSink(&sink);
         control().setExcludedWindowsProvider(&overlay);
         m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval, 40);
+        // Outside a meeting the records are the default ones.
+        const auto noMeeting = [this] {
+            const VokPaas::MeetingInfo meeting = control().meetingInfo();
+            return control().currentTerminalInfo().termId() == 0
+                   && control().masterTerminalInfo().termId() == 0
+                   && meeting.currentTerminalId() == 0 && meeting.masterId() == 0
+                   && meeting.terminalCount() == 0;
+        };
+        QVERIFY(noMeeting());
 
         // Temporary user, start, report, in the conference.
         QVERIFY(openMeeting());
@@ -279,6 +288,7 @@ private slots:
         QCOMPARE(ControlFixture::decode(ends.first().body),
                  (ControlFixture::Items{{"screenReportId", "R1"}, {"token", "tk-report-51f0"}}));
         QCOMPARE(control().currentProjectorId(), 0);
+        QVERIFY(noMeeting());
         QCOMPARE(info->meetingNickName(), info->nickName());
         control().removeFrameSink(&sink);
         control().removeExcludedWindowsProvider(&overlay);
@@ -287,29 +297,45 @@ private slots:
     // A non-host leaves; only the host ends the meeting for all.
     void leaveOrEnd_data()
     {
-        QTest::addColumn<bool>("end");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("host");
         QTest::addColumn<int>("request");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("leave") << false << int(Op::ReqExitConf)
-                               << QStringList{"ConferenceStateChanged 3",
-                                              "ConferenceStateChanged 0",
-                                              "exitConferenceSuccessed"};
-        QTest::newRow("end") << true << int(Op::ReqChairEndConf)
-                             << QStringList{"ConferenceStateChanged 4", "ConferenceStateChanged 0",
-                                            "endConferenceSuccesed"};
+        const QStringList left{"ConferenceStateChanged 3", "ConferenceStateChanged 0",
+                               "exitConferenceSuccessed"};
+        const QStringList ended{"ConferenceStateChanged 4", "ConferenceStateChanged 0",
+                                "endConferenceSuccesed"};
+        const int exit = int(Op::ReqExitConf);
+        const int end = int(Op::ReqChairEndConf);
+        QTest::newRow("leave") << "leave" << true << exit << left;
+        QTest::newRow("end") << "end" << true << end << ended;
+        QTest::newRow("end or leave, host") << "end or leave" << true << end << ended;
+        QTest::newRow("end or leave, guest") << "end or leave" << false << exit << left;
     }
 
     void leaveOrEnd()
     {
-        QFETCH(bool, end);
+        QFETCH(QString, call);
+        QFETCH(bool, host);
         QFETCH(int, request);
         QFETCH(QStringList, expected);
         QVERIFY(openMeeting());
+        if (!host) {
+            CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
+            CallServerHarness::setChair(7);
+            QTRY_VERIFY(!control().currentTerminalInfo().bMaster());
+        }
+        QCOMPARE(control().currentTerminalInfo().bMaster(), host);
         recorder().clear();
-        QVERIFY(end ? control().endConference() : control().leaveConference());
+        if (call == QLatin1String("leave"))
+            QVERIFY(control().leaveConference());
+        else if (call == QLatin1String("end"))
+            QVERIFY(control().endConference());
+        else
+            QVERIFY(control().endOrLeaveConference());
         QVERIFY(CallServerHarness::waitForRequest(Op(request)));
         QTRY_COMPARE(closing(recorder().events()), expected);
-        if (!end)
+        if (request == int(Op::ReqExitConf))
             QCOMPARE(CallServerHarness::requestCount(Op::ReqChairEndConf), 0);
     }
 

@@ -103,6 +103,12 @@ bool DriverClient::clickAt(const QString& path, const QPoint& point)
         request({{"cmd", "click"}, {"path", path}, {"x", point.x()}, {"y", point.y()}}));
 }
 
+bool DriverClient::doubleClick(const QString& path)
+{
+    waitUntilReady(path);
+    return succeeded(request({{"cmd", "click"}, {"path", path}, {"double", true}}));
+}
+
 bool DriverClient::drag(const QString& path, const QPoint& from, const QPoint& to)
 {
     waitUntilReady(path);

@@ -25,6 +25,7 @@ public:
     // program is still busy with; it is refused if that does not happen in time.
     bool click(const QString& path);
     bool clickAt(const QString& path, const QPoint& point);
+    bool doubleClick(const QString& path);
     bool drag(const QString& path, const QPoint& from, const QPoint& to);
     // Clicks the field, selects what it holds and types the text over it.
     bool fill(const QString& path, const QString& text);

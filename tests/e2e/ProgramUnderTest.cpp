@@ -108,28 +108,20 @@ int ProgramUnderTest::startAgain(const QStringList& arguments)
     return later->exitStatus() == QProcess::NormalExit ? later->exitCode() : -1;
 }
 
-bool ProgramUnderTest::snap(const QString& step, QString* error)
+bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& painted)
 {
     const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
     if (gallery.isEmpty())
         return true;
-    const QStringList windows = m_driver.windows();
+    const QStringList windows = painted.isEmpty() ? m_driver.windows() : QStringList{painted};
     for (const QString& window : windows) {
-        if (!window.isEmpty() && !m_driver.save(window, gallery, step + "-" + window, true)) {
+        if (!window.isEmpty()
+            && !m_driver.save(window, gallery, step + "-" + window, painted.isEmpty())) {
             *error = m_driver.lastError();
             return false;
         }
     }
     return true;
-}
-
-bool ProgramUnderTest::snapPainted(const QString& step, const QString& window, QString* error)
-{
-    const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
-    if (gallery.isEmpty() || m_driver.save(window, gallery, step + "-" + window, false))
-        return true;
-    *error = m_driver.lastError();
-    return false;
 }
 
 int ProgramUnderTest::waitForEnd(int timeoutMs)
@@ -143,7 +135,8 @@ bool ProgramUnderTest::setPeerProjectsAtJoin(bool projects)
 {
     return writeFile(folder("bin/vokengine.ini"),
                      QString("[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=%1\n"
-                             "journal=1\norders=1\nshare_copy=1\n")
+                             "delay=3000\njournal=1\norders=1\nshare_copy=1\n"
+                             "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
                          .arg(projects ? 1 : 0));
 }
 

@@ -11,9 +11,10 @@
 
 // The real program as a user runs it, in a private profile: its own HOME and XDG folders,
 // its own copy of the program beside an engine ini whose simulated peer joins every
-// meeting and projects, service files pointing at a port, and the test driver listening
-// in the private runtime folder. The simulated peer takes orders from the test, writes
-// down the conference requests the program makes and keeps a copy of the screen it
+// meeting (late enough for a meeting the program opens to be open before anyone projects)
+// and which offers two speakers, service files pointing at a port, and the test driver
+// listening in the private runtime folder. The simulated peer takes orders from the test,
+// writes down the conference requests the program makes and keeps a copy of the screen it
 // projects.
 class ProgramUnderTest
 {
@@ -34,12 +35,11 @@ public:
     int waitForEnd(int timeoutMs);
 
     DriverClient& driver() { return m_driver; }
-    // With LUMADOCK_GALLERY set to a folder, saves a picture of every shown window there,
-    // named after the step and the window; false with the reason when one cannot be saved.
-    bool snap(const QString& step, QString* error);
-    // The same for one window as it paints itself, where other windows cover it on the
-    // screen.
-    bool snapPainted(const QString& step, const QString& window, QString* error);
+    // With LUMADOCK_GALLERY set to a folder, saves pictures there named after the step and
+    // the window: of every shown window as the screen shows it or, given a widget's path, of
+    // that widget alone as it paints itself, where other windows cover it on the screen;
+    // false with the reason when one cannot be saved.
+    bool snap(const QString& step, QString* error, const QString& painted = QString());
     QString folder(const QString& name) const;
 
     // Whether the simulated peer starts projecting as it joins the meetings that start

@@ -4,8 +4,23 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+const int kAnswerMs = 30000;
+
+} // namespace
 
 StandInServices::StandInServices(const QString& folder)
     : m_folder(folder)
@@ -17,12 +32,14 @@ StandInServices::~StandInServices()
     stop();
 }
 
-bool StandInServices::start(QString* error)
+bool StandInServices::start(QString* error, const QStringList& options)
 {
     // Every start appends to the one request log.
     m_process.setStandardErrorFile(QDir(m_folder).filePath("services.log"), QIODevice::Append);
-    m_process.start(QCoreApplication::applicationDirPath() + "/lumadock-services",
-                    {"--port", QString::number(m_port), "--seed", QFINDTESTDATA("seed.json")});
+    m_process.start(
+        QCoreApplication::applicationDirPath() + "/lumadock-services",
+        QStringList{"--port", QString::number(m_port), "--seed", QFINDTESTDATA("seed.json")}
+            + options);
     if (!m_process.waitForStarted()) {
         *error = "lumadock-services did not start: " + m_process.errorString();
         return false;
@@ -52,10 +69,23 @@ void StandInServices::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    resume();
     m_process.terminate();
     if (!m_process.waitForFinished(10000))
         m_process.kill();
     m_process.waitForFinished();
+}
+
+void StandInServices::pause()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void StandInServices::resume()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
 QStringList StandInServices::requests(const QString& path) const
@@ -79,4 +109,37 @@ QString StandInServices::lastCode(const QString& path) const
         return QString();
     static const QRegularExpression code(" code=(\\S+)");
     return code.match(lines.last()).captured(1);
+}
+
+QString StandInServices::nextVerificationCode(const QString& phone)
+{
+    const QRegularExpression codeLine("^verification code (\\S+) (\\d+)$");
+    const QDeadlineTimer deadline(kAnswerMs);
+    while (!deadline.hasExpired()) {
+        if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        while (m_process.canReadLine()) {
+            const QRegularExpressionMatch match = codeLine.match(
+                QString::fromUtf8(m_process.readLine()).trimmed());
+            if (match.hasMatch() && match.captured(1) == phone)
+                return match.captured(2);
+        }
+    }
+    return QString();
+}
+
+QJsonObject StandInServices::post(const QString& path, const QList<QPair<QString, QString>>& items)
+{
+    QByteArray body;
+    for (const auto& item : items)
+        body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(item.first) + '='
+                + QUrl::toPercentEncoding(item.second);
+    QNetworkRequest request(QUrl(QString("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.post(request, body));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(kAnswerMs))
+        return QJsonObject();
+    return QJsonDocument::fromJson(reply->readAll()).object();
 }

@@ -2,6 +2,7 @@
 #include "StandInServices.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QtTest>
@@ -29,16 +30,28 @@ private slots:
     void joinsAScreenByNameWithItsPassword();
     void leavesTheMeeting();
     void joinsByLinkThroughASecondStart();
-    void endsTheMeetingAndLogsOut();
+    void screenshotWithANoteIsSaved();
+    void hostEndsTheMeetingJoinedByLink();
+    void choosesAnotherSpeaker();
+    void choosesTheScreenshotFolder();
+    void renamesTheOwnScreen();
+    void sendsFeedback();
+    void logsOut();
     void closingTheLoginWindowQuits();
 
 private:
-    // A picture of every shown window for the gallery, named after the step.
-    void snap(const QString& step);
+    // Pictures for the gallery, named after the step: of every shown window or, given a
+    // widget's path, of that widget as it paints itself.
+    void snap(const QString& step, const QString& painted = QString());
     // "#rrggbb" of the screen at a point of the desktop.
     QString screenPixel(const QPoint& point);
     // The conference requests of one operation the program made so far.
     QStringList calls(const QString& operation) const;
+    // Opens the settings dialog from the personal home, or brings it forward, on a tab.
+    void openSettings(int tab, const QString& page);
+    void closeSettings();
+    // A value of the program's settings file.
+    QString setting(const QString& key) const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<StandInServices> m_services;
@@ -51,6 +64,14 @@ private:
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
+
+// Where a widget is on the desktop, from its state.
+static QRect rectOf(const QJsonObject& state)
+{
+    const QJsonArray geometry = state.value("geometry").toArray();
+    return QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(),
+                 geometry.at(3).toInt());
+}
 
 void tst_EndToEndRoad::initTestCase()
 {
@@ -72,10 +93,10 @@ void tst_EndToEndRoad::cleanupTestCase()
         qInfo().noquote() << "program log:" << m_program.log().right(4000);
 }
 
-void tst_EndToEndRoad::snap(const QString& step)
+void tst_EndToEndRoad::snap(const QString& step, const QString& painted)
 {
     QString error;
-    QVERIFY2(m_program.snap(step, &error), qPrintable(error));
+    QVERIFY2(m_program.snap(step, &error, painted), qPrintable(error));
 }
 
 QString tst_EndToEndRoad::screenPixel(const QPoint& point)
@@ -144,10 +165,7 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
 
     // The ball and the orange ring round the desktop are on the screen but not in what
     // the peer gets.
-    const QJsonArray ball = driver.state("MeetingShareBallWidget").value("geometry").toArray();
-    m_underOverlay = {
-        QPoint(ball[0].toInt() + ball[2].toInt() / 2, ball[1].toInt() + ball[3].toInt() / 2),
-        QPoint(1917, 540)};
+    m_underOverlay = {rectOf(driver.state("MeetingShareBallWidget")).center(), QPoint(1917, 540)};
     QStringList onScreen;
     for (const QPoint& point : qAsConst(m_underOverlay))
         onScreen << screenPixel(point);
@@ -219,9 +237,7 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QTRY_COMPARE_WITH_TIMEOUT(driver.pixel("markView", QPoint(990, 700), false), QString("#0000ff"),
                               kStepMs);
     snap("overlay-watching-marks");
-    QString error;
-    QVERIFY2(m_program.snapPainted("overlay-watching-marks", "markView", &error),
-             qPrintable(error));
+    snap("overlay-watching-marks", "markView");
 
     QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
@@ -367,7 +383,74 @@ void tst_EndToEndRoad::joinsByLinkThroughASecondStart()
     snap("meeting-by-link");
 }
 
-void tst_EndToEndRoad::endsTheMeetingAndLogsOut()
+// Pixels of a note's red in a part of a picture.
+static int redPixels(const QImage& picture, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            count += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80;
+        }
+    }
+    return count;
+}
+
+void tst_EndToEndRoad::screenshotWithANoteIsSaved()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("ProjectingWidget/ProjectScreenWidget/fullScreen"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/screenshotsPBtn"), qPrintable(driver.lastError()));
+    const QString canvas = "VokMarkShadeWidget/VokScreenCenterWidget";
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(canvas), kStepMs);
+    QTemporaryDir before;
+    QVERIFY(driver.save(canvas, before.path(), "plain", false));
+
+    QVERIFY2(driver.click("VokMarkShadeWidget/notePBtn"), qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text("VokMarkShadeWidget/notePBtn"), QString("注释中..."),
+                              kStepMs);
+    QVERIFY2(driver.clickAt(canvas, QPoint(60, 50)), qPrintable(driver.lastError()));
+    const QString editor = canvas + "/noteEditor";
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(editor), kStepMs);
+    QVERIFY2(driver.fill(editor, "HELLO"), qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(editor), QString("HELLO"), kStepMs);
+    const QRect note =
+        rectOf(driver.state(editor)).translated(-rectOf(driver.state(canvas)).topLeft());
+    snap("screenshot-note");
+
+    const QDir folder(m_program.folder("data/lumadock/screenshot"));
+    QCOMPARE(setting("Common/CaptrueScreenLocation"), folder.path());
+    const QStringList earlier = folder.entryList({"*.png"}, QDir::Files);
+    QVERIFY2(driver.click("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ScreenSaveTipWidget"), kStepMs);
+    snap("screenshot-saved");
+    QCOMPARE(folder.entryList({"*.png"}, QDir::Files).size(), earlier.size() + 1);
+    QString saved;
+    for (const QString& name : folder.entryList({"*.png"}, QDir::Files)) {
+        if (!earlier.contains(name))
+            saved = folder.filePath(name);
+    }
+    const QImage picture(saved);
+    const QImage plain(before.filePath("plain.png"));
+    QVERIFY2(!picture.isNull(), qPrintable(saved));
+    QCOMPARE(picture.size(), plain.size());
+    // The note is painted where it was typed, in red, over the screenshot.
+    QVERIFY2(redPixels(picture, note) > redPixels(plain, note) + 20,
+             qPrintable(QString("%1 red before, %2 after")
+                            .arg(redPixels(plain, note))
+                            .arg(redPixels(picture, note))));
+
+    // The tip goes by itself and takes the capture with it; the bar leaves full screen.
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("VokMarkShadeWidget"), kStepMs);
+    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+}
+
+void tst_EndToEndRoad::hostEndsTheMeetingJoinedByLink()
 {
     DriverClient& driver = m_program.driver();
     const int ends = m_services->requests("/dov/v1/screen/end").size();
@@ -382,7 +465,131 @@ void tst_EndToEndRoad::endsTheMeetingAndLogsOut()
              qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/end").size(), ends + 1, kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+}
 
+QString tst_EndToEndRoad::setting(const QString& key) const
+{
+    const QSettings file(m_program.folder("data/lumadock/config/SettingConfig.ini"),
+                         QSettings::IniFormat);
+    return file.value(key).toString();
+}
+
+void tst_EndToEndRoad::openSettings(int tab, const QString& page)
+{
+    DriverClient& driver = m_program.driver();
+    if (!driver.isShown("settingManager"))
+        QVERIFY2(driver.click("DovPersonHome/btn_setting"), qPrintable(driver.lastError()));
+    // The tabs stand in a column, 40 high each.
+    QVERIFY2(driver.clickAt("settingManager/tabBar", QPoint(80, 40 * tab + 20)),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("settingManager/" + page), kStepMs);
+}
+
+void tst_EndToEndRoad::closeSettings()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("settingManager/topBar/toolBtnClose"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("settingManager"), kStepMs);
+}
+
+void tst_EndToEndRoad::choosesAnotherSpeaker()
+{
+    DriverClient& driver = m_program.driver();
+    openSettings(0, "AudioSetting");
+    const QString speakers = "settingManager/AudioSetting/BoxAudioOutputList";
+    QTRY_COMPARE_WITH_TIMEOUT(driver.state(speakers).value("items").toArray().size(), 2, kStepMs);
+    QCOMPARE(driver.text(speakers), QString("Stand-in Speaker"));
+    // The list opens; the next speaker is picked with the keys.
+    QVERIFY2(driver.click(speakers), qPrintable(driver.lastError()));
+    QVERIFY2(driver.key(speakers, "Down"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.key(speakers, "Return"), qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(speakers), QString("Stand-in Headset"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(setting("Audio/CurrentAudio"), QString("Stand-in Headset"), kStepMs);
+    snap("settings-audio");
+    closeSettings();
+    openSettings(0, "AudioSetting");
+    QCOMPARE(driver.text(speakers), QString("Stand-in Headset"));
+}
+
+void tst_EndToEndRoad::choosesTheScreenshotFolder()
+{
+    DriverClient& driver = m_program.driver();
+    openSettings(1, "CommonSetting");
+    const QString chosen = m_program.folder("home/notes");
+    QVERIFY(QDir().mkpath(chosen));
+    QVERIFY2(driver.click("settingManager/CommonSetting/pushButton_changeLocation"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("folderDialog"), kStepMs);
+    QVERIFY2(driver.fill("folderDialog/fileNameEdit", chosen), qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text("folderDialog/fileNameEdit"), chosen, kStepMs);
+    QVERIFY2(driver.key("folderDialog/fileNameEdit", "Return"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("folderDialog"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text("settingManager/CommonSetting/lineEdit_location"), chosen,
+                              kStepMs);
+    // The screenshot tools take their folder from this setting.
+    QTRY_COMPARE_WITH_TIMEOUT(setting("Common/CaptrueScreenLocation"), chosen, kStepMs);
+    snap("settings-common");
+}
+
+void tst_EndToEndRoad::renamesTheOwnScreen()
+{
+    DriverClient& driver = m_program.driver();
+    openSettings(3, "ScreenSetting");
+    const QString name = "settingManager/ScreenSetting/lineEdit_screenname";
+    const QString password = "settingManager/ScreenSetting/lineEdit_password";
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(name), QString("AliceRoom"), kStepMs);
+    // The fields open for editing with a double click.
+    QVERIFY2(driver.doubleClick(name), qPrintable(driver.lastError()));
+    QVERIFY2(driver.fill(name, "爱丽丝Room"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.doubleClick(password), qPrintable(driver.lastError()));
+    QVERIFY2(driver.fill(password, "97531"), qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(name), QString("爱丽丝Room"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.state(password).value("textLength").toInt(), 5, kStepMs);
+    const int updates = m_services->requests("/dov/v1/screen/update").size();
+    QVERIFY2(driver.click("settingManager/ScreenSetting/pushButton_modify"),
+             qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/update").size(), updates + 1,
+                              kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/screen/update"), QString("200"));
+    const QString request = m_services->requests("/dov/v1/screen/update").last();
+    QVERIFY2(request.contains(" screenName=爱丽丝Room"), qPrintable(request));
+    QVERIFY2(!request.contains("97531"), qPrintable(request));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text("settingManager/ScreenSetting/label_msg"),
+                              QString("投影幕信息修改成功"), kStepMs);
+    snap("settings-screen");
+    closeSettings();
+    openSettings(3, "ScreenSetting");
+    QCOMPARE(driver.text(name), QString("爱丽丝Room"));
+    QCOMPARE(driver.state(password).value("textLength").toInt(), 5);
+}
+
+void tst_EndToEndRoad::sendsFeedback()
+{
+    DriverClient& driver = m_program.driver();
+    openSettings(5, "DovFeedBack");
+    const QString text = "settingManager/DovFeedBack/textEdit_content";
+    QVERIFY2(driver.fill(text, "画面清楚 & 声音=好"), qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString("画面清楚 & 声音=好"), kStepMs);
+    QVERIFY2(driver.click("settingManager/DovFeedBack/pushButton_feedback"),
+             qPrintable(driver.lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/feedback"), QString("200"),
+                              kStepMs);
+    // "&" and "=" arrive as part of the text only when the form carries it percent-encoded.
+    const QString request = m_services->requests("/dov/v1/user/feedback").last();
+    QVERIFY2(request.contains(" feedback=画面清楚%20%26%20声音%3D好"), qPrintable(request));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
+    QCOMPARE(driver.text("DovInfoPopupWidget/infoPanel/info"), QString("操作成功"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
+    snap("feedback");
+    QVERIFY2(driver.click("DovInfoPopupWidget/buttonsBar/accept"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("DovInfoPopupWidget"), kStepMs);
+    closeSettings();
+}
+
+void tst_EndToEndRoad::logsOut()
+{
+    DriverClient& driver = m_program.driver();
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
     QVERIFY2(driver.click("DovPersonHome/pushButton_logoutpanel"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
     snap("person-home-panel");

@@ -7,6 +7,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QMouseEvent>
+
+namespace {
+
+// Writes down the input a user gave it that plain widgets would not tell.
+class InputLog : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QStringList seen;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        seen << QString("double click at %1,%2").arg(event->x()).arg(event->y());
+    }
+    void keyPressEvent(QKeyEvent* event) override { seen << QKeySequence(event->key()).toString(); }
+};
+
+} // namespace
 
 // The program's test driver: it reads what widgets show without giving away secrets,
 // writes pictures only where asked, and listens only where nobody else can reach it.
@@ -21,6 +41,8 @@ private slots:
     void answers_data();
     void answers();
     void findsTheShownOneOfTwoNamesakes();
+    void inputReachesTheWidget_data();
+    void inputReachesTheWidget();
     void listensOnlyInAPrivateFolder_data();
     void listensOnlyInAPrivateFolder();
 
@@ -109,6 +131,42 @@ void tst_TestDriverServer::findsTheShownOneOfTwoNamesakes()
     QCOMPARE(answer.value("text").toString(), QString("shown"));
     delete hidden;
     delete shown;
+}
+
+void tst_TestDriverServer::inputReachesTheWidget_data()
+{
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<QStringList>("seen");
+    QTest::newRow("double click") << QJsonObject{{"cmd", "click"},
+                                                 {"path", "window/log"},
+                                                 {"x", 7},
+                                                 {"y", 9},
+                                                 {"double", true}}
+                                  << QStringList{"double click at 7,9"};
+    QTest::newRow("single click") << QJsonObject{{"cmd", "click"}, {"path", "window/log"}}
+                                  << QStringList{};
+    QTest::newRow("arrow keys") << QJsonObject{{"cmd", "key"}, {"path", "window"}, {"key", "Down"}}
+                                << QStringList{"Down"};
+}
+
+void tst_TestDriverServer::inputReachesTheWidget()
+{
+    QFETCH(QJsonObject, request);
+    QFETCH(QStringList, seen);
+    auto* log = new InputLog(m_window);
+    log->setObjectName("log");
+    log->setFocusPolicy(Qt::StrongFocus);
+    log->setGeometry(100, 0, 50, 50);
+    log->show();
+    log->setFocus();
+    QCOMPARE(TestDriverServer::answer(request).value("ok").toBool(), true);
+    // Posted input is handled once the marker posted after it comes back.
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        log, [&handled] { handled = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(handled);
+    QCOMPARE(log->seen, seen);
+    delete log;
 }
 
 void tst_TestDriverServer::listensOnlyInAPrivateFolder_data()

@@ -102,6 +102,8 @@ private slots:
     void noFramesOutsideARunningTalk();
     void voiceAndP2pCallbacksOnTheMediaThread();
     void devicesStayValidWhenReplaced();
+    void devicesComeFromTheIni_data();
+    void devicesComeFromTheIni();
     void recordsStreamsShareAndAddresses();
     void uninitWaitsForTheRunningCallback();
     void simulatedPeerProjectsAMovingPicture();
@@ -258,6 +260,47 @@ void tst_medalo::devicesStayValidWhenReplaced()
     QCOMPARE(MediaCoreSetAudioOutputDev(nullptr), -1);
     SetSpeakerLevel(150);
     QCOMPARE(GetSpeakerLevel(), 100);
+}
+
+void tst_medalo::devicesComeFromTheIni_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("capture");
+    QTest::addColumn<QStringList>("output");
+    QTest::newRow("none given") << QByteArray("[simpeer]\nenabled=0\n")
+                                << QStringList{"Stand-in Microphone"}
+                                << QStringList{"Stand-in Speaker"};
+    QTest::newRow("both given, empty names left out")
+        << QByteArray("[devices]\ncapture=Mic A,Mic B\noutput=Out A,,Out B,\n")
+        << QStringList{"Mic A", "Mic B"} << QStringList{"Out A", "Out B"};
+    QTest::newRow("only speakers given")
+        << QByteArray("[devices]\noutput=Out B\n") << QStringList{"Stand-in Microphone"}
+        << QStringList{"Out B"};
+}
+
+void tst_medalo::devicesComeFromTheIni()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, capture);
+    QFETCH(QStringList, output);
+    UnInitMediaCore();
+    QFile file(m_dir.filePath("vokengine.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    const QByteArray dir = QFile::encodeName(m_dir.path());
+    MediaCoreInitParam param{0, dir.constData()};
+    QCOMPARE(InitMediaCore(&param), 0);
+    const auto list = [](const char** names) {
+        QStringList texts;
+        for (; *names; ++names)
+            texts << QString::fromUtf8(*names);
+        return texts;
+    };
+    QCOMPARE(list(MediaCoreGetAudioCaptureDevices()), capture);
+    QCOMPARE(list(MediaCoreGetAudioOutputDevices()), output);
+    QCOMPARE(QString(MediaCoreGetCurrentAudioCaptureDev()), capture.first());
+    QCOMPARE(QString::fromStdString(MedaloHarness::state().outputDevice), output.first());
 }
 
 void tst_medalo::recordsStreamsShareAndAddresses()

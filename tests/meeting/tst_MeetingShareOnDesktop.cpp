@@ -7,6 +7,9 @@
 #include "share/MeetingShareTopBarWidget.h"
 #include "share/MeetingShareWindow.h"
 #include "share/MeetingShareWlg.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "screenshot/VokScreenCapture.h"
+#include "screenshot/VokScreenCenterWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
@@ -20,6 +23,8 @@
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +78,60 @@ private slots:
     }
 
     void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+
+    // While another terminal projects, a screenshot holds its picture where the share bar
+    // was, though the bar goes only as the screenshot is taken. First, before this
+    // terminal projects: the screen capture of a projecting terminal keeps the windows'
+    // pictures off the screen, where nothing a window leaves behind shows.
+    void watchingScreenshotShowsThePictureBeneathTheBar()
+    {
+        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        showOverlay();
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        MeetingShareWlg* bar = shareBar();
+        QVERIFY(QTest::qWaitForWindowExposed(render));
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        const std::vector<unsigned char> frame = solidI420(640, 360, 41, 240, 110);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
+             blue(screenPixel(render->geometry().center()))),
+            10000);
+
+        // The bar's rectangle over the picture, but for the ball, which stays on the
+        // screen, and a margin the scaled screenshot blurs.
+        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+        const QRegion beneath = QRegion(bar->frameGeometry().intersected(render->geometry()))
+                                - shareBall()->frameGeometry();
+        QList<QPoint> points;
+        for (int y = beneath.boundingRect().top(); y <= beneath.boundingRect().bottom(); y += 5) {
+            for (int x = beneath.boundingRect().left(); x <= beneath.boundingRect().right();
+                 x += 5) {
+                if ((QRegion(x - 4, y - 4, 9, 9) - beneath).isEmpty())
+                    points << QPoint(x, y);
+            }
+        }
+        QVERIFY(points.size() > 100);
+        // The bar is on the screen there.
+        QTRY_VERIFY(!std::all_of(points.cbegin(), points.cend(),
+                                 [](const QPoint& point) { return blue(screenPixel(point)); }));
+
+        bar->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
+        QVERIFY(shade->isVisible());
+        const QImage shot = shade->capture()->canvas()->grabImage();
+        for (const QPoint& point : points) {
+            const QPoint scaled(point.x() * shot.width() / desktop.width(),
+                                point.y() * shot.height() / desktop.height());
+            QVERIFY2(blue(shot.pixelColor(scaled)),
+                     qPrintable(QStringLiteral("at %1,%2: %3")
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(shot.pixelColor(scaled).name())));
+        }
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+        QVERIFY(!shade->isVisible());
+        QVERIFY(ShareMeeting::nobodyProjects());
+    }
 
     // While this terminal projects, the captured screen shows what lies beneath the
     // overlay's windows, which are live, shown windows of this program.

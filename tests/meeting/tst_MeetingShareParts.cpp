@@ -12,6 +12,7 @@
 #include <QDesktopWidget>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -31,6 +32,17 @@ QStringList shown(const QWidget& parent, const QStringList& names)
             visible << name;
     }
     return visible;
+}
+
+// What a widget and its children paint, without its background and its mask.
+QImage paintedIgnoringMask(QWidget& widget)
+{
+    widget.ensurePolished();
+    widget.layout()->activate();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+    return image;
 }
 
 void click(const QWidget& parent, const QString& name)
@@ -111,8 +123,26 @@ private slots:
         QCOMPARE(ball.objectName(), QStringLiteral("MeetingShareBallWidget"));
         QCOMPARE(ball.size(), QSize(70, 88));
         QVERIFY(ball.windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(!ball.mask().isEmpty());
-        QVERIFY(ball.mask().boundingRect().width() <= 70);
+        // Only the painted picture takes the desktop: its opaque pixels are in the mask,
+        // its clear ones out of it.
+        const QImage painted = paintedIgnoringMask(ball);
+        const QRegion mask = ball.mask();
+        int opaque = 0;
+        int clear = 0;
+        QList<QPoint> wrong;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const int alpha = qAlpha(painted.pixel(x, y));
+                if (alpha == 255)
+                    ++opaque;
+                else if (alpha == 0)
+                    ++clear;
+                if ((alpha == 255 || alpha == 0) && mask.contains(QPoint(x, y)) != (alpha == 255))
+                    wrong << QPoint(x, y);
+            }
+        }
+        QVERIFY(opaque > 0 && clear > 0);
+        QCOMPARE(wrong, QList<QPoint>());
         QLabel* icon = ball.findChild<QLabel*>(QStringLiteral("iconLabel"));
         QVERIFY(icon->styleSheet().contains(QStringLiteral("share_ball_normal.png")));
         ball.move(400, 300);
@@ -177,7 +207,16 @@ private slots:
         QCOMPARE(speakingFrame->width(), speaking->width() + 60);
         QCOMPARE(speaking->width(), speaking->sizeHint().width());
         QCOMPARE(strip.width(), screenFrame->width() + 1 + speakingFrame->width());
-        QCOMPARE(strip.mask().boundingRect(), strip.rect());
+        QCOMPARE(strip.mask(), QRegion(strip.rect()));
+        // Wider than its frames, the strip keeps them centred and leaves the rest out.
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        strip.resize(strip.width() + 40, strip.height());
+        QRegion parts;
+        for (const char* name : {"screenFrame", "line", "speakingFrame"})
+            parts += strip.findChild<QWidget*>(name)->geometry();
+        QCOMPARE(parts.boundingRect(), strip.rect().adjusted(20, 0, -20, 0));
+        QCOMPARE(strip.mask(), parts);
         strip.setFrameColor(QStringLiteral("#ef812e"));
         QCOMPARE(strip.styleSheet(),
                  QStringLiteral(

@@ -84,6 +84,8 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"--port", "0", "--verbose"} << 2 << "verbose";
         QTest::newRow("stray argument") << QStringList{"--port", "0", "extra"} << 2 << "extra";
+        QTest::newRow("failing path missing")
+            << QStringList{"--port", "0", "--fail-once"} << 2 << "fail-once";
         QTest::newRow("port in use")
             << QStringList{"--port", QString::number(m_busyPort.serverPort())} << 1
             << "cannot listen";
@@ -174,6 +176,29 @@ private slots:
         QVERIFY(!other.value(QStringLiteral("screenName")).toString().isEmpty());
         QVERIFY(other.value(QStringLiteral("confId")).toString() != QStringLiteral("4242"));
         QCOMPARE(services.terminate(), 0);
+    }
+
+    // Each --fail-once costs the path one request answered with 500; the requests after
+    // them, and other paths, are served as usual.
+    void pathMadeToFailAnswers500ThenServes()
+    {
+        const QString login = QStringLiteral("/dov/v1/user/login");
+        ServicesProcess services;
+        QVERIFY(services.start(
+            {QStringLiteral("--fail-once"), login, QStringLiteral("--fail-once"), login}));
+        const Items signIn{{"account", "13800000001"}, {"pwd", md5("secret123")}};
+        QCOMPARE(services.post(QStringLiteral("/dov/v1/user/tmpuser"), {{"uid", ""}}).status, 200);
+        for (int failure = 0; failure < 2; ++failure) {
+            const ServicesProcess::Reply reply = services.post(login, signIn);
+            QCOMPARE(reply.status, 500);
+            QCOMPARE(reply.json.value(QStringLiteral("respCode")).toString(),
+                     QStringLiteral("500"));
+        }
+        const ServicesProcess::Reply served = services.post(login, signIn);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.json.value(QStringLiteral("respCode")).toString(), QStringLiteral("10004"));
+        QCOMPARE(services.terminate(), 0);
+        QCOMPARE(services.errorOutput().count(login + QStringLiteral(" status=500 code=500")), 2);
     }
 
     void servesHttpsWithTheGivenCertificate()

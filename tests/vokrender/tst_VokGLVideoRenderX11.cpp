@@ -89,6 +89,7 @@ private slots:
     void pictureFitsOnScreen_data();
     void pictureFitsOnScreen();
     void pauseAndClearShowTheWidgetsPainting();
+    void pictureComesBackWhenUncovered_data();
     void pictureComesBackWhenUncovered();
     void feedingThreadWhileResizedPausedClearedHidden();
 };
@@ -168,8 +169,17 @@ void tst_VokGLVideoRenderX11::pauseAndClearShowTheWidgetsPainting()
     QTRY_VERIFY(shown.showsHalves(false));
 }
 
+void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered_data()
+{
+    QTest::addColumn<bool>("repaint");
+    QTest::newRow("by itself") << false;
+    // Once the display has taken the cover away, a repaint shows the picture at once.
+    QTest::newRow("repainted at once") << true;
+}
+
 void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
 {
+    QFETCH(bool, repaint);
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     Picture(320, 240).feed(shown.widget);
@@ -180,6 +190,11 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
     QTRY_COMPARE(shown.onScreen().pixel(160, 120), qRgb(255, 0, 0));
     cover.hide();
+    if (repaint) {
+        QGuiApplication::sync();
+        shown.widget.repaint();
+        QVERIFY(shown.showsHalves());
+    }
     QTRY_VERIFY(shown.showsHalves());
 }
 

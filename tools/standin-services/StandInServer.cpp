@@ -97,6 +97,12 @@ void StandInServer::addService(FormService* service)
     m_services.append(service);
 }
 
+void StandInServer::failOnce(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_failures[path];
+}
+
 bool StandInServer::serve()
 {
     return m_server->listen_after_bind();
@@ -133,6 +139,12 @@ void StandInServer::handle(const httplib::Request& request, httplib::Response& r
     }
 
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_failures.value(path) > 0) {
+        --m_failures[path];
+        answer(response, 500, statusBody(500, QStringLiteral("the service failed")));
+        RequestLog::write(method, path, 500, QStringLiteral("500"), nullptr, body.size());
+        return;
+    }
     FormDecoder::Form form;
     QString error;
     const bool decoded = FormDecoder::decode(body, &form, &error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -18,6 +19,7 @@ class FormService;
 // the service that owns its path, one request at a time, and logs every request. Whatever
 // a client sends, the answer is JSON: unknown paths get 404, other methods 405, an
 // oversized body 413; a service failure is a 200 carrying the service's failure code.
+// A path can be made to fail: its next requests get 500, as from a service in trouble.
 class StandInServer
 {
 public:
@@ -36,6 +38,9 @@ public:
     QString baseUrl() const;
     // The service is not owned and must outlive the server.
     void addService(FormService* service);
+    // The next request on the path is answered with status 500 and not served; each call
+    // adds one such request.
+    void failOnce(const QString& path);
     // Serves until stop(); false when serving failed.
     bool serve();
     void stop();
@@ -48,5 +53,6 @@ private:
     bool m_https = false;
     int m_port = -1;
     QVector<FormService*> m_services;
+    QHash<QString, int> m_failures; // path -> requests still to fail
     std::mutex m_mutex; // one request at a time reaches the services
 };

@@ -1,12 +1,13 @@
 // lumadock-services: the account-and-screen service and the meeting service on one
 // local port, for running the program on one machine and for end-to-end tests.
 //
-//   lumadock-services --port N [--seed FILE] [--cert FILE --key FILE]
+//   lumadock-services --port N [--seed FILE] [--cert FILE --key FILE] [--fail-once PATH]...
 //
 // Prints "listening on 127.0.0.1:<port>" once it accepts requests, and for each
 // verification code issued "verification code <phone> <code>", each on one line of
 // standard output. The request log goes to standard error. SIGTERM or SIGINT stops it
 // with exit status 0; a start that fails ends with status 1, a bad command line with 2.
+// Each --fail-once makes one more request on PATH get status 500 instead of an answer.
 #include "AccountService.h"
 #include "MeetingService.h"
 #include "SeedLoader.h"
@@ -75,7 +76,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption keyOption(QStringLiteral("key"),
                                        QStringLiteral("PEM private key of the certificate."),
                                        QStringLiteral("FILE"));
-    parser.addOptions({portOption, seedOption, certOption, keyOption});
+    const QCommandLineOption failOption(
+        QStringLiteral("fail-once"),
+        QStringLiteral("Answer the next request on PATH with status 500; repeatable."),
+        QStringLiteral("PATH"));
+    parser.addOptions({portOption, seedOption, certOption, keyOption, failOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText());
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -110,6 +115,8 @@ int main(int argc, char* argv[])
     MeetingService meeting(state);
     server.addService(&account);
     server.addService(&meeting);
+    for (const QString& path : parser.values(failOption))
+        server.failOnce(path);
 
     std::atomic<bool> stopping{false};
     std::thread serving([&] {

@@ -19,8 +19,9 @@ namespace Vok {
 // Shows one video stream. Pictures handed in on any thread are copied into the widget's
 // render stream, whose renderer draws into the widget's surface. Where the platform
 // allows (X11), the renderer's thread puts each picture straight into the widget's
-// window; elsewhere the widget paints the last presented picture. The waiting and
-// paused texts are the widget's own painting.
+// window; elsewhere the widget paints the last presented picture. Either way a repaint
+// shows the last picture again at once. The waiting and paused texts are the widget's own
+// painting.
 class VOKRENDER_EXPORT VokGLVideoRender : public QWidget
 {
     Q_OBJECT

@@ -65,7 +65,9 @@ int D3D9Channel::DeliverFrame(const webrtc::I420VideoFrame& frame)
     RenderSurface::Buffer* target = m_renderer ? m_renderer->DirectTarget(*this, &area) : nullptr;
     QImage& image = target ? target->image : m_texture;
     uchar* at = image.bits() + qsizetype(area.y()) * image.bytesPerLine() + area.x() * 4;
-    if (webrtc::ConvertFrameTo(frame, webrtc::kARGB, image.bytesPerLine(), at) < 0) {
+    const bool scaled = !area.isEmpty() && area.size() != QSize(frame.Width(), frame.Height());
+    if (scaled ? !m_scaler.convert(frame, at, image.bytesPerLine(), area.size())
+               : webrtc::ConvertFrameTo(frame, webrtc::kARGB, image.bytesPerLine(), at) < 0) {
         Trace(kTraceError, kTraceVideoRenderer, -1, "Failed to lock a texture in D3D9 Channel.");
         return -1;
     }

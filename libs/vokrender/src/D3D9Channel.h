@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScalingConverter.h"
 #include "StreamRegion.h"
 #include "VideoRenderCallback.h"
 
@@ -13,7 +14,8 @@ class VideoRenderDirect3D9;
 
 // One stream's texture in the Direct3D 9 renderer. The stream thread converts each frame
 // into the texture, or, where the renderer allows, straight into the buffer it presents
-// next; the present thread draws it once and hands it back.
+// next, scaled to its place there as it is converted; the present thread draws it once
+// and hands it back.
 class D3D9Channel : public VideoRenderCallback
 {
 public:
@@ -52,6 +54,7 @@ private:
     TimerEvent* m_presentEvent;
     VideoRenderDirect3D9* m_renderer;
     QImage m_texture;
+    ScalingConverter m_scaler;
     bool m_updated = false;
     QRect m_directArea;
     int m_width = 0;

@@ -134,6 +134,13 @@ void RenderSurface::refresh()
         m_presenter->refresh();
 }
 
+void RenderSurface::showAgain()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_presenter && m_shown && m_front >= 0)
+        m_presenter->showAgain();
+}
+
 bool RenderSurface::paint(QPainter& painter, const QRect& target) const
 {
     std::lock_guard<std::mutex> guard(m_mutex);

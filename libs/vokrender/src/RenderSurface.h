@@ -64,6 +64,9 @@ public:
     // Shows the last presented picture again where the window lost it; the presenting
     // thread calls it now and then.
     void refresh();
+    // Shows the last presented picture in the window again at once, where a presenter
+    // shows it: once this returns, the display has drawn it.
+    void showAgain();
 
     // Draws the last presented image into target; false when there is none.
     bool paint(QPainter& painter, const QRect& target) const;

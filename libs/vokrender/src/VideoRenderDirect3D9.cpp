@@ -262,7 +262,7 @@ RenderSurface::Buffer* VideoRenderDirect3D9::DirectTarget(const D3D9Channel& cha
     if (!m_device || m_channels.size() != 1 || !m_bitmap.isNull())
         return nullptr;
     const QRect picture = pictureArea(channel);
-    if (picture.size() != QSize(channel.FrameWidth(), channel.FrameHeight()))
+    if (picture.isEmpty())
         return nullptr;
     *area = picture;
     return &m_device->backBuffer(m_backBuffer);

@@ -60,8 +60,9 @@ public:
     // Draws every updated channel and presents; -1 when nothing was updated.
     int UpdateRenderSurface();
     // The buffer presented next when the channel's frame may be converted straight into
-    // it: a single stream, no overlay picture, and a picture of exactly the frame's size;
-    // *area is where it goes. Null when the frame goes through the channel's texture.
+    // it: a single stream, no overlay picture and a picture of some size; *area is where
+    // it goes, at the frame's size or scaled. Null when the frame goes through the
+    // channel's texture.
     RenderSurface::Buffer* DirectTarget(const D3D9Channel& channel, QRect* area);
 
 private:

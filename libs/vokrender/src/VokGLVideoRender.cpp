@@ -235,6 +235,9 @@ void VokGLVideoRender::paintEvent(QPaintEvent* event)
         return;
     }
     if (m_hasFrame) {
+        // A picture that goes straight into the window is drawn there again too, so that
+        // a repaint shows it at once.
+        m_surface->showAgain();
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (m_surface->paint(painter, rect()))

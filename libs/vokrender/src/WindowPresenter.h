@@ -31,4 +31,7 @@ public:
     virtual void setSize(const QSize& size) = 0;
     // Shows the current picture again where the window lost it since the last call.
     virtual void refresh() = 0;
+    // Shows the current picture again over the whole window, and returns once the display
+    // has drawn it.
+    virtual void showAgain() = 0;
 };

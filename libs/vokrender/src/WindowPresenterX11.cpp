@@ -259,3 +259,12 @@ void WindowPresenterX11::refresh()
     if (exposed && x.current >= 0)
         put();
 }
+
+void WindowPresenterX11::showAgain()
+{
+    Resources& x = *m_x;
+    if (x.current < 0)
+        return;
+    put();
+    XSync(x.display, False);
+}

@@ -28,6 +28,7 @@ public:
     void hide() override;
     void setSize(const QSize& size) override;
     void refresh() override;
+    void showAgain() override;
 
 private:
     struct Resources;

@@ -136,11 +136,6 @@ void ForgetS1::clearMessage()
     m_labelMsg->clear();
 }
 
-void ForgetS1::clearVerifyCode()
-{
-    m_receivedCode.clear();
-}
-
 void ForgetS1::setFieldError(VokLineEditIcon* field, bool error)
 {
     field->setStyleSheet(error ? QString::fromLatin1(kFieldError)
@@ -260,6 +255,9 @@ void ForgetS1::on_btnGotoNext_clicked()
         return;
     }
     if (code == m_receivedCode && phone == m_requestedPhone) {
+        // The code passes on to the next step; this page needs a new one from now on.
+        m_receivedCode.clear();
+        m_requestedPhone.clear();
         emit signal_VerifyCodeResult(true, phone, code);
         m_labelMsg->clear();
         m_phoneNumber->clear();

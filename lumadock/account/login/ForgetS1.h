@@ -12,7 +12,7 @@ class VokLineEditIcon;
 
 // Step one of the password reset: the phone number, a verification code asked of the
 // account service with a resend countdown, and the check of the typed code against the
-// code the service returned for that phone number.
+// code the service returned for that phone number. A code passes the check once.
 class ForgetS1 : public QWidget
 {
     Q_OBJECT
@@ -26,8 +26,6 @@ public:
     // A number fills the phone field and enables the code button; an empty text disables it.
     void setPhoneNumber(const QString& phone);
     void clearMessage();
-    // Forgets the code the service returned.
-    void clearVerifyCode();
 
 signals:
     void signal_GotoLogin();

@@ -181,7 +181,6 @@ void LoginMainWindow::slot_ResetPasswordVerifyCodeResult(bool ok, const QString&
         return;
     m_forgetS2->setPhoneAndCode(phone, code);
     showPage(m_forgetS2, "ForgetS2");
-    m_forgetS1->clearVerifyCode();
 }
 
 // The note over the window after a registration or a reset; ms 0 keeps it until it is

@@ -8,6 +8,7 @@ CWestTabWdg::CWestTabWdg(QWidget* parent)
     : QTabWidget(parent)
     , m_tabBar(new CWestTabBar(this))
 {
+    m_tabBar->setObjectName(QStringLiteral("tabBar"));
     setTabBar(m_tabBar);
     m_tabBar->setFocus(Qt::OtherFocusReason);
     connect(m_tabBar, &CWestTabBar::signal_lostFocus, this, &CWestTabWdg::slot_tabBar_lostFocus);

@@ -36,6 +36,7 @@ settingManager::settingManager(QWidget* parent)
     : VokShadowBorderWidget(parent)
     , m_leaveNotify(std::make_unique<DovInfoPopupWidget>(true))
 {
+    setObjectName(QStringLiteral("settingManager"));
     setWindowTitle(tr("settingManager"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint

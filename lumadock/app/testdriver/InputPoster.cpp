@@ -36,13 +36,18 @@ void InputPoster::postKey(QWidget* widget, int key, Qt::KeyboardModifiers modifi
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
 }
 
-QString InputPoster::click(QWidget* widget, const QPoint& point, Qt::MouseButton button)
+QString InputPoster::click(QWidget* widget, const QPoint& point, Qt::MouseButton button, bool twice)
 {
     const QString reason = refusal(widget);
     if (!reason.isEmpty())
         return reason;
     postMouse(widget, QEvent::MouseButtonPress, point, button, button);
     postMouse(widget, QEvent::MouseButtonRelease, point, button, Qt::NoButton);
+    if (twice) {
+        postMouse(widget, QEvent::MouseButtonPress, point, button, button);
+        postMouse(widget, QEvent::MouseButtonDblClick, point, button, button);
+        postMouse(widget, QEvent::MouseButtonRelease, point, button, Qt::NoButton);
+    }
     return QString();
 }
 
@@ -88,6 +93,8 @@ QString InputPoster::key(QWidget* widget, const QString& name)
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
         {"Delete", Qt::Key_Delete, Qt::NoModifier},
         {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Up", Qt::Key_Up, Qt::NoModifier},
+        {"Down", Qt::Key_Down, Qt::NoModifier},
         {"SelectAll", Qt::Key_A, Qt::ControlModifier},
     };
     for (const auto& entry : keys) {

@@ -13,13 +13,16 @@ class QWidget;
 class InputPoster
 {
 public:
-    // point is in the widget's coordinates. Empty reason on success.
-    static QString click(QWidget* widget, const QPoint& point, Qt::MouseButton button);
+    // point is in the widget's coordinates; a double click is two clicks in a row as the
+    // window system reports them. Empty reason on success.
+    static QString click(QWidget* widget, const QPoint& point, Qt::MouseButton button,
+                         bool twice = false);
     // A press at from, moves in steps to to, and a release there.
     static QString drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps);
     // Types the text into the focus widget of the widget's window.
     static QString type(QWidget* widget, const QString& text);
-    // One key by name: "Return", "Escape", "Backspace", "Delete", "Tab", "SelectAll".
+    // One key by name: "Return", "Escape", "Backspace", "Delete", "Tab", "Up", "Down",
+    // "SelectAll".
     static QString key(QWidget* widget, const QString& name);
 
 private:

@@ -93,7 +93,8 @@ QJsonObject click(QWidget* widget, const QJsonObject& request)
                                            == QLatin1String("right")
                                        ? Qt::RightButton
                                        : Qt::LeftButton;
-    return outcome(InputPoster::click(widget, at, button));
+    return outcome(
+        InputPoster::click(widget, at, button, request.value(QStringLiteral("double")).toBool()));
 }
 
 } // namespace

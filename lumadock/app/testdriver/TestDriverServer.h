@@ -17,11 +17,12 @@ class QLocalSocket;
 //   state   path                     found, shown, enabled, geometry, text, ...
 //   pixel   path x y [screen]        "rgb": "#rrggbb" at a point of the widget
 //   save    path folder name [screen]  writes <folder>/<name>.png of the widget
-//   click   path [x y] [button]      a click at a point (the centre by default)
+//   click   path [x y] [button] [double]  a click at a point (the centre by default),
+//                                    two in a row when "double" is true
 //   drag    path from to [steps]     press, moves, release; points as [x, y]
 //   type    path text                text into the focus widget of the widget's window
 //   key     path key                 "Return", "Escape", "Backspace", "Delete", "Tab",
-//                                    "SelectAll"
+//                                    "Up", "Down", "SelectAll"
 // Points are in the widget's coordinates; "screen": true reads the screen's pixels instead
 // of the widget's painting.
 class TestDriverServer : public QObject

@@ -86,7 +86,7 @@ void DovCmdManager::slot_onReceivedOption(const VokOption& option)
     case eCommand_EndMeeting:
         logInfo("Receive cmdOption:endmeeting");
         if (inMeeting)
-            controller->endConference();
+            controller->endOrLeaveConference();
         break;
     case eCommand_TimerQuit:
         logInfo("Receive cmdOption:timerquit");

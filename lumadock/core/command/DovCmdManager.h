@@ -6,11 +6,11 @@
 class VokOption;
 
 // Turns the program's command options into controller calls, each only in the state it
-// makes sense in: log in (idle and logged out), join or start a meeting (idle), leave or
-// end it (in a meeting), leave after a delay (in a meeting, one delay at a time; a delay
-// that is no number or below 0 leaves at the next turn of the event loop). The
-// options come from the option table's announcement; meeting links are left to their own
-// handler.
+// makes sense in: log in (idle and logged out), join or start a meeting (idle), leave it
+// or end it (in a meeting; an end from any terminal but the host's only leaves), leave
+// after a delay (in a meeting, one delay at a time; a delay that is no number or below 0
+// leaves at the next turn of the event loop). The options come from the option table's
+// announcement; meeting links are left to their own handler.
 class DovCmdManager : public QObject
 {
     Q_OBJECT

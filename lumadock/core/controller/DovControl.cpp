@@ -367,6 +367,8 @@ void DovControl::reportConferenceEnd()
 
 void DovControl::screenConfId(QString screenName)
 {
+    m_lookupForOpen = m_conferenceState == eConference_Starting
+                      || m_conferenceState == eConference_Joining;
     send(RestfulConfig::eFunc_Dov_ScreenConfId, {{QStringLiteral("screenName"), screenName},
                                                  {QStringLiteral("token"), m_accountInfo.token()}});
 }
@@ -545,8 +547,11 @@ void DovControl::abandonFlow(RestfulConfig::eFuncType type)
             completeClose();
         break;
     case RestfulConfig::eFunc_Dov_ScreenConfId:
-        if (m_conferenceState == eConference_Starting || m_conferenceState == eConference_Joining)
+        if (m_lookupForOpen
+            && (m_conferenceState == eConference_Starting
+                || m_conferenceState == eConference_Joining))
             updateConferenceState(m_stateBeforeOpen);
+        m_lookupForOpen = false;
         break;
     default:
         break;
@@ -712,6 +717,7 @@ void DovControl::screenReply(RestfulConfig::eFuncType type, const QJsonObject& r
             completeClose();
         break;
     case RestfulConfig::eFunc_Dov_ScreenConfId:
+        m_lookupForOpen = false;
         logger()->debug(QStringLiteral("RestfulConfig::eFunc_Dov_ScreenConfId:"));
         m_accountInfo.setToken(text(reply, "token"));
         m_accountInfo.setJoinConfId(text(screen, "PaaSConfID"));
@@ -816,6 +822,11 @@ bool DovControl::endConference()
     startCloseGuard();
     sdk()->endMeeting();
     return true;
+}
+
+bool DovControl::endOrLeaveConference()
+{
+    return currentTerminalInfo().bMaster() ? endConference() : leaveConference();
 }
 
 bool DovControl::applyShare(WId window)

@@ -137,6 +137,8 @@ public:
     bool joinConference(QString confId, QString confPwd);
     bool leaveConference();
     bool endConference();
+    // The host ends the meeting for everyone; any other terminal only leaves it.
+    bool endOrLeaveConference();
     bool applyShare(WId window);
     bool inviteOther();
     bool pauseShare();
@@ -328,6 +330,9 @@ private:
     OpenMode m_openAfterLogin = eOpen_None;
     // Where a start or join came from, for a screen lookup that fails meanwhile.
     eConferenceState m_stateBeforeOpen = eConference_Idle;
+    // A screen lookup sent for the start or join under way: only its failure takes that
+    // start or join back, not the late failure of a lookup sent before it began.
+    bool m_lookupForOpen = false;
     bool m_reportPending = false;
     bool m_endReportPending = false;
     QTimer m_closeGuard;

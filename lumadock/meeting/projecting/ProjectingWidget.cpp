@@ -433,10 +433,7 @@ void ProjectingWidget::slot_onLeave()
 // Only the host ends the meeting for everybody; anybody else who accepts leaves it.
 void ProjectingWidget::slot_onEndConderence()
 {
-    if (m_control->currentTerminalInfo().bMaster())
-        m_control->endConference();
-    else
-        m_control->leaveConference();
+    m_control->endOrLeaveConference();
     m_leavePrompt->hide();
 }
 

@@ -66,6 +66,22 @@ QSize desktopSize()
     return desktop.size();
 }
 
+// Draws this program's shown windows again where they lie under area on the screen, at
+// once: what a window just gone from there left behind is replaced before anything reads
+// the screen.
+void repaintWindowsUnder(const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    // First the display takes away every window hidden before.
+    QGuiApplication::sync();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QRect own = window->frameGeometry().intersected(area);
+        if (window->isVisible() && !own.isEmpty())
+            window->repaint(QRect(window->mapFromGlobal(own.topLeft()), own.size()));
+    }
+}
+
 QString blanks(int count)
 {
     return QString(count, QLatin1Char(' '));
@@ -550,9 +566,7 @@ void MeetingShareWindow::slot_onLeaveConference()
 void MeetingShareWindow::slot_onEndConference()
 {
     m_leavePopup->buttonsBar()->setEnabled(false);
-    const bool done = control()->currentTerminalInfo().bMaster() ? control()->endConference()
-                                                                 : control()->leaveConference();
-    if (!done)
+    if (!control()->endOrLeaveConference())
         warnNotInConference();
     m_leavePopup->hide();
     m_bar->reset(false);
@@ -872,6 +886,7 @@ void MeetingShareWindow::setScreenshotTimeout(int ms)
 // comes in time.
 void MeetingShareWindow::slot_screenCapture()
 {
+    const QRect barArea = m_bar->isVisible() ? m_bar->frameGeometry() : QRect();
     m_bar->hide();
     if (m_screenshotWait || m_shade->isVisible())
         return;
@@ -883,6 +898,9 @@ void MeetingShareWindow::slot_screenCapture()
         m_screenshotTimer.start();
         return;
     }
+    // The overlay's own picture beneath the bar shows in the screenshot, not the hole the
+    // bar left.
+    repaintWindowsUnder(barArea);
     QScreen* screen = QGuiApplication::primaryScreen();
     slot_onCaptrueSuccessed(screen ? screen->grabWindow(0).toImage() : QImage());
 }

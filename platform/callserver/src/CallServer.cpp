@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kMediaProcessor = "127.0.0.1";
 constexpr MediaPorts kMediaPorts = {20000, 20001, 20002, 20003, 20004,
                                     20005, 20006, 20007, 20008, 20009};
-constexpr int kSimulatedPeerDelayMs = 500;
 constexpr int kOrdersPollMs = 100;
 
 std::string text(const char* value)
@@ -176,7 +175,7 @@ void CallServer::simulatedPeerJoins()
             if (peer.project)
                 sink.OnIndAssistVideoOn(confId, ownId, peer.id);
         },
-        kSimulatedPeerDelayMs);
+        peer.delayMs);
 }
 
 void CallServer::followOrders()

@@ -4,13 +4,14 @@
 #include <string>
 
 // A remote terminal described in the [simpeer] section of vokengine.ini, which joins
-// (and, with project=1, starts sharing) right after this terminal joins, so a meeting
-// can be tried on one machine:
+// (and, with project=1, starts sharing) shortly after this terminal joins (delay in
+// milliseconds, 500 when not given), so a meeting can be tried on one machine:
 //   [simpeer]
 //   enabled=1
 //   id=90
 //   name=90:Test peer:
 //   project=1
+//   delay=500
 //   journal=1
 //   orders=1
 // With journal=1 every request this terminal makes is appended to simpeer-calls.log in
@@ -23,6 +24,7 @@ struct SimulatedPeer
     int id = 0;
     std::string name;
     bool project = false;
+    int delayMs = 500;
     std::string journalPath; // empty: no journal
     std::string ordersPath;  // empty: no orders
 

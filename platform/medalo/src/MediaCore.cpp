@@ -26,18 +26,35 @@ const std::vector<std::string> kCaptureDevices = {"Stand-in Microphone"};
 const std::vector<std::string> kOutputDevices = {"Stand-in Speaker"};
 const std::vector<std::string> kVideoDevices = {"Stand-in Camera"};
 
-// What the [simpeer] section of the program's ini asks of the media core: the terminal
-// id of the simulated peer, whose share stream shows a moving picture (0: none), and where
-// the peer keeps its copy of this terminal's share picture (empty: nowhere).
-struct PeerSettings
+// What the program's ini asks of the engine: [simpeer] a simulated peer (its terminal id,
+// whose share stream shows a moving picture; 0 when none) and where it keeps its copy of
+// this terminal's share picture (empty: nowhere); [devices] capture and output,
+// comma-separated device names in place of the built-in ones (empty when not given).
+struct IniSettings
 {
     int peerId = 0;
     std::string shareCopyPath;
+    std::vector<std::string> capture;
+    std::vector<std::string> output;
 };
 
-PeerSettings peerSettings(const std::string& baseDir)
+std::vector<std::string> names(LpConfig* config, const char* key)
 {
-    PeerSettings settings;
+    std::vector<std::string> list;
+    const std::string text = lp_config_get_string(config, "devices", key, "");
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        if (end > start)
+            list.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return list;
+}
+
+IniSettings readIni(const std::string& baseDir)
+{
+    IniSettings settings;
     if (baseDir.empty())
         return settings;
     LpConfig* config = lp_config_new((baseDir + "/vokengine.ini").c_str());
@@ -49,6 +66,8 @@ PeerSettings peerSettings(const std::string& baseDir)
         settings.peerId = id;
     if (enabled && id > 0 && lp_config_get_int(config, "simpeer", "share_copy", 0) == 1)
         settings.shareCopyPath = baseDir + "/simpeer-share.ppm";
+    settings.capture = names(config, "capture");
+    settings.output = names(config, "output");
     lp_config_destroy(config);
     return settings;
 }
@@ -153,15 +172,23 @@ int MediaCore::init(const MediaCoreInitParam* param)
     if (!param)
         return -1;
     const std::string baseDir = param->baseDir ? param->baseDir : "";
-    const PeerSettings peer = peerSettings(baseDir);
+    const IniSettings ini = readIni(baseDir);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state.initialised)
         return -1;
     m_thread = std::make_unique<Tsk::TaskThread>();
     m_state.initialised = true;
     m_state.baseDir = baseDir;
-    m_peerId = peer.peerId;
-    m_shareCopyPath = peer.shareCopyPath;
+    m_peerId = ini.peerId;
+    m_shareCopyPath = ini.shareCopyPath;
+    if (!ini.capture.empty()) {
+        assignDevices(DeviceKind::Capture, ini.capture);
+        m_state.captureDevice = ini.capture.front();
+    }
+    if (!ini.output.empty()) {
+        assignDevices(DeviceKind::Output, ini.output);
+        m_state.outputDevice = ini.output.front();
+    }
     changed();
     return 0;
 }
@@ -331,13 +358,18 @@ void MediaCore::setDevices(const std::vector<std::string>& capture,
                            const std::vector<std::string>& video)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::vector<std::string>* lists[] = {&capture, &output, &video};
-    for (int i = 0; i < 3; ++i) {
-        if (!m_lists[i].pointers.empty())
-            m_retired.push_back(std::make_unique<DeviceList>(std::move(m_lists[i])));
-        m_lists[i] = DeviceList{};
-        m_lists[i].assign(*lists[i]);
-    }
+    assignDevices(DeviceKind::Capture, capture);
+    assignDevices(DeviceKind::Output, output);
+    assignDevices(DeviceKind::Video, video);
+}
+
+void MediaCore::assignDevices(DeviceKind kind, const std::vector<std::string>& names)
+{
+    DeviceList& list = deviceList(kind);
+    if (!list.pointers.empty())
+        m_retired.push_back(std::make_unique<DeviceList>(std::move(list)));
+    list = DeviceList{};
+    list.assign(names);
 }
 
 int MediaCore::getStatus(MediaTalkStatus* status)

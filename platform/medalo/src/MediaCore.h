@@ -84,6 +84,9 @@ private:
     void scheduleTestPicture(int termId, unsigned generation, int step);
     std::string& deviceSlot(DeviceKind kind);
     DeviceList& deviceList(DeviceKind kind);
+    // Replaces a list; the old one's names stay valid until uninit. The caller holds
+    // m_mutex.
+    void assignDevices(DeviceKind kind, const std::vector<std::string>& names);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
