@@ -577,12 +577,12 @@ void tst_EndToEndRoad::sendsFeedback()
     // "&" and "=" arrive as part of the text only when the form carries it percent-encoded.
     const QString request = m_services->requests("/dov/v1/user/feedback").last();
     QVERIFY2(request.contains(" feedback=画面清楚%20%26%20声音%3D好"), qPrintable(request));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
-    QCOMPARE(driver.text("DovInfoPopupWidget/infoPanel/info"), QString("操作成功"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("feedbackMessage"), kStepMs);
+    QCOMPARE(driver.text("feedbackMessage/infoPanel/info"), QString("操作成功"));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
     snap("feedback");
-    QVERIFY2(driver.click("DovInfoPopupWidget/buttonsBar/accept"), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("DovInfoPopupWidget"), kStepMs);
+    QVERIFY2(driver.click("feedbackMessage/buttonsBar/accept"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("feedbackMessage"), kStepMs);
     closeSettings();
 }
 
@@ -594,10 +594,10 @@ void tst_EndToEndRoad::logsOut()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
     snap("person-home-panel");
     QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("logoutQuestion"), kStepMs);
     snap("logout-question");
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
-    QVERIFY2(driver.click("DovInfoPopupWidget/buttonsBar/accept"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("logoutQuestion/buttonsBar/accept"), qPrintable(driver.lastError()));
     // The program forgets the account and goes on as a temporary user.
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/user/tmpuser").size(), guests + 1,
                               kStepMs);
