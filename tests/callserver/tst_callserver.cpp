@@ -38,12 +38,17 @@ private slots:
     void deleteWaitsForRunningCallbackAndDropsPending();
     void simulatedPeerJoinsAndProjects_data();
     void simulatedPeerJoinsAndProjects();
+    void grantedShareStopsTheOtherSharerFirst();
+    void anotherConferenceStartsWithoutTheLastOnesTerminals();
+    void simulatedPeerFollowsOrdersAndRequestsAreWrittenDown();
     void initStackKeepsCopiesOfTheRelayAddresses();
     void observerSeesRequestsInOrderUntilReset();
 
 private:
     // Brings the stack up and joins kConf; returns this terminal's id.
     int join(const char* baseDir = "");
+    // Writes the ini of a simulated peer 90 into dir.
+    static bool writePeerIni(const QTemporaryDir& dir, const QByteArray& extraKeys);
 
     std::unique_ptr<RecordingSink> m_sink;
     ICALLSERVER::ICallServer* m_client = nullptr;
@@ -295,6 +300,14 @@ void tst_callserver::deleteWaitsForRunningCallbackAndDropsPending()
     QVERIFY(!H::inject([](ICALLSERVER::ICallServerInfoSink&) {}));
 }
 
+bool tst_callserver::writePeerIni(const QTemporaryDir& dir, const QByteArray& extraKeys)
+{
+    QFile ini(dir.filePath("vokengine.ini"));
+    return ini.open(QIODevice::WriteOnly)
+           && ini.write("[simpeer]\r\nenabled=1\r\nid=90\r\nname=90:Test peer:\r\n" + extraKeys)
+                  > 0;
+}
+
 void tst_callserver::simulatedPeerJoinsAndProjects_data()
 {
     QTest::addColumn<QByteArray>("delayLine");
@@ -308,10 +321,7 @@ void tst_callserver::simulatedPeerJoinsAndProjects()
     QFETCH(QByteArray, delayLine);
     QFETCH(int, delayMs);
     QTemporaryDir dir;
-    QFile ini(dir.filePath("vokengine.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[simpeer]\r\nenabled=1\r\nid=90\r\nname=90:Test peer:\r\nproject=1\r\n" + delayLine);
-    ini.close();
+    QVERIFY(writePeerIni(dir, "project=1\r\n" + delayLine));
     QElapsedTimer clock;
     clock.start();
     const int own = join(QFile::encodeName(dir.path()).constData());
@@ -325,6 +335,85 @@ void tst_callserver::simulatedPeerJoinsAndProjects()
     QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 90}));
     QCOMPARE(H::sharerId(), 90);
     QCOMPARE(H::chairId(), own);
+}
+
+void tst_callserver::grantedShareStopsTheOtherSharerFirst()
+{
+    const int own = join();
+    QVERIFY(own > 0);
+    H::Terminal sharer;
+    sharer.id = 7;
+    sharer.text = "Sharer";
+    H::addTerminal(sharer);
+    H::remoteShareStart(7);
+    QVERIFY(H::waitIdle());
+    QCOMPARE(m_client->ReqSendAssistVideo(kConf, own), 1);
+    QCOMPARE(m_client->IndSendAssistVideoOn(kConf, own), 1);
+    QVERIFY(H::waitIdle());
+    std::vector<std::string> shareCalls;
+    for (const RecordingSink::Call& call : m_sink->calls()) {
+        if (call.name.find("Assist") != std::string::npos)
+            shareCalls.push_back(call.name + " " + std::to_string(call.ints.back()));
+    }
+    QCOMPARE(shareCalls, (std::vector<std::string>{"OnIndAssistVideoOn 7", "OnIndAssistVideoOff 7",
+                                                   "OnRspSendAssistantVideo " + std::to_string(own),
+                                                   "OnIndAssistVideoOn " + std::to_string(own)}));
+    QCOMPARE(H::sharerId(), own);
+}
+
+void tst_callserver::anotherConferenceStartsWithoutTheLastOnesTerminals()
+{
+    H::Terminal chair;
+    chair.id = 7;
+    chair.text = "Chair";
+    H::addTerminal(chair);
+    H::setChair(7);
+    const int own = join();
+    QVERIFY(own > 0);
+    QCOMPARE(H::chairId(), 7);
+    QCOMPARE(m_client->ReqExitConf(kConf, own, ""), 1);
+    // The same conference again: the chair is still there.
+    QCOMPARE(m_client->ReqJoinConf(kConf, "", "Alice", "77", false, false), 1);
+    QCOMPARE(H::chairId(), 7);
+    const int again = H::ownId();
+    QCOMPARE(m_client->ReqExitConf(kConf, again, ""), 1);
+    // Another one: this terminal is alone in it, and its chair.
+    QCOMPARE(m_client->ReqJoinConf(kConf + 1, "", "Alice", "77", false, false), 1);
+    QCOMPARE(H::chairId(), H::ownId());
+    QCOMPARE(H::terminals().size(), size_t(1));
+}
+
+void tst_callserver::simulatedPeerFollowsOrdersAndRequestsAreWrittenDown()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePeerIni(dir, "journal=1\r\norders=1\r\n"));
+    QFile orders(dir.filePath("simpeer-orders.txt"));
+    QVERIFY(orders.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    // Orders written before the peer's terminal started are not for it.
+    QVERIFY(orders.write("chair\n") > 0);
+    const int own = join(QFile::encodeName(dir.path()).constData());
+    QVERIFY(own > 0);
+    QTRY_COMPARE(m_sink->count("OnIndNewTerJoinConf"), 1);
+
+    // Bad lines are skipped; a line counts once it is whole.
+    QVERIFY(orders.write("fly\nshare 3\nmark 1 2\nshare\nmark 1 1 4 255 1 10 20") > 0);
+    QTRY_COMPARE(m_sink->count("OnIndAssistVideoOn"), 1);
+    QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 90}));
+    QVERIFY(orders.write(" 30 40 1920 1080\r\nchair\nunshare\n") > 0);
+    QTRY_COMPARE(m_sink->count("OnIndAssistVideoOff"), 1);
+    QCOMPARE(m_sink->count("OnIndChairTransfer"), 1);
+    QCOMPARE(m_sink->last("OnIndChairTransfer").ints, (std::vector<long long>{kConf, own, 90}));
+    QCOMPARE(H::chairId(), 90);
+    QCOMPARE(m_sink->count("OnIndSendAssistVideolabel"), 1);
+    QCOMPARE(m_sink->last("OnIndSendAssistVideolabel").ints,
+             (std::vector<long long>{kConf, own, 90, 1, 1, 4, 255, 1, 10, 20, 30, 40, 1920, 1080}));
+    QCOMPARE(H::sharerId(), 0);
+
+    QCOMPARE(m_client->IndHandUp(kConf, own, true), 1);
+    QFile journal(dir.filePath("simpeer-calls.log"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    // The password "pw" and the names of the join stay out.
+    QCOMPARE(journal.readAll(), QByteArray("ReqJoinConf 880011 0 1\nIndHandUp 880011 1 1 1\n"));
 }
 
 void tst_callserver::initStackKeepsCopiesOfTheRelayAddresses()

@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -49,19 +50,17 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
         return false;
     }
     const QString config = folder("data/lumadock/config/");
-    const bool written =
-        writeFile(folder("bin/vokengine.ini"),
-                  "[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=1\ndelay=3000\n"
-                  "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
-        && writeFile(config + "RestfulConfig.ini",
-                     QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
-        && writeFile(config + "PaasRestfulConfig.json",
-                     QString("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
-                             "\"Version\":{\"Version1\":\"v1\"},"
-                             "\"Module\":{\"Conference\":\"conference\"},"
-                             "\"Function\":{\"StartMeeting\":\"startmeeting\","
-                             "\"JoinMeeting\":\"joinmeeting\"}}")
-                         .arg(servicesPort));
+    const bool written = setPeerProjectsAtJoin(true)
+                         && writeFile(config + "RestfulConfig.ini",
+                                      QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
+                         && writeFile(
+                             config + "PaasRestfulConfig.json",
+                             QString("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
+                                     "\"Version\":{\"Version1\":\"v1\"},"
+                                     "\"Module\":{\"Conference\":\"conference\"},"
+                                     "\"Function\":{\"StartMeeting\":\"startmeeting\","
+                                     "\"JoinMeeting\":\"joinmeeting\"}}")
+                                 .arg(servicesPort));
     if (!written)
         *error = "cannot write the profile's files";
     return written;
@@ -109,14 +108,15 @@ int ProgramUnderTest::startAgain(const QStringList& arguments)
     return later->exitStatus() == QProcess::NormalExit ? later->exitCode() : -1;
 }
 
-bool ProgramUnderTest::snap(const QString& step, QString* error)
+bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& painted)
 {
     const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
     if (gallery.isEmpty())
         return true;
-    const QStringList windows = m_driver.windows();
+    const QStringList windows = painted.isEmpty() ? m_driver.windows() : QStringList{painted};
     for (const QString& window : windows) {
-        if (!window.isEmpty() && !m_driver.save(window, gallery, step + "-" + window, true)) {
+        if (!window.isEmpty()
+            && !m_driver.save(window, gallery, step + "-" + window, painted.isEmpty())) {
             *error = m_driver.lastError();
             return false;
         }
@@ -129,6 +129,39 @@ int ProgramUnderTest::waitForEnd(int timeoutMs)
     if (!m_first->waitForFinished(timeoutMs))
         return -1;
     return m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
+}
+
+bool ProgramUnderTest::setPeerProjectsAtJoin(bool projects)
+{
+    return writeFile(folder("bin/vokengine.ini"),
+                     QString("[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=%1\n"
+                             "delay=3000\njournal=1\norders=1\nshare_copy=1\n"
+                             "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
+                         .arg(projects ? 1 : 0));
+}
+
+bool ProgramUnderTest::orderPeer(const QString& order)
+{
+    QFile orders(folder("bin/simpeer-orders.txt"));
+    return orders.open(QIODevice::Append) && orders.write((order + '\n').toUtf8()) > 0;
+}
+
+QStringList ProgramUnderTest::calls() const
+{
+    QFile journal(folder("bin/simpeer-calls.log"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QImage ProgramUnderTest::nextProjectedPicture(int timeoutMs)
+{
+    // The peer makes a new copy once the last one is gone.
+    const QString copy = folder("bin/simpeer-share.ppm");
+    QFile::remove(copy);
+    if (!QTest::qWaitFor([&copy] { return QFile::exists(copy); }, timeoutMs))
+        return QImage();
+    return QImage(copy, "PPM");
 }
 
 QString ProgramUnderTest::log() const

@@ -2,6 +2,7 @@
 
 #include "DriverClient.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,9 +11,11 @@
 
 // The real program as a user runs it, in a private profile: its own HOME and XDG folders,
 // its own copy of the program beside an engine ini whose simulated peer joins every
-// meeting and projects (late enough for a meeting the program opens to be open before
-// anyone projects) and which offers two speakers, service files pointing at a port, and the
-// test driver listening in the private runtime folder.
+// meeting (late enough for a meeting the program opens to be open before anyone projects)
+// and which offers two speakers, service files pointing at a port, and the test driver
+// listening in the private runtime folder. The simulated peer takes orders from the test,
+// writes down the conference requests the program makes and keeps a copy of the screen it
+// projects.
 class ProgramUnderTest
 {
 public:
@@ -32,10 +35,25 @@ public:
     int waitForEnd(int timeoutMs);
 
     DriverClient& driver() { return m_driver; }
-    // With LUMADOCK_GALLERY set to a folder, saves a picture of every shown window there,
-    // named after the step and the window; false with the reason when one cannot be saved.
-    bool snap(const QString& step, QString* error);
+    // With LUMADOCK_GALLERY set to a folder, saves pictures there named after the step and
+    // the window: of every shown window as the screen shows it or, given a widget's path, of
+    // that widget alone as it paints itself, where other windows cover it on the screen;
+    // false with the reason when one cannot be saved.
+    bool snap(const QString& step, QString* error, const QString& painted = QString());
     QString folder(const QString& name) const;
+
+    // Whether the simulated peer starts projecting as it joins the meetings that start
+    // from now on (it does unless told otherwise).
+    bool setPeerProjectsAtJoin(bool projects);
+    // Gives the simulated peer an order: "share", "unshare", "chair" or "mark" with the
+    // eleven numbers of a screen mark.
+    bool orderPeer(const QString& order);
+    // The conference requests the program made so far, one line each: the operation's
+    // name, the conference id and the integer arguments.
+    QStringList calls() const;
+    // The next picture of the screen the program projects, as the peer gets it; a null
+    // image when none comes in time.
+    QImage nextProjectedPicture(int timeoutMs);
     // Everything the program's starts have written to their standard error so far.
     QString log() const;
 

@@ -1,7 +1,10 @@
 #include "ProgramUnderTest.h"
 #include "StandInServices.h"
 
+#include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The road a user takes through the whole program, one step after the other in one
@@ -17,7 +20,12 @@ private slots:
 
     void temporaryUserStartsAMeeting();
     void peersPictureShowsInTheMeetingWindow();
-    void hostEndsTheMeeting();
+    void projectsItsDesktopWithoutTheOverlay();
+    void watchesThePeerProjectingFullScreen();
+    void drawsAnArrowAndGetsThePeersMark();
+    void mutesEveryoneElse();
+    void hostRolePassesToThePeer();
+    void leavesAsAParticipant();
     void registeredUserLogsIn();
     void joinsAScreenByNameWithItsPassword();
     void leavesTheMeeting();
@@ -32,8 +40,13 @@ private slots:
     void closingTheLoginWindowQuits();
 
 private:
-    // A picture of every shown window for the gallery, named after the step.
-    void snap(const QString& step);
+    // Pictures for the gallery, named after the step: of every shown window or, given a
+    // widget's path, of that widget as it paints itself.
+    void snap(const QString& step, const QString& painted = QString());
+    // "#rrggbb" of the screen at a point of the desktop.
+    QString screenPixel(const QPoint& point);
+    // The conference requests of one operation the program made so far.
+    QStringList calls(const QString& operation) const;
     // Opens the settings dialog from the personal home, or brings it forward, on a tab.
     void openSettings(int tab, const QString& page);
     void closeSettings();
@@ -43,10 +56,22 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<StandInServices> m_services;
     ProgramUnderTest m_program;
+    // Points of the desktop under the share overlay's own windows, and the projected
+    // picture taken while they were shown.
+    QList<QPoint> m_underOverlay;
+    QImage m_projected;
 };
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
+
+// Where a widget is on the desktop, from its state.
+static QRect rectOf(const QJsonObject& state)
+{
+    const QJsonArray geometry = state.value("geometry").toArray();
+    return QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(),
+                 geometry.at(3).toInt());
+}
 
 void tst_EndToEndRoad::initTestCase()
 {
@@ -55,6 +80,9 @@ void tst_EndToEndRoad::initTestCase()
     QString error;
     QVERIFY2(m_services->start(&error), qPrintable(error));
     QVERIFY2(m_program.prepare(m_services->port(), &error), qPrintable(error));
+    // In the first meeting the peer projects when the road asks: from the guest's home the
+    // program goes straight to the full-screen view when somebody projects already.
+    QVERIFY(m_program.setPeerProjectsAtJoin(false));
     QVERIFY2(m_program.start(&error), qPrintable(error));
 }
 
@@ -65,10 +93,21 @@ void tst_EndToEndRoad::cleanupTestCase()
         qInfo().noquote() << "program log:" << m_program.log().right(4000);
 }
 
-void tst_EndToEndRoad::snap(const QString& step)
+void tst_EndToEndRoad::snap(const QString& step, const QString& painted)
 {
     QString error;
-    QVERIFY2(m_program.snap(step, &error), qPrintable(error));
+    QVERIFY2(m_program.snap(step, &error, painted), qPrintable(error));
+}
+
+QString tst_EndToEndRoad::screenPixel(const QPoint& point)
+{
+    // The overlay's own window is never shown; it spans the desktop.
+    return m_program.driver().pixel("MeetingShareWindow", point, true);
+}
+
+QStringList tst_EndToEndRoad::calls(const QString& operation) const
+{
+    return m_program.calls().filter(QRegularExpression("^" + operation + " "));
 }
 
 void tst_EndToEndRoad::temporaryUserStartsAMeeting()
@@ -90,6 +129,11 @@ void tst_EndToEndRoad::temporaryUserStartsAMeeting()
 void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
 {
     DriverClient& driver = m_program.driver();
+    // The peer's tile follows this terminal's own once it has joined.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ParticipantsListWidget/itemSecond/NickNameLayer"),
+        QString("演示终端"), kStepMs);
+    QVERIFY(m_program.orderPeer("share"));
     const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(view), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName")
@@ -103,23 +147,163 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     snap("meeting-watching");
 }
 
-void tst_EndToEndRoad::hostEndsTheMeeting()
+void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
 {
     DriverClient& driver = m_program.driver();
-    // The host's buttons show once the program knows this terminal is the host; the leave
-    // prompt offers the host's choices only then.
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
+    QVERIFY2(driver.click("ProjectingWidget/ParticipantsListWidget/projector"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/projectPrompt"), kStepMs);
+    QVERIFY2(driver.click("ProjectingWidget/projectPrompt/buttonsBar/accept"),
+             qPrintable(driver.lastError()));
+    // The host's request is granted at once: the overlay shows in its projecting mode.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareWld/stopPBtn"), kStepMs);
+    QVERIFY(!driver.isShown("MeetingShareWld/quitAllPBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOn").size(), 1, kStepMs);
+    snap("overlay-projecting");
+
+    // The ball and the orange ring round the desktop are on the screen but not in what
+    // the peer gets.
+    m_underOverlay = {rectOf(driver.state("MeetingShareBallWidget")).center(), QPoint(1917, 540)};
+    QStringList onScreen;
+    for (const QPoint& point : qAsConst(m_underOverlay))
+        onScreen << screenPixel(point);
+    m_projected = m_program.nextProjectedPicture(kStepMs);
+    QCOMPARE(m_projected.size(), QSize(1920, 1080));
+    for (int i = 0; i < m_underOverlay.size(); ++i)
+        QVERIFY2(QColor(m_projected.pixel(m_underOverlay.at(i))).name() != onScreen.at(i),
+                 qPrintable(onScreen.at(i)));
+}
+
+void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("MeetingShareWld/stopPBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOff").size(), 1, kStepMs);
+    // Without the overlay the screen shows what the projected picture showed there.
+    for (const QPoint& point : qAsConst(m_underOverlay))
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(point), QColor(m_projected.pixel(point)).name(),
+                                  kStepMs);
+
+    QVERIFY(m_program.orderPeer("share"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),
                              kStepMs);
+    const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
+    const QPoint middle(274, 152);
+    const QString inWindow = driver.pixel(view, middle, true);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel(view, middle, true) != inWindow, kStepMs);
+
+    QVERIFY2(driver.click("ProjectingWidget/ProjectScreenWidget/fullScreen"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareWld/quitAllPBtn"), kStepMs);
+    QVERIFY(!driver.isShown("MeetingShareWld/stopPBtn"));
+    // The peer's moving picture covers the desktop.
+    const QPoint centre(960, 540);
+    const QString fullScreen = screenPixel(centre);
+    QTRY_VERIFY_WITH_TIMEOUT(screenPixel(centre) != fullScreen, kStepMs);
+    snap("overlay-watching");
+}
+
+void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
+{
+    DriverClient& driver = m_program.driver();
+    // The ball opens the bar with the palette.
+    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/arrowBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("markCanvas"), kStepMs);
+    // A red arrow (the pen's colour before another is chosen) to the right. The marks are
+    // read from their own view: without a compositing manager the drawing surface, meant
+    // to be all but transparent, covers them on the screen.
+    QVERIFY2(driver.drag("markCanvas", QPoint(400, 300), QPoint(800, 300)),
+             qPrintable(driver.lastError()));
+    const QPoint onOwnArrow(790, 300);
+    QCOMPARE(driver.pixel("markView", onOwnArrow, false), QString("#ff0000"));
+    QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoLabel").size(), 1, kStepMs);
+    const QStringList sent = calls("IndSendAssistVideoLabel").first().split(' ');
+    // Added (1), an arrow (1), red, from its start to its tip, on a screen of 1920 x 1080.
+    QCOMPARE(sent.mid(3, 2), QStringList({"1", "1"}));
+    QCOMPARE(sent.at(6), QString("255000000"));
+    QCOMPARE(sent.mid(8), QStringList({"400", "300", "800", "300", "1920", "1080"}));
+    // A watcher's stroke goes again after a while; it lives on at the projector's.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel("markView", onOwnArrow, false) != "#ff0000", kStepMs);
+
+    // The peer's blue arrow further down stays.
+    QVERIFY(m_program.orderPeer("mark 1 1 4 255 1 400 700 1000 700 1920 1080"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.pixel("markView", QPoint(990, 700), false), QString("#0000ff"),
+                              kStepMs);
+    snap("overlay-watching-marks");
+    snap("overlay-watching-marks", "markView");
+
+    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
+}
+
+void tst_EndToEndRoad::mutesEveryoneElse()
+{
+    DriverClient& driver = m_program.driver();
+    // The peer's microphone is open.
+    const QString peer = "ProjectingWidget/ParticipantsListWidget/itemSecond";
+    QVERIFY(!driver.isShown(peer + "/MicStateLayer"));
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/allMute"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(peer + "/MicStateLayer"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allUnMute"),
+                             kStepMs);
+    QVERIFY(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"));
+    const QStringList muteAll = calls("ReqMuteAll");
+    QCOMPARE(muteAll.size(), 1);
+    QVERIFY2(muteAll.first().endsWith(" 1"), qPrintable(muteAll.first()));
+    snap("meeting-participants");
+
+    // The host is asked whether to end the meeting or step out of it.
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("结束投影"));
+    QVERIFY(driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
     snap("meeting-leave-prompt-host");
+    QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+}
+
+void tst_EndToEndRoad::hostRolePassesToThePeer()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(m_program.orderPeer("chair"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ParticipantsListWidget/itemSecond/HostTagLayer"),
+        QString("(主持人)"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allUnMute"),
+                             kStepMs);
+    QVERIFY(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"));
+    QCOMPARE(driver.text("ProjectingWidget/ProjectingStatusBar/leave"), QString("离开"));
+}
+
+void tst_EndToEndRoad::leavesAsAParticipant()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
+    QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("离开"));
+    QVERIFY(!driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
+    snap("meeting-leave-prompt-member");
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
              qPrintable(driver.lastError()));
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/DovHome"), kStepMs);
+    // Left, not ended: the meeting goes on for the peer.
+    QCOMPARE(calls("ReqExitConf").size(), 1);
+    QCOMPARE(calls("ReqChairEndConf").size(), 0);
+    QVERIFY(m_program.setPeerProjectsAtJoin(true));
 }
 
 void tst_EndToEndRoad::registeredUserLogsIn()
@@ -210,13 +394,6 @@ static int redPixels(const QImage& picture, const QRect& area)
         }
     }
     return count;
-}
-
-static QRect rectOf(const QJsonObject& state)
-{
-    const QJsonArray geometry = state.value("geometry").toArray();
-    return QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(),
-                 geometry.at(3).toInt());
 }
 
 void tst_EndToEndRoad::screenshotWithANoteIsSaved()
@@ -400,12 +577,12 @@ void tst_EndToEndRoad::sendsFeedback()
     // "&" and "=" arrive as part of the text only when the form carries it percent-encoded.
     const QString request = m_services->requests("/dov/v1/user/feedback").last();
     QVERIFY2(request.contains(" feedback=画面清楚%20%26%20声音%3D好"), qPrintable(request));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
-    QCOMPARE(driver.text("DovInfoPopupWidget/infoPanel/info"), QString("操作成功"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("feedbackMessage"), kStepMs);
+    QCOMPARE(driver.text("feedbackMessage/infoPanel/info"), QString("操作成功"));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
     snap("feedback");
-    QVERIFY2(driver.click("DovInfoPopupWidget/buttonsBar/accept"), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("DovInfoPopupWidget"), kStepMs);
+    QVERIFY2(driver.click("feedbackMessage/buttonsBar/accept"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("feedbackMessage"), kStepMs);
     closeSettings();
 }
 
@@ -417,10 +594,10 @@ void tst_EndToEndRoad::logsOut()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
     snap("person-home-panel");
     QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovInfoPopupWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("logoutQuestion"), kStepMs);
     snap("logout-question");
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
-    QVERIFY2(driver.click("DovInfoPopupWidget/buttonsBar/accept"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("logoutQuestion/buttonsBar/accept"), qPrintable(driver.lastError()));
     // The program forgets the account and goes on as a temporary user.
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/user/tmpuser").size(), guests + 1,
                               kStepMs);

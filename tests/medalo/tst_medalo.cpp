@@ -107,11 +107,14 @@ private slots:
     void recordsStreamsShareAndAddresses();
     void uninitWaitsForTheRunningCallback();
     void simulatedPeerProjectsAMovingPicture();
+    void simulatedPeerKeepsACopyOfTheSharePicture();
     void observerSeesEachChangeInOrderUntilReset();
     void testsRecordTheirDeviceAndTheMicrophoneLevel();
 
 private:
     void startTalk();
+    // Starts the media core again with this [simpeer] section in its ini.
+    void restartWithPeer(const QByteArray& section);
     QTemporaryDir m_dir;
 };
 
@@ -353,22 +356,57 @@ void tst_medalo::uninitWaitsForTheRunningCallback()
     QVERIFY(!MedaloHarness::injectFrame(5, 0, 2, 2, i420(2, 2, 1, 2, 3)));
 }
 
-void tst_medalo::simulatedPeerProjectsAMovingPicture()
+void tst_medalo::restartWithPeer(const QByteArray& section)
 {
     UnInitMediaCore();
     QFile ini(m_dir.filePath("vokengine.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[simpeer]\nenabled=1\nid=90\nproject=1\n");
+    QVERIFY(ini.write("[simpeer]\n" + section) > 0);
     ini.close();
     const QByteArray dir = QFile::encodeName(m_dir.path());
     MediaCoreInitParam param{0, dir.constData()};
     QCOMPARE(InitMediaCore(&param), 0);
+}
+
+void tst_medalo::simulatedPeerProjectsAMovingPicture()
+{
+    // Whether the peer projects as it joins is the call stand-in's business.
+    restartWithPeer("enabled=1\nid=90\nproject=0\n");
     startTalk();
     QCOMPARE(MediaCoreMulTalkStartDataShareReceive(90, 0), 0);
     QTRY_VERIFY(g_seen.frames >= 2);
     std::lock_guard<std::mutex> lock(g_seen.mutex);
     QCOMPARE(g_seen.terms.front(), 90);
     QCOMPARE(g_seen.flags.front(), int(MEDIA_RENDER_SHARE));
+}
+
+void tst_medalo::simulatedPeerKeepsACopyOfTheSharePicture()
+{
+    restartWithPeer("enabled=1\nid=90\nshare_copy=1\n");
+    const QString copy = m_dir.filePath("simpeer-share.ppm");
+    const auto send = [](std::uint32_t left, std::uint32_t right) {
+        const std::uint32_t pixels[] = {left, right};
+        return MediaCoreInRawVideo(4, MEDIA_RAW_ARGB32, 2, 1,
+                                   reinterpret_cast<const unsigned char*>(pixels), 8);
+    };
+    const auto read = [&copy] {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray first = QByteArray("P6\n2 1\n255\n") + QByteArray::fromHex("102030405060");
+
+    QCOMPARE(send(0xff102030u, 0xff405060u), 0);
+    QCOMPARE(read(), first);
+    // The copy stays until it is taken away; then the next picture makes a new one.
+    QCOMPARE(send(0xff000000u, 0xffffffffu), 0);
+    QCOMPARE(read(), first);
+    QVERIFY(QFile::remove(copy));
+    std::vector<unsigned char> i420(6, 0x80);
+    QCOMPARE(MediaCoreInRawVideo(4, MEDIA_RAW_I420, 2, 2, i420.data(), 6), 0);
+    QVERIFY(!QFile::exists(copy));
+    QCOMPARE(send(0x80aabbccu, 0xff010203u), 0);
+    QCOMPARE(read(), QByteArray("P6\n2 1\n255\n") + QByteArray::fromHex("aabbcc010203"));
+    QVERIFY(!QFile::exists(copy + ".part"));
 }
 
 void tst_medalo::observerSeesEachChangeInOrderUntilReset()

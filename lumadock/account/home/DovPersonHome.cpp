@@ -92,6 +92,7 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     m_topBar->setFixedWidth(340);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_topBar);
 
+    m_netNotify->setObjectName(QStringLiteral("networkNotice"));
     m_netNotify->infoPanel()->setPanelType(4);
     m_netNotify->buttonsBar()->setButtonAcceptText(tr("确定"));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

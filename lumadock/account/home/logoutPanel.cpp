@@ -36,6 +36,7 @@ logoutPanel::logoutPanel(QWidget* parent)
     m_hideTimer.setObjectName(QStringLiteral("hideTimer"));
     setupUi();
     setCenterFrameFixSize(114, 136);
+    m_popup->setObjectName(QStringLiteral("logoutQuestion"));
     m_popup->infoPanel()->setPanelType(4);
     m_popup->hide();
 

@@ -48,6 +48,7 @@ DovFeedBack::DovFeedBack(QWidget* parent)
 {
     setupUi();
     loadContent();
+    m_popup->setObjectName(QStringLiteral("feedbackMessage"));
     m_popup->infoPanel()->setPanelType(4);
     m_popup->buttonsBar()->setButtonFlags(VokButtonsBar::AcceptButton);
     m_textEditContent->setPlaceholderText(tr("请输入您的宝贵意见"));

@@ -196,11 +196,14 @@ void MeetingShareWindow::createParts()
     placeStrip();
 
     m_canvas = new Vok::VokGraphicsMark();
+    m_canvas->setObjectName(QStringLiteral("markCanvas"));
+    m_canvas->view()->setObjectName(QStringLiteral("markView"));
     m_canvas->setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                              | Qt::WindowStaysOnTopHint);
     m_canvas->setGeometry(5, 5, w - 10, h - 10);
 
     m_render = new Vok::VokGLVideoRender();
+    m_render->setObjectName(QStringLiteral("shareRender"));
     m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                              | Qt::WindowStaysOnTopHint);
     m_render->setGeometry(5, 5, w - 10, h - 10);

@@ -19,7 +19,8 @@
 // Without a script the stand-in answers by these rules: InitStack succeeds; a join gets
 // the next free terminal id (the first joiner becomes chair); the terminal list holds
 // every terminal, this one included; a share request from the chair is granted, one from
-// anybody else goes to the simulated chair (who agrees unless told otherwise); state
+// anybody else goes to the simulated chair (who agrees unless told otherwise), and a
+// granted one stops the terminal that shared before, ahead of the answer; state
 // notices (hand, camera, mute, video lock, name, sharer, chair) go to every terminal, this
 // one included, and only when the state changes; marks, texts and running states go to
 // the other terminals only.

@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kMediaProcessor = "127.0.0.1";
 constexpr MediaPorts kMediaPorts = {20000, 20001, 20002, 20003, 20004,
                                     20005, 20006, 20007, 20008, 20009};
+constexpr int kOrdersPollMs = 100;
 
 std::string text(const char* value)
 {
@@ -134,6 +135,10 @@ void CallServer::answerShare(bool ok, const std::string& reason, int delayMs)
 {
     ConferenceModel& model = m_state.model;
     model.ownShareHeld = false;
+    // A granted share takes the stream from the terminal that sends it: that one stops
+    // before the answer comes.
+    if (ok && model.sharerId != 0 && model.sharerId != model.ownId)
+        changeSharer(0, delayMs);
     const std::uint64_t confId = model.confId;
     const int ownId = model.ownId;
     deliverText(
@@ -173,6 +178,36 @@ void CallServer::simulatedPeerJoins()
         peer.delayMs);
 }
 
+void CallServer::followOrders()
+{
+    for (const PeerOrders::Order& order : m_orders->take()) {
+        if (order.verb == "share")
+            CallServerHarness::remoteShareStart(m_peer.id);
+        else if (order.verb == "unshare")
+            CallServerHarness::remoteShareStop(m_peer.id);
+        else if (order.verb == "chair")
+            CallServerHarness::setChair(m_peer.id);
+        else
+            peerMarks(order.numbers);
+    }
+    m_thread.post([this] { followOrders(); }, kOrdersPollMs);
+}
+
+void CallServer::peerMarks(const std::vector<int>& m)
+{
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    const ConferenceModel& model = m_state.model;
+    if (!model.joined() || !model.has(m_peer.id))
+        return;
+    const std::uint64_t confId = model.confId;
+    const int ownId = model.ownId;
+    const int peerId = m_peer.id;
+    deliver([=](Sink& s) {
+        s.OnIndSendAssistVideolabel(confId, ownId, peerId, m[0], m[1], m[2], m[3], m[4], m[5], m[6],
+                                    m[7], m[8], m[9], m[10]);
+    });
+}
+
 int CallServer::InitStack(int userId, const char* const* relayList, int relayCount,
                           std::uint64_t ipAndPort, const char* baseDir)
 {
@@ -192,6 +227,11 @@ int CallServer::InitStack(int userId, const char* const* relayList, int relayCou
             return 0;
     }
     m_peer = SimulatedPeer::fromIni(text(baseDir));
+    m_state.journalPath = m_peer.journalPath;
+    if (!m_orders && !m_peer.ordersPath.empty()) {
+        m_orders = std::make_unique<PeerOrders>(m_peer.ordersPath);
+        m_thread.post([this] { followOrders(); });
+    }
     if (script.reply == Reply::Drop)
         return 1;
     const bool ok = script.reply == Reply::Default;
@@ -226,6 +266,7 @@ int CallServer::ReqJoinConf(std::uint64_t confId, const char* password, const ch
         return 0;
     if (script.reply == Reply::Drop)
         return 1;
+    model.enter(confId);
     if (script.reply == Reply::Fail || model.locked) {
         const std::string reason = script.reply == Reply::Fail ? script.reason
                                                                : "conference is locked";
@@ -244,7 +285,6 @@ int CallServer::ReqJoinConf(std::uint64_t confId, const char* password, const ch
     own.muted = muted;
     own.cameraOn = cameraOn;
     model.terminals[id] = own;
-    model.confId = confId;
     model.ownId = id;
     if (model.chairId == 0 || !model.has(model.chairId))
         model.chairId = id;

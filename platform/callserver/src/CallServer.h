@@ -3,12 +3,14 @@
 
 #include "CallServerHarness.h"
 #include "ICallServer.h"
+#include "PeerOrders.h"
 #include "SimulatedPeer.h"
 #include "StandInState.h"
 #include "TskTaskThread.h"
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -36,7 +38,7 @@ public:
     // Model changes shared with the harness; the caller holds the state lock.
     // Sets the sharer (0: none) and tells this terminal, closing the previous sharer first.
     void changeSharer(int sharerId, int delayMs = 0);
-    // Answers this terminal's request to share.
+    // Answers this terminal's request to share; a granted one first stops another sharer.
     void answerShare(bool ok, const std::string& reason, int delayMs = 0);
 
     int InitStack(int userId, const char* const* relayList, int relayCount, std::uint64_t ipAndPort,
@@ -102,10 +104,16 @@ private:
     // This terminal starts (sending) or stops sending the share stream.
     int ownShare(Op op, std::uint64_t confId, int ownId, bool sending);
     void simulatedPeerJoins();
+    // Carries out the simulated peer's new orders and looks for more a moment later.
+    // Client thread.
+    void followOrders();
+    void peerMarks(const std::vector<int>& mark);
 
     Sink* m_sink;
     StandInState& m_state;
     SimulatedPeer m_peer;
+    // Made once, by the first InitStack that finds orders; used on the client thread.
+    std::unique_ptr<PeerOrders> m_orders;
     Tsk::TaskThread m_thread;
 };
 

@@ -20,3 +20,15 @@ void ConferenceModel::removeTerminal(int id)
     if (sharerId == id)
         sharerId = 0;
 }
+
+void ConferenceModel::enter(std::uint64_t conf)
+{
+    if (confId != 0 && confId != conf) {
+        terminals.clear();
+        chairId = 0;
+        sharerId = 0;
+        locked = false;
+        ownShareHeld = false;
+    }
+    confId = conf;
+}

@@ -31,6 +31,10 @@ struct ConferenceModel
     int takeId();
     // Removes a terminal; clears chair and sharer when it held them.
     void removeTerminal(int id);
+    // This terminal is about to join conf. The terminals of another conference held before
+    // are not in it: the model starts that conference empty, unlocked, without chair or
+    // sharer. A model that holds no conference yet keeps what was set up in it.
+    void enter(std::uint64_t conf);
 };
 
 #endif

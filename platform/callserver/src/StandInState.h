@@ -25,8 +25,8 @@ struct StandInState
 
     static StandInState& instance();
 
-    // Appends to the journal, tells the observer and wakes waiters; returns the script for
-    // the request.
+    // Appends to the journal (and its file when there is one), tells the observer and
+    // wakes waiters; returns the script for the request.
     Script receive(CallServerHarness::Request request);
     void clear();
 
@@ -38,6 +38,8 @@ struct StandInState
     ConferenceModel model;
     CallServerHarness::ChairDecision chairDecision = CallServerHarness::ChairDecision::Agree;
     CallServer* live = nullptr;
+    // Where each request is also written as a line; empty: nowhere.
+    std::string journalPath;
 };
 
 #endif

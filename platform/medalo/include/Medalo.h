@@ -27,7 +27,12 @@ typedef struct MediaCoreInitParam
 {
     int32_t reserved;    /* 0 */
     const char* baseDir; /* the program's folder; "vokengine.ini" there may describe a
-                            simulated peer ([simpeer] enabled, id, project) */
+                            simulated peer ([simpeer] enabled, id, share_copy), whose
+                            share stream, while received, shows a moving picture.
+                            With share_copy=1 the peer keeps a copy of the share picture
+                            this terminal sends (MediaCoreInRawVideo, MEDIA_RAW_ARGB32)
+                            as "simpeer-share.ppm" there, made from the next picture
+                            whenever the file is missing. */
 } MediaCoreInitParam;
 
 MEDALO_EXPORT int InitMediaCore(const MediaCoreInitParam* param);

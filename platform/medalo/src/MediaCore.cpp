@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 namespace {
@@ -21,12 +26,14 @@ const std::vector<std::string> kCaptureDevices = {"Stand-in Microphone"};
 const std::vector<std::string> kOutputDevices = {"Stand-in Speaker"};
 const std::vector<std::string> kVideoDevices = {"Stand-in Camera"};
 
-// What the program's ini asks of the engine: [simpeer] a simulated peer that projects (its
-// terminal id, 0 when none); [devices] capture and output, comma-separated device names
-// in place of the built-in ones (empty when not given).
+// What the program's ini asks of the engine: [simpeer] a simulated peer (its terminal id,
+// whose share stream shows a moving picture; 0 when none) and where it keeps its copy of
+// this terminal's share picture (empty: nowhere); [devices] capture and output,
+// comma-separated device names in place of the built-in ones (empty when not given).
 struct IniSettings
 {
     int peerId = 0;
+    std::string shareCopyPath;
     std::vector<std::string> capture;
     std::vector<std::string> output;
 };
@@ -53,14 +60,41 @@ IniSettings readIni(const std::string& baseDir)
     LpConfig* config = lp_config_new((baseDir + "/vokengine.ini").c_str());
     if (!config)
         return settings;
-    const bool projects = lp_config_get_int(config, "simpeer", "enabled", 0) == 1
-                          && lp_config_get_int(config, "simpeer", "project", 0) == 1;
+    const bool enabled = lp_config_get_int(config, "simpeer", "enabled", 0) == 1;
     const int id = lp_config_get_int(config, "simpeer", "id", 0);
-    settings.peerId = projects && id > 0 ? id : 0;
+    if (enabled && id > 0)
+        settings.peerId = id;
+    if (enabled && id > 0 && lp_config_get_int(config, "simpeer", "share_copy", 0) == 1)
+        settings.shareCopyPath = baseDir + "/simpeer-share.ppm";
     settings.capture = names(config, "capture");
     settings.output = names(config, "output");
     lp_config_destroy(config);
     return settings;
+}
+
+// Writes a packed 32-bit picture (0xAARRGGBB pixels) as a binary PPM: to a side file
+// first, so that a reader finds either no file or a whole one.
+void writePpm(const std::string& path, int width, int height, const unsigned char* argb)
+{
+    const std::string part = path + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        file << "P6\n" << width << ' ' << height << "\n255\n";
+        std::vector<char> row(static_cast<size_t>(width) * 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, argb + (static_cast<size_t>(y) * width + x) * 4, 4);
+                row[static_cast<size_t>(x) * 3] = static_cast<char>((pixel >> 16) & 0xff);
+                row[static_cast<size_t>(x) * 3 + 1] = static_cast<char>((pixel >> 8) & 0xff);
+                row[static_cast<size_t>(x) * 3 + 2] = static_cast<char>(pixel & 0xff);
+            }
+            file.write(row.data(), static_cast<std::streamsize>(row.size()));
+        }
+        if (!file)
+            return;
+    }
+    std::rename(part.c_str(), path.c_str());
 }
 
 size_t rawVideoSize(int format, int width, int height)
@@ -146,6 +180,7 @@ int MediaCore::init(const MediaCoreInitParam* param)
     m_state.initialised = true;
     m_state.baseDir = baseDir;
     m_peerId = ini.peerId;
+    m_shareCopyPath = ini.shareCopyPath;
     if (!ini.capture.empty()) {
         assignDevices(DeviceKind::Capture, ini.capture);
         m_state.captureDevice = ini.capture.front();
@@ -252,7 +287,8 @@ int MediaCore::inRawVideo(int streamType, int format, int width, int height,
         return -1;
     // The caller's buffer is valid only during the call: the picture is copied, into the
     // record's buffer, which keeps its storage from one picture of a size to the next.
-    return update([=](MedaloHarness::State& s) {
+    std::string shareCopy;
+    const int result = update([&](MedaloHarness::State& s) {
         ++s.rawFrameCount;
         MedaloHarness::RawFrame& frame = s.lastRawFrame;
         frame.streamType = streamType;
@@ -260,7 +296,13 @@ int MediaCore::inRawVideo(int streamType, int format, int width, int height,
         frame.width = width;
         frame.height = height;
         frame.data.assign(data, data + length);
+        shareCopy = m_shareCopyPath;
     });
+    // The simulated peer's copy is made again whenever it has been taken away.
+    if (result == 0 && format == MEDIA_RAW_ARGB32 && !shareCopy.empty()
+        && !std::filesystem::exists(shareCopy))
+        writePpm(shareCopy, width, height, data);
+    return result;
 }
 
 MediaCore::DeviceList& MediaCore::deviceList(DeviceKind kind)

@@ -98,7 +98,8 @@ private:
     MediaCoreActiveVoiceCallback m_activeVoice = nullptr;
     MediaCoreP2pStateCallback m_p2pState = nullptr;
     MediaP2pAddress m_localAddress{};
-    int m_peerId = 0; // the simulated peer that projects, 0 when none
+    int m_peerId = 0;            // the simulated peer, 0 when none
+    std::string m_shareCopyPath; // the simulated peer's copy of the share picture
     unsigned m_pictureGeneration = 0;
 };
 
