@@ -54,5 +54,5 @@ private:
     int m_port = -1;
     QVector<FormService*> m_services;
     QHash<QString, int> m_failures; // path -> requests still to fail
-    std::mutex m_mutex; // one request at a time reaches the services
+    std::mutex m_mutex;             // one request at a time reaches the services
 };
