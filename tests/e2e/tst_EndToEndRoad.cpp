@@ -257,8 +257,10 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allUnMute"),
                              kStepMs);
     QVERIFY(!driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"));
+    // The request reaches the conference from the engine's own thread, which may be after
+    // the window shows the change.
+    QTRY_COMPARE_WITH_TIMEOUT(calls("ReqMuteAll").size(), 1, kStepMs);
     const QStringList muteAll = calls("ReqMuteAll");
-    QCOMPARE(muteAll.size(), 1);
     QVERIFY2(muteAll.first().endsWith(" 1"), qPrintable(muteAll.first()));
     snap("meeting-participants");
 
