@@ -124,6 +124,26 @@ bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& 
     return true;
 }
 
+bool ProgramUnderTest::endMeetingAsHost(int timeoutMs, QString* error)
+{
+    // The host's buttons show once the program knows this terminal is the host; the leave
+    // prompt offers the host's choices only then.
+    if (!QTest::qWaitFor(
+            [this] { return m_driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"); },
+            timeoutMs)) {
+        *error = "the host's buttons did not show";
+        return false;
+    }
+    if (!m_driver.click("ProjectingWidget/ProjectingStatusBar/leave")
+        || !QTest::qWaitFor([this] { return m_driver.isShown("ProjectingWidget/leavePrompt"); },
+                            timeoutMs)
+        || !m_driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept")) {
+        *error = "the leave prompt did not end the meeting: " + m_driver.lastError();
+        return false;
+    }
+    return true;
+}
+
 int ProgramUnderTest::waitForEnd(int timeoutMs)
 {
     if (!m_first->waitForFinished(timeoutMs))

@@ -35,6 +35,9 @@ public:
     int waitForEnd(int timeoutMs);
 
     DriverClient& driver() { return m_driver; }
+    // The host ends the meeting shown in the in-meeting window through its leave prompt;
+    // false with the reason when a step does not come in time.
+    bool endMeetingAsHost(int timeoutMs, QString* error);
     // With LUMADOCK_GALLERY set to a folder, saves pictures there named after the step and
     // the window: of every shown window as the screen shows it or, given a widget's path, of
     // that widget alone as it paints itself, where other windows cover it on the screen;

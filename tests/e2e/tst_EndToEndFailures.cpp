@@ -217,15 +217,8 @@ void tst_EndToEndFailures::networkCutDuringAMeeting()
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
 
     m_services->stop();
-    // The host's buttons show once the program knows this terminal is the host; the leave
-    // prompt offers the host's choices only then.
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
-                             kStepMs);
-    QVERIFY2(driver().click("ProjectingWidget/ProjectingStatusBar/leave"),
-             qPrintable(driver().lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/leavePrompt"), kStepMs);
-    QVERIFY2(driver().click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
-             qPrintable(driver().lastError()));
+    QString error;
+    QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
     // The end cannot be reported; the meeting ends for the user all the same.
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);

@@ -118,13 +118,8 @@ void tst_EndToEndPages::enteringPageWhileTheMeetingOpens()
     QCOMPARE(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"));
 
     // The host ends the meeting and is back on the start page.
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
-                             kStepMs);
-    QVERIFY2(driver().click("ProjectingWidget/ProjectingStatusBar/leave"),
-             qPrintable(driver().lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget/leavePrompt"), kStepMs);
-    QVERIFY2(driver().click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
-             qPrintable(driver().lastError()));
+    QString error;
+    QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(kWindow + "DovHome"), kStepMs);
 }
 

@@ -456,15 +456,8 @@ void tst_EndToEndRoad::hostEndsTheMeetingJoinedByLink()
 {
     DriverClient& driver = m_program.driver();
     const int ends = m_services->requests("/dov/v1/screen/end").size();
-    // The host's buttons show once the program knows this terminal is the host; the leave
-    // prompt offers the host's choices only then.
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectingStatusBar/allMute"),
-                             kStepMs);
-    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
-             qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
-    QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
-             qPrintable(driver.lastError()));
+    QString error;
+    QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/end").size(), ends + 1, kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
 }
