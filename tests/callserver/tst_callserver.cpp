@@ -18,6 +18,15 @@ using H = CallServerHarness;
 namespace {
 constexpr std::uint64_t kConf = 880011;
 const char* const kRelays[] = {"10.0.0.9:5060"};
+
+// Adds a terminal of the conference other than this one.
+void addTerminal(int id, const char* text)
+{
+    H::Terminal terminal;
+    terminal.id = id;
+    terminal.text = text;
+    H::addTerminal(terminal);
+}
 } // namespace
 
 class tst_callserver : public QObject
@@ -86,10 +95,7 @@ int tst_callserver::join(const char* baseDir)
 
 void tst_callserver::scriptedConference()
 {
-    H::Terminal bob;
-    bob.id = 7;
-    bob.text = "u7:Bob:p7";
-    H::addTerminal(bob);
+    addTerminal(7, "u7:Bob:p7");
     H::setChair(7);
     H::setChairDecision(H::ChairDecision::Hold);
 
@@ -173,10 +179,7 @@ void tst_callserver::stateNoticesOnlyOnChange()
     const int own = join();
     QVERIFY(own > 0);
     QCOMPARE(H::chairId(), own); // the first joiner is chair
-    H::Terminal carol;
-    carol.id = 12;
-    carol.text = "Carol";
-    H::addTerminal(carol);
+    addTerminal(12, "Carol");
     QTRY_COMPARE(m_sink->count("OnIndNewTerJoinConf"), 1);
 
     m_client->IndHandUp(kConf, own, true);
@@ -199,10 +202,7 @@ void tst_callserver::stateNoticesOnlyOnChange()
 
 void tst_callserver::chairOnlyRequestsRefusedForOthers()
 {
-    H::Terminal chair;
-    chair.id = 3;
-    chair.text = "Chair";
-    H::addTerminal(chair);
+    addTerminal(3, "Chair");
     H::setChair(3);
     const int own = join();
     QVERIFY(own > 0);
@@ -341,10 +341,7 @@ void tst_callserver::grantedShareStopsTheOtherSharerFirst()
 {
     const int own = join();
     QVERIFY(own > 0);
-    H::Terminal sharer;
-    sharer.id = 7;
-    sharer.text = "Sharer";
-    H::addTerminal(sharer);
+    addTerminal(7, "Sharer");
     H::remoteShareStart(7);
     QVERIFY(H::waitIdle());
     QCOMPARE(m_client->ReqSendAssistVideo(kConf, own), 1);
@@ -363,10 +360,7 @@ void tst_callserver::grantedShareStopsTheOtherSharerFirst()
 
 void tst_callserver::anotherConferenceStartsWithoutTheLastOnesTerminals()
 {
-    H::Terminal chair;
-    chair.id = 7;
-    chair.text = "Chair";
-    H::addTerminal(chair);
+    addTerminal(7, "Chair");
     H::setChair(7);
     const int own = join();
     QVERIFY(own > 0);
