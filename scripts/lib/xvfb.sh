@@ -26,3 +26,22 @@ start_xvfb() {
   done
   echo "start_xvfb: could not start Xvfb; x11 tests will fail" >&2
 }
+
+# start_compositor runs a compositing manager (xcompmgr) on the display start_xvfb
+# exported, waits until it has registered (its own window named "xcompmgr" is a child of
+# the root) and stops it when the calling script exits, before the X server.
+start_compositor() {
+  compositor_pid=""
+  xcompmgr >/dev/null 2>&1 &
+  compositor_pid=$!
+  trap '[ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null || true; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 1 50); do
+    if xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"'; then
+      return 0
+    fi
+    kill -0 "$compositor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "start_compositor: xcompmgr did not start on $DISPLAY" >&2
+  return 1
+}

@@ -29,3 +29,18 @@ inline QColor screenPixel(const QPoint& point)
         .toImage()
         .pixelColor(0, 0);
 }
+
+// What the X server shows in a rectangle of the screen (global coordinates): the root
+// window's pixels, with every window and any compositing manager's drawing in them.
+inline QImage screenPicture(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+}
+
+// What the X server shows where a widget lies on the screen.
+inline QImage screenPicture(const QWidget& widget)
+{
+    return screenPicture(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
