@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(path, fileOf(owner));
         QCOMPARE(QDir::cleanPath(path), path);
 
+        // The page is made for the account signed in.
+        QDir(dataFolder()).removeRecursively();
+        m_page = std::make_unique<DovFeedBack>();
         text()->setPlainText(QStringLiteral("意见"));
         QVERIFY(m_page->saveContent());
         QCOMPARE(contentOf(path), QStringLiteral("意见").toUtf8());
@@ -175,12 +178,72 @@ private slots:
         m_page->loadForCurrentUser();
         QCOMPARE(text()->toPlainText(), QString());
 
-        // Text in the box stays when another user signs in.
+        // Text typed for one user goes to that user's file when another signs in.
         text()->setPlainText(QStringLiteral("typed"));
         write(fileOf("13700000003"), "other user's");
         signIn(QStringLiteral("13700000003"));
         m_page->loadForCurrentUser();
-        QCOMPARE(text()->toPlainText(), QStringLiteral("typed"));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("other user's"));
+        QCOMPARE(contentOf(fileOf("13900000002")), QByteArray("typed"));
+    }
+
+    // One account's text never shows, is saved or is sent under another account: it waits
+    // in its own account's file, however the other account arrives and whatever is done
+    // with the box next.
+    void textStaysWithTheAccountItWasTypedFor_data()
+    {
+        QTest::addColumn<QString>("arrival"); // the controller's signal, or none
+        QTest::addColumn<QString>("next");    // what the user does after it
+        QTest::addColumn<QString>("other");   // the other account's phone
+        const QStringList arrivals{"login", "temporary user", "logout", "none"};
+        for (const QString& arrival : arrivals) {
+            const QString other = arrival == "logout" || arrival == "temporary user"
+                                      ? QString()
+                                      : QStringLiteral("13700000003");
+            for (const char* next : {"look", "close", "send"}) {
+                QTest::addRow("%s, then %s", qPrintable(arrival), next)
+                    << arrival << QString::fromLatin1(next) << other;
+            }
+        }
+    }
+
+    void textStaysWithTheAccountItWasTypedFor()
+    {
+        QFETCH(QString, arrival);
+        QFETCH(QString, next);
+        QFETCH(QString, other);
+        const QString otherFile = fileOf(other.isEmpty() ? QStringLiteral("guest") : other);
+        write(otherFile, "other account's text");
+        text()->setPlainText(QStringLiteral("first account's text"));
+
+        signIn(other);
+        if (arrival == "login")
+            emit control()->signal_loginSuccessed();
+        else if (arrival == "temporary user")
+            emit control()->signal_tempUserSuccessed();
+        else if (arrival == "logout")
+            emit control()->signal_logoutSuccessed();
+
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        if (next == "close") {
+            QVERIFY(m_page->saveContent());
+        } else if (next == "send") {
+            m_page->on_pushButton_feedback_clicked();
+            QTRY_COMPARE(fixture.formsTo("user", "feedback").size(), 1);
+            QCOMPARE(fixture.formsTo("user", "feedback").value(0).value(1).second,
+                     QStringLiteral("other account's text"));
+            QTRY_COMPARE(message(), QStringLiteral("feedback failed"));
+        } else {
+            m_page->loadForCurrentUser();
+        }
+        QCOMPARE(text()->toPlainText(), QStringLiteral("other account's text"));
+        QCOMPARE(contentOf(otherFile), QByteArray("other account's text"));
+        QCOMPARE(contentOf(fileOf("13800000001")), QByteArray("first account's text"));
+
+        // Back to the first account, its text is there again.
+        signIn(QStringLiteral("13800000001"));
+        emit control()->signal_loginSuccessed();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("first account's text"));
     }
 
     void sending_data()

@@ -62,6 +62,9 @@ DovFeedBack::DovFeedBack(QWidget* parent)
     connect(control, &DovControl::signal_userFeedbackFailed, this,
             &DovFeedBack::slot_userFeedbackFailed);
     connect(control, &DovControl::signal_DovTimeout, this, &DovFeedBack::slot_OnDovTimeout);
+    connect(control, &DovControl::signal_loginSuccessed, this, &DovFeedBack::loadForCurrentUser);
+    connect(control, &DovControl::signal_tempUserSuccessed, this, &DovFeedBack::loadForCurrentUser);
+    connect(control, &DovControl::signal_logoutSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this, &DovFeedBack::slot_Accept);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this, &DovFeedBack::slot_Reject);
     // Keys reach the text box, mouse buttons its viewport.
@@ -102,34 +105,47 @@ QString DovFeedBack::feedbackFile()
            + QStringLiteral("/data/") + owner + QStringLiteral("/feedback.txt");
 }
 
-// A file that cannot be read leaves the box as it is.
+// The signed-in account's text; a file that cannot be read leaves the box empty.
 void DovFeedBack::loadContent()
 {
     m_strTextFile = feedbackFile();
+    m_textEditContent->clear();
     QFile file(m_strTextFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QString saved = QString::fromUtf8(file.readAll()).trimmed();
-    if (!saved.isEmpty())
-        m_textEditContent->setPlainText(saved);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString saved = QString::fromUtf8(file.readAll()).trimmed();
+        if (!saved.isEmpty())
+            m_textEditContent->setPlainText(saved);
+    }
+    m_strSavedText = m_textEditContent->toPlainText();
 }
 
 void DovFeedBack::loadForCurrentUser()
 {
-    if (feedbackFile() != m_strTextFile && textLength() == 0)
-        loadContent();
+    if (feedbackFile() == m_strTextFile)
+        return;
+    if (m_textEditContent->toPlainText() != m_strSavedText)
+        writeContent();
+    loadContent();
 }
 
 bool DovFeedBack::saveContent()
 {
-    m_strTextFile = feedbackFile();
+    loadForCurrentUser();
+    return writeContent();
+}
+
+// The box's text into the file of the account it belongs to.
+bool DovFeedBack::writeContent()
+{
+    const QString text = m_textEditContent->toPlainText();
     QSaveFile file(m_strTextFile);
     const bool saved = QDir().mkpath(QFileInfo(m_strTextFile).path())
                        && file.open(QIODevice::WriteOnly | QIODevice::Text)
                        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                       && file.write(m_textEditContent->toPlainText().toUtf8()) >= 0
-                       && file.commit();
-    if (!saved)
+                       && file.write(text.toUtf8()) >= 0 && file.commit();
+    if (saved)
+        m_strSavedText = text;
+    else
         showMessage(tr("The feedback text could not be kept"));
     return saved;
 }
@@ -164,6 +180,7 @@ void DovFeedBack::showMessage(const QString& text)
 
 void DovFeedBack::on_pushButton_feedback_clicked()
 {
+    loadForCurrentUser();
     const QString text = m_textEditContent->toPlainText().trimmed();
     if (text.isEmpty()) {
         showMessage(tr("feedback content is empty"));

@@ -14,8 +14,10 @@ class QTextEdit;
 // The feedback tab of the settings dialog: a text box whose content is sent to the account
 // service. Text not sent yet is kept in "data/<phone>/feedback.txt" under the user's
 // application-data folder ("guest" in place of a phone number that is missing or not all
-// digits), readable by its owner only. Answers and refusals appear in the page's message
-// box; a time-out in its status line.
+// digits), readable by its owner only. The box holds the text of the account signed in
+// now: when another account signs in or out, the text goes to its own account's file and
+// the new account's text is read. Answers and refusals appear in the page's message box; a
+// time-out in its status line.
 class DovFeedBack : public QWidget
 {
     Q_OBJECT
@@ -31,11 +33,12 @@ public:
     void clearTip();
     // Length of the text without leading and trailing blanks.
     int textLength() const;
-    // Replaces the file's content by the text box's; false, told in the message box, when
-    // the file could not be written.
+    // Replaces the signed-in account's file's content by the text box's; false, told in the
+    // message box, when the file could not be written.
     bool saveContent();
-    // When another user has signed in since the text was read or saved and the box is
-    // empty, the new user's saved text fills it.
+    // When another account has signed in or out since the text was read or saved, the
+    // box's text, when changed, is written to the file of the account it was typed for,
+    // and the box takes the text saved for the account signed in now.
     void loadForCurrentUser();
 
     DovInfoPopupWidget* messageBox() const;
@@ -54,6 +57,7 @@ protected:
 private:
     void setupUi();
     void loadContent();
+    bool writeContent();
     void showMessage(const QString& text);
     void pasteAtEnd();
 
@@ -61,6 +65,8 @@ private:
     QTextEdit* m_textEditContent = nullptr;
     QPushButton* m_pushButtonFeedback = nullptr;
     std::unique_ptr<DovInfoPopupWidget> m_popup;
-    // The file the text box's text was last read from or saved to.
+    // The file of the account whose text the box holds, and the text as that file was
+    // last read or written.
     QString m_strTextFile;
+    QString m_strSavedText;
 };
