@@ -376,6 +376,52 @@ private slots:
         }
     }
 
+    // The page is not what the user is on (a guest at the login window, a meeting, a
+    // minimised page): no notice shows, but the network's state still reaches the avatar;
+    // and a notice shown goes when the page goes.
+    void networkNoticesOnlyOverTheShownPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("never shown") << "hidden";
+        QTest::newRow("minimised") << "minimised";
+        QTest::newRow("hidden while a notice shows") << "hidden later";
+    }
+
+    void networkNoticesOnlyOverTheShownPage()
+    {
+        QFETCH(QString, page);
+        DovInfoPopupWidget* notice = home()->netNotice();
+        notice->hide();
+        auto* timer = home()->findChild<QTimer*>(QStringLiteral("noticeTimer"));
+        const auto lost = [](DovNetTest::eNETERROR kind) {
+            emit DovSingletonManage::instance()->netTest()->signal_NetError(true, kind);
+        };
+        if (page == "hidden later") {
+            showHome();
+            lost(DovNetTest::eNetError_Online);
+            QVERIFY(notice->isVisible());
+            home()->hide();
+        } else if (page == "minimised") {
+            showHome();
+            home()->showMinimized();
+            QTRY_VERIFY(home()->isMinimized());
+        } else {
+            home()->hide();
+        }
+        QVERIFY(!notice->isVisible());
+
+        lost(DovNetTest::eNetError_Online);
+        lost(DovNetTest::eNetError_Tcp);
+        lost(DovNetTest::eNetError_Name);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!timer->isActive());
+        QVERIFY(!part("label_icon")->isEnabled());
+        part("label_icon")->setEnabled(true);
+        home()->showNormal();
+        QVERIFY(!notice->isVisible());
+        home()->hide();
+    }
+
     // One token refresh per tick, from the login window's start to the logout.
     void tokenIsRenewedOncePerTickUntilLogout()
     {

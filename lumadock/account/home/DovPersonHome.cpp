@@ -479,11 +479,10 @@ void DovPersonHome::slot_onConferenceError(VokPaas::eMeetingError error)
 }
 
 // Network notices: a lost or recovered service or network disappears after a while, a
-// network adapter notice stays until a button is pressed.
+// network adapter notice stays until a button is pressed. They show only over the page
+// while the user is on it.
 void DovPersonHome::slot_NetTest(bool failed, DovNetTest::eNETERROR kind)
 {
-    const QPoint centre = geometry().center();
-    m_netNotify->move(centre - QPoint(m_netNotify->width() / 2, m_netNotify->height() / 2));
     QString message;
     bool timed = true;
     switch (kind) {
@@ -501,10 +500,21 @@ void DovPersonHome::slot_NetTest(bool failed, DovNetTest::eNETERROR kind)
     default:
         return;
     }
+    if (!isVisible() || isMinimized())
+        return;
+    const QPoint centre = geometry().center();
+    m_netNotify->move(centre - QPoint(m_netNotify->width() / 2, m_netNotify->height() / 2));
     if (timed)
         startNoticeTimer();
     m_netNotify->infoPanel()->setMessageText(message);
     m_netNotify->show();
+}
+
+// A notice of the page does not stay behind over the window that takes its place.
+void DovPersonHome::hideEvent(QHideEvent* event)
+{
+    slot_HideNetNotify_TimeOUt();
+    QWidget::hideEvent(event);
 }
 
 void DovPersonHome::slot_NetNotify_Accept()
