@@ -22,6 +22,7 @@
 
 #include <QGraphicsScene>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -225,6 +226,33 @@ private slots:
         QVERIFY(ShareMeeting::nobodyProjects());
         QTRY_VERIFY(!canvas->view()->isVisible());
         QVERIFY(!canvas->isVisible());
+    }
+
+    // Settings opened from the share bar and closed with their close button: the overlay's
+    // windows are put back in their order, the ball on top, whatever came over it
+    // meanwhile.
+    void closingSettingsRestacksTheOverlay()
+    {
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        showOverlay();
+        MeetingShareBallWidget* ball = shareBall();
+        QVERIFY(QTest::qWaitForWindowExposed(ball));
+        QVERIFY(QTest::qWaitForWindowExposed(render));
+        shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
+        QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
+        QVERIFY(QTest::qWaitForWindowExposed(settings));
+
+        render->raise();
+        QList<int> places = stackPlaces({ball, render});
+        QVERIFY2(places.size() == 2 && places.at(0) >= 0 && places.at(0) < places.at(1),
+                 qPrintable(QStringLiteral("ball, picture: %1").arg(placesText(places))));
+        settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+        QVERIFY(!settings->isVisible());
+        places = stackPlaces({render, ball});
+        QVERIFY2(places.size() == 2 && places.at(0) >= 0 && places.at(0) < places.at(1),
+                 qPrintable(QStringLiteral("picture, ball: %1").arg(placesText(places))));
+        QVERIFY(ShareMeeting::nobodyProjects());
     }
 
     // While this terminal projects, the captured screen shows what lies beneath the

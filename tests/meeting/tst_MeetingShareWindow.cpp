@@ -624,6 +624,23 @@ private slots:
         QVERIFY(!shareBall()->isVisible());
     }
 
+    // The settings dialog brings the bar's mark page however it is opened, also from
+    // another window while the overlay is up.
+    void settingsShownBringTheMarkPage()
+    {
+        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
+        settings->hide();
+        auto* pages = shareBar()->findChild<QStackedWidget*>();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
+        QVERIFY(pages->currentIndex() != 0);
+        DovSingletonManage::instance()->windowsManage()->showWindow(
+            DovWindowsManage::eWindow_Setting);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(pages->currentIndex(), 0);
+        settings->hide();
+    }
+
     // Pointer over the ball opens the bar next to it; 1500 ms after the pointer left the
     // bar closes unless the pointer entered the bar.
     void ballOpensTheBar()

@@ -277,6 +277,14 @@ void MeetingShareWindow::connectParts()
             &MeetingShareWindow::slot_screenSaveFailed);
     connect(m_shade, &VokMarkShadeWidget::signal_screenQuit, this,
             &MeetingShareWindow::slot_screenQuit);
+    if (auto* settings = qobject_cast<settingManager*>(m_settingManager.data())) {
+        connect(settings, &settingManager::signal_settingManagerClose, this,
+                &MeetingShareWindow::slot_settingManagerClose);
+        connect(settings, &settingManager::signal_settingShow, this,
+                &MeetingShareWindow::slot_settingManagerShow);
+        connect(settings, &settingManager::signal_settingHide, this,
+                &MeetingShareWindow::slot_settingManagerHide);
+    }
     connect(&m_screenshotTimer, &QTimer::timeout, this, [this] {
         endScreenshotWait();
         showTip(tr("The screenshot could not be taken"), geometry().center());
@@ -865,6 +873,9 @@ void MeetingShareWindow::slot_settingManagerShow()
 {
     m_bar->slot_markWlgShow();
 }
+
+// Hiding the dialog changes nothing here; its close restacks the overlay.
+void MeetingShareWindow::slot_settingManagerHide() { }
 
 void MeetingShareWindow::slot_inviteOther()
 {

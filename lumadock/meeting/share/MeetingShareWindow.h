@@ -129,6 +129,7 @@ public slots:
     void slot_suspendMeeting(bool pause);
     void slot_setShow();
     void slot_settingManagerShow();
+    void slot_settingManagerHide();
     void slot_settingManagerClose();
     void slot_onCaptrueSuccessed(const QImage& image);
     void slot_screenSaveFinished();
