@@ -30,6 +30,30 @@ const QString& kJoin = ControlFixture::joinPath;
 const quint64 kConfId = 80000001;
 
 // Records what reaches it on the media thread, and the projector it saw then.
+// Adds its name to a shared list for each call, so that the order of the sinks shows.
+class NamedSink : public DovFrameSink
+{
+public:
+    NamedSink(const QString& name, QStringList* calls)
+        : m_name(name)
+        , m_calls(calls)
+    {
+    }
+
+    void showShareData(int, unsigned char*, unsigned char*, unsigned char*, int, int) override
+    {
+        *m_calls << m_name + QStringLiteral(" data");
+    }
+    void showShareFrame(int, webrtc::I420VideoFrame*) override
+    {
+        *m_calls << m_name + QStringLiteral(" frame");
+    }
+
+private:
+    QString m_name;
+    QStringList* m_calls;
+};
+
 class RecordingSink : public DovFrameSink
 {
 public:
@@ -667,6 +691,29 @@ private slots:
         control().removeFrameSink(&sink);
         control().onShareDataRecieved(5, frame.data(), frame.data() + 4, frame.data() + 5, 2, 2);
         QVERIFY(sink.lines().isEmpty());
+    }
+
+    // The full-screen view gets each frame before the in-meeting window, which was made
+    // first; other sinks follow in the order they came.
+    void fullScreenViewGetsEachFrameFirst()
+    {
+        QStringList calls;
+        NamedSink window(QStringLiteral("window"), &calls);
+        NamedSink overlay(QStringLiteral("overlay"), &calls);
+        NamedSink later(QStringLiteral("later"), &calls);
+        control().addFrameSink(&window);
+        control().addFrameSink(&overlay, DovControl::eFrameSink_First);
+        control().addFrameSink(&later);
+        control().addFrameSink(&overlay, DovControl::eFrameSink_First);
+        std::vector<unsigned char> frame = i420(2, 2, 1, 2, 3);
+        control().onShareDataRecieved(5, frame.data(), frame.data() + 4, frame.data() + 5, 2, 2);
+        control().onShareFrameRecieved(5, nullptr);
+        control().removeFrameSink(&later);
+        control().removeFrameSink(&overlay);
+        control().removeFrameSink(&window);
+        QCOMPARE(calls, (QStringList{"overlay data", "window data", "later data", "overlay frame",
+                                     "window frame", "later frame"}));
+        recorder().clear();
     }
 
     void audioDeviceChoice_data()

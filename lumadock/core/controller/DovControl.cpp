@@ -1275,11 +1275,11 @@ void DovControl::onCurrentAudioOutputDeviceChanged(QString device)
 
 // ---------------------------------------------------------------- frame sinks
 
-void DovControl::addFrameSink(DovFrameSink* sink)
+void DovControl::addFrameSink(DovFrameSink* sink, eFrameSinkOrder order)
 {
     std::lock_guard<std::mutex> lock(m_sinkMutex);
     if (sink && std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
-        m_sinks.push_back(sink);
+        m_sinks.insert(order == eFrameSink_First ? m_sinks.begin() : m_sinks.end(), sink);
 }
 
 void DovControl::removeFrameSink(DovFrameSink* sink)

@@ -164,9 +164,12 @@ public:
     VokPaas::TerminalInfo currentTerminalInfo() const;
 
     // ---- frames and the share overlay
+    // Where a sink goes among those added before: the full-screen view (the share overlay)
+    // gets each frame first, the in-meeting window after it.
+    enum eFrameSinkOrder { eFrameSink_Last, eFrameSink_First };
     // Thread-safe. A sink is called for every received frame until it is removed; once
     // removeFrameSink returns, no call to it runs or follows.
-    void addFrameSink(DovFrameSink* sink);
+    void addFrameSink(DovFrameSink* sink, eFrameSinkOrder order = eFrameSink_Last);
     void removeFrameSink(DovFrameSink* sink);
     // The projecting terminal's id, published on every projector change; 0 outside a
     // meeting. Safe to read on any thread.

@@ -137,7 +137,7 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent)
     m_bar->installEventFilter(this);
     m_render->installEventFilter(this);
 
-    control()->addFrameSink(this);
+    control()->addFrameSink(this, DovControl::eFrameSink_First);
     control()->setExcludedWindowsProvider(this);
 }
 
