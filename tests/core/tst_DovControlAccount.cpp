@@ -541,13 +541,13 @@ private slots:
                          expectedField);
             }
         }
-        // The login password is kept only once the service took it.
+        // The account is kept as the login is sent, the password only once the service took
+        // it.
         if (row.type == RestfulConfig::eFunc_Dov_Login) {
             const UserConfig* store = m_fixture->config->userConfig();
             QCOMPARE(store->password(), outcome == Success ? kPassword : QString());
             QCOMPARE(store->isRegister(), outcome == Success);
-            if (outcome == Success)
-                QCOMPARE(store->account(), QStringLiteral("13800000001"));
+            QCOMPARE(store->account(), QStringLiteral("13800000001"));
         }
         if (row.type == RestfulConfig::eFunc_Dov_TmpUser && outcome == Success) {
             QCOMPARE(m_fixture->config->userConfig()->tmpUid(), QStringLiteral("10001"));
@@ -882,6 +882,41 @@ private slots:
         QVERIFY(store->screenName().isEmpty());
         QTRY_VERIFY(m_fixture->secrets.secrets().isEmpty());
         waitForAnswer(ControlFixture::path("user", "tmpuser"));
+    }
+
+    // A refused login of another account keeps that account, and no password of the
+    // earlier one goes with it; the same account keeps its saved password.
+    void refusedLoginKeepsTheAccountWithoutAnotherOnesPassword_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password"); // saved once the login is refused
+        QTest::newRow("another account") << "13900000009"
+                                         << "";
+        QTest::newRow("the same account") << "13800000001" << kPassword;
+    }
+
+    void refusedLoginKeepsTheAccountWithoutAnotherOnesPassword()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        UserConfig* store = m_fixture->config->userConfig();
+        QTRY_VERIFY(store->secretsLoaded());
+        const QString path = ControlFixture::path("user", "login");
+        m_fixture->server.setReply(path, 200, kSignedIn);
+        DovControl& control = *m_fixture->control;
+        control.login(QStringLiteral("13800000001"), kPassword);
+        QVERIFY(m_fixture->recorder->waitFor(QStringLiteral("loginSuccessed")));
+        QCOMPARE(store->password(), kPassword);
+
+        m_fixture->server.setReply(path, 200, R"({"respCode":"10004","codeDesc":"wrong"})");
+        m_fixture->recorder->clear();
+        control.login(account, QStringLiteral("typed-wrong-4"));
+        QCOMPARE(store->account(), account);
+        QVERIFY(m_fixture->recorder->waitFor(QStringLiteral("loginFailed 10004|wrong")));
+        QCOMPARE(store->account(), account);
+        QCOMPARE(store->password(), password);
+        QTRY_COMPARE(m_fixture->secrets.secrets().values(),
+                     password.isEmpty() ? QStringList() : QStringList{password});
     }
 
     void stateSettersSignalOnlyChanges()

@@ -222,11 +222,16 @@ void DovControl::loginTempUser()
          {{QStringLiteral("uid"), m_config->userConfig()->tmpUid()}});
 }
 
-// The password is saved when the answer says it is right.
+// The account is saved at once, the password when the answer says it is right; a password
+// saved for another account is not kept with this one.
 void DovControl::login(QString account, QString pwd)
 {
     disconnect(m_secretsWait);
     setLoginState(eLogin_LoginSent);
+    UserConfig* store = m_config->userConfig();
+    if (store->account() != account)
+        store->setPassword(QString());
+    store->setAccount(account);
     m_pendingPassword = pwd;
     send(RestfulConfig::eFunc_Dov_Login,
          {{QStringLiteral("account"), account}, {QStringLiteral("pwd"), StringToMD5(pwd)}});
