@@ -52,6 +52,30 @@ void pressAt(QWidget* widget, const QPoint& at)
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                     : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The left button pressed at the first point, moved through the others and released at
+// the last.
+void drag(QWidget* widget, const QList<QPoint>& points)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, points.first());
+    for (const QPoint& point : points.mid(1))
+        sendMouse(widget, QEvent::MouseMove, point);
+    sendMouse(widget, QEvent::MouseButtonRelease, points.last());
+}
+
+bool reddish(const QColor& color)
+{
+    return color.red() > 150 && color.red() > color.green() + 80 && color.red() > color.blue() + 80;
+}
+
 } // namespace
 
 // The capture panel, its canvas, the shade around it and the saved tip.
@@ -228,8 +252,119 @@ private slots:
 
         canvas.stopMarking();
         QVERIFY(canvas.textNotes().isEmpty());
-        QVERIFY(!canvas.isTextMode());
+        QCOMPARE(canvas.mode(), VokScreenCenterWidget::eMode_None);
         QVERIFY(canvas.grab().toImage().pixelColor(5, 5) != QColor(Qt::darkBlue));
+    }
+
+    void drawings_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<QLine>>("pen");
+        QTest::addColumn<QList<QLine>>("rectangles");
+        QTest::addColumn<QList<QLine>>("ellipses");
+        QTest::addColumn<QList<QPoint>>("red");     // on the drawing
+        QTest::addColumn<QList<QPoint>>("picture"); // where the picture still shows
+
+        const QPoint start(50, 40);
+        const QPoint middle(100, 80);
+        const QPoint end(150, 120);
+        QTest::newRow("freehand") << int(VokScreenCenterWidget::eMode_Pen)
+                                  << QList<QLine>{QLine(start, middle), QLine(middle, end)}
+                                  << QList<QLine>() << QList<QLine>()
+                                  << QList<QPoint>{QPoint(75, 60), QPoint(125, 100)}
+                                  << QList<QPoint>{QPoint(50, 110), QPoint(150, 40)};
+        QTest::newRow("rectangle")
+            << int(VokScreenCenterWidget::eMode_Rect) << QList<QLine>()
+            << QList<QLine>{QLine(start, end)} << QList<QLine>()
+            << QList<QPoint>{QPoint(50, 80), QPoint(100, 40), QPoint(150, 100), QPoint(70, 120)}
+            << QList<QPoint>{middle, QPoint(30, 80)};
+        QTest::newRow("ellipse") << int(VokScreenCenterWidget::eMode_Ellipse) << QList<QLine>()
+                                 << QList<QLine>() << QList<QLine>{QLine(start, end)}
+                                 << QList<QPoint>{QPoint(50, 80), QPoint(100, 40), QPoint(150, 80),
+                                                  QPoint(100, 120)}
+                                 << QList<QPoint>{middle, QPoint(53, 43), QPoint(147, 117)};
+    }
+
+    // Each tool keeps what the drag drew, in its own list, and draws it in red over the
+    // picture; a new picture drops the drawings, the end of marking keeps them.
+    void drawings()
+    {
+        QFETCH(int, mode);
+        QFETCH(QList<QLine>, pen);
+        QFETCH(QList<QLine>, rectangles);
+        QFETCH(QList<QLine>, ellipses);
+        QFETCH(QList<QPoint>, red);
+        QFETCH(QList<QPoint>, picture);
+
+        VokScreenCenterWidget canvas;
+        canvas.setCanvasSize(200, 160);
+        QImage grey(canvas.size(), QImage::Format_ARGB32);
+        grey.fill(Qt::darkGray);
+        canvas.setScreenshot(QPixmap::fromImage(grey));
+        // Nothing is drawn without a tool.
+        drag(&canvas, {QPoint(50, 40), QPoint(100, 80), QPoint(150, 120)});
+        QVERIFY(canvas.penLines().isEmpty() && canvas.rectangles().isEmpty()
+                && canvas.ellipses().isEmpty());
+
+        // A note being typed is kept when another tool is picked.
+        canvas.setTextMode();
+        pressAt(&canvas, QPoint(5, 140));
+        QTest::keyClicks(editor(canvas), QStringLiteral("n"));
+        switch (mode) {
+        case VokScreenCenterWidget::eMode_Pen:
+            canvas.setPenMode();
+            break;
+        case VokScreenCenterWidget::eMode_Rect:
+            canvas.setRectMode();
+            break;
+        default:
+            canvas.setEllipseMode();
+            break;
+        }
+        QCOMPARE(int(canvas.mode()), mode);
+        QCOMPARE(canvas.textNotes().size(), 1);
+        QVERIFY(editor(canvas)->isHidden());
+
+        drag(&canvas, {QPoint(50, 40), QPoint(100, 80), QPoint(150, 120)});
+        QCOMPARE(canvas.penLines(), pen);
+        QCOMPARE(canvas.rectangles(), rectangles);
+        QCOMPARE(canvas.ellipses(), ellipses);
+        QCOMPARE(canvas.cursor().shape(), Qt::CrossCursor);
+        const QImage drawn = canvas.grabImage();
+        for (const QPoint& point : red)
+            QVERIFY2(reddish(drawn.pixelColor(point)),
+                     qPrintable(QStringLiteral("%1,%2 is %3")
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(drawn.pixelColor(point).name())));
+        for (const QPoint& point : picture)
+            QCOMPARE(drawn.pixelColor(point), QColor(Qt::darkGray));
+
+        canvas.stopMarking();
+        QCOMPARE(canvas.mode(), VokScreenCenterWidget::eMode_None);
+        QVERIFY(canvas.textNotes().isEmpty());
+        QCOMPARE(canvas.penLines(), pen);
+        QCOMPARE(canvas.rectangles(), rectangles);
+        QCOMPARE(canvas.ellipses(), ellipses);
+        canvas.setScreenshot(QPixmap::fromImage(grey));
+        QVERIFY(canvas.penLines().isEmpty() && canvas.rectangles().isEmpty()
+                && canvas.ellipses().isEmpty());
+    }
+
+    // The second press of a double click neither keeps the note being typed nor opens
+    // another.
+    void doubleClickLeavesTheNote()
+    {
+        VokScreenCenterWidget canvas;
+        canvas.setCanvasSize(200, 160);
+        canvas.setTextMode();
+        pressAt(&canvas, QPoint(10, 10));
+        QTest::keyClicks(editor(canvas), QStringLiteral("note"));
+        // The event of the second press of a double click.
+        sendMouse(&canvas, QEvent::MouseButtonDblClick, QPoint(100, 100));
+        QCOMPARE(editor(canvas)->pos(), QPoint(10, 10));
+        QCOMPARE(editor(canvas)->toPlainText(), QStringLiteral("note"));
+        QVERIFY(canvas.textNotes().isEmpty());
     }
 
     void savedTip()

@@ -33,9 +33,14 @@ void VokScreenCenterWidget::setScreenshot(const QPixmap& pixmap)
     m_picture = pixmap.isNull()
                     ? QPixmap()
                     : pixmap.scaled(m_canvasSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_penLines.clear();
+    m_rects.clear();
+    m_ellipses.clear();
     m_notes.clear();
     m_editor->clear();
     m_editor->hide();
+    m_start = QPoint();
+    m_end = QPoint();
     update();
 }
 
@@ -49,7 +54,8 @@ QImage VokScreenCenterWidget::grabImage()
 
 void VokScreenCenterWidget::stopMarking()
 {
-    m_textMode = false;
+    m_pressed = false;
+    m_mode = eMode_None;
     setCursor(Qt::ArrowCursor);
     m_editor->hide();
     m_picture = QPixmap();
@@ -57,16 +63,36 @@ void VokScreenCenterWidget::stopMarking()
     repaint();
 }
 
-void VokScreenCenterWidget::setTextMode()
+void VokScreenCenterWidget::setMode(eMode mode)
 {
     commitText();
-    m_textMode = true;
+    m_mode = mode;
     m_editor->hide();
+}
+
+void VokScreenCenterWidget::setTextMode()
+{
+    setMode(eMode_Text);
+}
+
+void VokScreenCenterWidget::setPenMode()
+{
+    setMode(eMode_Pen);
+}
+
+void VokScreenCenterWidget::setRectMode()
+{
+    setMode(eMode_Rect);
+}
+
+void VokScreenCenterWidget::setEllipseMode()
+{
+    setMode(eMode_Ellipse);
 }
 
 void VokScreenCenterWidget::commitText()
 {
-    if (!m_textMode || m_editor->toPlainText().isEmpty())
+    if (m_mode != eMode_Text || m_editor->toPlainText().isEmpty())
         return;
     const QRect place = m_editor->geometry();
     m_notes.append({m_editor->toPlainText(), QRect(QPoint(place.left(), place.top()),
@@ -76,14 +102,39 @@ void VokScreenCenterWidget::commitText()
     update();
 }
 
+VokScreenCenterWidget::eMode VokScreenCenterWidget::mode() const
+{
+    return m_mode;
+}
+
+bool VokScreenCenterWidget::isTextMode() const
+{
+    return m_mode == eMode_Text;
+}
+
+QList<QLine> VokScreenCenterWidget::penLines() const
+{
+    return m_penLines;
+}
+
+QList<QLine> VokScreenCenterWidget::rectangles() const
+{
+    return m_rects;
+}
+
+QList<QLine> VokScreenCenterWidget::ellipses() const
+{
+    return m_ellipses;
+}
+
 QList<VokScreenCenterWidget::TextNote> VokScreenCenterWidget::textNotes() const
 {
     return m_notes;
 }
 
-bool VokScreenCenterWidget::isTextMode() const
+QRect VokScreenCenterWidget::spannedRect(const QPoint& a, const QPoint& b)
 {
-    return m_textMode;
+    return QRect(qMin(a.x(), b.x()), qMin(a.y(), b.y()), qAbs(a.x() - b.x()), qAbs(a.y() - b.y()));
 }
 
 void VokScreenCenterWidget::onTextChanged()
@@ -97,7 +148,10 @@ void VokScreenCenterWidget::onTextChanged()
 
 void VokScreenCenterWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (m_textMode) {
+    m_start = event->pos();
+    m_end = m_start;
+    m_pressed = true;
+    if (m_mode == eMode_Text) {
         commitText();
         m_editor->move(event->pos());
         m_editor->show();
@@ -106,11 +160,35 @@ void VokScreenCenterWidget::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void VokScreenCenterWidget::mouseMoveEvent(QMouseEvent*)
+// A freehand line grows by one segment per move; a rectangle or an ellipse follows the
+// pointer until the button is released.
+void VokScreenCenterWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_textMode)
+    if (m_mode != eMode_None)
         setCursor(Qt::CrossCursor);
+    if (m_pressed) {
+        if (m_mode == eMode_Pen) {
+            m_end = event->pos();
+            m_penLines.append(QLine(m_start, m_end));
+            m_start = m_end;
+        } else if (m_mode == eMode_Rect || m_mode == eMode_Ellipse) {
+            m_end = event->pos();
+        }
+    }
+    update();
 }
+
+void VokScreenCenterWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressed = false;
+    if (m_mode == eMode_Rect || m_mode == eMode_Ellipse) {
+        m_end = event->pos();
+        (m_mode == eMode_Rect ? m_rects : m_ellipses).append(QLine(m_start, m_end));
+    }
+    update();
+}
+
+void VokScreenCenterWidget::mouseDoubleClickEvent(QMouseEvent*) { }
 
 void VokScreenCenterWidget::paintEvent(QPaintEvent*)
 {
@@ -121,6 +199,16 @@ void VokScreenCenterWidget::paintEvent(QPaintEvent*)
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(14);
     painter.setFont(font);
+    for (const QLine& line : qAsConst(m_penLines))
+        painter.drawLine(line);
+    for (const QLine& rect : qAsConst(m_rects))
+        painter.drawRect(spannedRect(rect.p1(), rect.p2()));
+    for (const QLine& ellipse : qAsConst(m_ellipses))
+        painter.drawEllipse(spannedRect(ellipse.p1(), ellipse.p2()));
     for (const TextNote& note : qAsConst(m_notes))
         painter.drawText(note.rect, Qt::TextWrapAnywhere, note.text);
+    if (m_pressed && m_mode == eMode_Rect)
+        painter.drawRect(spannedRect(m_start, m_end));
+    else if (m_pressed && m_mode == eMode_Ellipse)
+        painter.drawEllipse(spannedRect(m_start, m_end));
 }
