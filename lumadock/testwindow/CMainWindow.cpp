@@ -282,6 +282,8 @@ void CMainWindow::on_transferMaster_clicked()
     warn(QString(), tr("未找到其他用户"));
 }
 
+void CMainWindow::on_allMute_clicked() { }
+
 void CMainWindow::test_DoOperation()
 {
     log(QStringLiteral("CMainWindow::test_DoOperation"));
@@ -371,12 +373,12 @@ void CMainWindow::onScreenDrawLabel(const VokPaas::VokPaasMarkInfo& mark)
     }
     if (mark.operateType() != VokPaas::VokPaasMarkInfo::eOperateType_Add)
         return;
-    QGraphicsItem* item = ScreenMarkConverter::toItem(mark,
-                                                      QApplication::desktop()->geometry().size());
+    const QSize desktop = QApplication::desktop()->geometry().size();
+    QGraphicsItem* item = ScreenMarkConverter::toItem(mark, desktop);
     if (!item)
         return;
     if (mark.lableType() == VokPaas::VokPaasMarkInfo::eMarkType_Line)
         log(QStringLiteral("CMainWindow::onScreenDrawLabel add line"));
-    m_shareWindow->addMarkItem(mark.leftupPoints_x(), mark.leftupPoints_y(),
-                               mark.rightdownPoints_x(), mark.rightdownPoints_y(), item);
+    const QLine points = ScreenMarkConverter::points(mark, desktop);
+    m_shareWindow->addMarkItem(points.x1(), points.y1(), points.x2(), points.y2(), item);
 }

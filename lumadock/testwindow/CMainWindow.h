@@ -58,6 +58,8 @@ private slots:
     void on_modifyTerminalName_clicked();
     void on_mute_clicked();
     void on_transferMaster_clicked();
+    // Does nothing: muting every terminal is left to the meeting windows.
+    void on_allMute_clicked();
 
 private:
     struct TestAccount

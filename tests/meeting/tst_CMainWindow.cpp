@@ -16,6 +16,8 @@
 #include "VokPaasSDK.h"
 
 #include <QDir>
+#include <QDesktopWidget>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +113,9 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->text(), text);
         QVERIFY(found->isVisible());
+        // Each button has its slot, connected by name.
+        const QByteArray slot = "on_" + name.toLatin1() + "_clicked()";
+        QVERIFY2(window.metaObject()->indexOfSlot(slot) >= 0, slot.constData());
         QCOMPARE(window.windowTitle(), QStringLiteral("CMainWindow"));
     }
 
@@ -178,7 +183,26 @@ private slots:
         mark.setRightdownpoint_x(100);
         mark.setRightdownpoint_y(80);
         window.onScreenDrawLabel(mark);
-        QCOMPARE(shareWindow<Vok::VokGraphicsMark>()->scene()->items().size(), 1);
+        QGraphicsScene* scene = shareWindow<Vok::VokGraphicsMark>()->scene();
+        QCOMPARE(scene->items().size(), 1);
+
+        // An arrow from far outside the desktop is drawn from and to the desktop's edges.
+        mark.setLeftuppoints_x(-5000);
+        mark.setLeftuppoints_y(-7000);
+        mark.setRightdownpoint_x(900000);
+        mark.setRightdownpoint_y(800000);
+        window.onScreenDrawLabel(mark);
+        QCOMPARE(scene->items().size(), 2);
+        QGraphicsPolygonItem* arrow = nullptr;
+        for (QGraphicsItem* item : scene->items()) {
+            auto* polygon = qgraphicsitem_cast<QGraphicsPolygonItem*>(item);
+            if (polygon && polygon->polygon().value(0) != QPointF(100, 80))
+                arrow = polygon;
+        }
+        QVERIFY(arrow);
+        const QSize desktop = QApplication::desktop()->geometry().size();
+        QCOMPARE(arrow->polygon().value(3), QPointF(0, 0));
+        QCOMPARE(arrow->polygon().value(0), QPointF(desktop.width(), desktop.height()));
 
         button(window, "stopShare")->click();
         QTRY_COMPARE(control()->projectorTerminalInfo().termId(), 0);

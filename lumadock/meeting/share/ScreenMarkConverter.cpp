@@ -67,13 +67,20 @@ Mark ScreenMarkConverter::fromItem(const QGraphicsItem& item, const QSize& deskt
     return mark;
 }
 
-QGraphicsItem* ScreenMarkConverter::toItem(const Mark& mark, const QSize& desktop)
+QLine ScreenMarkConverter::points(const Mark& mark, const QSize& desktop)
 {
     const auto onDesktop = [&desktop](int x, int y) {
         return QPoint(std::clamp(x, 0, desktop.width()), std::clamp(y, 0, desktop.height()));
     };
-    const QPoint leftUp = onDesktop(mark.leftupPoints_x(), mark.leftupPoints_y());
-    const QPoint rightDown = onDesktop(mark.rightdownPoints_x(), mark.rightdownPoints_y());
+    return QLine(onDesktop(mark.leftupPoints_x(), mark.leftupPoints_y()),
+                 onDesktop(mark.rightdownPoints_x(), mark.rightdownPoints_y()));
+}
+
+QGraphicsItem* ScreenMarkConverter::toItem(const Mark& mark, const QSize& desktop)
+{
+    const QLine bounded = points(mark, desktop);
+    const QPoint leftUp = bounded.p1();
+    const QPoint rightDown = bounded.p2();
     const QPen pen(color(mark.lableColor()), std::clamp(mark.lableSize(), 1, 20), Qt::SolidLine);
     switch (mark.lableType()) {
     case Mark::eMarkType_Arrow: {

@@ -3,6 +3,7 @@
 #include "VokPaasMarkInfo.h"
 
 #include <QColor>
+#include <QLine>
 #include <QSize>
 
 class QGraphicsItem;
@@ -24,6 +25,8 @@ public:
     // desktop, its colour parts within 0-255 and its width within 1-20, drawn solid; null
     // for any other shape. The caller owns the item.
     static QGraphicsItem* toItem(const VokPaas::VokPaasMarkInfo& mark, const QSize& desktop);
+    // The mark's left-up point (p1) and right-down point (p2), each kept on the desktop.
+    static QLine points(const VokPaas::VokPaasMarkInfo& mark, const QSize& desktop);
 
     static int packedColor(const QColor& color);
     // Each part clamped to 0-255.
