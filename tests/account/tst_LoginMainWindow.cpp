@@ -318,6 +318,8 @@ private slots:
         QCOMPARE(pageIndex(), page);
         QCOMPARE(loginWindow()->windowTitle(), title);
         QCOMPARE(loginWindow()->centerFrame()->size(), QSize(580, frameHeight));
+        if (page == LoginMainWindow::ePage_Register)
+            QCOMPARE(stack()->size(), QSize(580, 460));
         QCOMPARE(loginWindow()->pos(), before + QPoint(moved ? 1 : 0, 0));
         QVERIFY(loginWindow()->isVisible());
     }

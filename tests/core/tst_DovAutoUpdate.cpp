@@ -50,6 +50,8 @@ private slots:
 
     void isNewer_data();
     void isNewer();
+    void failedCheckIsTakenAndLeftAlone();
+    // Last: its last case ends the program's event loop.
     void offerStartsTheUpdater_data();
     void offerStartsTheUpdater();
 
@@ -168,6 +170,23 @@ void tst_DovAutoUpdate::offerStartsTheUpdater()
         QVERIFY(notice->text().contains(DovAutoUpdate::updaterPath()));
         notice->close();
     }
+}
+
+// The controller's failure answer has its slot, which starts nothing and shows nothing.
+void tst_DovAutoUpdate::failedCheckIsTakenAndLeftAlone()
+{
+    QVERIFY(DovAutoUpdate::staticMetaObject.indexOfSlot("slot_CheckVersionFailed(QString,QString)")
+            >= 0);
+    int started = 0;
+    DovAutoUpdate::setStarter([&](const QString&, const QStringList&) {
+        ++started;
+        return true;
+    });
+    const int loop = runInEventLoop(
+        [&] { emit m_control->signal_CheckVersionFailed("10001", "no version"); });
+    QCOMPARE(loop, kStillRunning);
+    QCOMPARE(started, 0);
+    QVERIFY(!failureNotice());
 }
 
 int main(int argc, char** argv)

@@ -72,6 +72,7 @@ private slots:
     void checkReportsChangesAfterItsThreshold_data();
     void checkReportsChangesAfterItsThreshold();
     void pingCheckReportsEveryFailure();
+    void signalsAreTheDesignedOnes();
     void runningTestReportsAcrossThreadsAndStops();
     void stopEndsAThreadBlockedInALookup();
     void accountAddressComesFromTheServiceConfig();
@@ -155,6 +156,14 @@ void tst_DovNetTest::pingCheckReportsEveryFailure()
              QString("2:fail 3:fail"));
     QVERIFY(log.contains("可以ping通 peer.test"));
     QVERIFY(log.contains("无法ping通 peer.test"));
+}
+
+// Receivers connect to these by name; the second is never emitted.
+void tst_DovNetTest::signalsAreTheDesignedOnes()
+{
+    const QMetaObject& meta = DovNetTest::staticMetaObject;
+    QVERIFY(meta.indexOfSignal("signal_NetError(bool,DovNetTest::eNETERROR)") >= 0);
+    QVERIFY(meta.indexOfSignal("signal_NetOk(DovNetTest::eNETERROR)") >= 0);
 }
 
 void tst_DovNetTest::runningTestReportsAcrossThreadsAndStops()

@@ -170,6 +170,7 @@ void LoginMainWindow::slot_goto_reg()
     showPage(m_register, "RegisterWidget");
     m_register->updateUI();
     setCenterFrameFixSize(580, 490);
+    m_stack->resize(580, 460);
     m_register->setPhoneNumber(m_loginPage->phoneNumber());
     m_register->setPhoneFoucs();
 }

@@ -58,7 +58,8 @@ void DovHelp::setupUi(QWidget* form)
     form->setObjectName(QStringLiteral("DovHelp"));
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 20);
-    m_topBar = new DovTopBarWidget(form, -1, 0);
+    // The wide bar, fixed to the window's width so that its close button stays in it.
+    m_topBar = new DovTopBarWidget(form, 0, 0);
     m_topBar->setObjectName(QStringLiteral("topBar"));
     m_topBar->setFixedSize(kWidth, 48);
     layout->addWidget(m_topBar);

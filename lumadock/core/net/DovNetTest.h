@@ -63,6 +63,8 @@ public:
 
 signals:
     void signal_NetError(bool fail, DovNetTest::eNETERROR e);
+    // Not emitted: a recovery is signal_NetError with fail false.
+    void signal_NetOk(DovNetTest::eNETERROR e);
 
 public slots:
     void slot_ping_timeout();

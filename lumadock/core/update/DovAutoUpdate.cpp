@@ -33,9 +33,14 @@ VersionConfig* versionConfig()
 DovAutoUpdate::DovAutoUpdate(QObject* parent)
     : QObject(parent)
 {
-    connect(DovSingletonManage::instance()->control(), &DovControl::signal_CheckVersionSuccess,
-            this, &DovAutoUpdate::slot_CheckVersionSuccess);
+    DovControl* control = DovSingletonManage::instance()->control();
+    connect(control, &DovControl::signal_CheckVersionSuccess, this,
+            &DovAutoUpdate::slot_CheckVersionSuccess);
+    connect(control, &DovControl::signal_CheckVersionFailed, this,
+            &DovAutoUpdate::slot_CheckVersionFailed);
 }
+
+void DovAutoUpdate::slot_CheckVersionFailed(const QString&, const QString&) { }
 
 void DovAutoUpdate::checkVersion()
 {

@@ -41,6 +41,7 @@ public:
     bool isIgnored(const QString& offered) const;
 
 public slots:
-    // A failed check is left alone: no message, no retry.
     void slot_CheckVersionSuccess(const VersionInfo& info);
+    // A failed check is left alone: no message, no retry.
+    void slot_CheckVersionFailed(const QString& code, const QString& description);
 };
