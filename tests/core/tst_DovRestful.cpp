@@ -131,6 +131,66 @@ private slots:
         server.stop();
     }
 
+    void caFileOfTheSettings_data()
+    {
+        QTest::addColumn<QString>("caFile"); // "dov/caFile"
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("none named") << "" << false;
+        QTest::newRow("absolute path") << TestHttpServer::caCertificateFile() << true;
+        QTest::newRow("beside the settings") << "certs/service-ca.pem" << true;
+        QTest::newRow("missing file") << "certs/missing-ca.pem" << false;
+        QTest::newRow("not a certificate") << "RestfulConfig.ini" << false;
+    }
+
+    // An account service whose certificate a private CA signed is reached once the settings
+    // name that CA's file; a file that cannot be used is said so in the log, and the
+    // service is verified against the system's CAs only.
+    void caFileOfTheSettings()
+    {
+        QFETCH(QString, caFile);
+        QFETCH(bool, trusted);
+        TestHttpServer server;
+        QVERIFY(server.start(true));
+        server.setReply(QStringLiteral("/dov/v1/user/info"), 200, "{}");
+        StoreFolder folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("certs")));
+        QVERIFY(QFile::copy(TestHttpServer::caCertificateFile(),
+                            folder.filePath(QStringLiteral("certs/service-ca.pem"))));
+        {
+            RestfulConfig settings(QStringLiteral("RestfulConfig.ini"));
+            settings.setValue(QStringLiteral("dov/domain_ip"),
+                              QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            settings.setValue(QStringLiteral("dov/isSecret"), true);
+            if (!caFile.isEmpty())
+                settings.setValue(QStringLiteral("dov/caFile"), caFile);
+        }
+
+        LogCapture log;
+        InMemorySecretStore secrets;
+        ConfigManage config(nullptr, &secrets);
+        const QString named = config.restfulConfig()->caFile();
+        QCOMPARE(named.isEmpty(), caFile.isEmpty());
+        if (!caFile.isEmpty()) {
+            QVERIFY(QFileInfo(named).isAbsolute());
+            QCOMPARE(QFileInfo(named).fileName(), QFileInfo(caFile).fileName());
+        }
+        DovRestful restful(&config);
+        QCOMPARE(log.contains(QStringLiteral("CA file refused")), !trusted && !caFile.isEmpty());
+        if (!trusted && !caFile.isEmpty())
+            QVERIFY(log.contains(named));
+
+        QStringList outcomes;
+        connect(&restful, &DovRestful::signal_restfulReplay, this,
+                [&](RestfulConfig::eFuncType) { outcomes << QStringLiteral("reply"); });
+        connect(&restful, &DovRestful::signal_restfulReplayError, this,
+                [&](RestfulConfig::eFuncType) { outcomes << QStringLiteral("error"); });
+        restful.request(RestfulConfig::eFunc_Dov_UserInfo, "a=1");
+        QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty(), 10000);
+        QCOMPARE(outcomes, QStringList{trusted ? "reply" : "error"});
+        QCOMPARE(server.requests().size(), trusted ? 1 : 0);
+        server.stop();
+    }
+
     void twoRequestsOfOneTypeAnswerInTheirOrder()
     {
         TestHttpServer server;

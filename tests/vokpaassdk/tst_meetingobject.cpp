@@ -75,18 +75,22 @@ class tst_MeetingObject : public QObject
     Q_OBJECT
 
 private:
-    QString writeTable(const QString& name, const QString& domain)
+    // A table of the service at domain; caFile, when not empty, is its "CaFile".
+    QString writeTable(const QString& name, const QString& domain,
+                       const QString& caFile = QString())
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
+        const QString ca = caFile.isEmpty() ? QString()
+                                            : QStringLiteral("\"CaFile\":\"%1\",").arg(caFile);
         file.write(
             QStringLiteral(
-                "{\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
+                "{%2\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
                 "\"Module\":{\"Conference\":\"conference\"},"
                 "\"Function\":{\"StartMeeting\":\"startmeeting\",\"JoinMeeting\":\"joinmeeting\"}}")
-                .arg(domain)
+                .arg(domain, ca)
                 .toUtf8());
         return path;
     }
@@ -271,6 +275,45 @@ private slots:
         QCOMPARE(m_calls->errors.size(), 1);
         QVERIFY(secure.requestsTo(kJoinPath).isEmpty());
         m_meeting->setRestfulConfig(m_tablePath);
+    }
+
+    void caFileOfTheTable_data()
+    {
+        QTest::addColumn<QString>("caFile"); // the table's "CaFile"
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("absolute path") << TestHttpServer::caCertificateFile() << true;
+        QTest::newRow("beside the table") << "certs/meeting-ca.pem" << true;
+        QTest::newRow("missing file") << "certs/missing.pem" << false;
+        QTest::newRow("not a certificate") << "table.json" << false;
+    }
+
+    // A meeting service whose certificate a private CA signed is reached once the table
+    // names that CA's file; a file that cannot be used is said so in the log, and the
+    // service is verified against the system's CAs only.
+    void caFileOfTheTable()
+    {
+        QFETCH(QString, caFile);
+        QFETCH(bool, trusted);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("certs")));
+        QFile::remove(m_dir.filePath(QStringLiteral("certs/meeting-ca.pem")));
+        QVERIFY(QFile::copy(TestHttpServer::caCertificateFile(),
+                            m_dir.filePath(QStringLiteral("certs/meeting-ca.pem"))));
+        TestHttpServer secure;
+        QVERIFY(secure.start(true));
+        secure.setReply(kJoinPath, 200, R"({"code":"500"})");
+        LogCapture log;
+        m_meeting->setRestfulConfig(writeTable(QStringLiteral("private-ca.json"),
+                                               secure.url(QStringLiteral("/api")).toString(),
+                                               caFile));
+        QCOMPARE(log.contains(QStringLiteral("CA file refused")), !trusted);
+        QVERIFY(log.contains(QFileInfo(m_dir.filePath(caFile)).fileName()));
+
+        m_meeting->joinMeeting(meetingRequest());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_calls->errors.isEmpty(), 8000);
+        // Reached, the service refuses the join; not reached, the network failed.
+        QCOMPARE(m_calls->errors, QList<eMeetingError>{trusted ? eMeetingError_ServerReplyInvalid
+                                                               : eMeetingError_NetworkError});
+        QCOMPARE(secure.requestsTo(kJoinPath).size(), trusted ? 1 : 0);
     }
 
     void successOpensConferenceWithReplyAddresses_data()

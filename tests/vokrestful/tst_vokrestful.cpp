@@ -3,6 +3,7 @@
 #include "VokRestful.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QSslConfiguration>
 #include <QtTest>
 
@@ -109,6 +110,8 @@ private slots:
     void timeoutIsReportedThenAbortedAndReleased();
     void httpsVerifiesThePeer_data();
     void httpsVerifiesThePeer();
+    void caFileIsTrustedOrRefusedWhole_data();
+    void caFileIsTrustedOrRefusedWhole();
     void logsNoSecretOfUrlBodyOrReply();
     void sendLineKeepsPercentEscapes_data();
     void sendLineKeepsPercentEscapes();
@@ -439,6 +442,72 @@ void tst_VokRestful::httpsVerifiesThePeer()
         QCOMPARE(outcome.errors,
                  QList<QNetworkReply::NetworkError>{QNetworkReply::SslHandshakeFailedError});
         QVERIFY(!outcome.sslErrors.isEmpty());
+        QVERIFY(server.requests().isEmpty());
+    }
+}
+
+void tst_VokRestful::caFileIsTrustedOrRefusedWhole_data()
+{
+    QTest::addColumn<QByteArray>("content"); // the file's; null: no such file
+    QTest::addColumn<QString>("logged");     // a warning's words; empty: taken
+
+    QFile ca(TestHttpServer::caCertificateFile());
+    QVERIFY(ca.open(QIODevice::ReadOnly));
+    const QByteArray pem = ca.readAll();
+    QFile key(TestHttpServer::serverKeyFile());
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    QByteArray broken = pem;
+    broken.replace(broken.indexOf('\n', broken.indexOf("CERTIFICATE-----")) + 10, 8, "********");
+
+    QTest::newRow("the server's CA") << pem << "";
+    QTest::newRow("no such file") << QByteArray() << "cannot be read";
+    QTest::newRow("not a certificate") << QByteArray("just some text\n") << "0 parse";
+    QTest::newRow("a private key only") << key.readAll() << "0 certificate blocks";
+    QTest::newRow("one block broken") << pem + broken << "2 certificate blocks of which 1 parse";
+}
+
+// A CA file named by a service's settings: the server it signed is trusted, or else the
+// file is refused whole and said so in the log, and the request fails verification.
+void tst_VokRestful::caFileIsTrustedOrRefusedWhole()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, logged);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("service-ca.pem"));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    TestHttpServer server;
+    QVERIFY(server.start(true));
+    const QString replyPath = QStringLiteral("/private-ca");
+    server.setReply(replyPath, 200, QByteArrayLiteral("{\"respCode\":\"200\"}"));
+
+    VokRestful dispatcher;
+    LogCapture log;
+    QCOMPARE(dispatcher.addCaCertificateFile(path), logged.isEmpty());
+    const QList<LogCapture::Entry> entries = log.entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().level, logged.isEmpty() ? Vok::LogLevel::Info : Vok::LogLevel::Warn);
+    QVERIFY2(entries.first().line.contains(path), qPrintable(entries.first().line));
+    QVERIFY2(entries.first().line.contains(logged.isEmpty() ? QStringLiteral("trusts")
+                                                            : QStringLiteral("refused")),
+             qPrintable(entries.first().line));
+    QVERIFY2(entries.first().line.contains(logged), qPrintable(entries.first().line));
+
+    Outcome outcome(&dispatcher);
+    QPointer<VokRestfulRequest> request = postRequest(server.url(replyPath), "a=1",
+                                                      VokRestfulRequest::eRestfulType_Https);
+    QVERIFY(dispatcher.send(request) > 0);
+    if (logged.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.events, QStringList{QStringLiteral("finished")},
+                                  kReplyWaitMs);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
+        QCOMPARE(outcome.errors,
+                 QList<QNetworkReply::NetworkError>{QNetworkReply::SslHandshakeFailedError});
         QVERIFY(server.requests().isEmpty());
     }
 }

@@ -215,9 +215,15 @@ QMap<int, QMap<int, VokPaasMarkInfo>> MeetingObject::markStore() const
     return m_marks.marks();
 }
 
+// The CA file a table names is trusted from then on; a file that is refused is logged, and
+// the service is then verified by the system's CAs.
 void MeetingObject::setRestfulConfig(const QString& path)
 {
-    m_table->fromConfig(path);
+    if (!m_table->fromConfig(path))
+        return;
+    const QString caFile = m_table->caFile();
+    if (!caFile.isEmpty())
+        m_restful.addCaCertificateFile(caFile);
 }
 
 // ---------------------------------------------------------------- opening and closing

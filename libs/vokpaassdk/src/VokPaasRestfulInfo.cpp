@@ -109,10 +109,19 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
     readSection(root, "Version", versions, m_versions);
     readSection(root, "Module", modules, m_modules);
     readSection(root, "Function", functions, m_functions);
-    log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4")
+    const QString caFile = root.value(QLatin1String("CaFile")).toString();
+    m_caFile = caFile.isEmpty() ? caFile
+                                : QFileInfo(readPath).absoluteDir().absoluteFilePath(caFile);
+    log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4 CA file: %5")
                   .arg(describe(m_domains), describe(m_versions), describe(m_modules),
-                       describe(m_functions)));
+                       describe(m_functions), m_caFile));
     return true;
+}
+
+QString VokPaasRestfulInfo::caFile() const
+{
+    QReadLocker locker(&m_lock);
+    return m_caFile;
 }
 
 QString VokPaasRestfulInfo::url(eDomain domain, eVersion version, eModule module,

@@ -9,7 +9,9 @@
 namespace VokPaas {
 
 // The meeting service's path table: domain, version, module and function parts of every
-// request URL, read from PaasRestfulConfig.json. Safe to reload while URLs are built.
+// request URL, read from PaasRestfulConfig.json, and the CA file that its optional top-level
+// text "CaFile" names (a PEM file of the CA that signed the service's certificate, a path
+// relative to the table's folder or absolute). Safe to reload while URLs are built.
 class VOKPAASSDK_AUTOTEST_EXPORT VokPaasRestfulInfo
 {
 public:
@@ -32,6 +34,8 @@ public:
 
     // The four parts joined by "/"; a part missing from the table is empty.
     QString url(eDomain domain, eVersion version, eModule module, eFunction function) const;
+    // The absolute path of the CA file the table names; empty when it names none.
+    QString caFile() const;
 
 private:
     static void restore(const QString& path);
@@ -41,6 +45,7 @@ private:
     QMap<int, QString> m_versions;
     QMap<int, QString> m_modules;
     QMap<int, QString> m_functions;
+    QString m_caFile;
 };
 
 } // namespace VokPaas

@@ -2,6 +2,7 @@
 
 #include "VokLogManage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTimerEvent>
@@ -35,6 +36,34 @@ VokRestful::~VokRestful() = default;
 void VokRestful::addCaCertificates(const QList<QSslCertificate>& certificates)
 {
     m_caCertificates += certificates;
+}
+
+bool VokRestful::addCaCertificateFile(const QString& path)
+{
+    VokLogManage* log = VokLogManage::instance();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log->warn(QStringLiteral("Vok::VokRestful CA file refused, it cannot be read: %1 (%2)")
+                      .arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray pem = file.readAll();
+    // The parser passes over a block it cannot read: every block must come back.
+    const int blocks = pem.count("-----BEGIN CERTIFICATE-----");
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem, QSsl::Pem);
+    if (blocks == 0 || certificates.size() != blocks) {
+        log->warn(QStringLiteral("Vok::VokRestful CA file refused, it holds %1 certificate "
+                                 "blocks of which %2 parse: %3")
+                      .arg(blocks)
+                      .arg(certificates.size())
+                      .arg(path));
+        return false;
+    }
+    addCaCertificates(certificates);
+    log->info(QStringLiteral("Vok::VokRestful trusts %1 certificates of the CA file %2")
+                  .arg(certificates.size())
+                  .arg(path));
+    return true;
 }
 
 int VokRestful::send(VokRestfulRequest* request)

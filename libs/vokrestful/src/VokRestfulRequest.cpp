@@ -12,6 +12,13 @@ namespace {
 const int kShortTimeoutMs = 1000;
 const int kTimeoutMs = 3000;
 
+// The system's store is read once: reading it takes long, far too long for every request.
+const QList<QSslCertificate>& systemCaCertificates()
+{
+    static const QList<QSslCertificate> certificates = QSslConfiguration::systemCaCertificates();
+    return certificates;
+}
+
 } // namespace
 
 VokRestfulRequest::VokRestfulRequest(const QNetworkRequest& request,
@@ -128,7 +135,7 @@ QNetworkRequest VokRestfulRequest::request()
         ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
         ssl.setProtocol(QSsl::SecureProtocols);
         if (!m_caCertificates.isEmpty())
-            ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_caCertificates);
+            ssl.setCaCertificates(systemCaCertificates() + m_caCertificates);
         m_request.setSslConfiguration(ssl);
     }
     return m_request;
@@ -167,9 +174,10 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
 {
     if (!manager || !isSendable(m_operation))
         return false;
+    // The time-out counts from the request leaving, after its configuration is made.
+    const QNetworkRequest networkRequest = request();
     m_sendDt = QDateTime::currentDateTime();
     m_sendClock.start();
-    const QNetworkRequest networkRequest = request();
     switch (m_operation) {
     case QNetworkAccessManager::HeadOperation:
         m_reply = manager->head(networkRequest);

@@ -1,5 +1,7 @@
 #include "config/RestfulConfig.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 
@@ -79,6 +81,12 @@ QString RestfulConfig::domainIp() const
 bool RestfulConfig::isSecret() const
 {
     return value(QStringLiteral("dov/isSecret"), false).toBool();
+}
+
+QString RestfulConfig::caFile() const
+{
+    const QString name = value(QStringLiteral("dov/caFile")).toString();
+    return name.isEmpty() ? name : QFileInfo(fullFileName()).absoluteDir().absoluteFilePath(name);
 }
 
 void RestfulConfig::writeDefaults()

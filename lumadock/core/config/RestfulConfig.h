@@ -3,8 +3,8 @@
 #include "VokIniConfig.h"
 
 // RestfulConfig.ini: the account-and-screen service's address, whether it is reached over
-// HTTPS, and the path of every request type. Each reader goes to the file, so an edited
-// address is used by the next request.
+// HTTPS, an optional CA file to trust besides the system's, and the path of every request
+// type. Each reader goes to the file, so an edited address is used by the next request.
 class RestfulConfig : public Vok::VokIniConfig
 {
     Q_OBJECT
@@ -44,6 +44,9 @@ public:
     QString url(eFuncType type) const;
     QString domainIp() const;
     bool isSecret() const;
+    // "dov/caFile": a PEM file of the CA that signed the service's certificate, a path
+    // relative to this file's folder or absolute; empty when none is named.
+    QString caFile() const;
 
 protected:
     void writeDefaults() override;

@@ -32,6 +32,10 @@ DovRestful::DovRestful(ConfigManage* config, QObject* parent)
     connect(&m_restful, &Vok::VokRestful::signal_error, this, &DovRestful::slot_onRequestError);
     connect(&m_restful, &Vok::VokRestful::signal_sslErrors, this,
             &DovRestful::slot_onRequestSslError);
+    // A file that is refused is logged; the service is then verified by the system's CAs.
+    const QString caFile = m_config->restfulConfig()->caFile();
+    if (!caFile.isEmpty())
+        m_restful.addCaCertificateFile(caFile);
 }
 
 void DovRestful::request(RestfulConfig::eFuncType type, const QByteArray& body,

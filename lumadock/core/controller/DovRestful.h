@@ -14,8 +14,8 @@ class ConfigManage;
 
 // The account-and-screen service's client: posts form bodies to the URL of each request
 // type and reports each outcome once, by one of three signals carrying the request type.
-// The URL and the time-out are read from the configuration when each request is sent.
-// GUI thread only.
+// The URL and the time-out are read from the configuration when each request is sent; the
+// CA file the configuration names is trusted from construction on. GUI thread only.
 class DovRestful : public QObject
 {
     Q_OBJECT
