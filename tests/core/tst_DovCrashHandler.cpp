@@ -1,13 +1,18 @@
 #include "crash/DovCrashHandler.h"
 
+#include "tsk_thread.h"
+
 #include <QtTest>
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
+#include <thread>
 
 // The crashing side: the test program started again with "--crash-child FOLDER KIND".
 namespace child {
@@ -22,6 +27,35 @@ int overflowStack(volatile int depth)
     if (depth < 0) // never: only keeps the compiler from seeing an endless recursion
         return frame[0];
     return overflowStack(depth + 1) + frame[0];
+}
+
+void* overflowFromThread(void*)
+{
+    overflowStack(0);
+    return nullptr;
+}
+
+// Overflows the stack of a thread started the given way, which never returns.
+int overflowOnThread(const char* how)
+{
+    if (std::strcmp(how, "std::thread") == 0) {
+        std::thread([] { overflowStack(0); }).join();
+    } else if (std::strcmp(how, "QThread") == 0) {
+        std::unique_ptr<QThread> thread(QThread::create([] { overflowStack(0); }));
+        thread->start();
+        thread->wait();
+    } else if (std::strcmp(how, "pthread") == 0) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, overflowFromThread, nullptr) != 0)
+            return 5;
+        pthread_join(thread, nullptr);
+    } else if (std::strcmp(how, "tinySAK") == 0) {
+        tsk_thread_handle_t* thread = nullptr;
+        if (tsk_thread_create(&thread, overflowFromThread, nullptr) != 0)
+            return 5;
+        tsk_thread_join(&thread);
+    }
+    return 4;
 }
 
 int run(const char* folder, const char* kind)
@@ -43,6 +77,8 @@ int run(const char* folder, const char* kind)
         std::raise(SIGBUS);
     } else if (std::strcmp(kind, "stack") == 0) {
         return overflowStack(0);
+    } else if (std::strncmp(kind, "stack on ", 9) == 0) {
+        return overflowOnThread(kind + 9);
     }
     return 4;
 }
@@ -115,6 +151,10 @@ void tst_DovCrashHandler::crashWritesOneReportAndEndsBySignal_data()
     QTest::newRow("floating-point signal") << "fpe" << int(SIGFPE) << "SIGFPE";
     QTest::newRow("bus signal") << "bus" << int(SIGBUS) << "SIGBUS";
     QTest::newRow("stack overflow") << "stack" << int(SIGSEGV) << "SIGSEGV";
+    for (const char* how : {"std::thread", "QThread", "pthread", "tinySAK"}) {
+        QTest::addRow("stack overflow on a %s thread", how)
+            << QStringLiteral("stack on %1").arg(QLatin1String(how)) << int(SIGSEGV) << "SIGSEGV";
+    }
 }
 
 void tst_DovCrashHandler::crashWritesOneReportAndEndsBySignal()
@@ -126,6 +166,12 @@ void tst_DovCrashHandler::crashWritesOneReportAndEndsBySignal()
     QTemporaryDir dir;
     const QString folder = dir.filePath("app data/crashes");
     QProcess process;
+    // No sanitizer runtime lends a thread its own signal stack, as in the program's build.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + "use_sigaltstack=0");
+    process.setProcessEnvironment(environment);
     const QTime before = QTime::currentTime();
     process.start(QCoreApplication::applicationFilePath(), {"--crash-child", folder, kind});
     QVERIFY(process.waitForFinished(60000));

@@ -1,5 +1,7 @@
 #include "crash/DovCrashHandler.h"
 
+#include "crash/DovSignalStack.h"
+
 #include "VokLogManage.h"
 
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <execinfo.h>
@@ -24,11 +25,9 @@ namespace {
 // offset of local time from UTC (the handler may not call the time-zone functions).
 char g_folder[PATH_MAX];
 long g_utcOffsetSeconds = 0;
-void* g_altStack = nullptr;
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 64;
-constexpr std::size_t kAltStackSize = 64 * 1024;
 
 // Appends text to a fixed buffer, cutting what does not fit; safe in a signal handler.
 class Line
@@ -212,15 +211,9 @@ bool DovCrashHandler::install(const QString& folder)
     void* frame[1];
     ::backtrace(frame, 1);
 
-    if (!g_altStack) {
-        g_altStack = std::malloc(kAltStackSize);
-        stack_t stack{};
-        stack.ss_sp = g_altStack;
-        stack.ss_size = kAltStackSize;
-        if (!g_altStack || ::sigaltstack(&stack, nullptr) != 0) {
-            Vok::VokLogManage::instance()->warn(
-                QStringLiteral("DovCrashHandler::install has no alternate signal stack"));
-        }
+    if (!DovSignalStack::install()) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("DovCrashHandler::install has no alternate signal stack"));
     }
 
     struct sigaction action

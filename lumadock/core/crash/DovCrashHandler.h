@@ -7,8 +7,9 @@
 // Writes a text report when the program dies of a fatal signal (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT): the signal, its code, the faulting address and a backtrace, into a
 // file named after the local time of day ("HH时mm分ss秒zzz.dmp") in the reports folder.
-// The handler runs on an alternate stack, so a stack overflow is reported too, uses only
-// async-signal-safe calls, shows nothing, and then lets the signal end the process.
+// The handler runs on an alternate stack, so a stack overflow is reported too, on every
+// thread (DovSignalStack); it uses only async-signal-safe calls, shows nothing, and then
+// lets the signal end the process.
 class DovCrashHandler
 {
 public:
