@@ -43,7 +43,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&help));
         auto* bar = help.findChild<VokTopBarWidget*>(QStringLiteral("topBar"));
         QCOMPARE(bar->height(), 48);
-        bar->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+        // The bar spans the window and its close button lies inside it.
+        QCOMPARE(bar->width(), 640);
+        auto* close = bar->findChild<QToolButton*>(QStringLiteral("toolBtnClose"));
+        QVERIFY(help.rect().contains(QRect(close->mapTo(&help, QPoint(0, 0)), close->size())));
+        close->click();
         QVERIFY(!help.isVisible());
     }
 
