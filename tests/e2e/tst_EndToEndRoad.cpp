@@ -136,9 +136,9 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QVERIFY(m_program.orderPeer("share"));
     const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(view), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName")
-                                 .endsWith("is sharing"),
-                             kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName"),
+        QString("演示终端正在共享"), kStepMs);
     // The peer's picture moves: what the screen shows in the view changes.
     const QPoint middle(274, 152);
     const QString first = driver.pixel(view, middle, true);

@@ -49,9 +49,27 @@ void tst_Translations::chineseCatalogueTranslates_data()
     QTest::newRow("no entry: shown as written") << "settingManager"
                                                 << "设置"
                                                 << "";
-    QTest::newRow("no entry in another context") << "LookScreenWidget"
-                                                 << "Server Error"
+    QTest::newRow("no entry in another context") << "MyProfile"
+                                                 << "Form"
                                                  << "";
+    QTest::newRow("error text English by design") << "LookScreenWidget"
+                                                  << "ConfPwd Error"
+                                                  << "";
+    QTest::newRow("home area: key") << "DovPersonHome"
+                                    << "seeother"
+                                    << "观看";
+    QTest::newRow("placeholder kept") << "ProjectingWidget"
+                                      << "%1 is sharing"
+                                      << "%1正在共享";
+    QTest::newRow("prompt title") << "DovInfoPopupWidget"
+                                  << "Form"
+                                  << "Lumadock";
+    QTest::newRow("toolkit's own button") << "QPlatformTheme"
+                                          << "OK"
+                                          << "确定";
+    QTest::newRow("registration nickname rule") << "RegisterWidget"
+                                                << "长度2-6位 可包含数字 字母 汉字 下划线"
+                                                << "长度2-16位 可包含数字 字母 汉字 下划线";
 }
 
 void tst_Translations::chineseCatalogueTranslates()

@@ -32,7 +32,7 @@ void VokShowTipWidget::setupUi()
 {
     setObjectName(QStringLiteral("ShowTipWidget"));
     resize(300, 60);
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
     auto* outer = new QHBoxLayout(this);
     outer->setObjectName(QStringLiteral("horizontalLayout_2"));
     auto* inner = new QHBoxLayout();

@@ -11,7 +11,7 @@ DovInfoPopupWidget::DovInfoPopupWidget(bool closeWithBar, QWidget* parent)
     : VokShadowBorderWidget(parent)
 {
     setObjectName(QStringLiteral("DovInfoPopupWidget"));
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
     m_mainLayout = new QVBoxLayout();
     m_mainLayout->setObjectName(QStringLiteral("mainLayout"));
     m_mainLayout->setSpacing(0);

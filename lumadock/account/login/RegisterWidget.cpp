@@ -311,7 +311,7 @@ void RegisterWidget::on_btnGetVerifyCode_clicked()
         return;
     }
     if (!VokCheckInput::dovCheckPhone(phone)) {
-        m_labelMsg->setText(QStringLiteral("phone number format wrong"));
+        m_labelMsg->setText(tr("phone number format wrong"));
         setFieldError(m_phoneNumber, true);
         setFinishedBtnDisableState();
         return;

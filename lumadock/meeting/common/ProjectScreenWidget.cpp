@@ -40,6 +40,7 @@ ProjectScreenWidget::ProjectScreenWidget(QWidget* parent)
     // A window from the start: made transparent for the mouse while still a child, its
     // pictures never reach the screen on X11.
     m_render = new Vok::VokGLVideoRender(m_renderWidget, Qt::Tool | Qt::FramelessWindowHint);
+    m_render->setWindowTitle(QStringLiteral("Lumadock"));
     m_render->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_fullScreen, &QToolButton::clicked, this, [this] {
         if (m_fullScreenEnabled)

@@ -28,7 +28,7 @@ ScreenSaveTipWidget::ScreenSaveTipWidget(QWidget* parent)
 void ScreenSaveTipWidget::setupUi()
 {
     setObjectName(QStringLiteral("ScreenSaveTipWidget"));
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
     setFixedSize(300, 60);
 
     m_warningLabel = new QLabel(tr("图片已保存"), this);

@@ -20,7 +20,7 @@ MeetingShareBallWidget::MeetingShareBallWidget(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MeetingShareBallWidget"));
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
     resize(94, 88);
     setMaximumWidth(94);
     m_iconLabel = new QLabel(this);

@@ -20,7 +20,7 @@ MeetingShareTopBarWidget::MeetingShareTopBarWidget(QWidget* parent)
 void MeetingShareTopBarWidget::setupUi()
 {
     setObjectName(QStringLiteral("MeetingShareTopBarWidget"));
-    setWindowTitle(QStringLiteral("Form"));
+    setWindowTitle(tr("Form"));
     resize(400, 22);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMinimumHeight(20);

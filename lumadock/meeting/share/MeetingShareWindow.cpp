@@ -217,6 +217,12 @@ void MeetingShareWindow::createParts()
     m_saveTip = new ScreenSaveTipWidget();
     m_saveTip->setWindowModality(Qt::ApplicationModal);
     m_saveTip->hide();
+
+    // The desktop names these windows in its window lists too.
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_frame), static_cast<QWidget*>(m_canvas), m_canvas->view(),
+          static_cast<QWidget*>(m_render), static_cast<QWidget*>(m_shade)})
+        window->setWindowTitle(QStringLiteral("Lumadock"));
 }
 
 void MeetingShareWindow::connectParts()

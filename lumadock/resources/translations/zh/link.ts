@@ -7,5 +7,9 @@
         <source>ScreenName is not exist</source>
         <translation>投影幕不存在或已失效</translation>
     </message>
+    <message>
+        <source>The meeting link could not be opened</source>
+        <translation>会议链接无法打开</translation>
+    </message>
 </context>
 </TS>

@@ -138,6 +138,10 @@
         <translation>版本：</translation>
     </message>
     <message>
+        <source>Version 1.0</source>
+        <translation>版本：1.0</translation>
+    </message>
+    <message>
         <source>Conference Current state is not idle</source>
         <translation>投影幕使用中！</translation>
     </message>
@@ -295,6 +299,14 @@
     <message>
         <source>Password format is wrong</source>
         <translation>请输入有效的密码</translation>
+    </message>
+    <message>
+        <source>phone number format wrong</source>
+        <translation>请输入有效手机号</translation>
+    </message>
+    <message>
+        <source>长度2-6位 可包含数字 字母 汉字 下划线</source>
+        <translation>长度2-16位 可包含数字 字母 汉字 下划线</translation>
     </message>
 </context>
 <context>

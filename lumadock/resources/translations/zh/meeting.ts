@@ -24,4 +24,133 @@
         <translation>注释中...</translation>
     </message>
 </context>
+<context>
+    <name>LookScreenWidget</name>
+    <message>
+        <source>LookScreenWidget</source>
+        <translation>观看投影幕</translation>
+    </message>
+    <message>
+        <source>Please enter ConfPwd</source>
+        <translation>请输入投影幕密码</translation>
+    </message>
+    <message>
+        <source>ScreenName and nickName can not be empty</source>
+        <translation>投影幕名称和昵称不能为空</translation>
+    </message>
+    <message>
+        <source>ScreenName is not exist</source>
+        <translation>投影幕不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Conference Current state is not idle</source>
+        <translation>投影幕使用中！</translation>
+    </message>
+    <message>
+        <source>ScrrenName is not exit</source>
+        <translation>投影幕名称不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Login tempUser Failed</source>
+        <translation>临时用户登录失败</translation>
+    </message>
+    <message>
+        <source>Report Conference Failed</source>
+        <translation>上报会议失败</translation>
+    </message>
+    <message>
+        <source>Get conferenceId by screenName Failed</source>
+        <translation>投影幕不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+    <message>
+        <source>Conference has not start</source>
+        <translation>投影幕未启动</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectingWidget</name>
+    <message>
+        <source>ProjectingWidget</source>
+        <translation>投影室</translation>
+    </message>
+    <message>
+        <source>%1 is sharing</source>
+        <translation>%1正在共享</translation>
+    </message>
+    <message>
+        <source>%1 is pause sharing</source>
+        <translation>%1暂停了共享</translation>
+    </message>
+    <message>
+        <source> is speaking...</source>
+        <translation>正在讲话...</translation>
+    </message>
+    <message>
+        <source>ApplyShare has been reject</source>
+        <translation>对方拒绝了您的投影申请</translation>
+    </message>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsListWidget</name>
+    <message>
+        <source>is speaking...</source>
+        <translation>正在讲话...</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingShareWindow</name>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be taken</source>
+        <translation>截屏失败</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be saved</source>
+        <translation>截屏文件保存失败</translation>
+    </message>
+    <message>
+        <source>The screenshot folder could not be opened</source>
+        <translation>截屏文件夹无法打开</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingShareBallWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Lumadock</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingShareTopBarWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Lumadock</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSaveTipWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Lumadock</translation>
+    </message>
+</context>
 </TS>

@@ -105,6 +105,14 @@
         <source>OpenDirectory</source>
         <translation>打开目录</translation>
     </message>
+    <message>
+        <source>The setting could not be saved</source>
+        <translation>设置保存失败</translation>
+    </message>
+    <message>
+        <source>The folder could not be opened</source>
+        <translation>文件夹无法打开</translation>
+    </message>
 </context>
 <context>
     <name>ScreenSetting</name>
@@ -193,6 +201,10 @@
     <message>
         <source>feedback failed</source>
         <translation>用户反馈提交失败</translation>
+    </message>
+    <message>
+        <source>The feedback text could not be kept</source>
+        <translation>反馈内容保存失败</translation>
     </message>
     <message>
         <source>server time out</source>

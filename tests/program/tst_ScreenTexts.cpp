@@ -1,0 +1,707 @@
+#include "DovStartup.h"
+
+#include "HomeFixture.h"
+#include "ScreenTextCheck.h"
+
+#include "DovProgramWindowFactory.h"
+#include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
+#include "config/ConfigManage.h"
+#include "config/RestfulConfig.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+#include "home/DovPersonHome.h"
+#include "home/logoutPanel.h"
+#include "login/LoginMainWindow.h"
+#include "login/RegisterWidget.h"
+#include "look/LookScreenWidget.h"
+#include "projecting/ProjectingWidget.h"
+#include "settings/settingManager.h"
+#include "share/MeetingShareWindow.h"
+#include "share/MeetingShareWlg.h"
+
+#include "CallServerHarness.h"
+#include "VokShowTipWidget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kPeer = 7;
+constexpr int kWaitMs = 10000;
+const QString kPeerName = QStringLiteral("李四");
+const QString kPhone = QStringLiteral("13800000000");
+
+DovControl* control()
+{
+    return HomeFixture::control();
+}
+
+DovWindowsManage* windows()
+{
+    return DovSingletonManage::instance()->windowsManage();
+}
+
+template <class Window> Window* window(int type)
+{
+    return qobject_cast<Window*>(HomeFixture::window(type));
+}
+
+int ownId()
+{
+    return control()->currentTerminalInfo().termId();
+}
+
+// Every window, prompt, tip and menu out of sight.
+void hideEverything()
+{
+    VokShowTipWidget::hideTip();
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown->isVisible())
+            shown->hide();
+    }
+}
+
+// What the shown windows read once their layouts have placed every widget.
+QStringList faultsAfter(const QString& what)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList faults;
+    for (const QString& fault : ScreenTextCheck::faultsOnScreen())
+        faults << what + QStringLiteral(": ") + fault;
+    return faults;
+}
+
+// Every page of every stack of a shown window, one after the other; the stacks are left
+// on the pages they showed.
+QStringList pageFaults(QWidget* shown)
+{
+    QStringList faults;
+    for (QStackedWidget* stack : shown->findChildren<QStackedWidget*>()) {
+        if (!stack->isVisible())
+            continue;
+        const int before = stack->currentIndex();
+        for (int page = 0; page < stack->count(); ++page) {
+            stack->setCurrentIndex(page);
+            faults << faultsAfter(QStringLiteral("%1 page %2").arg(stack->objectName()).arg(page));
+        }
+        stack->setCurrentIndex(before);
+    }
+    return faults;
+}
+
+// The context menus of the shown line edits and text boxes.
+QStringList contextMenuFaults()
+{
+    QStringList faults;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible())
+            continue;
+        QList<QMenu*> menus;
+        for (QLineEdit* edit : shown->findChildren<QLineEdit*>()) {
+            if (edit->isVisible())
+                menus << edit->createStandardContextMenu();
+        }
+        for (QTextEdit* box : shown->findChildren<QTextEdit*>()) {
+            if (box->isVisible())
+                menus << box->createStandardContextMenu();
+        }
+        for (QMenu* menu : menus) {
+            menu->popup(QPoint(10, 10));
+            faults << ScreenTextCheck::faultsIn(menu);
+            delete menu;
+        }
+    }
+    return faults;
+}
+
+// Each error a window answers with a notice: the window shown in the state the error
+// finds it in, the error, and what shows then.
+QStringList errorFaults(const std::function<void()>& showWindow)
+{
+    QStringList faults;
+    for (int code = DovControl::eDovError_ScreenNameNotExist;
+         code <= DovControl::eDovError_ScreenConfId; ++code) {
+        hideEverything();
+        showWindow();
+        emit control()->signal_DovError(DovControl::eDovError(code));
+        faults << faultsAfter(QStringLiteral("controller error %1").arg(code));
+    }
+    for (int code = VokPaas::eMeetingError_StackConnectError;
+         code <= VokPaas::eMeetingError_CloseVideoFailed; ++code) {
+        hideEverything();
+        showWindow();
+        emit control()->signal_meetingError(VokPaas::eMeetingError(code));
+        faults << faultsAfter(QStringLiteral("meeting error %1").arg(code));
+    }
+    return faults;
+}
+
+bool peerJoins()
+{
+    if (control()->meetingInfo().terminalInfo(kPeer).termId() == kPeer)
+        return true;
+    CallServerHarness::addTerminal(
+        {kPeer, QStringLiteral("u%1:%2:icon_02").arg(kPeer).arg(kPeerName).toStdString()});
+    return QTest::qWaitFor(
+        [] { return control()->meetingInfo().terminalInfo(kPeer).termId() == kPeer; }, kWaitMs);
+}
+
+bool meetingOpen()
+{
+    if (control()->conferenceState() != DovControl::eConference_In) {
+        if (!control()->startMeeting())
+            return false;
+        if (!QTest::qWaitFor(
+                [] {
+                    return control()->conferenceState() == DovControl::eConference_In
+                           && ownId() > 0;
+                },
+                kWaitMs))
+            return false;
+    }
+    return peerJoins() && CallServerHarness::waitIdle();
+}
+
+bool chairIs(int id)
+{
+    CallServerHarness::setChair(id);
+    return QTest::qWaitFor([id] { return control()->masterTerminalInfo().termId() == id; }, kWaitMs)
+           && CallServerHarness::waitIdle();
+}
+
+bool projectorIs(int id)
+{
+    const int projector = control()->projectorTerminalInfo().termId();
+    if (projector == id)
+        return true;
+    if (projector == ownId())
+        control()->stopSharing();
+    else if (projector > 0)
+        CallServerHarness::remoteShareStop(projector);
+    if (!QTest::qWaitFor([] { return control()->projectorTerminalInfo().termId() == 0; }, kWaitMs))
+        return false;
+    if (id == kPeer)
+        CallServerHarness::remoteShareStart(kPeer);
+    else if (id > 0 && !control()->applyShare(0))
+        return false;
+    return QTest::qWaitFor([id] { return control()->projectorTerminalInfo().termId() == id; },
+                           kWaitMs)
+           && CallServerHarness::waitIdle();
+}
+
+} // namespace
+
+// Every window of the program, made by its window factory, walked under the Chinese
+// catalogue and the program's style sheets: each page of each window, the prompts, the
+// notices of every error, the account panel and the context menus. Nowhere may a key, a
+// class name or English words (beyond the error texts the design gives in English) reach
+// the screen, and no text may be wider than the widget that shows it.
+class tst_ScreenTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void readingFaultsAreNamed_data();
+    void readingFaultsAreNamed();
+    void clippedTextsAreFound_data();
+    void clippedTextsAreFound();
+    void noKeyEnglishOrClippedText_data();
+    void noKeyEnglishOrClippedText();
+    void nicknameRuleTextsAgreeWithTheCheck();
+
+private:
+    QStringList loginWindow(const QString& page);
+    QStringList watchingWindow(const QString& state);
+    QStringList personalHome(const QString& state);
+    QStringList settingsDialog(const QString& state);
+    QStringList inMeetingWindow(const QString& state);
+    QStringList shareOverlay(const QString& state);
+
+    HomeFixture m_fixture;
+    QTranslator m_translator;
+};
+
+void tst_ScreenTexts::initTestCase()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(
+        DovStartup::installTranslation(m_translator, QLocale(QLocale::Chinese, QLocale::China)));
+    DovStartup::installLook(*app);
+    // Widgets whose style sheets name no font show the system's default font; the windows
+    // are laid out for the 12-pixel YaHei of the desktops they were designed on.
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    QVERIFY(m_fixture.start(5000, std::make_unique<DovProgramWindowFactory>()));
+    CallServerHarness::reset();
+
+    DovAccountInfo account;
+    account.setPhone(kPhone);
+    account.setNickName(QStringLiteral("张三"));
+    account.setMeetingNickName(QStringLiteral("张三"));
+    account.setScreenName(QStringLiteral("投影幕20001"));
+    account.setJoinScreenName(QStringLiteral("投影幕20001"));
+    account.setJoinOwnerNickName(QStringLiteral("张三"));
+    account.setShareUrl(QStringLiteral("http://s/joinmeeting?id=20001"));
+    account.setPic(QStringLiteral("icon_03"));
+    control()->setAccountInfo(account);
+    control()->setLoginState(DovControl::eLogin_Logined);
+    QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(true));
+}
+
+void tst_ScreenTexts::cleanupTestCase()
+{
+    hideEverything();
+    QVERIFY(HomeFixture::endMeeting());
+    QVERIFY(CallServerHarness::waitIdle());
+}
+
+void tst_ScreenTexts::readingFaultsAreNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fault");
+    const QString key = QStringLiteral("key or class name");
+    const QString english = QStringLiteral("English words");
+    QTest::newRow("key") << "seeother" << key;
+    QTest::newRow("class name") << "DovPersonHome" << key;
+    QTest::newRow("form title") << "Form" << key;
+    QTest::newRow("English label") << "I take" << english;
+    QTest::newRow("English around a name") << QStringLiteral("李四 is sharing") << english;
+    QTest::newRow("English in rich text")
+        << R"(<html><body><p><span style=" font-weight:600;">File</span></p></body></html>)" << key;
+    QTest::newRow("placeholder left") << QStringLiteral("%1正在共享") << "placeholder not filled";
+    QTest::newRow("Chinese") << QStringLiteral("观看") << "";
+    QTest::newRow("Chinese rich text") << QStringLiteral(
+        R"(<html><body><p><span style=" font-weight:600;">文件</span></p></body></html>)")
+                                       << "";
+    QTest::newRow("figures") << QStringLiteral("投影幕20001") << "";
+    QTest::newRow("the program's name") << QStringLiteral("开机时启动Lumadock") << "";
+    QTest::newRow("unit") << QStringLiteral("•私家车碳排量 = 0.51～2.34kg/公里") << "";
+    QTest::newRow("error text English by design") << "ConfPwd Error"
+                                                  << "";
+    QTest::newRow("blank") << "  "
+                           << "";
+}
+
+void tst_ScreenTexts::readingFaultsAreNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fault);
+    QCOMPARE(ScreenTextCheck::readingFault(text), fault);
+}
+
+void tst_ScreenTexts::clippedTextsAreFound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("label too narrow") << "label" << 40 << true;
+    QTest::newRow("label wide enough") << "label" << 200 << false;
+    QTest::newRow("wrapped label too small") << "wrapped label" << 40 << true;
+    QTest::newRow("wrapped label large enough") << "wrapped label" << 200 << false;
+    QTest::newRow("button too narrow") << "button" << 40 << true;
+    QTest::newRow("button wide enough") << "button" << 200 << false;
+    QTest::newRow("placeholder too long") << "line edit" << 60 << true;
+    QTest::newRow("placeholder fits") << "line edit" << 200 << false;
+}
+
+// A text of eight ideographs, 96 pixels at the 12-pixel font, in widgets of that width.
+void tst_ScreenTexts::clippedTextsAreFound()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, width);
+    QFETCH(bool, clipped);
+    hideEverything();
+    const QString text = QStringLiteral("投影幕名称不存在");
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("投影幕"));
+    QWidget* shown = nullptr;
+    if (kind == "label" || kind == "wrapped label") {
+        auto* label = new QLabel(text, &window);
+        label->setWordWrap(kind == "wrapped label");
+        shown = label;
+    } else if (kind == "button") {
+        shown = new QPushButton(text, &window);
+    } else {
+        auto* edit = new QLineEdit(&window);
+        edit->setPlaceholderText(text);
+        shown = edit;
+    }
+    shown->setObjectName(QStringLiteral("shown"));
+    shown->setStyleSheet(QStringLiteral("font: 12px \"Microsoft YaHei\";"));
+    shown->setGeometry(0, 0, width, 20);
+    window.resize(220, 40);
+    window.show();
+    const QStringList faults = ScreenTextCheck::faultsIn(&window);
+    QCOMPARE(faults.size(), clipped ? 1 : 0);
+    if (clipped)
+        QVERIFY2(faults.first().contains(QStringLiteral("/shown")), qPrintable(faults.first()));
+}
+
+void tst_ScreenTexts::noKeyEnglishOrClippedText_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("state");
+    for (const char* page : {"guest home", "login", "password reset", "new password",
+                             "registration", "pages", "notes", "errors"})
+        QTest::newRow(qPrintable(QStringLiteral("login window: ") + page)) << "login" << page;
+    for (const char* state : {"watch page", "password prompt", "errors"})
+        QTest::newRow(qPrintable(QStringLiteral("screen watching: ") + state)) << "watch" << state;
+    for (const char* state :
+         {"home", "account panel", "logout question", "help", "network notices", "errors"})
+        QTest::newRow(qPrintable(QStringLiteral("personal home: ") + state)) << "home" << state;
+    for (const char* state : {"pages", "feedback question", "context menus"})
+        QTest::newRow(qPrintable(QStringLiteral("settings: ") + state)) << "settings" << state;
+    for (const char* state :
+         {"host", "host leaving", "project prompt", "request prompt", "participant card",
+          "peer projects", "guest leaving", "notes", "errors"})
+        QTest::newRow(qPrintable(QStringLiteral("in meeting: ") + state)) << "meeting" << state;
+    for (const char* state : {"watching", "share bar", "marking", "screenshot", "projecting",
+                              "leave prompts", "request prompt", "notes", "errors"})
+        QTest::newRow(qPrintable(QStringLiteral("share overlay: ") + state)) << "overlay" << state;
+}
+
+void tst_ScreenTexts::noKeyEnglishOrClippedText()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, state);
+    hideEverything();
+    QStringList faults;
+    if (window == "login")
+        faults = loginWindow(state);
+    else if (window == "watch")
+        faults = watchingWindow(state);
+    else if (window == "home")
+        faults = personalHome(state);
+    else if (window == "settings")
+        faults = settingsDialog(state);
+    else if (window == "meeting")
+        faults = inMeetingWindow(state);
+    else if (window == "overlay")
+        faults = shareOverlay(state);
+    if (QTest::currentTestFailed())
+        return;
+    faults.removeDuplicates();
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
+QStringList tst_ScreenTexts::loginWindow(const QString& page)
+{
+    auto* login = window<LoginMainWindow>(DovWindowsManage::eWindow_Login);
+    login->show();
+    if (page == "guest home")
+        login->gotoHome();
+    else if (page == "login")
+        login->slot_goto_login();
+    else if (page == "password reset")
+        login->slot_goto_forget();
+    else if (page == "new password")
+        login->slot_ResetPasswordVerifyCodeResult(true, kPhone, QStringLiteral("1234"));
+    else if (page == "registration")
+        login->slot_goto_reg();
+    else if (page == "pages")
+        return pageFaults(login);
+    else if (page == "notes") {
+        login->slot_goto_login();
+        login->slot_OnDovTimeout(RestfulConfig::eFunc_Dov_Login);
+        QStringList faults = faultsAfter(QStringLiteral("login timed out"));
+        login->slot_goto_reg();
+        auto* registration = login->findChild<RegisterWidget*>();
+        registration->findChild<QLineEdit*>(QStringLiteral("phoneNumber"))
+            ->setText(QStringLiteral("2380000000"));
+        registration->on_btnGetVerifyCode_clicked();
+        faults << faultsAfter(QStringLiteral("phone number refused"));
+        login->slot_UserRegSuccess(kPhone);
+        return faults << faultsAfter(QStringLiteral("registered"));
+    } else if (page == "errors") {
+        return errorFaults([login] {
+            login->show();
+            login->slot_gotoEnterMeetingWlg(true);
+        });
+    }
+    return faultsAfter(page);
+}
+
+QStringList tst_ScreenTexts::watchingWindow(const QString& state)
+{
+    auto* watch = window<LookScreenWidget>(DovWindowsManage::eWindow_LookScreen);
+    watch->show();
+    if (state == "watch page")
+        return faultsAfter(state) << pageFaults(watch) << contextMenuFaults();
+    if (state == "password prompt") {
+        DovAccountInfo account = *control()->accountInfo();
+        account.setJoinConfId(QStringLiteral("80000009"));
+        account.setJoinScreenPwd(QStringLiteral("Sp-9"));
+        account.setConfId(QStringLiteral("80000001"));
+        control()->setAccountInfo(account);
+        watch->slot_onScreenConfIdSuccessed();
+        QStringList faults = faultsAfter(state);
+        watch->slot_onAccept();
+        faults << faultsAfter(QStringLiteral("wrong password"));
+        watch->slot_onReject();
+        return faults;
+    }
+    QStringList faults = errorFaults([watch] { watch->show(); });
+    hideEverything();
+    watch->show();
+    watch->findChild<QLineEdit*>(QStringLiteral("screenName"))->clear();
+    watch->slot_onLookScreen();
+    faults << faultsAfter(QStringLiteral("nothing typed"));
+    watch->slot_onDovTimeout(RestfulConfig::eFunc_Dov_ScreenConfId);
+    return faults << faultsAfter(QStringLiteral("no answer"));
+}
+
+QStringList tst_ScreenTexts::personalHome(const QString& state)
+{
+    auto* home = window<DovPersonHome>(DovWindowsManage::eWindow_PersonHome);
+    home->show();
+    home->refreshUserInfo();
+    auto* panel = home->findChild<logoutPanel*>();
+    if (state == "home")
+        return faultsAfter(state) << pageFaults(home);
+    if (state == "account panel") {
+        home->on_pushButton_logoutpanel_clicked();
+        if (!panel->isVisible())
+            home->on_pushButton_logoutpanel_clicked();
+        return faultsAfter(state);
+    }
+    if (state == "logout question") {
+        panel->on_pushButton_logout_clicked();
+        const QStringList faults = faultsAfter(state);
+        panel->slot_Reject();
+        return faults;
+    }
+    if (state == "help") {
+        panel->on_pushButton_help_clicked();
+        return faultsAfter(state);
+    }
+    if (state == "network notices") {
+        QStringList faults;
+        for (bool failed : {true, false}) {
+            for (int kind = DovNetTest::eNetError_Name; kind <= DovNetTest::eNetError_Ping;
+                 ++kind) {
+                home->slot_NetTest(failed, DovNetTest::eNETERROR(kind));
+                faults << faultsAfter(QStringLiteral("network %1 kind %2").arg(failed).arg(kind));
+                home->slot_NetNotify_Accept();
+            }
+        }
+        return faults;
+    }
+    return errorFaults([home] { home->show(); });
+}
+
+QStringList tst_ScreenTexts::settingsDialog(const QString& state)
+{
+    auto* home = window<DovPersonHome>(DovWindowsManage::eWindow_PersonHome);
+    auto* settings = window<settingManager>(DovWindowsManage::eWindow_Setting);
+    home->show();
+    home->on_btn_setting_clicked();
+    if (state == "pages") {
+        QStringList faults;
+        for (int tab = settingManager::eTab_Audio; tab <= settingManager::eTab_FeedBack; ++tab) {
+            settings->setCurrentTab(tab);
+            faults << faultsAfter(QStringLiteral("tab %1").arg(tab));
+        }
+        return faults;
+    }
+    if (state == "feedback question") {
+        settings->setCurrentTab(settingManager::eTab_FeedBack);
+        settings->slot_IndexChanged(settingManager::eTab_FeedBack);
+        settings->findChild<QTextEdit*>()->setPlainText(QStringLiteral("很好用"));
+        settings->setCurrentTab(settingManager::eTab_Audio);
+        settings->slot_IndexChanged(settingManager::eTab_Audio);
+        const QStringList faults = faultsAfter(state);
+        settings->slot_LeaveNotify_Reject();
+        settings->findChild<QTextEdit*>()->clear();
+        return faults;
+    }
+    QStringList faults;
+    for (int tab = settingManager::eTab_Audio; tab <= settingManager::eTab_FeedBack; ++tab) {
+        settings->setCurrentTab(tab);
+        faults << contextMenuFaults();
+    }
+    return faults;
+}
+
+QStringList tst_ScreenTexts::inMeetingWindow(const QString& state)
+{
+    [&] {
+        QVERIFY(meetingOpen());
+        QVERIFY(chairIs(state == "guest leaving" ? kPeer : ownId()));
+        QVERIFY(projectorIs(state == "peer projects" ? kPeer : 0));
+    }();
+    if (QTest::currentTestFailed())
+        return {};
+    hideEverything();
+    auto* meeting = window<ProjectingWidget>(DovWindowsManage::eWindow_Projecting);
+    windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    if (state == "host")
+        return faultsAfter(state) << pageFaults(meeting);
+    if (state == "host leaving" || state == "guest leaving") {
+        meeting->slot_onLeave();
+        const QStringList faults = faultsAfter(state);
+        meeting->slot_onCancelLeaveConference();
+        return faults;
+    }
+    if (state == "project prompt") {
+        meeting->slot_onProjectorClicked();
+        const QStringList faults = faultsAfter(state);
+        meeting->slot_onRejectApplyShare();
+        return faults;
+    }
+    if (state == "request prompt") {
+        meeting->slot_onApplyShareRecieved(control()->meetingInfo().terminalInfo(kPeer));
+        return faultsAfter(state);
+    }
+    if (state == "participant card") {
+        meeting->slot_onItemClicked(1, 2);
+        return faultsAfter(state);
+    }
+    if (state == "peer projects") {
+        meeting->slot_onSpeakerChanged(kPeer, 0);
+        QStringList faults = faultsAfter(state);
+        meeting->slot_onProjectingStateChanged(VokPaas::eProjectingState_Paused,
+                                               VokPaas::eProjectingState_Projecting);
+        faults << faultsAfter(QStringLiteral("paused"));
+        meeting->slot_onProjectingStateChanged(VokPaas::eProjectingState_Projecting,
+                                               VokPaas::eProjectingState_Paused);
+        return faults;
+    }
+    if (state == "notes") {
+        meeting->slot_onInvite();
+        QStringList faults = faultsAfter(QStringLiteral("invitation"));
+        meeting->slot_onApplyShareReplay(false, QString());
+        faults << faultsAfter(QStringLiteral("request refused"));
+        hideEverything();
+        windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+        meeting->slot_onJoinOnOtherTerminal();
+        return faults << faultsAfter(QStringLiteral("joined elsewhere"));
+    }
+    return errorFaults([] { windows()->showWindow(DovWindowsManage::eWindow_Projecting); });
+}
+
+QStringList tst_ScreenTexts::shareOverlay(const QString& state)
+{
+    const bool projecting = state == "projecting";
+    [&] {
+        QVERIFY(meetingOpen());
+        QVERIFY(chairIs(state == "leave prompts" ? kPeer : ownId()));
+        QVERIFY(projectorIs(projecting ? ownId() : kPeer));
+    }();
+    if (QTest::currentTestFailed())
+        return {};
+    hideEverything();
+    auto* overlay = window<MeetingShareWindow>(DovWindowsManage::eWindow_MeetingShare);
+    windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
+    if (state == "watching" || state == "projecting") {
+        QStringList faults = faultsAfter(state);
+        overlay->slot_speakerChanged(kPeer, 0);
+        faults << faultsAfter(QStringLiteral("peer speaks"));
+        overlay->slot_onProjectingStateChanged(VokPaas::eProjectingState_Paused,
+                                               VokPaas::eProjectingState_Projecting);
+        faults << faultsAfter(QStringLiteral("paused"));
+        overlay->slot_onProjectingStateChanged(VokPaas::eProjectingState_Projecting,
+                                               VokPaas::eProjectingState_Paused);
+        return faults;
+    }
+    if (state == "share bar") {
+        overlay->slot_iconClicked(true);
+        MeetingShareWlg* bar = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<MeetingShareWlg*>(shown))
+                bar = found;
+        }
+        [bar] { QVERIFY(bar && bar->isVisible()); }();
+        if (QTest::currentTestFailed())
+            return {};
+        QStringList faults;
+        for (int mode = 0; mode <= 3; ++mode) {
+            bar->setToolbarMode(mode);
+            faults << faultsAfter(QStringLiteral("toolbar mode %1").arg(mode)) << pageFaults(bar);
+        }
+        return faults;
+    }
+    if (state == "marking") {
+        overlay->slot_changeMarkType(1);
+        const QStringList faults = faultsAfter(state);
+        overlay->slot_stopMark();
+        return faults;
+    }
+    if (state == "screenshot") {
+        overlay->slot_screenCapture();
+        const QStringList faults = faultsAfter(state);
+        overlay->slot_screenQuit();
+        return faults;
+    }
+    if (state == "leave prompts") {
+        overlay->slot_leaveMeeting();
+        QStringList faults = faultsAfter(QStringLiteral("guest leaving"));
+        overlay->slot_onCancelLeave();
+        [&] { QVERIFY(chairIs(ownId())); }();
+        overlay->slot_leaveMeeting();
+        faults << faultsAfter(QStringLiteral("host leaving"));
+        overlay->slot_onCancelLeave();
+        return faults;
+    }
+    if (state == "request prompt") {
+        overlay->slot_onApplyShareRecieved(control()->meetingInfo().terminalInfo(kPeer));
+        return faultsAfter(state);
+    }
+    if (state == "notes") {
+        overlay->slot_inviteOther();
+        QStringList faults = faultsAfter(QStringLiteral("invitation"));
+        overlay->slot_screenSaveFinished();
+        return faults << faultsAfter(QStringLiteral("screenshot saved"));
+    }
+    return errorFaults([] { windows()->showWindow(DovWindowsManage::eWindow_MeetingShare); });
+}
+
+// The registration page's tip and the profile page's rule name the length the checks
+// apply: at least 2 and at most 16 characters.
+void tst_ScreenTexts::nicknameRuleTextsAgreeWithTheCheck()
+{
+    hideEverything();
+    auto* login = window<LoginMainWindow>(DovWindowsManage::eWindow_Login);
+    login->show();
+    login->slot_goto_reg();
+    auto* settings = window<settingManager>(DovWindowsManage::eWindow_Setting);
+    settings->show();
+    settings->setCurrentTab(settingManager::eTab_Profile);
+    const QRegularExpression range(QStringLiteral("(\\d+)-(\\d+)"));
+    for (QLabel* rule : {login->findChild<QLabel*>(QStringLiteral("labelNickNameHint")),
+                         settings->findChild<QLabel*>(QStringLiteral("label_nicknamehelp"))}) {
+        QVERIFY(rule);
+        const QRegularExpressionMatch match = range.match(rule->text());
+        QVERIFY2(match.hasMatch(), qPrintable(rule->text()));
+        QCOMPARE(match.captured(1), QStringLiteral("2"));
+        QCOMPARE(match.captured(2), QStringLiteral("16"));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName("lumadock");
+    QApplication app(argc, argv);
+    tst_ScreenTexts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ScreenTexts.moc"
