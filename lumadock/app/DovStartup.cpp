@@ -1,7 +1,6 @@
 #include "DovStartup.h"
 
 #include "DovProgramWindowFactory.h"
-#include "testdriver/TestDriverServer.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
@@ -31,7 +30,6 @@ void DovStartup::start(QApplication& app, QTranslator& translator, int argc, cha
     createCommandHandlers();
     handleCommandLine(argc, argv);
     startServices();
-    TestDriverServer::startIfAsked(&app);
 }
 
 void DovStartup::createCore()

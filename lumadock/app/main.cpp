@@ -4,6 +4,9 @@
 #include "command/DovSingleApp.h"
 #include "crash/DovCrashHandler.h"
 #include "net/DovNetTest.h"
+#ifdef LUMADOCK_WITH_TEST_DRIVER
+#include "testdriver/TestDriverServer.h"
+#endif
 
 #include <QTranslator>
 
@@ -19,6 +22,10 @@ int main(int argc, char** argv)
 
     QTranslator translator;
     DovStartup::start(app, translator, argc, argv);
+#ifdef LUMADOCK_WITH_TEST_DRIVER
+    // Only in a tree built with the test driver, and only when the variable names its socket.
+    TestDriverServer::startIfAsked(&app);
+#endif
     const int result = app.exec();
 
     // The network test runs on the one thread the program starts itself; it ends with it.

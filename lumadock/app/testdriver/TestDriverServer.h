@@ -8,7 +8,8 @@ class QLocalSocket;
 
 // A local socket through which an end-to-end test looks at the program and works it as a
 // user would: it finds widgets by their object names, reads what they show and sends
-// mouse and key input to them. It calls nothing else of the program. It exists only when
+// mouse and key input to them. It calls nothing else of the program. Only a tree configured
+// with LUMADOCK_BUILD_TEST_DRIVER builds it into the program, and there it exists only when
 // LUMADOCK_TEST_DRIVER names the socket to listen on, in a folder only the user can open.
 //
 // Each request is one line of JSON, {"cmd": ..., ...}; each answer is one line of JSON

@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// A place for meeting controls shared by the meeting windows; it does nothing yet: its
-// slots are empty and its signal is never emitted.
+// A place for meeting controls shared by the meeting windows. The windows work the meeting
+// through the controller: these slots do nothing and the signal is never emitted.
 class MeetingControlManage : public QObject
 {
     Q_OBJECT

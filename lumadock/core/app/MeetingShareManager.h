@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// A place for the share overlay's shared controls; it holds nothing yet.
+// A place for the share overlay's shared controls; it holds none: the overlay keeps its
+// controls itself.
 class MeetingShareManager : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,399 @@
+// lumadock-services as a program: its command line, start and stop, HTTPS, what it answers
+// to bodies and requests outside its services, and its request log.
+#include "ServicesProcess.h"
+#include "TestHttpServer.h"
+
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using Items = ServicesProcess::Items;
+
+namespace {
+
+const auto md5 = ServicesProcess::md5;
+
+bool hasSanitizerReport(const QString& errors)
+{
+    return errors.contains(QLatin1String("Sanitizer"))
+           || errors.contains(QLatin1String("runtime error"));
+}
+
+} // namespace
+
+class tst_ServicesProgram : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(content);
+        return file.fileName();
+    }
+
+    QTemporaryDir m_dir;
+    QTcpServer m_busyPort;
+
+private slots:
+    void initTestCase() { QVERIFY(m_busyPort.listen(QHostAddress::LocalHost)); }
+
+    void startsPrintsItsPortAndStopsOnSigterm()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        QVERIFY(services.port() > 0);
+        QCOMPARE(services
+                     .post(QStringLiteral("/dov/v1/version/checkversion"),
+                           {{"versionNum", "1.0.0"}, {"clientType", "windows"}})
+                     .json.value(QStringLiteral("respCode"))
+                     .toString(),
+                 QStringLiteral("200"));
+        // A client that keeps its connection open does not hold the stop up.
+        QTcpSocket idle;
+        idle.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+        QVERIFY(idle.waitForConnected(10000));
+        idle.write(
+            "POST /dov/v1/user/info HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n");
+        QVERIFY(idle.waitForReadyRead(10000));
+        QCOMPARE(services.terminate(), 0);
+        QVERIFY2(!hasSanitizerReport(services.errorOutput()), qPrintable(services.errorOutput()));
+    }
+
+    void startRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString digest = md5(QStringLiteral("secret123"));
+        const auto seed = [&](const char* name, const QString& json) {
+            return QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                               QStringLiteral("--seed"),
+                               writeFile(QLatin1String(name), json.toUtf8())};
+        };
+        QTest::newRow("no port") << QStringList() << 2 << "--port";
+        QTest::newRow("port not a number") << QStringList{"--port", "web"} << 2 << "--port";
+        QTest::newRow("port out of range") << QStringList{"--port", "70000"} << 2 << "--port";
+        QTest::newRow("certificate without key")
+            << QStringList{"--port", "0", "--cert", TestHttpServer::serverCertificateFile()} << 2
+            << "--key";
+        QTest::newRow("unknown option")
+            << QStringList{"--port", "0", "--verbose"} << 2 << "verbose";
+        QTest::newRow("stray argument") << QStringList{"--port", "0", "extra"} << 2 << "extra";
+        QTest::newRow("failing path missing")
+            << QStringList{"--port", "0", "--fail-once"} << 2 << "fail-once";
+        QTest::newRow("port in use")
+            << QStringList{"--port", QString::number(m_busyPort.serverPort())} << 1
+            << "cannot listen";
+        QTest::newRow("certificate missing")
+            << QStringList{"--port", "0",
+                           "--cert", m_dir.filePath("none.pem"),
+                           "--key",  TestHttpServer::serverKeyFile()}
+            << 1 << "certificate";
+        QTest::newRow("seed missing")
+            << QStringList{"--port", "0", "--seed", m_dir.filePath("none.json")} << 1
+            << "none.json";
+        QTest::newRow("seed not JSON") << seed("a.json", "{users") << 1 << "not a JSON object";
+        QTest::newRow("seed without users")
+            << seed("b.json", "{\"people\": []}") << 1 << "\"users\"";
+        QTest::newRow("seed password in clear")
+            << seed("c.json", R"({"users": [{"phone": "13800000001", "pwd": "secret123"}]})") << 1
+            << "MD5";
+        QTest::newRow("seed key misspelt") << seed(
+            "d.json",
+            QStringLiteral(R"({"users": [{"phone": "13800000001", "pwd": "%1", "password": "x"}]})")
+                .arg(digest)) << 1 << "unknown key \"password\"";
+        QTest::newRow("seed phone twice")
+            << seed("e.json", QStringLiteral(R"({"users": [{"phone": "13800000001", "pwd": "%1"},
+                                                         {"phone": "13800000001", "pwd": "%1"}]})")
+                                  .arg(digest))
+            << 1 << "user 2: phone 13800000001 is taken";
+        QTest::newRow("seed screen name twice") << seed("f.json", QStringLiteral(R"({"users": [
+                                  {"phone": "13800000001", "pwd": "%1", "screen": {"screenName": "会议室"}},
+                                  {"phone": "13800000002", "pwd": "%1", "screen": {"screenName": "会议室"}}]})")
+                                                                      .arg(digest))
+                                                << 1 << "screenName";
+        QTest::newRow("seed value not text") << seed(
+            "g.json",
+            QStringLiteral(R"({"users": [{"phone": 13800000001, "pwd": "%1"}]})").arg(digest))
+                                             << 1 << "\"phone\" is not a text";
+    }
+
+    void startRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        ServicesProcess services;
+        QCOMPARE(services.runToEnd(arguments), status);
+        QVERIFY2(services.errorOutput().contains(message), qPrintable(services.errorOutput()));
+        QCOMPARE(services.outputLine(0), QString());
+        QVERIFY(!hasSanitizerReport(services.errorOutput()));
+    }
+
+    void seededUsersSignIn()
+    {
+        const QString seed = writeFile(
+            QStringLiteral("seed.json"),
+            QStringLiteral(R"({"users": [{"phone": "13800000001", "pwd": "%1",
+                                           "uid": "500", "nickName": "老王", "email": "w@example.org",
+                                           "pic": "icon_05", "serviceId": "svc-w",
+                                           "screen": {"screenId": "77", "screenName": "老王的会议室",
+                                                      "screenPwd": "9x", "confId": "4242"}},
+                                           {"phone": "13800000002", "pwd": "%1"}]})")
+                .arg(md5(QStringLiteral("secret123")))
+                .toUtf8());
+        ServicesProcess services;
+        QVERIFY(services.start({QStringLiteral("--seed"), seed}));
+        const QJsonObject first = services
+                                      .post(QStringLiteral("/dov/v1/user/login"),
+                                            {{"account", "13800000001"}, {"pwd", md5("secret123")}})
+                                      .json;
+        QCOMPARE(first.value(QStringLiteral("respCode")).toString(), QStringLiteral("200"));
+        const QJsonObject user = first.value(QStringLiteral("user")).toObject();
+        QCOMPARE(user.value(QStringLiteral("uid")).toString(), QStringLiteral("500"));
+        QCOMPARE(user.value(QStringLiteral("nickName")).toString(), QStringLiteral("老王"));
+        QCOMPARE(user.value(QStringLiteral("serviceId")).toString(), QStringLiteral("svc-w"));
+        const QJsonObject screen = first.value(QStringLiteral("screen")).toObject();
+        QCOMPARE(screen.value(QStringLiteral("screenName")).toString(),
+                 QStringLiteral("老王的会议室"));
+        QCOMPARE(screen.value(QStringLiteral("confId")).toString(), QStringLiteral("4242"));
+        QVERIFY(
+            screen.value(QStringLiteral("shareUrl")).toString().endsWith(QStringLiteral("?id=77")));
+
+        // The user without ids gets them, distinct from the seeded ones.
+        const QJsonObject second = services
+                                       .post(
+                                           QStringLiteral("/dov/v1/user/login"),
+                                           {{"account", "13800000002"}, {"pwd", md5("secret123")}})
+                                       .json;
+        QCOMPARE(second.value(QStringLiteral("respCode")).toString(), QStringLiteral("200"));
+        const QJsonObject other = second.value(QStringLiteral("screen")).toObject();
+        QVERIFY(!other.value(QStringLiteral("screenName")).toString().isEmpty());
+        QVERIFY(other.value(QStringLiteral("confId")).toString() != QStringLiteral("4242"));
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    // Each --fail-once costs the path one request answered with 500; the requests after
+    // them, and other paths, are served as usual.
+    void pathMadeToFailAnswers500ThenServes()
+    {
+        const QString login = QStringLiteral("/dov/v1/user/login");
+        ServicesProcess services;
+        QVERIFY(services.start(
+            {QStringLiteral("--fail-once"), login, QStringLiteral("--fail-once"), login}));
+        const Items signIn{{"account", "13800000001"}, {"pwd", md5("secret123")}};
+        QCOMPARE(services.post(QStringLiteral("/dov/v1/user/tmpuser"), {{"uid", ""}}).status, 200);
+        for (int failure = 0; failure < 2; ++failure) {
+            const ServicesProcess::Reply reply = services.post(login, signIn);
+            QCOMPARE(reply.status, 500);
+            QCOMPARE(reply.json.value(QStringLiteral("respCode")).toString(),
+                     QStringLiteral("500"));
+        }
+        const ServicesProcess::Reply served = services.post(login, signIn);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.json.value(QStringLiteral("respCode")).toString(), QStringLiteral("10004"));
+        QCOMPARE(services.terminate(), 0);
+        QCOMPARE(services.errorOutput().count(login + QStringLiteral(" status=500 code=500")), 2);
+    }
+
+    void servesHttpsWithTheGivenCertificate()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start({QStringLiteral("--cert"), TestHttpServer::serverCertificateFile(),
+                                QStringLiteral("--key"), TestHttpServer::serverKeyFile()}));
+        const ServicesProcess::Reply reply = services.post(QStringLiteral("/dov/v1/user/tmpuser"),
+                                                           {{"uid", ""}});
+        QCOMPARE(reply.status, 200);
+        QVERIFY(
+            reply.json.value(QStringLiteral("screen"))
+                .toObject()
+                .value(QStringLiteral("shareUrl"))
+                .toString()
+                .startsWith(
+                    QStringLiteral("https://127.0.0.1:%1/joinmeeting?id=").arg(services.port())));
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    void malformedBodyGetsTheServicesFailureCode_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("codeKey");
+        QTest::addColumn<QString>("expected");
+        const QString login = QStringLiteral("/dov/v1/user/login");
+        const QString join = QStringLiteral("/api/v1/conference/joinmeeting");
+        QTest::newRow("broken escape") << login << QByteArray("account=1&pwd=%zz") << "respCode"
+                                       << "10002";
+        QTest::newRow("cut escape") << login << QByteArray("account=1&pwd=%4") << "respCode"
+                                    << "10002";
+        QTest::newRow("not UTF-8") << login << QByteArray("account=%FF%FE&pwd=1") << "respCode"
+                                   << "10002";
+        QTest::newRow("raw bytes not UTF-8")
+            << login << QByteArray("account=\xC3\x28&pwd=1") << "respCode"
+            << "10002";
+        QTest::newRow("item named twice")
+            << login << QByteArray("account=1&account=2&pwd=1") << "respCode"
+            << "10002";
+        QTest::newRow("item without a name") << login << QByteArray("=1&pwd=1") << "respCode"
+                                             << "10002";
+        QTest::newRow("JSON body") << login << QByteArray("{\"account\":\"1\"}") << "respCode"
+                                   << "10001";
+        QTest::newRow("meeting: broken escape") << join << QByteArray("uid=%%") << "code"
+                                                << "400";
+        QTest::newRow("meeting: empty body") << join << QByteArray() << "code"
+                                             << "400";
+    }
+
+    void malformedBodyGetsTheServicesFailureCode()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, codeKey);
+        QFETCH(QString, expected);
+        ServicesProcess services;
+        QVERIFY(services.start());
+        const ServicesProcess::Reply reply = services.postRaw(path, body);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.json.value(codeKey).toString(), expected);
+        QVERIFY(!reply.json.value(QStringLiteral("codeDesc")).toString().isEmpty());
+        // The service goes on serving.
+        QCOMPARE(services.post(path, {}).status, 200);
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    void formValuesAreDecoded()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        const QString token = services.post(QStringLiteral("/dov/v1/user/tmpuser"), {{"uid", ""}})
+                                  .json.value(QStringLiteral("token"))
+                                  .toString();
+        // "+" is a blank, escapes are UTF-8, "&" and "=" arrive escaped.
+        const QByteArray body = "token=" + token.toLatin1()
+                                + "&screenName=%E6%94%BE+%E6%98%A0%26%3D&screenPwd=a%2Bb";
+        const QJsonObject screen = services.postRaw(QStringLiteral("/dov/v1/screen/update"), body)
+                                       .json.value(QStringLiteral("screen"))
+                                       .toObject();
+        QCOMPARE(screen.value(QStringLiteral("screenName")).toString(), QStringLiteral("放 映&="));
+        QCOMPARE(screen.value(QStringLiteral("screenPwd")).toString(), QStringLiteral("a+b"));
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    void requestsOutsideTheServicesGetJson_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("bodySize");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown path")
+            << QByteArray("POST /dov/v1/user/nothing HTTP/1.1") << 0 << 404;
+        QTest::newRow("path of another product")
+            << QByteArray("POST /other/v1/user/login HTTP/1.1") << 0 << 404;
+        QTest::newRow("GET of a request")
+            << QByteArray("GET /dov/v1/user/login HTTP/1.1") << 0 << 405;
+        QTest::newRow("body too large")
+            << QByteArray("POST /dov/v1/user/feedback HTTP/1.1") << 2 * 1024 * 1024 << 413;
+        QTest::newRow("not HTTP") << QByteArray("HELLO") << 0 << 400;
+    }
+
+    void requestsOutsideTheServicesGetJson()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, bodySize);
+        QFETCH(int, status);
+        ServicesProcess services;
+        QVERIFY(services.start());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write(head + "\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(bodySize)
+                     + "\r\n\r\n" + QByteArray(bodySize, 'a'));
+        // The answer is whole once its announced body has arrived.
+        QByteArray answer;
+        const auto whole = [&answer] {
+            const int end = answer.indexOf("\r\n\r\n");
+            const QRegularExpression length(QStringLiteral("Content-Length: (\\d+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch match = length.match(
+                QString::fromLatin1(answer.left(end)));
+            return end >= 0 && match.hasMatch()
+                   && answer.size() >= end + 4 + match.captured(1).toInt();
+        };
+        while (!whole() && socket.waitForReadyRead(10000))
+            answer += socket.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
+                 answer.constData());
+        const QJsonObject json =
+            QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+        QCOMPARE(json.value(QStringLiteral("respCode")).toString(), QString::number(status));
+        QVERIFY(!json.value(QStringLiteral("codeDesc")).toString().isEmpty());
+        socket.abort();
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    void requestLogHidesSecrets()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        const QString phone = QStringLiteral("13800000001");
+        services.post(QStringLiteral("/dov/v1/user/sendcode"),
+                      {{"phone", phone}, {"reqType", "1"}});
+        const QString verifyCode = services.waitForCode(phone);
+        const QString digest = md5(QStringLiteral("pass-Word7"));
+        services.post(QStringLiteral("/dov/v1/user/register"), {{"account", phone},
+                                                                {"nickName", "张三"},
+                                                                {"verifyCode", verifyCode},
+                                                                {"email", "z@example.org"},
+                                                                {"pwd", digest},
+                                                                {"pic", "icon_02"}});
+        const QJsonObject signedIn = services
+                                         .post(QStringLiteral("/dov/v1/user/login"),
+                                               {{"account", phone}, {"pwd", digest}})
+                                         .json;
+        const QString token = signedIn.value(QStringLiteral("token")).toString();
+        const QString confId = signedIn.value(QStringLiteral("screen"))
+                                   .toObject()
+                                   .value(QStringLiteral("confId"))
+                                   .toString();
+        services.post(QStringLiteral("/dov/v1/screen/update"),
+                      {{"token", token}, {"screenName", ""}, {"screenPwd", "Wp4q9"}});
+        const QString paasToken = services
+                                      .post(QStringLiteral("/api/v1/conference/joinmeeting"),
+                                            {{"appId", "a"},
+                                             {"secretKey", "k3y-S"},
+                                             {"uid", "1"},
+                                             {"phone", ""},
+                                             {"email", ""},
+                                             {"nickName", "n"},
+                                             {"confId", confId},
+                                             {"confPwd", "Wp4q9"},
+                                             {"livePwd", ""},
+                                             {"thirdAudioVersion", ""},
+                                             {"thirdAudioId", ""},
+                                             {"serviceId", ""}})
+                                      .json.value(QStringLiteral("paasToken"))
+                                      .toString();
+        QVERIFY(!paasToken.isEmpty());
+        QCOMPARE(services.terminate(), 0);
+
+        const QStringList lines = services.errorOutput().split(QLatin1Char('\n'),
+                                                               Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QStringLiteral(" POST /")).size(), 5);
+        QVERIFY(!lines
+                     .filter(QStringLiteral(
+                         "/dov/v1/user/register status=200 code=200 account=13800000001 "
+                         "nickName=张三 verifyCode=*** email=z@example.org pwd=***"))
+                     .isEmpty());
+        // The four-digit code could match a time stamp; the line above shows it hidden.
+        for (const QString& secret :
+             {digest, token, QStringLiteral("Wp4q9"), QStringLiteral("k3y-S"), paasToken})
+            QVERIFY2(!services.errorOutput().contains(secret), qPrintable(secret));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ServicesProgram)
+#include "tst_ServicesProgram.moc"

@@ -1,0 +1,244 @@
+// The capture compared with the X server's own picture of the screen with the excluded
+// windows unmapped: pixel for pixel, with real foreign clients of x11-apps on screen.
+#include "RecordingCallback.h"
+#include "ScreenCapturerMagnifier.h"
+#include "SolidWindow.h"
+#include "X11ScreenProbe.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+enum class Scene {
+    ShapedWindowAboveExcluded,
+    BorderBeneathExcluded,
+    BareRootBeneathExcluded,
+    ToolTipShownAgain,
+    TranslucentBeneathExcluded,
+    ExcludedMovedJustBefore,
+    BeneathMovedJustBefore,
+};
+
+// A window whose background is see-through green: the server, which has no compositing
+// manager here, shows its premultiplied pixels as they are.
+class TranslucentWindow : public QWidget
+{
+public:
+    TranslucentWindow()
+        : QWidget(nullptr, Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), QColor(0, 255, 0, 128));
+    }
+};
+
+QWidget* tipLabel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class tst_CapturePictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void captureEqualsServerPictureWithoutExcludedWindows_data();
+    void captureEqualsServerPictureWithoutExcludedWindows();
+
+private:
+    X11ScreenProbe m_probe;
+    std::vector<std::unique_ptr<ForeignClient>> m_clients;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+};
+
+void tst_CapturePictures::initTestCase()
+{
+    QVERIFY(m_probe.isOpen());
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
+}
+
+void tst_CapturePictures::cleanup()
+{
+    QToolTip::hideText();
+    m_windows.clear();
+    m_clients.clear();
+    m_probe.clearRootPattern();
+}
+
+void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::newRow("shaped xeyes created above an excluded window")
+        << Scene::ShapedWindowAboveExcluded;
+    QTest::newRow("border of xlogo beneath an excluded window") << Scene::BorderBeneathExcluded;
+    QTest::newRow("bare root beneath an excluded window") << Scene::BareRootBeneathExcluded;
+    QTest::newRow("tool tip excluded, hidden and shown again") << Scene::ToolTipShownAgain;
+    QTest::newRow("translucent window beneath an excluded window")
+        << Scene::TranslucentBeneathExcluded;
+    QTest::newRow("excluded window moved just before the capture")
+        << Scene::ExcludedMovedJustBefore;
+    QTest::newRow("window beneath an excluded one moved just before the capture")
+        << Scene::BeneathMovedJustBefore;
+}
+
+void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
+{
+    QFETCH(Scene, scene);
+    RecordingCallback callback;
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&callback));
+    m_probe.setRootPattern(qRgb(200, 120, 40), qRgb(30, 60, 160));
+
+    auto foreign = [this](const QString& program, const QStringList& arguments) {
+        m_clients.push_back(std::make_unique<ForeignClient>(m_probe, program, arguments));
+        return m_clients.back()->window();
+    };
+    auto solid = [this](const QColor& colour, const QRect& geometry) {
+        m_windows.push_back(showSolidWindow(colour, geometry));
+        return m_windows.back() ? m_windows.back()->windowHandle()->winId() : 0;
+    };
+
+    std::vector<WId> excluded;
+    // Done by another client between a first capture and the one compared, so the
+    // capturer learns of it only from the server's events.
+    std::function<void()> justBefore;
+    switch (scene) {
+    case Scene::ShapedWindowAboveExcluded:
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("500x400+60+60")}));
+        excluded.push_back(solid(kRed, QRect(100, 100, 400, 300)));
+        QVERIFY(foreign(QStringLiteral("xeyes"),
+                        {QStringLiteral("-geometry"), QStringLiteral("300x300+150+100")}));
+        break;
+    case Scene::BorderBeneathExcluded:
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-bw"), QStringLiteral("8"), QStringLiteral("-bd"),
+                         QStringLiteral("green"), QStringLiteral("-geometry"),
+                         QStringLiteral("300x300+700+100")}));
+        excluded.push_back(solid(kRed, QRect(650, 50, 200, 200)));
+        excluded.push_back(solid(kBlue, QRect(950, 350, 120, 120)));
+        break;
+    case Scene::BareRootBeneathExcluded:
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("200x200+1300+150")}));
+        excluded.push_back(solid(kRed, QRect(1200, 100, 300, 200)));
+        break;
+    case Scene::ToolTipShownAgain: {
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("400x300+1200+500")}));
+        m_windows.push_back(showSolidWindow(Qt::gray, QRect(1100, 450, 200, 200)));
+        QVERIFY(m_windows.back());
+        QWidget* host = m_windows.back().get();
+        QToolTip::showText(QPoint(1250, 600), QStringLiteral("first tip"), host);
+        QTRY_VERIFY(tipLabel() && tipLabel()->windowHandle()->isExposed());
+        // The live id, as the program collects it: the widget's own winId() can be stale.
+        const WId firstTip = tipLabel()->windowHandle()->winId();
+        capturer.appendExcludedWindow(firstTip);
+        // Qt deletes the hidden tip; the next one is a new window.
+        QPointer<QWidget> first = tipLabel();
+        QToolTip::hideText();
+        QTRY_VERIFY(first.isNull());
+        QToolTip::showText(QPoint(1250, 600), QStringLiteral("second, longer tip"), host);
+        QTRY_VERIFY(tipLabel() && tipLabel()->windowHandle()->isExposed());
+        QVERIFY(tipLabel()->windowHandle()->winId() != firstTip);
+        excluded.push_back(tipLabel()->windowHandle()->winId());
+        break;
+    }
+    case Scene::TranslucentBeneathExcluded: {
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("400x300+250+550")}));
+        auto translucent = std::make_unique<TranslucentWindow>();
+        translucent->setGeometry(300, 600, 400, 300);
+        translucent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(translucent.get()));
+        m_windows.push_back(std::move(translucent));
+        excluded.push_back(solid(kRed, QRect(350, 650, 200, 150)));
+        break;
+    }
+    case Scene::ExcludedMovedJustBefore: {
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("500x400+900+300")}));
+        const WId moved = solid(kRed, QRect(100, 300, 300, 200));
+        excluded.push_back(moved);
+        justBefore = [this, moved] { m_probe.move(moved, QPoint(1000, 400)); };
+        break;
+    }
+    case Scene::BeneathMovedJustBefore: {
+        const WId beneath = foreign(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
+                                                              QStringLiteral("300x300+100+100")});
+        QVERIFY(beneath);
+        excluded.push_back(solid(kRed, QRect(500, 150, 400, 300)));
+        justBefore = [this, beneath] { m_probe.move(beneath, QPoint(550, 200)); };
+        break;
+    }
+    }
+    for (WId window : excluded) {
+        QVERIFY(window);
+        if (scene != Scene::ToolTipShownAgain)
+            capturer.appendExcludedWindow(window);
+    }
+
+    QVERIFY(!m_probe.stablePicture().isNull());
+    capturer.Capture(QGuiApplication::primaryScreen()->geometry());
+    if (justBefore) {
+        justBefore();
+        capturer.Capture(QGuiApplication::primaryScreen()->geometry());
+    }
+    QCOMPARE(callback.captures, justBefore ? 2 : 1);
+    QVERIFY(callback.opaque);
+    const QImage captured = callback.picture;
+
+    for (WId window : excluded)
+        m_probe.unmap(window);
+    const QImage server = m_probe.stablePicture();
+    QVERIFY(!server.isNull());
+    QCOMPARE(captured.size(), server.size());
+
+    int wrong = 0;
+    QPoint first;
+    for (int y = 0; y < server.height(); ++y) {
+        const auto* want = reinterpret_cast<const QRgb*>(server.constScanLine(y));
+        const auto* got = reinterpret_cast<const QRgb*>(captured.constScanLine(y));
+        for (int x = 0; x < server.width(); ++x) {
+            if (want[x] != got[x] && wrong++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3): "
+                                                   "captured %4, the server shows %5")
+                                        .arg(wrong)
+                                        .arg(first.x())
+                                        .arg(first.y())
+                                        .arg(captured.pixel(first), 8, 16)
+                                        .arg(server.pixel(first), 8, 16)));
+}
+
+QTEST_MAIN(tst_CapturePictures)
+#include "tst_CapturePictures.moc"

@@ -1,0 +1,239 @@
+#include "RecordingCallback.h"
+#include "ScreenCapturerMagnifier.h"
+#include "SolidWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+
+QRect screenRect()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+} // namespace
+
+class tst_ScreenCapturerMagnifier : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void excludedWindowIsLeftOutAndWhatLiesBeneathShows_data();
+    void excludedWindowIsLeftOutAndWhatLiesBeneathShows();
+    void windowNotExcludedAppearsIn32BitPicture();
+    void appendingSameWindowTwiceAddsItOnceAndRefreshesTheFilter();
+    void settingNoWindowLeavesTheFilterAlone();
+    void rectangleOtherThanScreenFallsBackOnceUntilNextStart_data();
+    void rectangleOtherThanScreenFallsBackOnceUntilNextStart();
+    void lentPictureKeepsItsPixelsWhileHeldAndOutlivesTheCapturer();
+    void capturesNobodyHoldsTakeTurnsInTwoBuffers();
+
+private:
+    // Captures the screen and returns the pixel at point (0 when nothing was captured).
+    QRgb capturedPixel(ScreenCapturerMagnifier& capturer, const QPoint& point);
+
+    RecordingCallback m_callback;
+};
+
+QRgb tst_ScreenCapturerMagnifier::capturedPixel(ScreenCapturerMagnifier& capturer,
+                                                const QPoint& point)
+{
+    m_callback = RecordingCallback();
+    capturer.Capture(screenRect());
+    if (m_callback.captures != 1 || !m_callback.picture.rect().contains(point))
+        return 0;
+    return m_callback.picture.pixel(point);
+}
+
+void tst_ScreenCapturerMagnifier::init()
+{
+    m_callback = RecordingCallback();
+}
+
+void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("beforeStart");
+    QTest::newRow("set after start") << false << false;
+    QTest::newRow("set before start") << false << true;
+    QTest::newRow("appended after start") << true << false;
+    QTest::newRow("appended before start") << true << true;
+}
+
+void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows()
+{
+    QFETCH(bool, append);
+    QFETCH(bool, beforeStart);
+
+    ScreenCapturerMagnifier capturer;
+    auto exclude = [&](WId window) {
+        if (append)
+            capturer.appendExcludedWindow(window);
+        else
+            capturer.SetExcludedWindow(window);
+    };
+
+    auto beneath = showSolidWindow(kBlue, QRect(100, 100, 400, 300));
+    auto above = showSolidWindow(kRed, QRect(200, 150, 200, 150));
+    QVERIFY(beneath && above);
+
+    if (beforeStart)
+        exclude(above->winId());
+    QVERIFY(capturer.Start(&m_callback));
+    if (!beforeStart)
+        exclude(above->winId());
+
+    const QPoint middleOfAbove = above->geometry().center();
+    QTRY_COMPARE(capturedPixel(capturer, middleOfAbove), kBlue.rgb());
+    QCOMPARE(capturedPixel(capturer, QPoint(120, 120)), kBlue.rgb());
+    QVERIFY(m_callback.fallbacks.isEmpty());
+}
+
+void tst_ScreenCapturerMagnifier::windowNotExcludedAppearsIn32BitPicture()
+{
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    auto shown = showSolidWindow(kGreen, QRect(600, 400, 300, 200));
+    auto other = showSolidWindow(kRed, QRect(1000, 400, 200, 200));
+    QVERIFY(shown && other);
+    capturer.appendExcludedWindow(other->winId());
+
+    QTRY_COMPARE(capturedPixel(capturer, shown->geometry().center()), kGreen.rgb());
+    QVERIFY(capturedPixel(capturer, other->geometry().center()) != kRed.rgb());
+
+    const CaptureBitmapHeader& header = m_callback.header;
+    QCOMPARE(header.size, 40u);
+    QCOMPARE(header.width, screenRect().width());
+    QCOMPARE(header.height, screenRect().height());
+    QCOMPARE(header.planes, uint16_t(1));
+    QCOMPARE(header.bitCount, uint16_t(32));
+    QCOMPARE(header.compression, 0u);
+    QCOMPARE(header.sizeImage, uint32_t(header.width * header.height * 4));
+}
+
+void tst_ScreenCapturerMagnifier::appendingSameWindowTwiceAddsItOnceAndRefreshesTheFilter()
+{
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    auto first = showSolidWindow(kRed, QRect(100, 600, 200, 200));
+    auto second = showSolidWindow(kGreen, QRect(400, 600, 200, 200));
+    QVERIFY(first && second);
+    const QPoint inFirst = first->geometry().center();
+    const QPoint inSecond = second->geometry().center();
+
+    capturer.appendExcludedWindow(first->winId());
+    capturer.appendExcludedWindow(first->winId());
+    QCOMPARE(capturer.excludedWindows(), QList<WId>{first->winId()});
+    QTRY_COMPARE(capturedPixel(capturer, inSecond), kGreen.rgb());
+    QVERIFY(capturedPixel(capturer, inFirst) != kRed.rgb());
+
+    // Setting the single window replaces the filter; appending a listed window again
+    // puts the whole list back.
+    capturer.SetExcludedWindow(second->winId());
+    QTRY_COMPARE(capturedPixel(capturer, inFirst), kRed.rgb());
+    QVERIFY(capturedPixel(capturer, inSecond) != kGreen.rgb());
+
+    capturer.appendExcludedWindow(first->winId());
+    QCOMPARE(capturer.excludedWindows(), QList<WId>{first->winId()});
+    QVERIFY(capturedPixel(capturer, inFirst) != kRed.rgb());
+    QCOMPARE(capturedPixel(capturer, inSecond), kGreen.rgb());
+}
+
+void tst_ScreenCapturerMagnifier::settingNoWindowLeavesTheFilterAlone()
+{
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    auto window = showSolidWindow(kRed, QRect(700, 100, 200, 200));
+    QVERIFY(window);
+    const QPoint inWindow = window->geometry().center();
+
+    QTRY_COMPARE(capturedPixel(capturer, inWindow), kRed.rgb());
+    capturer.SetExcludedWindow(window->winId());
+    QVERIFY(capturedPixel(capturer, inWindow) != kRed.rgb());
+    capturer.SetExcludedWindow(0);
+    QVERIFY(capturedPixel(capturer, inWindow) != kRed.rgb());
+}
+
+void tst_ScreenCapturerMagnifier::rectangleOtherThanScreenFallsBackOnceUntilNextStart_data()
+{
+    QTest::addColumn<QRect>("rect");
+    const QRect screen = screenRect();
+    QTest::newRow("smaller") << QRect(0, 0, 100, 100);
+    QTest::newRow("shifted") << screen.translated(10, 0);
+    QTest::newRow("larger") << screen.adjusted(0, 0, 1, 1);
+    QTest::newRow("empty") << QRect();
+}
+
+void tst_ScreenCapturerMagnifier::rectangleOtherThanScreenFallsBackOnceUntilNextStart()
+{
+    QFETCH(QRect, rect);
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+
+    capturer.Capture(rect);
+    QCOMPARE(m_callback.fallbacks, QList<QRect>{rect});
+    QCOMPARE(m_callback.captures, 0);
+
+    // From now on the caller grabs, even the whole screen.
+    capturer.Capture(screenRect());
+    QCOMPARE(m_callback.fallbacks, (QList<QRect>{rect, screenRect()}));
+    QCOMPARE(m_callback.captures, 0);
+
+    QVERIFY(capturer.Start(&m_callback));
+    capturer.Capture(screenRect());
+    QCOMPARE(m_callback.captures, 1);
+    QCOMPARE(m_callback.fallbacks.size(), 2);
+}
+
+void tst_ScreenCapturerMagnifier::lentPictureKeepsItsPixelsWhileHeldAndOutlivesTheCapturer()
+{
+    auto window = showSolidWindow(kRed, QRect(700, 500, 200, 200));
+    QVERIFY(window);
+    const QPoint inWindow = window->geometry().center();
+    QImage held;
+    {
+        ScreenCapturerMagnifier capturer;
+        QVERIFY(capturer.Start(&m_callback));
+        QTRY_COMPARE(capturedPixel(capturer, inWindow), kRed.rgb());
+        held = capturer.sharedPicture();
+        QCOMPARE(held.format(), QImage::Format_ARGB32);
+        QCOMPARE(held.size(), screenRect().size());
+        QCOMPARE(held.constBits(), m_callback.pixels);
+        QVERIFY(m_callback.opaque);
+
+        window->hide();
+        QTRY_VERIFY(capturedPixel(capturer, inWindow) != kRed.rgb());
+        for (int i = 0; i < 3; ++i) {
+            capturer.Capture(screenRect());
+            QVERIFY(m_callback.pixels != held.constBits());
+        }
+        QCOMPARE(held.pixel(inWindow), kRed.rgb());
+    }
+    QCOMPARE(held.pixel(inWindow), kRed.rgb());
+}
+
+void tst_ScreenCapturerMagnifier::capturesNobodyHoldsTakeTurnsInTwoBuffers()
+{
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    QList<const uint8_t*> buffers;
+    for (int i = 0; i < 6; ++i) {
+        capturer.Capture(screenRect());
+        QCOMPARE(m_callback.captures, i + 1);
+        buffers.append(m_callback.pixels);
+    }
+    // Each capture leaves the one before intact.
+    for (int i = 1; i < buffers.size(); ++i)
+        QVERIFY(buffers[i] != buffers[i - 1]);
+    QCOMPARE(QSet<const uint8_t*>(buffers.begin(), buffers.end()).size(), 2);
+}
+
+QTEST_MAIN(tst_ScreenCapturerMagnifier)
+#include "tst_ScreenCapturerMagnifier.moc"

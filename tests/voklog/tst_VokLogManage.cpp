@@ -1,0 +1,181 @@
+#include "LogCapture.h"
+#include "Log4Qt/Logger.h"
+#include "VokLogManage.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <thread>
+#include <vector>
+
+using Vok::LogLevel;
+
+Q_DECLARE_METATYPE(Vok::LogLevel)
+using Vok::VokLogManage;
+
+class tst_VokLogManage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sinkReceivesLevelModuleAndText_data();
+    void sinkReceivesLevelModuleAndText();
+    void moduleLoggerIsKeptPerModule();
+    void removedSinkReceivesNothing();
+    void linesGoToTheLogFile();
+    void fourThreadsWriteWholeLines();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void tst_VokLogManage::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    // Read once, when the logger is made: keep the thousand lines below off the console.
+    qputenv("LUMADOCK_LOG_STDERR", "off");
+    VokLogManage::instance()->setLogFolder(m_folder.path());
+}
+
+void tst_VokLogManage::sinkReceivesLevelModuleAndText_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<LogLevel>("level");
+    QTest::addColumn<int>("module");
+
+    QTest::newRow("debug") << 0 << LogLevel::Debug << 0;
+    QTest::newRow("info") << 1 << LogLevel::Info << 0;
+    QTest::newRow("warn") << 2 << LogLevel::Warn << 0;
+    QTest::newRow("error") << 3 << LogLevel::Error << 0;
+    QTest::newRow("module debug") << 4 << LogLevel::Debug << 7;
+    QTest::newRow("module info") << 5 << LogLevel::Info << 7;
+    QTest::newRow("module warn") << 6 << LogLevel::Warn << 7;
+    QTest::newRow("module error") << 7 << LogLevel::Error << 7;
+}
+
+void tst_VokLogManage::sinkReceivesLevelModuleAndText()
+{
+    QFETCH(int, way);
+    QFETCH(LogLevel, level);
+    QFETCH(int, module);
+
+    LogCapture capture;
+    VokLogManage* manage = VokLogManage::instance();
+    const Log4Qt::Logger* logger = manage->moduleLogger(7);
+    const QString text = QStringLiteral("Class::method value %1 数据").arg(way);
+    switch (way) {
+    case 0:
+        manage->debug(text);
+        break;
+    case 1:
+        manage->info(text);
+        break;
+    case 2:
+        manage->warn(text);
+        break;
+    case 3:
+        manage->error(text);
+        break;
+    case 4:
+        logger->debug(text);
+        break;
+    case 5:
+        logger->info(text);
+        break;
+    case 6:
+        logger->warn(text);
+        break;
+    default:
+        logger->error(text);
+        break;
+    }
+
+    const QList<LogCapture::Entry> entries = capture.entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.at(0).level, level);
+    QCOMPARE(entries.at(0).module, module);
+    QCOMPARE(entries.at(0).line, text);
+}
+
+void tst_VokLogManage::moduleLoggerIsKeptPerModule()
+{
+    VokLogManage* manage = VokLogManage::instance();
+    Log4Qt::Logger* first = manage->moduleLogger(3);
+    QCOMPARE(manage->moduleLogger(3), first);
+    QCOMPARE(first->module(), 3);
+    QVERIFY(manage->moduleLogger(4) != first);
+}
+
+void tst_VokLogManage::removedSinkReceivesNothing()
+{
+    LogCapture kept;
+    {
+        LogCapture removed;
+        VokLogManage::instance()->info(QStringLiteral("while both listen"));
+        QCOMPARE(removed.lines().size(), 1);
+    }
+    VokLogManage::instance()->info(QStringLiteral("after one left"));
+    QCOMPARE(kept.lines(),
+             QStringList({QStringLiteral("while both listen"), QStringLiteral("after one left")}));
+}
+
+void tst_VokLogManage::linesGoToTheLogFile()
+{
+    VokLogManage* manage = VokLogManage::instance();
+    QVERIFY(manage->logFilePath().startsWith(m_folder.path() + QLatin1Char('/')));
+    manage->moduleLogger(5)->warn(QStringLiteral("Class::method file check 文件"));
+
+    QFile file(manage->logFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    QVERIFY(content.contains(QRegularExpression(QStringLiteral(
+        R"(\n?\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[WARN\] \[5\] Class::method file check 文件\n)"))));
+}
+
+void tst_VokLogManage::fourThreadsWriteWholeLines()
+{
+    const int threads = 4;
+    const int linesPerThread = 200;
+    const QString padding(300, QLatin1Char('x'));
+    VokLogManage* manage = VokLogManage::instance();
+    LogCapture capture;
+
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back([=] {
+            Log4Qt::Logger* logger = manage->moduleLogger(10 + t);
+            for (int i = 0; i < linesPerThread; ++i)
+                logger->info(QStringLiteral("writer %1 line %2 %3").arg(t).arg(i).arg(padding));
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+
+    QCOMPARE(capture.lines().size(), threads * linesPerThread);
+
+    QFile file(manage->logFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRegularExpression whole(
+        QStringLiteral(R"(^\S+ \S+ \[INFO\] \[1(\d)\] writer (\d) line (\d+) x{300}$)"));
+    QVector<QVector<int>> seen(threads);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& bytes : lines) {
+        const QString line = QString::fromUtf8(bytes);
+        if (!line.contains(QLatin1String(" writer ")))
+            continue;
+        const QRegularExpressionMatch m = whole.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line.left(120)));
+        QCOMPARE(m.captured(1), m.captured(2));
+        seen[m.captured(2).toInt()].append(m.captured(3).toInt());
+    }
+    for (int t = 0; t < threads; ++t) {
+        QCOMPARE(seen[t].size(), linesPerThread);
+        for (int i = 0; i < linesPerThread; ++i)
+            QCOMPARE(seen[t][i], i); // each writer's lines in its own order
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_VokLogManage)
+#include "tst_VokLogManage.moc"

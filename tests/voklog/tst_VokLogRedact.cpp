@@ -1,0 +1,114 @@
+#include "VokLogRedact.h"
+
+#include <QtTest>
+
+using Vok::VokLogRedact;
+
+class tst_VokLogRedact : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void redact_data();
+    void redact();
+    void redactTakesUtf8Bytes();
+    void isSecretKey_data();
+    void isSecretKey();
+};
+
+void tst_VokLogRedact::redact_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("form body") << "account=13800000000&pwd=5f4dcc3b&nickName=lin"
+                               << "account=13800000000&pwd=***&nickName=lin";
+    QTest::newRow("every secret of a login form")
+        << "token=abc&verifyCode=834211&password=hunter2&screenPwd=99&secretKey=k1"
+        << "token=***&verifyCode=***&password=***&screenPwd=***&secretKey=***";
+    QTest::newRow("key case does not matter") << "PassWord=x&TOKEN=y"
+                                              << "PassWord=***&TOKEN=***";
+    QTest::newRow("names that end in a secret word") << "paasToken=t1&confPwd=c1&livePwd=l1"
+                                                     << "paasToken=***&confPwd=***&livePwd=***";
+    QTest::newRow("JSON string values") << R"({"respCode":"200","token":"tk-1","nick":"lin"})"
+                                        << R"({"respCode":"200","token":"***","nick":"lin"})";
+    QTest::newRow("JSON with blanks and escaped quote") << R"({ "pwd" : "a\"b", "id": 7 })"
+                                                        << R"({ "pwd" : "***", "id": 7 })";
+    QTest::newRow("JSON number value") << R"({"verifyCode":834211,"n":1})"
+                                       << R"({"verifyCode":***,"n":1})";
+    QTest::newRow("query inside a URL") << "http://127.0.0.1:8080/user/info?token=tk-9&lang=zh"
+                                        << "http://127.0.0.1:8080/user/info?token=***&lang=zh";
+    QTest::newRow("pair inside a harmless value") << "url=http://h/p?token=tk-3"
+                                                  << "url=http://h/p?token=***";
+    QTest::newRow("empty secret stays empty") << "pwd=&a=1"
+                                              << "pwd=&a=1";
+    QTest::newRow("harmless keys untouched") << "phone=138&nickName=tokenless&code2=1"
+                                             << "phone=138&nickName=tokenless&code2=1";
+    QTest::newRow("value runs to the end of its line") << "login pwd=abc done\nnext a=1"
+                                                       << "login pwd=***\nnext a=1";
+    QTest::newRow("value with a semicolon") << "pwd=ab;cd&a=1"
+                                            << "pwd=***&a=1";
+    QTest::newRow("value with a comma") << "token=ab,cd"
+                                        << "token=***";
+    QTest::newRow("text value with a blank") << "password: hunter 2"
+                                             << "password: ***";
+    QTest::newRow("empty value does not take the next key as its value")
+        << "token= \"verifyCode\":\"Zq7x\""
+        << "token= ***";
+    QTest::newRow("text value that looks like a key") << "password: pwd: hunter2"
+                                                      << "password: ***";
+    QTest::newRow("empty JSON value, then a secret") << R"({"token":"","verifyCode":"Zq7x"})"
+                                                     << R"({"token":"***","verifyCode":"***"})";
+    QTest::newRow("JSON string with a comma and a brace") << R"({"pwd":"a,b}c","n":1})"
+                                                          << R"({"pwd":"***","n":1})";
+    QTest::newRow("unclosed JSON string ends at the line's end")
+        << "nick: \"pwd\":\"ab\\\ntoken: x\"y"
+        << "nick: \"pwd\":\"***\"\ntoken: ***";
+    QTest::newRow("a pair inside a JSON string ends with that string")
+        << R"({"id":"\npwd=a","verifyCode":"Zq&x"})"
+        << R"({"id":"\npwd=***","verifyCode":"***"})";
+    QTest::newRow("unclosed JSON string") << R"({"pwd":"abc)"
+                                          << R"({"pwd":"***")";
+    QTest::newRow("empty secret before a line break") << "pwd=\ntoken=t1"
+                                                      << "pwd=\ntoken=***";
+    QTest::newRow("no pairs at all") << "plain text line"
+                                     << "plain text line";
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_VokLogRedact::redact()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(VokLogRedact::redact(text), expected);
+}
+
+void tst_VokLogRedact::redactTakesUtf8Bytes()
+{
+    const QByteArray body = QStringLiteral("nickName=林一&pwd=密码").toUtf8();
+    QCOMPARE(VokLogRedact::redact(body), QStringLiteral("nickName=林一&pwd=***"));
+}
+
+void tst_VokLogRedact::isSecretKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("secret");
+
+    for (const char* key :
+         {"password", "passwd", "pwd", "passcode", "token", "secret", "digest", "md5", "verifyCode",
+          "smsCode", "authCode", "privateKey", "private_key", "screenPassword", "accessToken"})
+        QTest::addRow("secret %s", key) << QString::fromLatin1(key) << true;
+    for (const char* key :
+         {"account", "phone", "nickName", "email", "confId", "respCode", "code", "id", ""})
+        QTest::addRow("harmless %s", key) << QString::fromLatin1(key) << false;
+}
+
+void tst_VokLogRedact::isSecretKey()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, secret);
+    QCOMPARE(VokLogRedact::isSecretKey(key), secret);
+}
+
+QTEST_GUILESS_MAIN(tst_VokLogRedact)
+#include "tst_VokLogRedact.moc"

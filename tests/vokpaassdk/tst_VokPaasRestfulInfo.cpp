@@ -1,0 +1,115 @@
+#include "LogCapture.h"
+#include "VokPaasRestfulInfo.h"
+
+#include <QtTest>
+
+using namespace VokPaas;
+
+class tst_VokPaasRestfulInfo : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString writeFile(const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("table.json"));
+        QFile file(path);
+        file.remove();
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void defaultPathIsUnderApplicationData()
+    {
+        QVERIFY(VokPaasRestfulInfo::defaultConfigPath().endsWith(
+            QStringLiteral("/config/PaasRestfulConfig.json")));
+    }
+
+    void missingFileIsRestoredWritableAndGivesDefaultUrls()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("absent/config/PaasRestfulConfig.json"));
+        VokPaasRestfulInfo table;
+        QVERIFY(table.fromConfig(path));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(QFileInfo(path).isWritable());
+        const QString start = table.url(
+            VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+            VokPaasRestfulInfo::eModule_Conference, VokPaasRestfulInfo::eFunction_StartMeeting);
+        QVERIFY(start.startsWith(QStringLiteral("http")));
+        QVERIFY(start.endsWith(QStringLiteral("/api/v1/conference/startmeeting")));
+        QVERIFY(table
+                    .url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+                         VokPaasRestfulInfo::eModule_Conference,
+                         VokPaasRestfulInfo::eFunction_JoinMeeting)
+                    .endsWith(QStringLiteral("/api/v1/conference/joinmeeting")));
+
+        // Deleted again: the next load restores it.
+        QVERIFY(QFile::remove(path));
+        VokPaasRestfulInfo again;
+        QVERIFY(again.fromConfig(path));
+        QVERIFY(QFileInfo(path).isWritable());
+    }
+
+    void fileWithoutFunctionEndsInSlash()
+    {
+        const QByteArray content =
+            "{\"Domain\":{\"Velnor\":\"http://h/api\"},\"Version\":{\"Version1\":\"v2\"},"
+            "\"Module\":{\"Conference\":\"conf\"}}";
+        const QString path = writeFile(content);
+        VokPaasRestfulInfo table;
+        QVERIFY(table.fromConfig(path));
+        QCOMPARE(table.url(VokPaasRestfulInfo::eDomain_Velnor,
+                           VokPaasRestfulInfo::eVersion_Version1,
+                           VokPaasRestfulInfo::eModule_Conference,
+                           VokPaasRestfulInfo::eFunction_JoinMeeting),
+                 QStringLiteral("http://h/api/v2/conf/"));
+    }
+
+    void badFileKeepsTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("not JSON") << QByteArray("{oops")
+                                  << QStringLiteral("Restful配置文件不是正确的Json文件");
+        QTest::newRow("JSON array")
+            << QByteArray("[]") << QStringLiteral("Restful配置文件内容不是正确的JsonObject");
+    }
+
+    void badFileKeepsTheTable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        VokPaasRestfulInfo table;
+        const QByteArray good =
+            "{\"Domain\":{\"Velnor\":\"http://h\"},\"Function\":{\"StartMeeting\":\"s\"}}";
+        QVERIFY(table.fromConfig(writeFile(good)));
+        LogCapture log;
+        QVERIFY(!table.fromConfig(writeFile(content)));
+        QVERIFY(log.contains(logged));
+        QCOMPARE(table.url(VokPaasRestfulInfo::eDomain_Velnor,
+                           VokPaasRestfulInfo::eVersion_Version1,
+                           VokPaasRestfulInfo::eModule_Conference,
+                           VokPaasRestfulInfo::eFunction_StartMeeting),
+                 QStringLiteral("http://h///s"));
+    }
+
+    void unreadableFileIsReported()
+    {
+        const QString path = writeFile("{}");
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file");
+        LogCapture log;
+        VokPaasRestfulInfo table;
+        QVERIFY(!table.fromConfig(path));
+        QVERIFY(log.contains(QStringLiteral("Restful配置文件打开失败：") + path));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_VokPaasRestfulInfo)
+#include "tst_VokPaasRestfulInfo.moc"
