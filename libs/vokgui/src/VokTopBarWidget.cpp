@@ -49,11 +49,12 @@ QToolButton* VokTopBarWidget::makeToolButton(const QString& objectName, const QS
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(kButtonSize);
+    // Pictures through QPixmap are decoded once for every title bar of the program.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName), QSize(),
-                 QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName), QSize(),
-                 QIcon::Selected, QIcon::On);
+    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName)),
+                   QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName)),
+                   QIcon::Selected, QIcon::On);
     button->setIcon(icon);
     button->setIconSize(kButtonSize);
     button->setAutoRaise(true);
