@@ -35,7 +35,6 @@ void setMargin(QLayout* layout, int left, int top, int right, int bottom)
 
 VokTopBarWidget::VokTopBarWidget(QWidget* parent)
     : QWidget(parent)
-    , m_background(QStringLiteral(":/image/topBar/background.png"))
 {
     setupUi();
     connect(m_quitBtn, &QPushButton::clicked, this, &VokTopBarWidget::signal_quit);
@@ -255,6 +254,7 @@ void VokTopBarWidget::setBackgroundMode(BackgroundMode mode)
 void VokTopBarWidget::setBackgroundPixmap(const QPixmap& pixmap)
 {
     m_background = pixmap;
+    m_backgroundGiven = true;
     repaint();
 }
 
@@ -270,6 +270,10 @@ void VokTopBarWidget::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
+    if (!m_backgroundGiven) {
+        m_background = QPixmap(QStringLiteral(":/image/topBar/background.png"));
+        m_backgroundGiven = true;
+    }
     if (m_backgroundMode == PixmapBackground) {
         if (m_background.isNull())
             return;
