@@ -77,9 +77,9 @@ QPixmap userHeadImage(const QString& avatarKey, int sizeKind)
     QHash<QString, QPixmap>& cache = headCache(sizeKind);
     auto found = cache.find(avatarKey);
     if (found == cache.end())
-        found = cache.insert(avatarKey,
-                             userHeadPixmap(QStringLiteral(":/image/image/userImage/%1.jpg")
-                                                .arg(avatarKey.mid(5)),
-                                            sizeKind == 2 ? 2 : 0));
+        found = cache.insert(
+            avatarKey,
+            userHeadPixmap(QStringLiteral(":/image/image/userImage/%1.jpg").arg(avatarKey.mid(5)),
+                           sizeKind == 2 ? 2 : 0));
     return found.value();
 }
