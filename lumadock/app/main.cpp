@@ -14,6 +14,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("lumadock"));
     DovCrashHandler::install(DovCrashHandler::defaultFolder());
+    // The windows draw with the CPU; without this every top-level window would load the
+    // OpenGL integration and its software renderer, for nothing but start-up time and
+    // memory.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 
     // A later start hands its arguments to the running instance and ends here.
     DovSingleApp app(QCoreApplication::applicationName(), argc, argv);

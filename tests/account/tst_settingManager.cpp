@@ -287,6 +287,37 @@ private slots:
         }
     }
 
+    // A draft sent or thrown away from the question at the close is gone from its file at
+    // once: a program that ends before the dialog closes again does not ask about it at its
+    // next start.
+    void answeredDraftDoesNotComeBackAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("sent") << "accept";
+        QTest::newRow("thrown away") << "reject";
+    }
+
+    void answeredDraftDoesNotComeBackAtTheNextStart()
+    {
+        QFETCH(QString, answer);
+        feedback()->setPlainText(QStringLiteral("上次的想法"));
+        m_dialog->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+        m_dialog->leaveQuestion()->findChild<QPushButton*>(answer)->click();
+        QTRY_COMPARE(feedback()->toPlainText(), QString());
+
+        QFile saved(DovFeedBack::feedbackFile());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), QString());
+        m_dialog.reset();
+        settingManager nextStart;
+        nextStart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&nextStart));
+        QCOMPARE(nextStart.findChild<QTextEdit*>(QStringLiteral("textEdit_content"))->toPlainText(),
+                 QString());
+        nextStart.findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+        QVERIFY(!nextStart.leaveQuestion()->isVisible());
+    }
+
     void audioTestsStopWhenTheDialogHides_data()
     {
         QTest::addColumn<bool>("closeButton");

@@ -14,6 +14,7 @@ private slots:
     void cleanupTestCase();
 
     void firstStartShowsTheLoginWindow();
+    void windowsLoadNoOpenGlRenderer();
     void laterStartHandsOverAndEnds_data();
     void laterStartHandsOverAndEnds();
     void forceQuitEndsTheProgramWithZero();
@@ -71,6 +72,18 @@ void tst_ProgramProcess::startAgain(const QStringList& arguments)
 void tst_ProgramProcess::firstStartShowsTheLoginWindow()
 {
     QTRY_COMPARE_WITH_TIMEOUT(m_windows.count(m_first->processId()), 1, 60000);
+}
+
+// The windows draw with the CPU: a software OpenGL renderer would cost the start-up its
+// loading and the program tens of megabytes it never uses.
+void tst_ProgramProcess::windowsLoadNoOpenGlRenderer()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_windows.count(m_first->processId()), 1, 60000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_first->processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    for (const char* renderer : {"_dri.so", "libLLVM", "libGLX_mesa"})
+        QVERIFY2(!mapped.contains(QLatin1String(renderer)), renderer);
 }
 
 void tst_ProgramProcess::laterStartHandsOverAndEnds_data()

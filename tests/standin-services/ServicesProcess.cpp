@@ -154,3 +154,16 @@ QString ServicesProcess::waitForCode(const QString& phone)
             return QString();
     }
 }
+
+bool ServicesProcess::waitForLine(const QString& text)
+{
+    int seen = 0;
+    for (;;) {
+        for (; seen < m_lines.size(); ++seen) {
+            if (m_lines.at(seen).contains(text))
+                return true;
+        }
+        if (!readLine(kWaitMs))
+            return false;
+    }
+}

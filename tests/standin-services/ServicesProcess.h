@@ -44,6 +44,8 @@ public:
     Reply get(const QString& path);
     // The code the service printed for phone after the lines already looked at.
     QString waitForCode(const QString& phone);
+    // True once the service has printed a line that contains text.
+    bool waitForLine(const QString& text);
 
     static QByteArray encode(const Items& items);
     // A password as the program sends it: the lower-case hex MD5 digest.

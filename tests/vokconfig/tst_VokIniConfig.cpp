@@ -52,6 +52,8 @@ private slots:
     void setGroupPrefixesKeys();
     void textIsStoredAsUtf8();
     void everyReadGoesToTheFile();
+    void valueAlreadyStoredIsNotWrittenAgain_data();
+    void valueAlreadyStoredIsNotWrittenAgain();
     void unwritableFileIsReported();
     void restrictToOwnerLeavesOwnerOnlyAccess();
 
@@ -160,6 +162,46 @@ void tst_VokIniConfig::everyReadGoesToTheFile()
     byHand.write("[dov]\ndomain_ip=two:22\n");
     byHand.close();
     QCOMPARE(reader.value("dov/domain_ip").toString(), QString("two:22"));
+}
+
+void tst_VokIniConfig::valueAlreadyStoredIsNotWrittenAgain_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("same text") << "text/k" << QVariant("v") << false;
+    QTest::newRow("same number") << "number/k" << QVariant(25) << false;
+    QTest::newRow("same truth") << "truth/k" << QVariant(true) << false;
+    QTest::newRow("same list") << "list/k" << QVariant(QStringList{"a", "b"}) << false;
+    QTest::newRow("other text") << "text/k" << QVariant("w") << true;
+    QTest::newRow("empty text") << "text/k" << QVariant("") << true;
+    QTest::newRow("other number") << "number/k" << QVariant(26) << true;
+    QTest::newRow("other list") << "list/k" << QVariant(QStringList{"a", "c"}) << true;
+    QTest::newRow("new key") << "text/other" << QVariant("v") << true;
+}
+
+// Each write locks, rewrites and syncs the whole file: a value the file already holds
+// leaves it untouched (its hand-made layout shows that).
+void tst_VokIniConfig::valueAlreadyStoredIsNotWrittenAgain()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(bool, written);
+    const QByteArray byHand = "[text]\r\nk = v\r\n[number]\r\nk = 25\r\n[truth]\r\nk = true\r\n"
+                              "[list]\r\nk = a, b\r\n";
+    IniFile ini("a.ini");
+    QFile file(ini.fullFileName());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(byHand);
+    file.close();
+
+    QVERIFY(ini.setValue(key, value));
+    QCOMPARE(bytesOf(ini.fullFileName()) != byHand, written);
+    const QVariant stored = IniFile("a.ini").value(key);
+    if (value.type() == QVariant::StringList)
+        QCOMPARE(stored.toStringList(), value.toStringList());
+    else
+        QCOMPARE(stored.toString(), value.toString());
 }
 
 void tst_VokIniConfig::unwritableFileIsReported()

@@ -176,7 +176,7 @@ QJsonObject AccountService::registerUser(const Form& form)
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
     User user;
     user.phone = phone;
-    user.pwd = form.value(QStringLiteral("pwd"));
+    user.password = PasswordHash::of(form.value(QStringLiteral("pwd")));
     user.nickName = form.value(QStringLiteral("nickName"));
     user.email = form.value(QStringLiteral("email"));
     user.pic = form.value(QStringLiteral("pic"));
@@ -189,7 +189,7 @@ QJsonObject AccountService::login(const Form& form)
     if (const auto refusal = checkItems(form, {"account", "pwd"}, {"account", "pwd"}))
         return *refusal;
     const User* user = m_state.userByPhone(form.value(QStringLiteral("account")));
-    if (!user || user->pwd != form.value(QStringLiteral("pwd")))
+    if (!user || !user->password.matches(form.value(QStringLiteral("pwd"))))
         return failure(kBadSignIn, QStringLiteral("wrong account or password"));
     return signedIn(*user);
 }
@@ -247,7 +247,7 @@ QJsonObject AccountService::updateUser(const Form& form)
     User* user = m_state.userByToken(token);
     if (!user)
         return badToken();
-    user->pwd = form.value(QStringLiteral("pwd"));
+    user->password = PasswordHash::of(form.value(QStringLiteral("pwd")));
     user->nickName = form.value(QStringLiteral("nickName"));
     user->email = form.value(QStringLiteral("email"));
     return success({{QStringLiteral("token"), token}, {QStringLiteral("user"), userObject(*user)}});
@@ -286,7 +286,7 @@ QJsonObject AccountService::resetPassword(const Form& form)
         return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
     if (!m_state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
-    user->pwd = form.value(QStringLiteral("pwd"));
+    user->password = PasswordHash::of(form.value(QStringLiteral("pwd")));
     return success();
 }
 

@@ -51,7 +51,7 @@ bool SeedLoader::readUser(const QJsonObject& entry, ServiceState::User* user,
     if (!readTexts(entry, kUserKeys, kScreenKey, &texts, error))
         return false;
     user->phone = texts.at(0);
-    user->pwd = texts.at(1);
+    const QString digest = texts.at(1);
     user->uid = texts.at(2);
     user->nickName = texts.at(3);
     user->email = texts.at(4);
@@ -61,10 +61,11 @@ bool SeedLoader::readUser(const QJsonObject& entry, ServiceState::User* user,
         *error = QStringLiteral("\"phone\" is not a mobile number of 11 digits");
         return false;
     }
-    if (!isDigest(user->pwd)) {
+    if (!isDigest(digest)) {
         *error = QStringLiteral("\"pwd\" is not the MD5 digest of a password (32 hex digits)");
         return false;
     }
+    user->password = PasswordHash::of(digest.toLower());
     const QJsonValue screenValue = entry.value(kScreenKey);
     if (!screenValue.isUndefined() && !screenValue.isObject()) {
         *error = QStringLiteral("\"screen\" is not an object");
@@ -123,9 +124,13 @@ bool SeedLoader::load(const QString& path, ServiceState& state, QString* error)
         ServiceState::User user;
         ServiceState::Screen screen;
         QString problem;
+        const bool read = entries.at(i).isObject()
+                          && readUser(entries.at(i).toObject(), &user, &screen, &problem);
+        if (read && state.userByPhone(user.phone))
+            continue;
         if (!entries.at(i).isObject())
             problem = QStringLiteral("not an object");
-        else if (readUser(entries.at(i).toObject(), &user, &screen, &problem))
+        else if (read)
             problem = conflict(seeded, user, screen);
         if (!problem.isEmpty()) {
             *error = QStringLiteral("%1: user %2: %3").arg(path).arg(i + 1).arg(problem);

@@ -13,6 +13,8 @@
 //               "screen": {"screenId": "...", "screenName": "...", "screenPwd": "...",
 //                          "confId": "..."}}]}
 // Only "phone" and "pwd" are needed; what is left out is generated. Every value is text.
+// A user whose phone the state already holds (kept from an earlier run) is left as the
+// state holds it: the services may have changed it since.
 class SeedLoader
 {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasswordHash.h"
+
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -16,8 +18,8 @@ public:
     struct User
     {
         QString uid;
-        QString phone; // empty for a temporary user
-        QString pwd;   // the MD5 digest of the password, as the client sends it
+        QString phone;         // empty for a temporary user
+        PasswordHash password; // of the MD5 digest the client signs in with
         QString serviceId;
         QString nickName;
         QString email;
@@ -88,6 +90,8 @@ public:
     static bool isPhone(const QString& text);
 
 private:
+    friend class StateFile;
+
     // The next number of a sequence that is not below any number already taken.
     static QString take(qulonglong& next);
     static void reserve(qulonglong& next, const QString& taken);

@@ -1,18 +1,25 @@
 // lumadock-services: the account-and-screen service and the meeting service on one
 // local port, for running the program on one machine and for end-to-end tests.
 //
-//   lumadock-services --port N [--seed FILE] [--cert FILE --key FILE] [--fail-once PATH]...
+//   lumadock-services --port N [--state FILE] [--seed FILE] [--cert FILE --key FILE]
+//                     [--fail-once PATH]...
 //
 // Prints "listening on 127.0.0.1:<port>" once it accepts requests, and for each
 // verification code issued "verification code <phone> <code>", each on one line of
-// standard output. The request log goes to standard error. SIGTERM or SIGINT stops it
+// standard output; a state file that could not be used or written is told there too,
+// after the first line. The request log goes to standard error. SIGTERM or SIGINT stops it
 // with exit status 0; a start that fails ends with status 1, a bad command line with 2.
+// With --state the accounts, screens and meeting reports are read from FILE at the start
+// and written back after every request that changed them; --seed then adds the users of
+// its file that the state does not hold yet.
 // Each --fail-once makes one more request on PATH get status 500 instead of an answer.
 #include "AccountService.h"
 #include "MeetingService.h"
+#include "SavingService.h"
 #include "SeedLoader.h"
 #include "ServiceState.h"
 #include "StandInServer.h"
+#include "StateFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +27,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -36,11 +44,23 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
-int fail(int status, const QString& message)
+void printError(const QString& message)
 {
     std::fputs(QStringLiteral("lumadock-services: %1\n").arg(message).toLocal8Bit().constData(),
                stderr);
+}
+
+int fail(int status, const QString& message)
+{
+    printError(message);
     return status;
+}
+
+// A problem of the state file goes to the log and to whoever watches standard output.
+void tellStateProblem(const QString& problem)
+{
+    printError(problem);
+    printLine(problem);
 }
 
 } // namespace
@@ -67,6 +87,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
                                         QStringLiteral("N"));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
+        QStringLiteral("JSON file that keeps accounts, screens and meeting reports."),
+        QStringLiteral("FILE"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("JSON file of users to start with."),
                                         QStringLiteral("FILE"));
@@ -80,7 +104,7 @@ int main(int argc, char* argv[])
         QStringLiteral("fail-once"),
         QStringLiteral("Answer the next request on PATH with status 500; repeatable."),
         QStringLiteral("PATH"));
-    parser.addOptions({portOption, seedOption, certOption, keyOption, failOption});
+    parser.addOptions({portOption, stateOption, seedOption, certOption, keyOption, failOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText());
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -99,7 +123,17 @@ int main(int argc, char* argv[])
 
     ServiceState state;
     QString error;
+    QString stateNotice;
+    std::unique_ptr<StateFile> stateFile;
+    if (parser.isSet(stateOption)) {
+        stateFile = std::make_unique<StateFile>(parser.value(stateOption));
+        if (stateFile->load(state, &stateNotice) == StateFile::LoadResult::Failed)
+            return fail(1, stateNotice);
+    }
     if (parser.isSet(seedOption) && !SeedLoader::load(parser.value(seedOption), state, &error))
+        return fail(1, error);
+    // The seeded users are kept at once, and a file that cannot be written shows now.
+    if (stateFile && !stateFile->save(state, &error))
         return fail(1, error);
 
     StandInServer server(parser.value(certOption), parser.value(keyOption));
@@ -113,8 +147,19 @@ int main(int argc, char* argv[])
         printLine(QStringLiteral("verification code %1 %2").arg(phone, code));
     });
     MeetingService meeting(state);
-    server.addService(&account);
-    server.addService(&meeting);
+    std::unique_ptr<SavingService> savingAccount;
+    std::unique_ptr<SavingService> savingMeeting;
+    if (stateFile) {
+        savingAccount = std::make_unique<SavingService>(account, state, *stateFile,
+                                                        &tellStateProblem);
+        savingMeeting = std::make_unique<SavingService>(meeting, state, *stateFile,
+                                                        &tellStateProblem);
+        server.addService(savingAccount.get());
+        server.addService(savingMeeting.get());
+    } else {
+        server.addService(&account);
+        server.addService(&meeting);
+    }
     for (const QString& path : parser.values(failOption))
         server.failOnce(path);
 
@@ -125,6 +170,8 @@ int main(int argc, char* argv[])
             kill(getpid(), SIGUSR1);
     });
     printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
+    if (!stateNotice.isEmpty())
+        tellStateProblem(stateNotice);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

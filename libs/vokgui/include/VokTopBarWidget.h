@@ -86,7 +86,9 @@ private:
     QPoint m_pressPos;
     QList<QPointer<QWidget>> m_buddies;
     bool m_closeBuddies = false;
+    // The default picture is read at the first paint, unless another was given before.
     QPixmap m_background;
+    bool m_backgroundGiven = false;
     BackgroundMode m_backgroundMode = PixmapBackground;
     ColorTable m_colorTable;
 

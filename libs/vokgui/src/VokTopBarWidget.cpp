@@ -35,7 +35,6 @@ void setMargin(QLayout* layout, int left, int top, int right, int bottom)
 
 VokTopBarWidget::VokTopBarWidget(QWidget* parent)
     : QWidget(parent)
-    , m_background(QStringLiteral(":/image/topBar/background.png"))
 {
     setupUi();
     connect(m_quitBtn, &QPushButton::clicked, this, &VokTopBarWidget::signal_quit);
@@ -49,11 +48,12 @@ QToolButton* VokTopBarWidget::makeToolButton(const QString& objectName, const QS
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(kButtonSize);
+    // Pictures through QPixmap are decoded once for every title bar of the program.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName), QSize(),
-                 QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName), QSize(),
-                 QIcon::Selected, QIcon::On);
+    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName)),
+                   QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName)),
+                   QIcon::Selected, QIcon::On);
     button->setIcon(icon);
     button->setIconSize(kButtonSize);
     button->setAutoRaise(true);
@@ -254,6 +254,7 @@ void VokTopBarWidget::setBackgroundMode(BackgroundMode mode)
 void VokTopBarWidget::setBackgroundPixmap(const QPixmap& pixmap)
 {
     m_background = pixmap;
+    m_backgroundGiven = true;
     repaint();
 }
 
@@ -269,6 +270,10 @@ void VokTopBarWidget::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
+    if (!m_backgroundGiven) {
+        m_background = QPixmap(QStringLiteral(":/image/topBar/background.png"));
+        m_backgroundGiven = true;
+    }
     if (m_backgroundMode == PixmapBackground) {
         if (m_background.isNull())
             return;

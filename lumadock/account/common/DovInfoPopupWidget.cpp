@@ -10,6 +10,10 @@
 DovInfoPopupWidget::DovInfoPopupWidget(bool closeWithBar, QWidget* parent)
     : VokShadowBorderWidget(parent)
 {
+    // The window kind is set before the parts exist: set later, it makes every part take
+    // the style sheets again.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("DovInfoPopupWidget"));
     setWindowTitle(tr("Form"));
     m_mainLayout = new QVBoxLayout();
@@ -27,8 +31,6 @@ DovInfoPopupWidget::DovInfoPopupWidget(bool closeWithBar, QWidget* parent)
     m_mainLayout->addWidget(m_buttonsBar);
     setCenterLayout(m_mainLayout);
 
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowStaysOnTopHint);
     m_topBar->setButtonFlags(VokTopBarWidget::CloseButton);
     m_topBar->addBuddyWidget(this, closeWithBar);
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &DovInfoPopupWidget::signal_close,

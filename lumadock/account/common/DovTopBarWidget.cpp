@@ -1,6 +1,7 @@
 #include "DovTopBarWidget.h"
 
 #include <QIcon>
+#include <QLabel>
 
 namespace {
 
@@ -89,5 +90,9 @@ void DovTopBarWidget::setBarLook(int lookKind)
     default:
         return;
     }
-    setStyleSheet(QStringLiteral("QLabel#labelTitle{font: 14px Microsoft YaHei;color:#ffffff;}"));
+    // On the title alone: a style sheet on the whole bar would make every part of it take
+    // the style sheets again.
+    findChild<QLabel*>(QStringLiteral("labelTitle"))
+        ->setStyleSheet(
+            QStringLiteral("QLabel#labelTitle{font: 14px Microsoft YaHei;color:#ffffff;}"));
 }

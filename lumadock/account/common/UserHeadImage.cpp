@@ -24,22 +24,20 @@ HeadKind headKind(int kind)
     }
 }
 
-using HeadTable = QHash<QString, QPixmap>;
-
-const HeadTable& headTable(int sizeKind)
+// Heads already composed, by size kind and avatar key; each is composed on first use.
+QHash<QString, QPixmap>& headCache(int sizeKind)
 {
-    static HeadTable tables[3];
-    HeadTable& table = tables[sizeKind];
-    if (table.isEmpty()) {
-        const int kind = sizeKind == 2 ? 2 : 0;
-        for (int number = 1; number <= 25; ++number) {
-            const QString digits = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-            table.insert(
-                QStringLiteral("icon_") + digits,
-                userHeadPixmap(QStringLiteral(":/image/image/userImage/%1.jpg").arg(digits), kind));
-        }
-    }
-    return table;
+    static QHash<QString, QPixmap> caches[3];
+    return caches[sizeKind];
+}
+
+bool isAvatarKey(const QString& key)
+{
+    if (key.size() != 7 || !key.startsWith(QLatin1String("icon_")) || !key.at(5).isDigit()
+        || !key.at(6).isDigit())
+        return false;
+    const int number = key.midRef(5).toInt();
+    return number >= 1 && number <= 25;
 }
 
 } // namespace
@@ -74,7 +72,14 @@ QPixmap userHeadPixmap(const QString& picturePath, int kind)
 
 QPixmap userHeadImage(const QString& avatarKey, int sizeKind)
 {
-    if (sizeKind < 0 || sizeKind > 2)
+    if (sizeKind < 0 || sizeKind > 2 || !isAvatarKey(avatarKey))
         return QPixmap();
-    return headTable(sizeKind).value(avatarKey);
+    QHash<QString, QPixmap>& cache = headCache(sizeKind);
+    auto found = cache.find(avatarKey);
+    if (found == cache.end())
+        found = cache.insert(
+            avatarKey,
+            userHeadPixmap(QStringLiteral(":/image/image/userImage/%1.jpg").arg(avatarKey.mid(5)),
+                           sizeKind == 2 ? 2 : 0));
+    return found.value();
 }

@@ -14,5 +14,5 @@ QPixmap userHeadPixmap(const QString& picturePath, int kind);
 
 // The head of an avatar key "icon_01" to "icon_25" in size kind 0 or 1 (84 x 84, the same
 // pictures) or 2 (110 x 110 with border). An unknown key or size kind gives an empty
-// picture. Each size kind composes its 25 heads on its first use; GUI thread only.
+// picture. Each head is composed on its first use; GUI thread only.
 QPixmap userHeadImage(const QString& avatarKey, int sizeKind);

@@ -12,6 +12,9 @@
 #include "profile/DovFeedBack.h"
 #include "profile/MyProfile.h"
 
+#include "app/DovSingletonManage.h"
+#include "controller/DovControl.h"
+
 #include "VokButtonsBar.h"
 #include "VokLogManage.h"
 
@@ -99,6 +102,8 @@ settingManager::settingManager(QWidget* parent)
             &settingManager::slot_LeaveNotify_Accept);
     connect(m_leaveNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
             &settingManager::slot_LeaveNotify_Reject);
+    connect(DovSingletonManage::instance()->control(), &DovControl::signal_userFeedbackSuccess,
+            this, [this] { dropFeedbackDraft(); });
 }
 
 settingManager::~settingManager() = default;
@@ -207,7 +212,15 @@ void settingManager::slot_LeaveNotify_Accept()
 void settingManager::slot_LeaveNotify_Reject()
 {
     m_leaveNotify->hide();
+    dropFeedbackDraft();
+}
+
+// A draft that was sent or thrown away leaves its file at once, not at the next close of
+// the dialog: a program ended before then would bring it back at its next start.
+void settingManager::dropFeedbackDraft()
+{
     m_feedBack->clearText();
+    m_feedBack->saveContent();
 }
 
 void settingManager::slot_close_app()

@@ -61,6 +61,7 @@ protected:
 private:
     void setupUi(QWidget* form);
     void askAboutFeedback();
+    void dropFeedbackDraft();
 
     DovTopBarWidget* m_topBar = nullptr;
     CWestTabWdg* m_tabWidget = nullptr;

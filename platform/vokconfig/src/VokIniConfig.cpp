@@ -79,6 +79,12 @@ bool VokIniConfig::setValue(const QString& key, const QVariant& value)
     QDir().mkpath(QFileInfo(m_fullFileName).absolutePath());
     QSettings settings(m_fullFileName, QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
+    // A value the file already holds is not written again: each write locks, rewrites
+    // and syncs the whole file.
+    const QVariant stored = settings.value(qualifiedKey(key));
+    if (settings.status() == QSettings::NoError && stored.isValid() && stored == value
+        && stored.toString() == value.toString())
+        return true;
     settings.setValue(qualifiedKey(key), value);
     settings.sync();
     if (settings.status() == QSettings::NoError)
