@@ -540,8 +540,9 @@ private slots:
         QVERIFY(m_meeting->addScreenLabel(7, localMark(VokPaasMarkInfo::eOperateType_Add, 11)));
         CallServerHarness::Request sent;
         QVERIFY(CallServerHarness::waitForRequest(Op::IndSendAssistVideoLabel, 1, 5000, &sent));
-        QCOMPARE(sent.ints.front(), 7LL);
-        QVERIFY(std::find(sent.ints.begin(), sent.ints.end(), 11LL) != sent.ints.end());
+        // terminal, operation, shape, size, colour, line, points, author's screen
+        QCOMPARE(sent.ints,
+                 (std::vector<long long>{7, 1, 1, 3, 255000000, 1, 11, 20, 30, 40, 1920, 1080}));
     }
 
     void projectingRun()
