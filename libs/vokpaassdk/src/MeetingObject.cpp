@@ -405,10 +405,8 @@ void MeetingObject::slot_onJoinOnOtherTerminal()
 
 void MeetingObject::slot_onShareApplyRecieved(int termId)
 {
-    const std::optional<TerminalInfo> applicant = m_mirror.applyForShare(termId);
-    if (!applicant)
-        return;
-    report(&VokPaasSDKCallBack::onShareApplyRecieved, *applicant);
+    if (const std::optional<TerminalInfo> applicant = m_mirror.applyForShare(termId))
+        report(&VokPaasSDKCallBack::onShareApplyRecieved, *applicant);
 }
 
 void MeetingObject::slot_onApplyShareReply(bool accepted, const QString& text)
@@ -517,9 +515,8 @@ bool MeetingObject::setAllTerminalMute(bool mute)
 {
     const bool accepted = Vok::VokSdk::instance()->setAllTerminalMute(
         m_meetingInfo.confId().toULongLong(), m_meetingInfo.currentTerminalId(), mute);
-    if (accepted) {
+    if (accepted)
         report(&VokPaasSDKCallBack::onAllTerminalMute, mute);
-    }
     return accepted;
 }
 
@@ -573,10 +570,8 @@ bool MeetingObject::addScreenLabel(int termId, VokPaasMarkInfo mark)
 
 void MeetingObject::slot_screenDrawLabel(const Vok::VokSdkMarkInfo& mark)
 {
-    const std::optional<VokPaasMarkInfo> record = m_marks.applyReceived(markFrom(mark));
-    if (!record)
-        return;
-    report<const VokPaasMarkInfo&>(&VokPaasSDKCallBack::onScreenDrawLabel, *record);
+    if (const std::optional<VokPaasMarkInfo> record = m_marks.applyReceived(markFrom(mark)))
+        report<const VokPaasMarkInfo&>(&VokPaasSDKCallBack::onScreenDrawLabel, *record);
 }
 
 } // namespace VokPaas
