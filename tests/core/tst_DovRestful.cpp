@@ -10,6 +10,7 @@
 #include "controller/DovRestful.h"
 #include "system/InMemorySecretStore.h"
 
+#include <QPointer>
 #include <QtTest>
 
 class tst_DovRestful : public QObject
@@ -121,10 +122,12 @@ private slots:
                 });
         LogCapture log;
         restful.request(RestfulConfig::eFunc_Dov_ScreenConfId, "screenName=x");
+        // The client owns the request it sends; once the request is gone (read, or released
+        // by the dispatcher after a failure) nothing more can be reported about it.
+        const QPointer<Vok::VokRestfulRequest> sent = restful.findChild<Vok::VokRestfulRequest*>();
+        QVERIFY(sent);
         QTRY_VERIFY(!outcomes.isEmpty());
-        // A second report of the same request would come on one of the dispatcher's next
-        // 200 ms ticks: there is nothing else to wait for.
-        QTest::qWait(600);
+        QTRY_VERIFY(sent.isNull());
         QCOMPARE(outcomes, QStringList{"16 " + outcome});
         if (delayed)
             QVERIFY(log.contains(QStringLiteral("Restful timeout 16")));

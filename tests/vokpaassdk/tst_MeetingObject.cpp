@@ -9,7 +9,9 @@
 #include "SyntheticCapturer.h"
 #include "TestHttpServer.h"
 #include "VokPaasRestfulInfo.h"
+#include "VokRestfulRequest.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace VokPaas;
@@ -133,6 +135,13 @@ private:
 
     int ownId() const { return m_meeting->meetingInfo().currentTerminalId(); }
 
+    // The meeting request just sent. Once it is gone (read, or released by the dispatcher
+    // after a failure) nothing more can be reported about it.
+    QPointer<Vok::VokRestfulRequest> sentRequest() const
+    {
+        return m_meeting->findChild<Vok::VokRestfulRequest*>();
+    }
+
     TestHttpServer m_server;
     QTemporaryDir m_dir;
     QString m_tablePath;
@@ -246,11 +255,14 @@ private slots:
                                                    QStringLiteral("http://127.0.0.1:1/api")));
         LogCapture log;
         m_meeting->joinMeeting(meetingRequest());
+        const QPointer<Vok::VokRestfulRequest> sent = sentRequest();
+        QVERIFY(sent);
         QTRY_VERIFY_WITH_TIMEOUT(!m_calls->errors.isEmpty(), 8000);
         QCOMPARE(int(m_calls->errors.first()), error);
         // Exactly one report, and the conference was not asked to open.
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(sent.isNull(), 8000);
         QCOMPARE(m_calls->errors.size(), 1);
+        QVERIFY(!log.contains(QStringLiteral("VokEngine_InitMC")));
         QCOMPARE(CallServerHarness::requestCount(Op::InitStack), 0);
         QCOMPARE(m_meeting->meetingInfo().currentMeetingState(), eMeetingState_None);
         if (error == 7 && body.contains("500"))
@@ -269,9 +281,12 @@ private slots:
         m_meeting->setRestfulConfig(writeTable(QStringLiteral("https.json"),
                                                secure.url(QStringLiteral("/api")).toString()));
         m_meeting->joinMeeting(meetingRequest());
+        const QPointer<Vok::VokRestfulRequest> sent = sentRequest();
+        QVERIFY(sent);
         QTRY_COMPARE_WITH_TIMEOUT(m_calls->errors, QList<eMeetingError>{eMeetingError_NetworkError},
                                   8000);
-        QTest::qWait(300);
+        // The TLS failure is followed by a network error: it is not reported again.
+        QTRY_VERIFY_WITH_TIMEOUT(sent.isNull(), 8000);
         QCOMPARE(m_calls->errors.size(), 1);
         QVERIFY(secure.requestsTo(kJoinPath).isEmpty());
         m_meeting->setRestfulConfig(m_tablePath);
@@ -540,8 +555,9 @@ private slots:
         QVERIFY(m_meeting->addScreenLabel(7, localMark(VokPaasMarkInfo::eOperateType_Add, 11)));
         CallServerHarness::Request sent;
         QVERIFY(CallServerHarness::waitForRequest(Op::IndSendAssistVideoLabel, 1, 5000, &sent));
-        QCOMPARE(sent.ints.front(), 7LL);
-        QVERIFY(std::find(sent.ints.begin(), sent.ints.end(), 11LL) != sent.ints.end());
+        // terminal, operation, shape, size, colour, line, points, author's screen
+        QCOMPARE(sent.ints,
+                 (std::vector<long long>{7, 1, 1, 3, 255000000, 1, 11, 20, 30, 40, 1920, 1080}));
     }
 
     void projectingRun()
@@ -613,14 +629,16 @@ private slots:
             m_meeting->exitMeeting();
         else if (closeMode == 1)
             m_meeting->endMeeting();
-        emit Vok::VokSdk::instance()->signal_conferenceError(Vok::VokSdk::eError(sdkError));
+        Vok::VokSdk* sdk = Vok::VokSdk::instance();
+        emit sdk->signal_conferenceError(Vok::VokSdk::eError(sdkError));
+        // A conference event sent after the error reaches the meeting object after it.
+        emit sdk->signal_speakerIdChanged(0, 0);
+        QTRY_COMPARE(m_calls->count(QStringLiteral("speaker")), 1);
         if (expected == 0) {
-            QTest::qWait(100);
             QVERIFY(m_calls->errors.isEmpty());
             return;
         }
-        QTRY_VERIFY(!m_calls->errors.isEmpty());
-        QTest::qWait(100);
+        QVERIFY(!m_calls->errors.isEmpty());
         // Outside a conference the engine may refuse the close request too; that refusal
         // maps by the same close mode.
         for (eMeetingError error : qAsConst(m_calls->errors))

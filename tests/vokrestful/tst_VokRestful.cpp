@@ -16,7 +16,6 @@ Q_DECLARE_METATYPE(QNetworkAccessManager::Operation)
 
 namespace {
 
-const int kTickMs = 200;
 // Waits for an answer as long as a request waits for it: a loaded machine (sanitizers,
 // parallel tests) can take seconds over a TLS handshake; a wait ends as soon as it holds.
 const int kReplyWaitMs = 30000;
@@ -56,6 +55,24 @@ public:
     QByteArray body;
     QList<QNetworkReply::NetworkError> errors;
     QList<QSslError> sslErrors;
+};
+
+// Counts the time-out sweeps a dispatcher has run: its one timer is the sweep's. A sweep
+// is counted as it starts and has ended when the event loop next gets control.
+class SweepCounter : public QObject
+{
+public:
+    explicit SweepCounter(VokRestful* dispatcher) { dispatcher->installEventFilter(this); }
+
+    int sweeps = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++sweeps;
+        return false;
+    }
 };
 
 VokRestfulRequest* postRequest(
@@ -242,6 +259,7 @@ void tst_VokRestful::refusesRequestsItCannotSend()
     QFETCH(int, operation);
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
+    SweepCounter counter(&dispatcher);
     std::unique_ptr<VokRestfulRequest> request;
     if (operation >= 0) {
         request.reset(
@@ -254,7 +272,7 @@ void tst_VokRestful::refusesRequestsItCannotSend()
     QCOMPARE(dispatcher.send(request.get()), -1);
 
     // Let the time-out sweep run over the dispatcher a few times.
-    QTest::qWait(2 * kTickMs + 50);
+    QTRY_VERIFY(counter.sweeps >= 2);
     QVERIFY(outcome.events.isEmpty());
     QVERIFY(m_server->requests().isEmpty());
     if (request) {
@@ -296,6 +314,7 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
     m_server->setHeader(path, "X-Trace", "t-17");
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
+    SweepCounter counter(&dispatcher);
     QNetworkRequest networkRequest(m_server->url(path));
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                              QByteArrayLiteral("application/octet-stream"));
@@ -319,7 +338,8 @@ void tst_VokRestful::finishesOnceWithReplyUnchanged()
     QCOMPARE(seen.at(0).header("content-type"), QByteArray("application/octet-stream"));
 
     // Nothing more arrives once the receiver owns the request.
-    QTest::qWait(2 * kTickMs + 50);
+    const int sweepsAtFinish = counter.sweeps;
+    QTRY_VERIFY(counter.sweeps >= sweepsAtFinish + 2);
     QCOMPARE(outcome.events, QStringList{QStringLiteral("finished")});
 }
 
@@ -328,6 +348,7 @@ void tst_VokRestful::receiverMayDeleteTheRequestAtOnce()
     const QString path = QStringLiteral("/api/once");
     m_server->setReply(path, 200, QByteArrayLiteral("{\"respCode\":\"200\"}"));
     VokRestful dispatcher;
+    SweepCounter counter(&dispatcher);
     QByteArray body;
     int finished = 0;
     connect(&dispatcher, &VokRestful::signal_requestFinished, this,
@@ -341,7 +362,8 @@ void tst_VokRestful::receiverMayDeleteTheRequestAtOnce()
 
     QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
     QCOMPARE(body, QByteArrayLiteral("{\"respCode\":\"200\"}"));
-    QTest::qWait(2 * kTickMs + 50);
+    const int sweepsAtDelete = counter.sweeps;
+    QTRY_VERIFY(counter.sweeps >= sweepsAtDelete + 2);
     QCOMPARE(finished, 1);
 }
 

@@ -9,7 +9,6 @@
 #include "VokSdkUnderlie.h"
 #include "tsk_time.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
@@ -220,6 +219,13 @@ QStringList requests(Op op)
     QVERIFY2(m_recorder->events.indexOf(a) >= 0                                                    \
                  && m_recorder->events.indexOf(a) < m_recorder->events.indexOf(b),                 \
              EVENTS)
+// Joins a conference that the stand-ins accept; this terminal gets id 3.
+#define OPEN_MEETING()                                                                             \
+    do {                                                                                           \
+        QVERIFY(m_sdk->openConference(42, QStringLiteral("Me"), conference(),                      \
+                                      VokSdk::eJoinConference));                                   \
+        WAIT_EVENT("current:3,0");                                                                 \
+    } while (false)
 
 class tst_VokSdkMeeting : public QObject
 {
@@ -247,7 +253,6 @@ private slots:
     void rawVideoWhileNobodyProjectsIsDropped();
 
 private:
-    bool openMeeting(VokSdk::eStartConferenceFlag flag = VokSdk::eJoinConference);
     Vok::VokSdkConferenceInfo conference() const;
 
     VokSdk* m_sdk = nullptr;
@@ -294,17 +299,6 @@ Vok::VokSdkConferenceInfo tst_VokSdkMeeting::conference() const
     info.setConferencePwd(QStringLiteral("pw"));
     info.setPandPort(0x0A000001ULL << 32 | 5060);
     return info;
-}
-
-bool tst_VokSdkMeeting::openMeeting(VokSdk::eStartConferenceFlag flag)
-{
-    if (!m_sdk->openConference(42, QStringLiteral("Me"), conference(), flag))
-        return false;
-    QElapsedTimer timer;
-    timer.start();
-    while (!m_recorder->events.contains("current:3,0") && timer.elapsed() < 5000)
-        QTest::qWait(10);
-    return m_recorder->events.contains("current:3,0");
 }
 
 void tst_VokSdkMeeting::wholeMeetingRoad()
@@ -438,7 +432,7 @@ void tst_VokSdkMeeting::joinRefused()
     QVERIFY(!m_recorder->events.contains("open"));
     // The media controller was released: the next open works.
     CallServerHarness::script(Op::ReqJoinConf, CallServerHarness::Reply::Default);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
 }
 
 void tst_VokSdkMeeting::terminalListNeverAnsweredEndsTheOpening()
@@ -460,7 +454,7 @@ void tst_VokSdkMeeting::terminalListNeverAnsweredEndsTheOpening()
     // The next opening works.
     CallServerHarness::script(Op::ReqConfTermList, CallServerHarness::Reply::Default);
     CallServerHarness::setNextTerminalId(3);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
 }
 
 void tst_VokSdkMeeting::openWithoutRelayAddressFails()
@@ -479,7 +473,7 @@ void tst_VokSdkMeeting::joinWhileAnotherProjects()
     CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
     CallServerHarness::setChair(7);
     CallServerHarness::remoteShareStart(7);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     WAIT_EVENT("projecting:1,0");
     BEFORE("projector:7,0", "projecting:1,0");
     BEFORE("master:7,0", "projector:7,0");
@@ -494,7 +488,7 @@ void tst_VokSdkMeeting::remotePauseAndResume()
 {
     CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
     CallServerHarness::remoteShareStart(7);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     WAIT_EVENT("projecting:1,0");
     auto status = [](int value) {
         CallServerHarness::inject([value](ICALLSERVER::ICallServerInfoSink& sink) {
@@ -517,7 +511,7 @@ void tst_VokSdkMeeting::stopSharingWhileAnotherProjects()
 {
     CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
     CallServerHarness::remoteShareStart(7);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     WAIT_EVENT("projecting:1,0");
     // The receive starts on the engine thread after the signal: "nothing received" holds
     // before it too, so wait for the start before stopping.
@@ -543,7 +537,7 @@ void tst_VokSdkMeeting::chairEnd()
     CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
     if (!chair)
         CallServerHarness::setChair(7);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     QVERIFY(m_sdk->chairEndConf());
     // The engine takes the request either way; this terminal then leaves. Only the
     // chair's request sends the others away.
@@ -555,7 +549,7 @@ void tst_VokSdkMeeting::chairEnd()
 
 void tst_VokSdkMeeting::joinedTwiceLeaves()
 {
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& sink) {
         sink.OnIndTerLeaveConf(kConf, 3, "ter Join Conf twice", 3);
     });
@@ -569,7 +563,7 @@ void tst_VokSdkMeeting::muteAllSparesOwnMicrophone()
 {
     CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
     CallServerHarness::addTerminal({8, "Other", false, false, false, false});
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     QVERIFY(m_sdk->setAllTerminalMute(kConf, 3, true));
     WAIT_EVENT("state:7,0,1");
     WAIT_EVENT("state:8,0,1");
@@ -579,7 +573,7 @@ void tst_VokSdkMeeting::muteAllSparesOwnMicrophone()
 
 void tst_VokSdkMeeting::microphoneLostAndBackReportedOnce()
 {
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     Vok::VokSdkUnderlie* binding = Vok::VokSdkUnderlie::instance();
 
     MedaloHarness::setDevices({}, {"Stand-in Speaker"}, {"Stand-in Camera"});
@@ -609,7 +603,7 @@ void tst_VokSdkMeeting::framesOnlyFromTheProjector()
     CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
     CallServerHarness::addTerminal({8, "Other", false, false, false, false});
     CallServerHarness::remoteShareStart(7);
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     WAIT_EVENT("projecting:1,0");
     const int before = m_frames.count();
     QVERIFY(MedaloHarness::injectFrame(8, 4, 4, 4, i420(4, 4, 1, 2, 3))); // not the projector
@@ -652,7 +646,7 @@ void tst_VokSdkMeeting::storedOutputDeviceIsNotSetAgain()
 
 void tst_VokSdkMeeting::rawVideoWhileNobodyProjectsIsDropped()
 {
-    QVERIFY(openMeeting());
+    OPEN_MEETING();
     QVERIFY(!m_sdk->isSharing());
     std::vector<char> argb(8 * 4 * 4, 0x11);
     char* planes[3] = {argb.data(), nullptr, nullptr};

@@ -1,13 +1,8 @@
 #include "MeetingObject.h"
 
-#include "Log4Qt/Logger.h"
 #include "MeetingCapture.h"
-#include "VokEngine.h"
+#include "MeetingServiceClient.h"
 #include "VokLogManage.h"
-#include "VokPaasRestfulInfo.h"
-
-#include <QJsonDocument>
-#include <QNetworkRequest>
 
 #include <algorithm>
 
@@ -15,47 +10,9 @@ namespace VokPaas {
 
 namespace {
 
-const int kLogModule = 1;
-
 Vok::VokLogManage* logger()
 {
     return Vok::VokLogManage::instance();
-}
-
-eMicState micStateOf(int state)
-{
-    switch (state) {
-    case eMicState_NoExist:
-        return eMicState_NoExist;
-    case eMicState_UnMuted:
-        return eMicState_UnMuted;
-    default:
-        return eMicState_Muted;
-    }
-}
-
-TerminalInfo terminalFrom(const Vok::VokSdkTerminalInfo& sdk)
-{
-    TerminalInfo info;
-    info.setTermId(sdk.termId());
-    info.setNickName(sdk.nickName());
-    info.setbMaster(sdk.isMaster());
-    info.setbProjector(sdk.isProjector());
-    info.setbHandUp(sdk.isHandUp());
-    info.setCurrentTerminal(sdk.isCurrentTerminal());
-    info.setPic(sdk.pic());
-    info.setUId(sdk.uId());
-    info.setSpeakLevel(sdk.speakLevel());
-    info.setbCameraOn(sdk.isCameraOn());
-    info.setMuteState(micStateOf(sdk.muteState()));
-    return info;
-}
-
-eProjectingState projectingStateOf(int state)
-{
-    if (state == eProjectingState_Projecting || state == eProjectingState_Paused)
-        return eProjectingState(state);
-    return eProjectingState_None;
 }
 
 // A received mark as the conference delivered it; the mark store checks it.
@@ -75,6 +32,25 @@ VokPaasMarkInfo markFrom(const Vok::VokSdkMarkInfo& sdk)
     mark.setResolution_x(sdk.resolution_x());
     mark.setResolution_y(sdk.resolution_y());
     return mark;
+}
+
+// A mark for another terminal's screen, as the conference sends it.
+Vok::VokSdkMarkInfo markTo(const VokPaasMarkInfo& mark)
+{
+    Vok::VokSdkMarkInfo sent;
+    sent.setLabeltermId(mark.labelterId());
+    sent.setOperateType(mark.operateType());
+    sent.setlabletype(mark.lableType());
+    sent.setLablesize(mark.lableSize());
+    sent.setLablecolor(mark.lableColor());
+    sent.setlinetype(mark.lineType());
+    sent.setLeftuppoints_x(mark.leftupPoints_x());
+    sent.setLeftuppoints_y(mark.leftupPoints_y());
+    sent.setRightdownpoint_x(mark.rightdownPoints_x());
+    sent.setRightdownpoint_y(mark.rightdownPoints_y());
+    sent.setResolution_x(mark.resolution_x());
+    sent.setResolution_y(mark.resolution_y());
+    return sent;
 }
 
 struct ConferenceErrorRow
@@ -112,8 +88,9 @@ const ConferenceErrorRow kConferenceErrors[] = {
 
 MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, MeetingCapture* capture)
     : QObject(parent)
+    , m_mirror(m_meetingInfo, *Vok::VokSdk::instance())
+    , m_service(new MeetingServiceClient(table, this))
     , m_capture(capture ? capture : new MeetingCapture(this))
-    , m_table(table)
 {
     if (!m_capture->parent())
         m_capture->setParent(this);
@@ -166,13 +143,14 @@ MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, Meeting
     connect(sdk, &Vok::VokSdk::signal_currentAudioOutputDeviceChanged, this,
             &MeetingObject::slot_onCurrentAudioOutputDeviceChanged, queued);
 
-    connect(&m_restful, &Vok::VokRestful::signal_requestFinished, this,
+    const Vok::VokRestful* restful = m_service->dispatcher();
+    connect(restful, &Vok::VokRestful::signal_requestFinished, this,
             &MeetingObject::slot_onRequestFinished, queued);
     // A request that failed stays the dispatcher's, which deletes it on a later tick: it
     // is read while the signal is under way, never afterwards.
-    connect(&m_restful, &Vok::VokRestful::signal_error, this, &MeetingObject::slot_onRestfulError,
+    connect(restful, &Vok::VokRestful::signal_error, this, &MeetingObject::slot_onRestfulError,
             Qt::DirectConnection);
-    connect(&m_restful, &Vok::VokRestful::signal_sslErrors, this,
+    connect(restful, &Vok::VokRestful::signal_sslErrors, this,
             &MeetingObject::slot_onRestfulASslError, Qt::DirectConnection);
     connect(m_capture, &MeetingCapture::signal_getCaptrueImage, this,
             &MeetingObject::slot_onCaptrueImageRecieved, queued);
@@ -181,11 +159,6 @@ MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, Meeting
 MeetingObject::~MeetingObject()
 {
     Vok::VokSdk::instance()->setCallBack(nullptr);
-}
-
-VokPaasSDKCallBack* MeetingObject::callBack() const
-{
-    return m_callBack.load();
 }
 
 void MeetingObject::setCallBack(VokPaasSDKCallBack* callBack)
@@ -215,15 +188,9 @@ QMap<int, QMap<int, VokPaasMarkInfo>> MeetingObject::markStore() const
     return m_marks.marks();
 }
 
-// The CA file a table names is trusted from then on; a file that is refused is logged, and
-// the service is then verified by the system's CAs.
 void MeetingObject::setRestfulConfig(const QString& path)
 {
-    if (!m_table->fromConfig(path))
-        return;
-    const QString caFile = m_table->caFile();
-    if (!caFile.isEmpty())
-        m_restful.addCaCertificateFile(caFile);
+    m_service->setRestfulConfig(path);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -242,68 +209,18 @@ void MeetingObject::sendMeetingRequest(VokPaasDataHelper::HelperType type,
                                        const MeetingInfo& meeting)
 {
     m_meetingInfo = meeting;
-    const QString url = m_table->url(
-        VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
-        VokPaasRestfulInfo::eModule_Conference,
-        type == VokPaasDataHelper::eHelperType_Start ? VokPaasRestfulInfo::eFunction_StartMeeting
-                                                     : VokPaasRestfulInfo::eFunction_JoinMeeting);
-    QNetworkRequest networkRequest{QUrl(url)};
-    networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
-                             QStringLiteral("application/x-www-form-urlencoded"));
-    auto* request = new Vok::VokRestfulRequest(
-        networkRequest, QNetworkAccessManager::PostOperation,
-        VokPaasDataHelper::meetingBody(type, m_paasInfo, m_meetingInfo),
-        Vok::VokRestfulRequest::eRestfulType_Http, this);
-    request->setData(Vok::VokRestfulRequest::eRestfulDataRole_Type, QVariant::fromValue(type));
-    if (m_restful.send(request) < 0) {
-        delete request;
+    if (!m_service->send(type, m_paasInfo, m_meetingInfo))
         reportError(eMeetingError_NetworkError);
-    }
 }
 
 void MeetingObject::slot_onRequestFinished(Vok::VokRestfulRequest* request)
 {
     if (!request)
         return;
-    QNetworkReply* reply = request->replayPtr();
-    const QByteArray body = reply ? reply->readAll() : QByteArray();
-    const auto type = request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type)
-                          .value<VokPaasDataHelper::HelperType>();
-    delete request;
-
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        logger()->warn(QStringLiteral(
-            "MeetingObject::slot_onRequestFinished eMeetingError_ServerConnetError"));
-        reportError(eMeetingError_ServerConnetError);
-        return;
-    }
-    QString code;
-    switch (VokPaasDataHelper::parseMeetingReply(document, m_paasInfo, m_meetingInfo, &code)) {
-    case VokPaasDataHelper::eParse_Illegal:
-        logger()->warn(QStringLiteral(
-            "MeetingObject::slot_onRequestFinished eMeetingError_ServerReplyIllegal"));
-        reportError(eMeetingError_ServerReplyIllegal);
-        return;
-    case VokPaasDataHelper::eParse_Invalid: {
-        const QString line =
-            QStringLiteral(
-                "MeetingObject::slot_onRequestFinished eMeetingError_ServerReplyInvalid ")
-            + code;
-        logger()->warn(line);
-        logger()->moduleLogger(kLogModule)->warn(line);
-        reportError(eMeetingError_ServerReplyInvalid);
-        return;
-    }
-    case VokPaasDataHelper::eParse_Success:
-        break;
-    }
-
-    if (m_meetingInfo.relaymcAddr().isEmpty()) {
-        logger()->warn(QStringLiteral(
-            "MeetingObject::slot_onRequestFinished eMeetingError_RelayMCAddrIsEmpty"));
-        reportError(eMeetingError_RelayMCAddrIsEmpty);
+    const MeetingServiceClient::Reply reply = m_service->readReply(request, m_paasInfo,
+                                                                   m_meetingInfo);
+    if (reply.error) {
+        reportError(*reply.error);
         return;
     }
     Vok::VokSdkConferenceInfo conference;
@@ -314,35 +231,22 @@ void MeetingObject::slot_onRequestFinished(Vok::VokRestfulRequest* request)
     conference.setPandPort(m_meetingInfo.mcAddr().toULongLong());
     Vok::VokSdk::instance()->openConference(
         m_paasInfo.paasUid().toInt(), m_paasInfo.nickName(), conference,
-        type == VokPaasDataHelper::eHelperType_Start ? Vok::VokSdk::eStartConference
-                                                     : Vok::VokSdk::eJoinConference);
+        reply.type == VokPaasDataHelper::eHelperType_Start ? Vok::VokSdk::eStartConference
+                                                           : Vok::VokSdk::eJoinConference);
 }
 
 void MeetingObject::slot_onRestfulError(Vok::VokRestfulRequest* request,
                                         QNetworkReply::NetworkError error)
 {
-    const int id = request ? request->getId() : 0;
-    const int type = request ? request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type).toInt()
-                             : -1;
-    logger()->warn(
-        QStringLiteral("paas onRequestError networkError %1 on %2").arg(int(error)).arg(type));
-    if (m_sslFailedRequests.remove(id))
-        return;
-    reportRestFailure();
+    if (m_service->networkFailed(request, error))
+        reportRestFailure();
 }
 
 void MeetingObject::slot_onRestfulASslError(Vok::VokRestfulRequest* request,
                                             const QList<QSslError>& errors)
 {
-    QString line = QStringLiteral("paas onRequestError QSslError");
-    for (const QSslError& error : errors)
-        line += QLatin1Char(' ') + error.errorString();
-    logger()->warn(line);
-    const int id = request ? request->getId() : 0;
-    if (m_sslFailedRequests.contains(id))
-        return;
-    m_sslFailedRequests.insert(id);
-    reportRestFailure();
+    if (m_service->tlsFailed(request, errors))
+        reportRestFailure();
 }
 
 void MeetingObject::reportRestFailure()
@@ -359,15 +263,13 @@ void MeetingObject::reportRestFailure()
 
 void MeetingObject::reportError(eMeetingError error)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onMeetingError(error);
+    report(&VokPaasSDKCallBack::onMeetingError, error);
 }
 
 void MeetingObject::slot_onOpenConferenceSuccessed()
 {
     m_meetingInfo.setCurrentMeetingState(eMeetingState_InMeeting);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onOpenConferenceSuccessed();
+    report(&VokPaasSDKCallBack::onOpenConferenceSuccessed);
 }
 
 void MeetingObject::exitMeeting()
@@ -395,20 +297,13 @@ void MeetingObject::closeMeeting(int mode)
 
 void MeetingObject::slot_onExitConferenceSuccessed()
 {
-    m_meetingInfo.setCurrentTerminalId(0);
-    m_meetingInfo.setProjectorId(0);
-    m_meetingInfo.setMasterId(0);
-    m_meetingInfo.setTerminalMap({});
-    m_meetingInfo.setCurrentMeetingState(eMeetingState_None);
-    VokPaasSDKCallBack* callBack = this->callBack();
+    m_mirror.clear();
     if (m_closeMode == 1) {
         logger()->info(QStringLiteral("MeetingObject::slot_onCloseConferenceSuccessed"));
-        if (callBack)
-            callBack->onCloseConferenceSuccessed();
+        report(&VokPaasSDKCallBack::onCloseConferenceSuccessed);
     } else {
         logger()->info(QStringLiteral("MeetingObject::slot_onExitConferenceSuccessed"));
-        if (callBack)
-            callBack->onExitConferenceSuccessed();
+        report(&VokPaasSDKCallBack::onExitConferenceSuccessed);
     }
 }
 
@@ -439,158 +334,85 @@ void MeetingObject::slot_onConferenceError(const Vok::VokSdk::eError& error)
 
 void MeetingObject::slot_onTerminalListChanged(const QList<Vok::VokSdkTerminalInfo>& terminals)
 {
-    QMap<int, TerminalInfo> map;
-    for (const Vok::VokSdkTerminalInfo& terminal : terminals)
-        map.insert(terminal.termId(), terminalFrom(terminal));
-    m_meetingInfo.setTerminalMap(map);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onTerminalListChanged(map);
+    const QMap<int, TerminalInfo> map = m_mirror.setTerminals(terminals);
+    report(&VokPaasSDKCallBack::onTerminalListChanged, map);
 }
 
 void MeetingObject::slot_onTerminalJoined(const Vok::VokSdkTerminalInfo& terminal)
 {
-    logger()->info(
-        QStringLiteral("MeetingObject::slot_onTerminalJoined %1").arg(terminal.termId()));
-    const TerminalInfo info = terminalFrom(terminal);
-    m_meetingInfo.addTerminal(info);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onTerminalJoined(info);
+    const TerminalInfo info = m_mirror.addTerminal(terminal);
+    report(&VokPaasSDKCallBack::onTerminalJoined, info);
 }
 
 void MeetingObject::slot_onTerminalLeft(const Vok::VokSdkTerminalInfo& terminal)
 {
-    const TerminalInfo info = terminalFrom(terminal);
-    m_meetingInfo.removeTerminal(info);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onTerminallLeft(info);
+    const TerminalInfo info = m_mirror.removeTerminal(terminal);
+    report(&VokPaasSDKCallBack::onTerminallLeft, info);
 }
 
 void MeetingObject::slot_onTerminalChanged(int termId, Vok::VokSdk::eTerminalState state,
                                            const QVariant& value)
 {
-    if (termId < 1)
-        return;
-    // An update for a terminal that is not (or no longer) in the meeting is dropped.
-    if (!m_meetingInfo.terminalMap().contains(termId)) {
-        logger()->info(QStringLiteral("MeetingObject::slot_onTerminalChanged unknown terminal %1")
-                           .arg(termId));
-        return;
-    }
-    TerminalInfo info = m_meetingInfo.terminalInfo(termId);
-    QVariant forwarded = value;
-    switch (state) {
-    case Vok::VokSdk::eTerminalMic: {
-        bool ok = false;
-        const int mic = value.toInt(&ok);
-        if (ok && mic >= eMicState_NoExist && mic <= eMicState_UnMuted) {
-            info.setMuteState(eMicState(mic));
-            forwarded = QVariant::fromValue(eMicState(mic));
-        } else {
-            forwarded = QVariant();
-        }
-        break;
-    }
-    case Vok::VokSdk::eTerminalSpeakLevel:
-        info.setSpeakLevel(value.toInt());
-        break;
-    case Vok::VokSdk::eTerminalCamera:
-        info.setbCameraOn(value.toBool());
-        break;
-    case Vok::VokSdk::eTerminalHandUp:
-        info.setbHandUp(value.toBool());
-        break;
-    case Vok::VokSdk::eTerminalNickName:
-        info.setNickName(value.toString());
-        break;
-    case Vok::VokSdk::eTerminalMaster:
-        info.setbMaster(value.toBool());
-        m_meetingInfo.setMasterId(Vok::VokSdk::instance()->masterId());
-        break;
-    case Vok::VokSdk::eTerminalProjector:
-        info.setbProjector(value.toBool());
-        m_meetingInfo.setProjectorId(Vok::VokSdk::instance()->projectorId());
-        break;
-    case Vok::VokSdk::eTerminalBusy:
-        info.setBuzy(value.toBool());
-        break;
-    default:
-        forwarded = QVariant();
-        break;
-    }
-    m_meetingInfo.addTerminal(info);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onTerminalChanged(info.termId(), eTerminalState(state), forwarded);
+    reportTerminalChange(m_mirror.changeTerminal(termId, state, value));
+}
+
+void MeetingObject::reportTerminalChange(
+    const std::optional<ConferenceMirror::TerminalChange>& change)
+{
+    // Called directly: a state this SDK has no name for (picture) is passed on as it came,
+    // never held in a variable of the enumeration.
+    VokPaasSDKCallBack* callBack = m_callBack.load();
+    if (change && callBack)
+        callBack->onTerminalChanged(change->termId, eTerminalState(change->state), change->value);
 }
 
 void MeetingObject::slot_onCurrentTerminalChanged(int newId, int oldId)
 {
-    logger()->info(
-        QStringLiteral("MeetingObject::slot_onCurrentTerminalChanged %1 %2").arg(newId).arg(oldId));
-    m_meetingInfo.setCurrentTerminalId(newId);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCurrentTerminalChanged(newId, oldId);
+    m_mirror.setCurrentTerminal(newId, oldId);
+    report(&VokPaasSDKCallBack::onCurrentTerminalChanged, newId, oldId);
 }
 
 void MeetingObject::slot_onCurrentMasterChanged(int newId, int oldId)
 {
-    logger()->info(
-        QStringLiteral("MeetingObject::slot_onCurrentMasterChanged %1 %2").arg(newId).arg(oldId));
-    m_meetingInfo.setMasterId(newId);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCurrentMasterChanged(newId, oldId);
+    m_mirror.setMaster(newId, oldId);
+    report(&VokPaasSDKCallBack::onCurrentMasterChanged, newId, oldId);
 }
 
 void MeetingObject::slot_onCurrentProjectorChanged(int newId, int oldId)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onCurrentProjectorChanged %1 %2")
-                       .arg(newId)
-                       .arg(oldId));
-    m_meetingInfo.setProjectorId(newId);
+    m_mirror.setProjector(newId, oldId);
     m_marks.reset();
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCurrentProjectorChanged(newId, oldId);
+    report(&VokPaasSDKCallBack::onCurrentProjectorChanged, newId, oldId);
 }
 
 void MeetingObject::slot_onProjectingStateChanged(Vok::VokSdk::eProjectingState now,
                                                   Vok::VokSdk::eProjectingState before)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onProjectingStateChanged %1 %2")
-                       .arg(int(now))
-                       .arg(int(before)));
-    const eProjectingState mappedNow = projectingStateOf(now);
-    m_meetingInfo.setProjectingState(mappedNow);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onProjectingStateChanged(mappedNow, projectingStateOf(before));
+    const auto [mappedNow, mappedBefore] = m_mirror.setProjectingState(now, before);
+    report(&VokPaasSDKCallBack::onProjectingStateChanged, mappedNow, mappedBefore);
 }
 
 void MeetingObject::slot_onSpeakerChanged(int newId, int oldId)
 {
-    m_meetingInfo.setCurrentSpeakerId(newId);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCurrentSpeakerChanged(newId, oldId);
+    m_mirror.setSpeaker(newId);
+    report(&VokPaasSDKCallBack::onCurrentSpeakerChanged, newId, oldId);
 }
 
 void MeetingObject::slot_onJoinOnOtherTerminal()
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onJoinOnOtherTerminal();
+    report(&VokPaasSDKCallBack::onJoinOnOtherTerminal);
 }
 
 void MeetingObject::slot_onShareApplyRecieved(int termId)
 {
-    if (!m_meetingInfo.terminalMap().contains(termId))
-        return;
-    m_meetingInfo.setApplyShareId(termId);
-    logger()->info(QStringLiteral("MeetingObject::slot_onShareApplyRecieved %1").arg(termId));
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onShareApplyRecieved(m_meetingInfo.terminalInfo(termId));
+    if (const std::optional<TerminalInfo> applicant = m_mirror.applyForShare(termId))
+        report(&VokPaasSDKCallBack::onShareApplyRecieved, *applicant);
 }
 
 void MeetingObject::slot_onApplyShareReply(bool accepted, const QString& text)
 {
     logger()->info(QStringLiteral(" MeetingObject::slot_onApplyShareReply %1").arg(accepted));
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onApplyShareReply(accepted, text);
+    report(&VokPaasSDKCallBack::onApplyShareReply, accepted, text);
     if (accepted) {
         m_capture->startCapture();
         logger()->info(QStringLiteral("MeetingObject::slot_onApplyShareSuccessed startCapture"));
@@ -600,52 +422,45 @@ void MeetingObject::slot_onApplyShareReply(bool accepted, const QString& text)
 void MeetingObject::slot_onSharingFinished()
 {
     logger()->info(QStringLiteral("MeetingObject::slot_onSharingFinished"));
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onSharingFinished();
+    report(&VokPaasSDKCallBack::onSharingFinished);
 }
 
 void MeetingObject::slot_shareStyleChanged(bool paused)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onShareStyleChanged(paused);
+    report(&VokPaasSDKCallBack::onShareStyleChanged, paused);
 }
 
 void MeetingObject::slot_onAudioCaptureDevicesChanged(const QStringList& devices)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onAudioCaptureDevicesChanged(devices);
+    report(&VokPaasSDKCallBack::onAudioCaptureDevicesChanged, devices);
 }
 
 void MeetingObject::slot_onCurrentAudioCaptureDeviceChanged(const QString& device)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCurrentAudioCaptureDeviceChanged(device);
+    report(&VokPaasSDKCallBack::onCurrentAudioCaptureDeviceChanged, device);
 }
 
 void MeetingObject::slot_onAudioOutputDevicesChanged(const QStringList& devices)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onAudioOutputDevicesChanged(devices);
+    report(&VokPaasSDKCallBack::onAudioOutputDevicesChanged, devices);
 }
 
 void MeetingObject::slot_onCurrentAudioOutputDeviceChanged(const QString& device)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCurrentAudioOutputDeviceChanged(device);
+    report(&VokPaasSDKCallBack::onCurrentAudioOutputDeviceChanged, device);
 }
 
 void MeetingObject::onShareDataRecieved(int termId, unsigned char* y, unsigned char* u,
                                         unsigned char* v, int width, int height)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onShareDataRecieved(termId, y, u, v, width, height);
+    report(&VokPaasSDKCallBack::onShareDataRecieved, termId, y, u, v, width, height);
 }
 
 // ---------------------------------------------------------------- projecting controls
 
 void MeetingObject::applySharing(WId window)
 {
-    const bool accepted = Vok::VokSdk::instance()->applySharing(VokWindowHandle(window));
+    const bool accepted = Vok::VokSdk::instance()->applySharing(Vok::VokSdk::WindowHandle(window));
     logger()->info(QStringLiteral("MeetingObject::applySharing %1").arg(accepted));
     if (!accepted)
         reportError(eMeetingError_ApplySharingFailed);
@@ -700,30 +515,14 @@ bool MeetingObject::setAllTerminalMute(bool mute)
 {
     const bool accepted = Vok::VokSdk::instance()->setAllTerminalMute(
         m_meetingInfo.confId().toULongLong(), m_meetingInfo.currentTerminalId(), mute);
-    if (accepted) {
-        if (VokPaasSDKCallBack* callBack = this->callBack())
-            callBack->onAllTerminalMute(mute);
-    }
+    if (accepted)
+        report(&VokPaasSDKCallBack::onAllTerminalMute, mute);
     return accepted;
 }
 
 void MeetingObject::updateCurrentTerminal(eTerminalState state, bool value)
 {
-    const int id = m_meetingInfo.currentTerminalId();
-    if (state == eTerminalState_Projector)
-        m_meetingInfo.setProjectorId(Vok::VokSdk::instance()->projectorId());
-    if (id <= 0 || !m_meetingInfo.terminalMap().contains(id))
-        return;
-    TerminalInfo info = m_meetingInfo.terminalInfo(id);
-    if (state == eTerminalState_Projector)
-        info.setbProjector(value);
-    else if (state == eTerminalState_Camera)
-        info.setbCameraOn(value);
-    else
-        info.setbHandUp(value);
-    m_meetingInfo.addTerminal(info);
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onTerminalChanged(id, state, QVariant(value));
+    reportTerminalChange(m_mirror.changeCurrentTerminal(state, value));
 }
 
 void MeetingObject::setCaptureInterval(int ms)
@@ -738,8 +537,7 @@ void MeetingObject::setExcludedWindow(const QList<unsigned int>& windows)
 
 void MeetingObject::slot_onCaptrueImageRecieved(QImage image)
 {
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onCaptrueSuccessed(image);
+    report(&VokPaasSDKCallBack::onCaptrueSuccessed, image);
     m_lastImage = image;
     if (m_sharePaused || m_lastImage.isNull())
         return;
@@ -748,9 +546,9 @@ void MeetingObject::slot_onCaptrueImageRecieved(QImage image)
     char* planes[3] = {const_cast<char*>(reinterpret_cast<const char*>(m_lastImage.constBits())),
                        nullptr, nullptr};
     int lengths[3] = {int(m_lastImage.sizeInBytes()), 0, 0};
-    Vok::VokSdk::instance()->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB,
-                                               m_lastImage.width(), m_lastImage.height(), planes,
-                                               lengths);
+    Vok::VokSdk::instance()->setVideoRawStream(Vok::VokSdk::eVideoStreamShare,
+                                               Vok::VokSdk::eVideoRawARGB, m_lastImage.width(),
+                                               m_lastImage.height(), planes, lengths);
 }
 
 // ---------------------------------------------------------------- screen marks
@@ -763,13 +561,7 @@ void MeetingObject::setScreenResolution(int width, int height)
 bool MeetingObject::addScreenLabel(int termId, VokPaasMarkInfo mark)
 {
     if (m_meetingInfo.projectorId() != termId) {
-        const ScreenLableAttr attr{
-            mark.labelterId(),        mark.operateType(),       mark.lableId(),
-            mark.lableType(),         mark.lableSize(),         mark.lableColor(),
-            mark.lineType(),          mark.leftupPoints_x(),    mark.leftupPoints_y(),
-            mark.rightdownPoints_x(), mark.rightdownPoints_y(), mark.resolution_x(),
-            mark.resolution_y()};
-        Vok::VokSdk::instance()->setScreenMarkOperation(termId, attr);
+        Vok::VokSdk::instance()->setScreenMarkOperation(termId, markTo(mark));
         return true;
     }
     m_marks.applyLocal(termId, mark);
@@ -778,11 +570,8 @@ bool MeetingObject::addScreenLabel(int termId, VokPaasMarkInfo mark)
 
 void MeetingObject::slot_screenDrawLabel(const Vok::VokSdkMarkInfo& mark)
 {
-    const std::optional<VokPaasMarkInfo> record = m_marks.applyReceived(markFrom(mark));
-    if (!record)
-        return;
-    if (VokPaasSDKCallBack* callBack = this->callBack())
-        callBack->onScreenDrawLabel(*record);
+    if (const std::optional<VokPaasMarkInfo> record = m_marks.applyReceived(markFrom(mark)))
+        report<const VokPaasMarkInfo&>(&VokPaasSDKCallBack::onScreenDrawLabel, *record);
 }
 
 } // namespace VokPaas

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vokpaassdk_export.h"
+#include "ConferenceMirror.h"
 #include "MeetingInfo.h"
 #include "MeetingMarkStore.h"
 #include "VokPaasDataHelper.h"
@@ -15,22 +16,24 @@
 #include <QMap>
 #include <QNetworkReply>
 #include <QObject>
-#include <QSet>
 #include <QSslError>
 #include <QWindow>
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace VokPaas {
 
 class MeetingCapture;
+class MeetingServiceClient;
 class VokPaasRestfulInfo;
 
-// Opens and closes meetings (a request to the meeting service, then the conference),
-// mirrors the conference's state into its MeetingInfo before every callback, carries out
-// the in-meeting controls, keeps the shared screen marks and sends the captured screen
-// while this terminal projects. Lives on the GUI thread; only the remote frames pass
-// through on the media thread.
+// Opens and closes meetings (a request to the meeting service through its client, then
+// the conference), keeps its MeetingInfo in step with the conference through the mirror
+// before every callback, carries out the in-meeting controls, keeps the shared screen
+// marks and sends the captured screen while this terminal projects. Lives on the GUI
+// thread; only the remote frames pass through on the media thread.
 class VOKPAASSDK_AUTOTEST_EXPORT MeetingObject : public QObject, public Vok::VokSdk::CallBack
 {
     Q_OBJECT
@@ -108,22 +111,27 @@ private:
     void closeMeeting(int mode);
     void reportRestFailure();
     void reportError(eMeetingError error);
+    void reportTerminalChange(const std::optional<ConferenceMirror::TerminalChange>& change);
     // After a successful control of this terminal: store the flag and report it.
     void updateCurrentTerminal(eTerminalState state, bool value);
-    VokPaasSDKCallBack* callBack() const;
+    // Tells the registered callback of event; nothing while none is registered.
+    template <typename... Params, typename... Args>
+    void report(void (VokPaasSDKCallBack::*event)(Params...), Args&&... args) const
+    {
+        if (VokPaasSDKCallBack* callBack = m_callBack.load())
+            (callBack->*event)(std::forward<Args>(args)...);
+    }
 
     VokPaasInfo m_paasInfo;
     MeetingInfo m_meetingInfo;
-    Vok::VokRestful m_restful;
+    ConferenceMirror m_mirror;
+    MeetingServiceClient* m_service;
     MeetingCapture* m_capture;
-    VokPaasRestfulInfo* m_table;
     std::atomic<VokPaasSDKCallBack*> m_callBack{nullptr};
     int m_closeMode = 0;
     MeetingMarkStore m_marks;
     QImage m_lastImage;
     bool m_sharePaused = false;
-    // Requests whose TLS failure was reported; their closing network error is not.
-    QSet<int> m_sslFailedRequests;
 };
 
 } // namespace VokPaas

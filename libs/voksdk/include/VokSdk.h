@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 
 // Engine records that two verbs pass on unchanged; the engine's header (VokEngine.h)
-// defines them for the callers that build them.
+// defines them for the callers that build them. A caller that does not include that
+// header sends marks as VokSdkMarkInfo.
 struct ScreenLableAttr;
 struct _RVideoParam;
 
@@ -33,6 +35,18 @@ class VOKSDK_EXPORT VokSdk : public QObject
     Q_OBJECT
 
 public:
+    // A native window id (an X11 window id or a platform pointer), as the engine takes it.
+    using WindowHandle = std::uintptr_t;
+
+    // The outgoing streams and raw picture formats of setVideoRawStream, with the engine's
+    // values.
+    enum eVideoStreamType { eVideoStreamShare = 0, eVideoStreamCamera = 1 };
+    enum eVideoRawFormat {
+        eVideoRawI420 = 0,  // three planes: Y, U, V
+        eVideoRawRGB24 = 1, // one packed 24-bit plane
+        eVideoRawARGB = 2   // one packed 32-bit plane
+    };
+
     enum eStartConferenceFlag { eStartConference = 0, eJoinConference = 1 };
     Q_ENUM(eStartConferenceFlag)
 
@@ -106,14 +120,17 @@ public:
     bool setHandup(bool up);
     bool setCameraOn(bool on);
     void setScreenMarkOperation(int termId, ScreenLableAttr attr);
+    // The same mark as the conference SDK's value: author, operation, shape, size, colour,
+    // line, points and author's screen, the mark id 0.
+    void setScreenMarkOperation(int termId, const Vok::VokSdkMarkInfo& mark);
     bool setSelectVideo(const _RVideoParam* list, int count);
     // window: the native window id (WId) of what is shared.
-    bool applySharing(quintptr window);
+    bool applySharing(WindowHandle window);
     bool replySharingApply(bool accept, const QString& reason);
     bool pauseShare();
     bool restoreShare();
     bool stopSharing();
-    // type and format: the engine's VokVideoStreamType and VokVideoRawFormat.
+    // type and format: an eVideoStreamType and an eVideoRawFormat.
     int setVideoRawStream(int type, int format, int width, int height, char* const planes[],
                           int* const lengths);
     bool modifyTerminalState(eTerminalState state, int termId, const QVariant& value);

@@ -4,12 +4,12 @@
 
 #include <QMetaType>
 
-// The engine's record of a received mark (VokEngine.h).
+// The engine's record of a mark (VokEngine.h).
 struct ScreenLableAttr;
 
 namespace Vok {
 
-// One screen mark received from another terminal.
+// One screen mark: received from another terminal, or one to send to another terminal.
 class VOKSDK_EXPORT VokSdkMarkInfo
 {
 public:
@@ -38,9 +38,6 @@ public:
     // Takes the author, shape, colour, points and resolution from an engine record;
     // the terminal, conference and mark ids are left as they are.
     void fromUnderlieMarkInfo(const ScreenLableAttr* attr);
-
-protected:
-    friend class VokSdkUnderlie;
 
     void setTermId(int id) { m_termId = id; }
     void setConferenceId(quint64 id) { m_conferenceId = id; }

@@ -5,7 +5,19 @@
 #include "VokSdkPrivate.h"
 #include "VokSdkUnderlie.h"
 
+#include <type_traits>
+
 namespace Vok {
+
+static_assert(std::is_same<VokSdk::WindowHandle, VokWindowHandle>::value,
+              "the SDK's window handle is the engine's");
+static_assert(int(VokSdk::eVideoStreamShare) == kVokVideoStreamShare
+                  && int(VokSdk::eVideoStreamCamera) == kVokVideoStreamCamera,
+              "the SDK's stream types are the engine's");
+static_assert(int(VokSdk::eVideoRawI420) == kVokVideoRawI420
+                  && int(VokSdk::eVideoRawRGB24) == kVokVideoRawRGB24
+                  && int(VokSdk::eVideoRawARGB) == kVokVideoRawARGB,
+              "the SDK's raw formats are the engine's");
 
 namespace {
 
@@ -152,6 +164,16 @@ void VokSdk::setScreenMarkOperation(int termId, ScreenLableAttr attr)
     underlie()->setScreenMarkOperation(conferenceId(), termId, attr);
 }
 
+void VokSdk::setScreenMarkOperation(int termId, const VokSdkMarkInfo& mark)
+{
+    setScreenMarkOperation(
+        termId,
+        ScreenLableAttr{mark.labelterId(), mark.operateType(), mark.lableId(), mark.lableType(),
+                        mark.lableSize(), mark.lableColor(), mark.lineType(), mark.leftupPoints_x(),
+                        mark.leftupPoints_y(), mark.rightdownPoints_x(), mark.rightdownPoints_y(),
+                        mark.resolution_x(), mark.resolution_y()});
+}
+
 bool VokSdk::setSelectVideo(const _RVideoParam* list, int count)
 {
     if (underlie()->setSelectVideo(list, count) != 0) {
@@ -161,7 +183,7 @@ bool VokSdk::setSelectVideo(const _RVideoParam* list, int count)
     return true;
 }
 
-bool VokSdk::applySharing(quintptr window)
+bool VokSdk::applySharing(WindowHandle window)
 {
     if (isSelfSharing())
         stopSharing();
