@@ -415,6 +415,54 @@ private slots:
         QVERIFY(nextLinkIsTaken());
     }
 
+    // What the program asks of the account service besides the link's own requests fails
+    // while the link waits for the screen: the link goes on all the same.
+    void failuresOfOtherRequestsLeaveTheLink_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("status"); // of the other request's answer
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray refused("{\"respCode\":\"10003\",\"codeDesc\":\"x\"}");
+        QTest::newRow("profile read refused") << "user"
+                                              << "info" << 200 << refused;
+        QTest::newRow("screen read refused") << "screen"
+                                             << "info" << 200 << refused;
+        QTest::newRow("token refresh, network error") << "user"
+                                                      << "updatetoken" << 500 << QByteArray();
+        QTest::newRow("profile read, network error") << "user"
+                                                     << "info" << 500 << QByteArray();
+    }
+
+    void failuresOfOtherRequestsLeaveTheLink()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, function);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        DovAccountInfo account;
+        account.setConfId(kOwnConf);
+        control()->setAccountInfo(account);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        const QString other = ControlFixture::path(module.toLatin1().constData(),
+                                                   function.toLatin1().constData());
+        m_fixture.server.setReply(other, status, body);
+        m_fixture.server.setDelay(kLookup, 1000);
+        sendLink(QStringLiteral("20002"));
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        if (function == QLatin1String("updatetoken"))
+            control()->updateToken();
+        else if (module == QLatin1String("screen"))
+            control()->screenInfo();
+        else
+            control()->userInfo();
+        QVERIFY(errors.wait(5000));
+        QVERIFY(!HomeFixture::shownTip());
+        QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
+        openMeeting();
+        QVERIFY(nextLinkIsTaken());
+    }
+
     // A link that waits for an account's login looks the screen up once when it succeeds.
     void accountLoginLooksTheScreenUpOnce()
     {

@@ -15,6 +15,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 std::atomic<DovLinkMeeting*> DovLinkMeeting::s_instance{nullptr};
 std::mutex DovLinkMeeting::s_mutex;
 
@@ -34,11 +37,15 @@ Vok::VokLogManage* logger()
     return Vok::VokLogManage::instance();
 }
 
+// The requests of a link's road: signing in, the screen's look-up and the meeting's report.
+const RestfulConfig::eFuncType kLinkRequests[] = {
+    RestfulConfig::eFunc_Dov_Login, RestfulConfig::eFunc_Dov_TmpUser,
+    RestfulConfig::eFunc_Dov_ScreenLinkInfo, RestfulConfig::eFunc_Dov_ReportMeeting};
+
 bool isLinkRequest(RestfulConfig::eFuncType type)
 {
-    return type == RestfulConfig::eFunc_Dov_Login || type == RestfulConfig::eFunc_Dov_TmpUser
-           || type == RestfulConfig::eFunc_Dov_ScreenLinkInfo
-           || type == RestfulConfig::eFunc_Dov_ReportMeeting;
+    return std::find(std::begin(kLinkRequests), std::end(kLinkRequests), type)
+           != std::end(kLinkRequests);
 }
 
 } // namespace
@@ -296,9 +303,15 @@ void DovLinkMeeting::slot_onOpenConferenceSuccessed()
         reset();
 }
 
+// Only a failure of the link's own requests ends it; the profile and screen reads after a
+// login, a token refresh and the like fail on their own.
 void DovLinkMeeting::slot_onDovError(DovControl::eDovError error)
 {
-    if (m_pending)
+    DovControl* control = ::control();
+    const bool own = std::any_of(
+        std::begin(kLinkRequests), std::end(kLinkRequests),
+        [control](RestfulConfig::eFuncType type) { return control->isFailureOf(type); });
+    if (m_pending && own)
         fail(error == DovControl::eDovError_ScreenNameNotExist ? tr(kUnknownScreen)
                                                                : tr(kLinkFailed));
 }
