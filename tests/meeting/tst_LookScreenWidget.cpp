@@ -398,6 +398,17 @@ private slots:
         QVERIFY(part<VokLineEditIcon>("nickName")->text().isEmpty());
     }
 
+    // A join whose conference goes back to idle without a word ends on the watch page with
+    // a tip.
+    void enteringPageFollowsTheConferenceBackToIdle()
+    {
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Joining);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Idle);
+        QTRY_COMPARE(page(), 0);
+        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("Server Error"));
+    }
+
     void linkJoinShowsTheEnteringPage()
     {
         DovAccountInfo account = *MeetingRoad::control()->accountInfo();
