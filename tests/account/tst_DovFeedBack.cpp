@@ -1,3 +1,4 @@
+#include "AccountServiceSetup.h"
 #include "AccountWindowsFixture.h"
 
 #include "common/DovInfoPopupWidget.h"
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(fixture.formsTo("user", "feedback").value(0),
                  (ControlFixture::Items{{"token", "tk-feedback"},
                                         {"feedback", sent.isEmpty() ? "fence" : sent}}));
-        QTRY_COMPARE(message(), QStringLiteral("feedback failed"));
+        QTRY_COMPARE(message(), QStringLiteral("feedback failed\nanswered"));
     }
 
     void answers_data()
@@ -224,7 +225,7 @@ private slots:
                                << "feedback successed"
                                << "";
         QTest::newRow("refused") << QByteArray(R"({"respCode":"10003","codeDesc":"bad token"})")
-                                 << "feedback failed"
+                                 << "feedback failed\nbad token"
                                  << "my feedback";
     }
 
@@ -241,6 +242,39 @@ private slots:
         QCOMPARE(text()->placeholderText(), QStringLiteral("请输入您的宝贵意见"));
         m_page->messageBox()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
         QVERIFY(!m_page->messageBox()->isVisible());
+    }
+
+    // Feedback that does not go through keeps its text, and the page says why: the
+    // service's words, a bad answer, the network; no answer in time shows in the status line.
+    void failuresKeepTheTextAndSayWhy_data()
+    {
+        AccountServiceSetup::addFailureRows(QStringLiteral("the request was refused"));
+    }
+
+    void failuresKeepTheTextAndSayWhy()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        TestHttpServer& server = AccountWindowsFixture::instance().services.server;
+        const QString path = ControlFixture::path("user", "feedback");
+        QVERIFY(AccountServiceSetup::script(server, path, answer));
+        m_page->show();
+        text()->setPlainText(QStringLiteral("my feedback"));
+        m_page->on_pushButton_feedback_clicked();
+        if (answer.late) {
+            QTRY_VERIFY_WITH_TIMEOUT(status()->isVisible(), 8000);
+            QCOMPARE(status()->text(), message);
+            QCOMPARE(this->message(), QString());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(this->message(), "feedback failed\n" + message, 8000);
+            QVERIFY(!status()->isVisible());
+        }
+        QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
+        QVERIFY(
+            m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->isEnabled());
+        QCOMPARE(server.requestsTo(path).size(), 1);
+        server.setDelay(path, 0);
+        QVERIFY(AccountServiceSetup::setTimeout(3000));
     }
 
     void timeOut_data()

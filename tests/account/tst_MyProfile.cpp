@@ -1,3 +1,4 @@
+#include "AccountServiceSetup.h"
 #include "AccountWindowsFixture.h"
 
 #include "common/UserHeadImage.h"
@@ -249,6 +250,29 @@ private slots:
         QCOMPARE(this->tip(), tip);
         QCOMPARE(userConfig()->password(), kSavedPassword);
         QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
+    }
+
+    // A change that does not go through says why: the service's words, a bad answer, the
+    // network, no answer in time; the saved password stays.
+    void failuresOfTheRequestSayWhy_data()
+    {
+        AccountServiceSetup::addFailureRows(QStringLiteral("昵称不合法"));
+    }
+
+    void failuresOfTheRequestSayWhy()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        TestHttpServer& server = AccountWindowsFixture::instance().services.server;
+        const QString path = ControlFixture::path("user", "update");
+        QVERIFY(AccountServiceSetup::script(server, path, answer));
+        field("lineEdit_nickname")->setText(QStringLiteral("李四"));
+        modify()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(tip(), message, 8000);
+        QCOMPARE(userConfig()->password(), kSavedPassword);
+        QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
+        server.setDelay(path, 0);
+        QVERIFY(AccountServiceSetup::setTimeout(3000));
     }
 
     void roadThroughTheService_data()

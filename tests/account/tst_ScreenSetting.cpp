@@ -1,3 +1,4 @@
+#include "AccountServiceSetup.h"
 #include "AccountWindowsFixture.h"
 
 #include "settings/ScreenSetting.h"
@@ -253,6 +254,29 @@ private slots:
         modify()->click();
         QTRY_COMPARE(this->message()->text(), message);
         QCOMPARE(userConfig()->screenName(), storedName);
+    }
+
+    // A change that does not go through says why in the message line: the service's words,
+    // a bad answer, the network, no answer in time; the store keeps the screen.
+    void failuresOfTheRequestSayWhy_data()
+    {
+        AccountServiceSetup::addFailureRows(QStringLiteral("投影幕名称已存在"));
+    }
+
+    void failuresOfTheRequestSayWhy()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        TestHttpServer& server = AccountWindowsFixture::instance().services.server;
+        const QString path = ControlFixture::path("screen", "update");
+        QVERIFY(AccountServiceSetup::script(server, path, answer));
+        field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
+        modify()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(this->message()->text(), message, 8000);
+        QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
+        QVERIFY(modify()->isEnabled());
+        server.setDelay(path, 0);
+        QVERIFY(AccountServiceSetup::setTimeout(3000));
     }
 
     void modifyButtonFollowsTheOpener()

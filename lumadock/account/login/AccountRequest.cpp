@@ -2,13 +2,14 @@
 
 #include "app/DovSingletonManage.h"
 
-AccountRequest::AccountRequest(RestfulConfig::eFuncType type, QObject* parent)
+AccountRequest::AccountRequest(RestfulConfig::eFuncType type, QObject* parent, bool reportTimeouts)
     : QObject(parent)
     , m_type(type)
 {
     DovControl* control = DovSingletonManage::instance()->control();
     connect(control, &DovControl::signal_DovError, this, &AccountRequest::slot_dovError);
-    connect(control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
+    if (reportTimeouts)
+        connect(control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
 }
 
 void AccountRequest::start()

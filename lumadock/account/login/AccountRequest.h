@@ -17,8 +17,9 @@ class AccountRequest : public QObject
 
 public:
     // A refusal is followed by the controller's error for the same answer, which then finds
-    // the request finished.
-    AccountRequest(RestfulConfig::eFuncType type, QObject* parent);
+    // the request finished. A page that shows its own time-out message takes time-outs
+    // itself (reportTimeouts false) and finishes the request then.
+    AccountRequest(RestfulConfig::eFuncType type, QObject* parent, bool reportTimeouts = true);
 
     void start();
     // Ends the request; false when none was under way.

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AccountRequest;
 class DovInfoPopupWidget;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,7 @@ class QTextEdit;
 // service. Text not sent yet is kept in "data/<phone>/feedback.txt" under the user's
 // application-data folder ("guest" in place of a phone number that is missing or not all
 // digits), readable by its owner only. Answers and refusals appear in the page's message
-// box; a time-out in its status line.
+// box, with the reason, and the text stays; a time-out shows in its status line.
 class DovFeedBack : public QWidget
 {
     Q_OBJECT
@@ -55,12 +56,15 @@ private:
     void setupUi();
     void loadContent();
     void showMessage(const QString& text);
+    // The feedback did not go through, for the reason given.
+    void showFailure(const QString& reason);
     void pasteAtEnd();
 
     QLabel* m_labelMsg = nullptr;
     QTextEdit* m_textEditContent = nullptr;
     QPushButton* m_pushButtonFeedback = nullptr;
     std::unique_ptr<DovInfoPopupWidget> m_popup;
+    AccountRequest* m_sending = nullptr;
     // The file the text box's text was last read from or saved to.
     QString m_strTextFile;
 };
