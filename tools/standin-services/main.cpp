@@ -8,6 +8,9 @@
 // standard output. The request log goes to standard error. SIGTERM or SIGINT stops it
 // with exit status 0; a start that fails ends with status 1, a bad command line with 2.
 // Each --fail-once makes one more request on PATH get status 500 instead of an answer.
+// SIGUSR2 takes the services off the network, as when their host is unreachable: the port
+// refuses connections ("not listening" is printed) while users, sign-ins and screens are
+// kept; the next SIGUSR2 listens on the same port again ("listening on ..." once more).
 #include "AccountService.h"
 #include "MeetingService.h"
 #include "SeedLoader.h"
@@ -54,6 +57,7 @@ int main(int argc, char* argv[])
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGUSR1); // the server thread ended by itself
+    sigaddset(&stopSignals, SIGUSR2); // off the network, or back on it
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -118,20 +122,29 @@ int main(int argc, char* argv[])
     for (const QString& path : parser.values(failOption))
         server.failOnce(path);
 
-    std::atomic<bool> stopping{false};
-    std::thread serving([&] {
-        server.serve();
-        if (!stopping)
-            kill(getpid(), SIGUSR1);
-    });
-    printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
+    for (;;) {
+        std::atomic<bool> stopping{false};
+        std::thread serving([&] {
+            server.serve();
+            if (!stopping)
+                kill(getpid(), SIGUSR1);
+        });
+        printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    stopping = true;
-    server.stop();
-    serving.join();
-    if (signal == SIGUSR1)
-        return fail(1, QStringLiteral("the server stopped serving"));
-    return 0;
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        stopping = true;
+        server.stop();
+        serving.join();
+        if (signal == SIGUSR1)
+            return fail(1, QStringLiteral("the server stopped serving"));
+        if (signal != SIGUSR2)
+            return 0;
+        printLine(QStringLiteral("not listening"));
+        sigwait(&stopSignals, &signal);
+        if (signal != SIGUSR2)
+            return 0;
+        if (server.bind(bound) < 0)
+            return fail(1, QStringLiteral("cannot listen on 127.0.0.1:%1 again").arg(bound));
+    }
 }
