@@ -362,6 +362,33 @@ private slots:
         QCOMPARE(buttonsEnabled(), kAllEnabled);
     }
 
+    // Requests that other pages send fail: the settings pages and the reads after a login
+    // tell their own; the page, waiting for its start, is left alone. A failure of the
+    // start's own request ends the start.
+    void failuresOfOtherRequestsAreLeftToTheirPages()
+    {
+        m_fixture.server.setReply(ControlFixture::path("user", "feedback"), 500, QByteArray());
+        m_fixture.server.setReply(ControlFixture::path("screen", "info"), 200,
+                                  R"({"respCode":"10003","codeDesc":"x"})");
+        m_fixture.server.setReply(ControlFixture::path("user", "tmpuser"), 500, QByteArray());
+        home()->setButtonsEnabled(false);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
+        showHome();
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        control()->userFeedback(QStringLiteral("text"));
+        QVERIFY(errors.wait(5000));
+        control()->screenInfo();
+        QVERIFY(errors.wait(5000));
+        QCOMPARE(page(), 2);
+        QCOMPARE(HomeFixture::shownTipText(), QString());
+        QCOMPARE(buttonsEnabled(), kAllDisabled);
+        control()->loginTempUser();
+        QVERIFY(errors.wait(5000));
+        QCOMPARE(page(), 0);
+        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("Network error"));
+        QCOMPARE(buttonsEnabled(), kAllEnabled);
+    }
+
     void networkNotices_data()
     {
         QTest::addColumn<bool>("failed");

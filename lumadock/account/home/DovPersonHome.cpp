@@ -435,6 +435,8 @@ void DovPersonHome::slot_onOpenConferenceSuccessed()
 
 void DovPersonHome::slot_onDovError(DovControl::eDovError error)
 {
+    if (EnteringPageWatch::isOthersFailure())
+        return;
     setButtonsEnabled(true);
     showHomeContent();
     if (!isVisible())

@@ -28,6 +28,19 @@ bool EnteringPageWatch::isEnteringRequest(RestfulConfig::eFuncType type)
            || type == RestfulConfig::eFunc_Dov_ReportMeeting;
 }
 
+bool EnteringPageWatch::isOthersFailure()
+{
+    DovControl* control = ::control();
+    for (int type = RestfulConfig::eFunc_Dov_TmpUser; type <= RestfulConfig::eFunc_Dov_ScreenConfId;
+         ++type) {
+        const auto request = RestfulConfig::eFuncType(type);
+        if (control->isFailureOf(request))
+            return !isEnteringRequest(request) && request != RestfulConfig::eFunc_Dov_ScreenConfId
+                   && request != RestfulConfig::eFunc_Dov_ScreenEnd;
+    }
+    return false;
+}
+
 // The controller reports the failure that took the conference back right after the change:
 // the window's own handling of it comes first.
 void EnteringPageWatch::slot_conferenceStateChanged(DovControl::eConferenceState state)

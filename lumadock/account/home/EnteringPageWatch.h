@@ -22,6 +22,11 @@ public:
     // Whether a start or join may wait for an answer to a request of this type: signing
     // in and the meeting's report.
     static bool isEnteringRequest(RestfulConfig::eFuncType type);
+    // Whether the controller's error being reported is the failure of a request that no
+    // start, join or meeting end waits for: the settings pages' changes, the reads after a
+    // login, a token refresh, the pages of the login window. Those tell their own failures,
+    // or none; a home window leaves them alone.
+    static bool isOthersFailure();
 
 signals:
     void signal_meetingNotOpened();

@@ -376,6 +376,10 @@ void LoginMainWindow::slot_onDovError(DovControl::eDovError error)
                                                                 : tr("Server Error"));
         return;
     }
+    if (EnteringPageWatch::isOthersFailure()) {
+        setEnabled(true);
+        return;
+    }
     switch (error) {
     case DovControl::eDovError_ScreenNameNotExist:
         failureArrived(tr("ScrrenName is not exit"));

@@ -269,7 +269,7 @@ void LookScreenWidget::slot_onMinimine()
 
 void LookScreenWidget::slot_onDovError(int code)
 {
-    if (!isVisible() || code <= 0)
+    if (!isVisible() || code <= 0 || EnteringPageWatch::isOthersFailure())
         return;
     switch (code) {
     case DovControl::eDovError_ScreenNameNotExist:
