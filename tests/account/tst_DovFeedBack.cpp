@@ -1,4 +1,3 @@
-#include "AccountServiceSetup.h"
 #include "AccountWindowsFixture.h"
 
 #include "common/DovInfoPopupWidget.h"
@@ -255,9 +254,8 @@ private slots:
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
-        TestHttpServer& server = AccountWindowsFixture::instance().services.server;
-        const QString path = ControlFixture::path("user", "feedback");
-        QVERIFY(AccountServiceSetup::script(server, path, answer));
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        QVERIFY(fixture.script("user", "feedback", answer));
         m_page->show();
         text()->setPlainText(QStringLiteral("my feedback"));
         m_page->on_pushButton_feedback_clicked();
@@ -272,9 +270,8 @@ private slots:
         QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
         QVERIFY(
             m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->isEnabled());
-        QCOMPARE(server.requestsTo(path).size(), 1);
-        server.setDelay(path, 0);
-        QVERIFY(AccountServiceSetup::setTimeout(3000));
+        QCOMPARE(fixture.formsTo("user", "feedback").size(), 1);
+        QVERIFY(fixture.answerAtOnce("user", "feedback"));
     }
 
     void timeOut_data()

@@ -1,4 +1,3 @@
-#include "AccountServiceSetup.h"
 #include "AccountWindowsFixture.h"
 
 #include "common/UserHeadImage.h"
@@ -263,16 +262,14 @@ private slots:
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
-        TestHttpServer& server = AccountWindowsFixture::instance().services.server;
-        const QString path = ControlFixture::path("user", "update");
-        QVERIFY(AccountServiceSetup::script(server, path, answer));
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        QVERIFY(fixture.script("user", "update", answer));
         field("lineEdit_nickname")->setText(QStringLiteral("李四"));
         modify()->click();
         QTRY_COMPARE_WITH_TIMEOUT(tip(), message, 8000);
         QCOMPARE(userConfig()->password(), kSavedPassword);
         QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
-        server.setDelay(path, 0);
-        QVERIFY(AccountServiceSetup::setTimeout(3000));
+        QVERIFY(fixture.answerAtOnce("user", "update"));
     }
 
     void roadThroughTheService_data()

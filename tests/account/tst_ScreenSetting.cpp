@@ -1,4 +1,3 @@
-#include "AccountServiceSetup.h"
 #include "AccountWindowsFixture.h"
 
 #include "settings/ScreenSetting.h"
@@ -267,16 +266,14 @@ private slots:
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
-        TestHttpServer& server = AccountWindowsFixture::instance().services.server;
-        const QString path = ControlFixture::path("screen", "update");
-        QVERIFY(AccountServiceSetup::script(server, path, answer));
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        QVERIFY(fixture.script("screen", "update", answer));
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         modify()->click();
         QTRY_COMPARE_WITH_TIMEOUT(this->message()->text(), message, 8000);
         QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
         QVERIFY(modify()->isEnabled());
-        server.setDelay(path, 0);
-        QVERIFY(AccountServiceSetup::setTimeout(3000));
+        QVERIFY(fixture.answerAtOnce("screen", "update"));
     }
 
     void modifyButtonFollowsTheOpener()

@@ -31,10 +31,10 @@ private slots:
     void wrongPassword();
     void serviceAnswers500();
     void meetingJoinRefused();
+    void networkCutDuringAMeeting_data();
     void networkCutDuringAMeeting();
     void homeActionsTellWhenTheServicesAreOff();
     void settingsTellWhenTheServicesAreOff();
-    void endingAMeetingTellsWhenTheServicesAreOff();
     void commandStartRefusedIsTold();
 
 private:
@@ -315,34 +315,48 @@ void tst_EndToEndFailures::meetingJoinRefused()
     QCOMPARE(m_services->lastCode("/api/v1/conference/joinmeeting"), QString("200"));
 }
 
+// The host ends a meeting of the user's own screen while the services are off the network:
+// the meeting ends for the user all the same, and the home window says the end could not be
+// reported; back on the network the next meeting starts and ends as usual.
+void tst_EndToEndFailures::networkCutDuringAMeeting_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("home");
+    QTest::newRow("guest") << false << "LoginMainWindow/DovHome";
+    QTest::newRow("registered") << true << "DovPersonHome";
+}
+
 void tst_EndToEndFailures::networkCutDuringAMeeting()
 {
+    QFETCH(bool, registered);
+    QFETCH(QString, home);
     startProgram();
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
-                              kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(shownTip().isEmpty(), kStepMs);
-    QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
+    if (registered) {
+        QVERIFY2(signInToPersonHome(), qPrintable(driver().lastError()));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
+                                  kStepMs);
+        QVERIFY(tipGone());
+    }
+    QVERIFY2(driver().click(home + "/btn_iTake"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
 
     QVERIFY(takeServicesOffline());
     QString error;
     QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
-    // The end cannot be reported; the meeting ends for the user all the same, and the start
-    // page says so.
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
     QVERIFY(networkErrorTipSeen());
     QCOMPARE(m_services->requests("/dov/v1/screen/end").size(), 0);
 
-    // Back on the network, the next meeting starts and ends as usual.
     QVERIFY(bringServicesOnline());
     QVERIFY(tipGone());
-    QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
+    QVERIFY2(driver().click(home + "/btn_iTake"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
     QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
     QCOMPARE(shownTip(), QString());
 }
 
@@ -441,33 +455,6 @@ void tst_EndToEndFailures::settingsTellWhenTheServicesAreOff()
     QCOMPARE(driver().text(text), QString());
     QVERIFY2(driver().click("feedbackMessage/buttonsBar/accept") && closeSettings(),
              qPrintable(driver().lastError()));
-}
-
-// In a meeting of the user's own screen, the services off the network: the host ends the
-// meeting, which ends for the user, and the personal home page says the end could not be
-// reported; back on the network the next meeting starts and ends as usual.
-void tst_EndToEndFailures::endingAMeetingTellsWhenTheServicesAreOff()
-{
-    startProgram();
-    QVERIFY2(signInToPersonHome(), qPrintable(driver().lastError()));
-    QVERIFY2(driver().click("DovPersonHome/btn_iTake"), qPrintable(driver().lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
-
-    QVERIFY(takeServicesOffline());
-    QString error;
-    QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);
-    QVERIFY(!driver().isShown("ProjectingWidget"));
-    QVERIFY(networkErrorTipSeen());
-
-    QVERIFY(bringServicesOnline());
-    QVERIFY(tipGone());
-    QVERIFY2(driver().click("DovPersonHome/btn_iTake"), qPrintable(driver().lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
-    QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);
-    QCOMPARE(shownTip(), QString());
 }
 
 // A start asked for by a later start of the program ("-s"), refused by the meeting
