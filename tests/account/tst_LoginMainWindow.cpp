@@ -656,6 +656,14 @@ private slots:
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
         personHome()->hide();
+        // At start-up no window is shown yet: the login window, shown next, waits on its
+        // entering page, and its failure is told there.
+        VokShowTipWidget::hideTip();
+        QVERIFY(DovSingleApp::dispatch(QStringLiteral("-s")));
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
+        loginWindow()->show();
+        QTRY_COMPARE_WITH_TIMEOUT(pageIndex(), int(LoginMainWindow::ePage_Home), 8000);
+        QCOMPARE(shownTip(), QStringLiteral("Network error"));
     }
 
     void loginAnswerWhileHiddenDoesNothing()
