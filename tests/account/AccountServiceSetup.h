@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QSignalSpy>
 #include <QString>
 #include <QTest>
 #include <QUrlQuery>
@@ -120,6 +121,20 @@ inline bool answerAllAtOnce(TestHttpServer& server, const char* function)
     server.setDelay(userPath(function), 0);
     server.setReply(userPath(function), 200, R"({"respCode":"200"})");
     return setTimeout(5000);
+}
+
+// While a page's own request waits for its answer, another request of the controller fails
+// for the network: the profile read that follows a login, answered with status 500. True
+// once its error has been reported.
+inline bool anotherRequestFails(TestHttpServer& server)
+{
+    server.setReply(userPath("info"), 500, QByteArray());
+    server.setDelay(userPath("info"), 0);
+    QSignalSpy errors(control(), &DovControl::signal_DovError);
+    control()->userInfo();
+    return errors.wait(5000)
+           && errors.first().first().value<DovControl::eDovError>()
+                  == DovControl::eDovError_Network;
 }
 
 // The answer the path gives from now on, and the time-out of the next requests: 300 ms for

@@ -75,6 +75,19 @@ void AccountWindowsFixture::reply(const char* module, const char* function, cons
     services.server.setReply(ControlFixture::path(module, function), 200, body);
 }
 
+bool AccountWindowsFixture::script(const char* module, const char* function,
+                                   const ServiceAnswer& answer)
+{
+    return AccountServiceSetup::script(services.server, ControlFixture::path(module, function),
+                                       answer);
+}
+
+bool AccountWindowsFixture::answerAtOnce(const char* module, const char* function)
+{
+    services.server.setDelay(ControlFixture::path(module, function), 0);
+    return AccountServiceSetup::setTimeout(3000);
+}
+
 void AccountWindowsFixture::replyAnswered(const char* module, const char* function)
 {
     services.server.clearRequests();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountServiceSetup.h"
 #include "ControlFixture.h"
 
 #include "VokLineEditIcon.h"
@@ -41,6 +42,10 @@ public:
     // reaches a later test.
     void replyAnswered(const char* module, const char* function);
     static const QString kAnswered;
+    // The answer a path gives from now on, with the request time-out that makes a late one
+    // come too late; answerAtOnce puts the path's timing and the time-out back.
+    bool script(const char* module, const char* function, const ServiceAnswer& answer);
+    bool answerAtOnce(const char* module, const char* function);
 
     ControlFixture services;
 

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(fixture.formsTo("user", "feedback").value(0),
                  (ControlFixture::Items{{"token", "tk-feedback"},
                                         {"feedback", sent.isEmpty() ? "fence" : sent}}));
-        QTRY_COMPARE(message(), QStringLiteral("feedback failed"));
+        QTRY_COMPARE(message(), QStringLiteral("feedback failed\nanswered"));
     }
 
     void answers_data()
@@ -287,7 +287,7 @@ private slots:
                                << "feedback successed"
                                << "";
         QTest::newRow("refused") << QByteArray(R"({"respCode":"10003","codeDesc":"bad token"})")
-                                 << "feedback failed"
+                                 << "feedback failed\nbad token"
                                  << "my feedback";
     }
 
@@ -304,6 +304,37 @@ private slots:
         QCOMPARE(text()->placeholderText(), QStringLiteral("请输入您的宝贵意见"));
         m_page->messageBox()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
         QVERIFY(!m_page->messageBox()->isVisible());
+    }
+
+    // Feedback that does not go through keeps its text, and the page says why: the
+    // service's words, a bad answer, the network; no answer in time shows in the status line.
+    void failuresKeepTheTextAndSayWhy_data()
+    {
+        AccountServiceSetup::addFailureRows(QStringLiteral("the request was refused"));
+    }
+
+    void failuresKeepTheTextAndSayWhy()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        QVERIFY(fixture.script("user", "feedback", answer));
+        m_page->show();
+        text()->setPlainText(QStringLiteral("my feedback"));
+        m_page->on_pushButton_feedback_clicked();
+        if (answer.late) {
+            QTRY_VERIFY_WITH_TIMEOUT(status()->isVisible(), 8000);
+            QCOMPARE(status()->text(), message);
+            QCOMPARE(this->message(), QString());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(this->message(), "feedback failed\n" + message, 8000);
+            QVERIFY(!status()->isVisible());
+        }
+        QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
+        QVERIFY(
+            m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->isEnabled());
+        QCOMPARE(fixture.formsTo("user", "feedback").size(), 1);
+        QVERIFY(fixture.answerAtOnce("user", "feedback"));
     }
 
     void timeOut_data()

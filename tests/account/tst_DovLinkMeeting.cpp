@@ -7,6 +7,7 @@
 #include "home/DovPersonHome.h"
 
 #include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
 #include "command/DovCmdManager.h"
 #include "command/DovSingleApp.h"
 
@@ -16,6 +17,8 @@
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -413,6 +416,106 @@ private slots:
         QCOMPARE(HomeFixture::shownTipText(), tip);
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
         QVERIFY(nextLinkIsTaken());
+    }
+
+    // What the program asks of the account service besides the link's own requests fails
+    // while the link waits for the screen: the link goes on all the same.
+    void failuresOfOtherRequestsLeaveTheLink_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("status"); // of the other request's answer
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray refused("{\"respCode\":\"10003\",\"codeDesc\":\"x\"}");
+        QTest::newRow("profile read refused") << "user"
+                                              << "info" << 200 << refused;
+        QTest::newRow("screen read refused") << "screen"
+                                             << "info" << 200 << refused;
+        QTest::newRow("token refresh, network error") << "user"
+                                                      << "updatetoken" << 500 << QByteArray();
+        QTest::newRow("profile read, network error") << "user"
+                                                     << "info" << 500 << QByteArray();
+    }
+
+    void failuresOfOtherRequestsLeaveTheLink()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, function);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        DovAccountInfo account;
+        account.setConfId(kOwnConf);
+        control()->setAccountInfo(account);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        const QString other = ControlFixture::path(module.toLatin1().constData(),
+                                                   function.toLatin1().constData());
+        m_fixture.server.setReply(other, status, body);
+        m_fixture.server.setDelay(kLookup, 1000);
+        sendLink(QStringLiteral("20002"));
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        if (function == QLatin1String("updatetoken"))
+            control()->updateToken();
+        else if (module == QLatin1String("screen"))
+            control()->screenInfo();
+        else
+            control()->userInfo();
+        QVERIFY(errors.wait(5000));
+        QVERIFY(!HomeFixture::shownTip());
+        QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
+        openMeeting();
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // Leaving a meeting for a link looks the screen up once, before the question, and
+    // enters the linked meeting once, after the exit.
+    void leavingForALinkLooksUpOnceAndJoinsOnce()
+    {
+        enterMeeting(QStringLiteral("投影幕9"));
+        QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+        sendLink(QStringLiteral("20002"));
+        QTRY_VERIFY_WITH_TIMEOUT(question()->isVisible(), 8000);
+        question()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
+        QCOMPARE(joining.count(), 1);
+        openMeeting();
+        QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), 1);
+        QCOMPARE(meetingRequest(m_fixture.server), "join " + kOtherConf);
+        QCOMPARE(joining.count(), 1);
+        QVERIFY(nextLinkIsTaken());
+    }
+
+    // A link's tip stands over the window the user is on, or the middle of the screen when
+    // none is shown.
+    void linkTipStandsWhereTheUserLooks_data()
+    {
+        QTest::addColumn<int>("shown"); // window type, -1 for none
+        QTest::newRow("personal home") << int(DovWindowsManage::eWindow_PersonHome);
+        QTest::newRow("login window") << int(DovWindowsManage::eWindow_Login);
+        QTest::newRow("no window") << -1;
+    }
+
+    void linkTipStandsWhereTheUserLooks()
+    {
+        QFETCH(int, shown);
+        QPoint expected = QGuiApplication::primaryScreen()->availableGeometry().center();
+        if (shown >= 0) {
+            QWidget* window = HomeFixture::window(shown);
+            window->setGeometry(120, 90, 340, 400);
+            window->show();
+            expected = window->geometry().center();
+        }
+        // An earlier tip stood elsewhere.
+        VokShowTipWidget::showTip(QStringLiteral("earlier"), QPoint(30, 20), 3000, QString(),
+                                  QPixmap());
+        control()->setLoginState(DovControl::eLogin_Logined);
+        sendLink(QStringLiteral("../x"));
+        QWidget* tip = HomeFixture::shownTip();
+        QVERIFY(tip);
+        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
+        QVERIFY2((tip->geometry().center() - expected).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("tip at %1,%2")
+                                .arg(tip->geometry().center().x())
+                                .arg(tip->geometry().center().y())));
     }
 
     // A link that waits for an account's login looks the screen up once when it succeeds.

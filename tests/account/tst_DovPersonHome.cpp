@@ -321,6 +321,74 @@ private slots:
         }
     }
 
+    // A start that waits for an answer that does not come ends on the home content with a
+    // tip; other requests' time-outs leave it waiting. An end that cannot be reported in
+    // time is told.
+    void timeOuts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("temporary user") << 0 << 0 << "server time out";
+        QTest::newRow("login") << 2 << 0 << "server time out";
+        QTest::newRow("meeting report") << 11 << 0 << "server time out";
+        QTest::newRow("meeting end") << 15 << 2 << "server time out";
+        QTest::newRow("token refresh") << 8 << 2 << "";
+    }
+
+    void timeOuts()
+    {
+        QFETCH(int, type);
+        home()->setButtonsEnabled(false);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
+        showHome();
+        emit control()->signal_DovTimeout(RestfulConfig::eFuncType(type));
+        QTEST(page(), "page");
+        QTEST(HomeFixture::shownTipText(), "tip");
+        QCOMPARE(buttonsEnabled(), page() == 0 ? kAllEnabled : kAllDisabled);
+    }
+
+    // A start whose conference goes back to idle without a word ends on the home content
+    // with a tip.
+    void enteringPageFollowsTheConferenceBackToIdle()
+    {
+        home()->setButtonsEnabled(false);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
+        showHome();
+        control()->updateConferenceState(DovControl::eConference_Starting);
+        control()->updateConferenceState(DovControl::eConference_Idle);
+        QTRY_COMPARE(page(), 0);
+        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("startMeeting Failed"));
+        QCOMPARE(buttonsEnabled(), kAllEnabled);
+    }
+
+    // Requests that other pages send fail: the settings pages and the reads after a login
+    // tell their own; the page, waiting for its start, is left alone. A failure of the
+    // start's own request ends the start.
+    void failuresOfOtherRequestsAreLeftToTheirPages()
+    {
+        m_fixture.server.setReply(ControlFixture::path("user", "feedback"), 500, QByteArray());
+        m_fixture.server.setReply(ControlFixture::path("screen", "info"), 200,
+                                  R"({"respCode":"10003","codeDesc":"x"})");
+        m_fixture.server.setReply(ControlFixture::path("user", "tmpuser"), 500, QByteArray());
+        home()->setButtonsEnabled(false);
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
+        showHome();
+        QSignalSpy errors(control(), &DovControl::signal_DovError);
+        control()->userFeedback(QStringLiteral("text"));
+        QVERIFY(errors.wait(5000));
+        control()->screenInfo();
+        QVERIFY(errors.wait(5000));
+        QCOMPARE(page(), 2);
+        QCOMPARE(HomeFixture::shownTipText(), QString());
+        QCOMPARE(buttonsEnabled(), kAllDisabled);
+        control()->loginTempUser();
+        QVERIFY(errors.wait(5000));
+        QCOMPARE(page(), 0);
+        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("Network error"));
+        QCOMPARE(buttonsEnabled(), kAllEnabled);
+    }
+
     void networkNotices_data()
     {
         QTest::addColumn<bool>("failed");

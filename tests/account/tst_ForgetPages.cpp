@@ -288,6 +288,41 @@ private slots:
         QCOMPARE(nextButton(page)->grab().toImage().pixelColor(middle), QColor("#ef812e"));
     }
 
+    // Another request's network error while the code request waits is not the code
+    // request's: the code, when it comes, is taken.
+    void networkErrorOfAnotherRequestLeavesTheCodeRequest()
+    {
+        ForgetS1 page;
+        QVERIFY(showActive(page));
+        m_server.setDelay(userPath("sendcode"), 1000);
+        QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
+        askForCode(page, kPhone);
+        QVERIFY(anotherRequestFails(m_server));
+        QCOMPARE(::message(page), QString());
+        QVERIFY(codes.wait(5000));
+        QSignalSpy checked(&page, &ForgetS1::signal_VerifyCodeResult);
+        QTest::keyClicks(child<VokLineEditIcon>(page, "verifyNumber"), QStringLiteral("4321"));
+        page.on_btnGotoNext_clicked();
+        QCOMPARE(checked.first(), (QList<QVariant>{true, kPhone, QStringLiteral("4321")}));
+    }
+
+    // Another request's network error while the reset waits is not the reset's: the
+    // password is reset, as the service answers.
+    void networkErrorOfAnotherRequestLeavesTheReset()
+    {
+        ForgetS2 page;
+        QVERIFY(showActive(page));
+        QSignalSpy result(&page, &ForgetS2::signal_ResetPasswordResult);
+        m_server.setDelay(userPath("resetpwd"), 1000);
+        page.setPhoneAndCode(kPhone, QStringLiteral("4321"));
+        QTest::keyClicks(child<VokLineEditIcon>(page, "newPassword"), QStringLiteral("abc123"));
+        QTest::keyClick(child<VokLineEditIcon>(page, "newPassword"), Qt::Key_Return);
+        QVERIFY(anotherRequestFails(m_server));
+        QTRY_COMPARE(result.count(), 1);
+        QCOMPARE(result.first().first().toBool(), true);
+        QCOMPARE(::message(page), QString());
+    }
+
     // Answers to requests the page did not send change nothing on it.
     void answersOfOtherRequestsAreNotTaken()
     {

@@ -5,6 +5,7 @@
 #include "TypeText.h"
 
 #include "app/DovWindowFactory.h"
+#include "command/DovSingleApp.h"
 #include "app/DovWindowsManage.h"
 #include "common/UserHeadImage.h"
 #include "config/UserConfig.h"
@@ -484,6 +485,19 @@ private slots:
             QTest::addRow("entering, controller error %d", row.code)
                 << entering << true << "DovError" << row.code << home << row.text << "-";
 
+        // A start or join that waits for an answer that does not come ends too.
+        const struct
+        {
+            int type;
+            const char* name;
+        } enteringRequests[] = {{0, "temporary user"}, {2, "login"}, {11, "meeting report"}};
+        for (const auto& row : enteringRequests)
+            QTest::addRow("entering, %s time-out", row.name)
+                << entering << true << "timeout" << row.type << home << "server time out"
+                << "-";
+        QTest::newRow("entering, token refresh time-out")
+            << entering << true << "timeout" << 8 << entering << ""
+            << "-";
         QTest::newRow("waiting, network error") << waiting << true << "DovError" << 2 << login << ""
                                                 << "Network error";
         QTest::newRow("waiting, bad login answer")
@@ -559,6 +573,99 @@ private slots:
                                   - loginWindow()->geometry().center();
             QVERIFY(offset.manhattanLength() <= 2);
         }
+    }
+
+    // A start or join whose conference goes back to idle without a word ends on the start
+    // page with a tip; one that the window ended on its error already is not ended twice.
+    void enteringPageFollowsTheConferenceBackToIdle_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("errorFirst");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("entering") << int(LoginMainWindow::ePage_Entering) << false
+                                  << int(LoginMainWindow::ePage_Home) << "startMeeting Failed";
+        QTest::newRow("entering, the error told")
+            << int(LoginMainWindow::ePage_Entering) << true << int(LoginMainWindow::ePage_Home)
+            << "Report Conference Failed";
+        QTest::newRow("start page")
+            << int(LoginMainWindow::ePage_Home) << false << int(LoginMainWindow::ePage_Home) << "";
+        QTest::newRow("login page") << int(LoginMainWindow::ePage_Login) << false
+                                    << int(LoginMainWindow::ePage_Login) << "";
+    }
+
+    void enteringPageFollowsTheConferenceBackToIdle()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, errorFirst);
+        goToPage(from);
+        control()->updateConferenceState(DovControl::eConference_Starting);
+        control()->updateConferenceState(DovControl::eConference_Idle);
+        if (errorFirst)
+            emit control()->signal_DovError(DovControl::eDovError_ReportMeeting);
+        QFETCH(int, page);
+        QFETCH(QString, tip);
+        QTRY_COMPARE(pageIndex(), page);
+        QTRY_COMPARE(shownTip(), tip);
+        QTest::qWait(0);
+        QCOMPARE(shownTip(), tip);
+    }
+
+    // The meeting the user left could not be reported as ended: the start page tells.
+    void meetingEndFailureIsToldOnTheStartPage_data()
+    {
+        QTest::addColumn<ServiceAnswer>("answer");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("network error") << httpError() << "Network error";
+        QTest::newRow("refused") << refused(QStringLiteral("30005"), QStringLiteral("x"))
+                                 << "Server Error";
+        QTest::newRow("time-out") << tooLate() << "server time out";
+    }
+
+    void meetingEndFailureIsToldOnTheStartPage()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, tip);
+        QVERIFY(script(m_server, QStringLiteral("/dov/v1/screen/end"), answer));
+        control()->updateConferenceState(DovControl::eConference_Ending);
+        control()->accountInfo()->setScreenReportId(QStringLiteral("R1"));
+        QSignalSpy ended(control(), &DovControl::signal_endConferenceSuccesed);
+        control()->reportConferenceEnd();
+        QTRY_COMPARE_WITH_TIMEOUT(shownTip(), tip, 8000);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
+        QCOMPARE(control()->conferenceState(), DovControl::eConference_Idle);
+    }
+
+    // A start asked for on the command line waits on the entering page, whose failure
+    // brings the start page back with a tip.
+    void commandStartWaitsOnTheEnteringPage()
+    {
+        // A guest: the start signs in as the temporary user, which fails.
+        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
+        m_server.setReply(userPath("tmpuser"), 500, QByteArray());
+        control()->setLoginState(DovControl::eLogin_None);
+        QVERIFY(DovSingleApp::dispatch(QStringLiteral("-s")));
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
+        QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QStringLiteral("Network error"), 8000);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
+        QCOMPARE(control()->conferenceState(), DovControl::eConference_Idle);
+        // Not while the personal home page is the window the user is on.
+        VokShowTipWidget::hideTip();
+        loginWindow()->hide();
+        personHome()->show();
+        QVERIFY(DovSingleApp::dispatch(QStringLiteral("-s")));
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
+        personHome()->hide();
+        // At start-up no window is shown yet: the login window, shown next, waits on its
+        // entering page, and its failure is told there.
+        VokShowTipWidget::hideTip();
+        QVERIFY(DovSingleApp::dispatch(QStringLiteral("-s")));
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
+        loginWindow()->show();
+        QTRY_COMPARE_WITH_TIMEOUT(pageIndex(), int(LoginMainWindow::ePage_Home), 8000);
+        QCOMPARE(shownTip(), QStringLiteral("Network error"));
     }
 
     void loginAnswerWhileHiddenDoesNothing()

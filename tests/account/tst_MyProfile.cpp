@@ -251,6 +251,27 @@ private slots:
         QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
     }
 
+    // A change that does not go through says why: the service's words, a bad answer, the
+    // network, no answer in time; the saved password stays.
+    void failuresOfTheRequestSayWhy_data()
+    {
+        AccountServiceSetup::addFailureRows(QStringLiteral("昵称不合法"));
+    }
+
+    void failuresOfTheRequestSayWhy()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        QVERIFY(fixture.script("user", "update", answer));
+        field("lineEdit_nickname")->setText(QStringLiteral("李四"));
+        modify()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(tip(), message, 8000);
+        QCOMPARE(userConfig()->password(), kSavedPassword);
+        QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
+        QVERIFY(fixture.answerAtOnce("user", "update"));
+    }
+
     void roadThroughTheService_data()
     {
         QTest::addColumn<QByteArray>("reply");

@@ -301,6 +301,25 @@ private slots:
         QVERIFY(!button(page, "btnRegFinished")->isEnabled());
     }
 
+    // Another request's network error while the registration waits is not the
+    // registration's: its answer, when it comes, is taken.
+    void networkErrorOfAnotherRequestLeavesTheRegistration()
+    {
+        RegisterWidget page;
+        QVERIFY(showActive(page));
+        QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
+        QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
+        QVERIFY(askForCode(page));
+        fill(page, QStringLiteral("4321"), QStringLiteral("nick"), QStringLiteral("abc123"),
+             QString());
+        m_server.setDelay(userPath("register"), 1000);
+        QTest::mouseClick(button(page, "btnRegFinished"), Qt::LeftButton);
+        QVERIFY(anotherRequestFails(m_server));
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(message(page), QString());
+    }
+
     // Answers to requests the page did not send change nothing on it.
     void answersOfOtherRequestsAreNotTaken()
     {

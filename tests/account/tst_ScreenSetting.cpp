@@ -255,6 +255,27 @@ private slots:
         QCOMPARE(userConfig()->screenName(), storedName);
     }
 
+    // A change that does not go through says why in the message line: the service's words,
+    // a bad answer, the network, no answer in time; the store keeps the screen.
+    void failuresOfTheRequestSayWhy_data()
+    {
+        AccountServiceSetup::addFailureRows(QStringLiteral("投影幕名称已存在"));
+    }
+
+    void failuresOfTheRequestSayWhy()
+    {
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, message);
+        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
+        QVERIFY(fixture.script("screen", "update", answer));
+        field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
+        modify()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(this->message()->text(), message, 8000);
+        QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
+        QVERIFY(modify()->isEnabled());
+        QVERIFY(fixture.answerAtOnce("screen", "update"));
+    }
+
     void modifyButtonFollowsTheOpener()
     {
         m_page->setModifyDisabled(true);

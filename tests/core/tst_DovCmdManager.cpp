@@ -145,12 +145,18 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates()
     const auto onLogin = connect(m_control, &DovControl::LoginStateChanged, this,
                                  [&](Login state) { effects << QString("login %1").arg(state); });
     LogCapture log;
+    QSignalSpy entering(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting);
 
     DovSingleApp::dispatch(text);
     disconnect(onConference);
     disconnect(onLogin);
 
     QCOMPARE(effects.value(0), effect);
+    // A start or join taken sends the home window to its entering page.
+    QList<QList<QVariant>> expectedEntering;
+    if (effect == QLatin1String("conference 1") || effect == QLatin1String("conference 2"))
+        expectedEntering << QList<QVariant>{effect == QLatin1String("conference 1")};
+    QCOMPARE(QList<QList<QVariant>>(entering), expectedEntering);
     const QStringList lines = log.lines().filter("Receive cmdOption:");
     QCOMPARE(lines.size(), logged.isEmpty() ? 0 : 1);
     if (!logged.isEmpty())

@@ -203,7 +203,7 @@ const QList<TypeCase>& typeCases()
          {"token=tk-upd-3b2a", "nickName=A&B=C", "email=p+q@b.c"},
          "10008",
          {"updateUserInformationFailed 10008|refused", "DovError 9"},
-         {},
+         {"DovError 9"},
          {}},
         {"feedback",
          RestfulConfig::eFunc_Dov_Feedback,
@@ -216,7 +216,7 @@ const QList<TypeCase>& typeCases()
          {"token=tk-fb-1908"},
          "10003",
          {"userFeedbackFailed 10003|refused", "DovError 12"},
-         {},
+         {"DovError 12"},
          {}},
         {"token refresh",
          RestfulConfig::eFunc_Dov_UpdateToken,
@@ -553,6 +553,53 @@ private slots:
             QCOMPARE(m_fixture->config->userConfig()->tmpUid(), QStringLiteral("10001"));
             QVERIFY(!m_fixture->config->userConfig()->isRegister());
         }
+    }
+
+    // The error names the request it reports while it is reported, so that a flow waiting
+    // for its own answer can tell another request's failure from its own.
+    void errorNamesItsRequest_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("outcome");
+        for (int i = 0; i < typeCases().size(); ++i) {
+            const TypeCase& row = typeCases().at(i);
+            QTest::addRow("%s, refused", row.name) << i << int(Refused);
+            QTest::addRow("%s, HTTP 500", row.name) << i << int(HttpError);
+        }
+    }
+
+    void errorNamesItsRequest()
+    {
+        QFETCH(int, index);
+        QFETCH(int, outcome);
+        const TypeCase& row = typeCases().at(index);
+        const QString path = ControlFixture::path(row.module, row.function);
+        if (outcome == Refused)
+            m_fixture->server.setReply(
+                path, 200,
+                json(QStringLiteral(R"({"respCode":"%1","codeDesc":"x"})").arg(row.failCode)));
+        else
+            m_fixture->server.setReply(path, 500, QByteArray());
+        DovControl& control = *m_fixture->control;
+        QList<QList<int>> named;
+        connect(&control, &DovControl::signal_DovError, this, [&] {
+            QList<int> types;
+            for (int type = RestfulConfig::eFunc_Dov_TmpUser;
+                 type <= RestfulConfig::eFunc_Dov_ScreenConfId; ++type) {
+                if (control.isFailureOf(Type(type)))
+                    types << type;
+            }
+            named << types;
+        });
+        row.send(control);
+        waitForAnswer(path);
+        // A refused token refresh reports no error.
+        const bool reported = outcome == HttpError
+                              || row.type != RestfulConfig::eFunc_Dov_UpdateToken;
+        QTRY_COMPARE(named.size(), reported ? 1 : 0);
+        QTest::qWait(50);
+        QCOMPARE(named, reported ? QList<QList<int>>{{int(row.type)}} : QList<QList<int>>{});
+        QVERIFY(!control.isFailureOf(row.type));
     }
 
     void screenLookupFailureCodes_data()

@@ -88,6 +88,36 @@ void StandInServices::resume()
         ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
+bool StandInServices::takeOffline(QString* error)
+{
+    return switchNetwork(QStringLiteral("not listening"), error);
+}
+
+bool StandInServices::bringOnline(QString* error)
+{
+    return switchNetwork(QStringLiteral("listening on 127.0.0.1:%1").arg(m_port), error);
+}
+
+bool StandInServices::switchNetwork(const QString& expectedLine, QString* error)
+{
+    if (m_process.state() != QProcess::Running) {
+        *error = "lumadock-services does not run";
+        return false;
+    }
+    ::kill(pid_t(m_process.processId()), SIGUSR2);
+    const QDeadlineTimer deadline(kAnswerMs);
+    while (!deadline.hasExpired()) {
+        if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        while (m_process.canReadLine()) {
+            if (QString::fromUtf8(m_process.readLine()).trimmed() == expectedLine)
+                return true;
+        }
+    }
+    *error = "lumadock-services did not say \"" + expectedLine + "\"";
+    return false;
+}
+
 QStringList StandInServices::requests(const QString& path) const
 {
     QFile log(QDir(m_folder).filePath("services.log"));

@@ -26,6 +26,11 @@ public:
     // Holds the services still: requests are taken but not answered until resume().
     void pause();
     void resume();
+    // Takes the services off the network, as when their host cannot be reached: their port
+    // refuses connections until bringOnline(). Unlike a stop, they keep what they know
+    // (users, sign-ins, screens). False with the reason when they do not follow.
+    bool takeOffline(QString* error);
+    bool bringOnline(QString* error);
     quint16 port() const { return m_port; }
 
     // The logged requests of a path ("/dov/v1/user/login"), each as its log line.
@@ -40,6 +45,10 @@ public:
     QJsonObject post(const QString& path, const QList<QPair<QString, QString>>& items);
 
 private:
+    // Sends the services the signal that switches them between on and off the network and
+    // waits for the line they print when they have.
+    bool switchNetwork(const QString& expectedLine, QString* error);
+
     QString m_folder;
     QProcess m_process;
     quint16 m_port = 0;

@@ -1,8 +1,21 @@
+#include "DesktopProbe.h"
 #include "ProgramUnderTest.h"
 #include "StandInServices.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 #include <QtTest>
+
+namespace {
+
+// The designed network-error text, as the source text or as the Chinese catalogue shows it.
+bool isNetworkError(const QString& text)
+{
+    return text == QLatin1String("Network error")
+           || text == QStringLiteral("网络连接异常，请稍后重试");
+}
+
+} // namespace
 
 // The roads where something goes wrong, each in a program of its own: the user sees a
 // message, nothing hangs, and the user can go on once the trouble is over.
@@ -18,7 +31,11 @@ private slots:
     void wrongPassword();
     void serviceAnswers500();
     void meetingJoinRefused();
+    void networkCutDuringAMeeting_data();
     void networkCutDuringAMeeting();
+    void homeActionsTellWhenTheServicesAreOff();
+    void settingsTellWhenTheServicesAreOff();
+    void commandStartRefusedIsTold();
 
 private:
     // Starts the program in a new profile pointing at the services' port.
@@ -36,6 +53,18 @@ private:
     bool askToWatch(const QString& screenName);
     bool answerPasswordPrompt(const QString& password);
     bool tipGone();
+    // Whether the screen shows the widget as it paints itself: the root window's pixels at
+    // its place, read by this test, against the widget's own picture from the driver.
+    // Pixels the widget leaves translucent are not compared.
+    bool seenOnScreen(const QString& path);
+    // A tip with the network-error text shows, on the screen too.
+    bool networkErrorTipSeen();
+    // From the personal home page to the settings dialog's tab of that index.
+    bool openSettings(int tab, const QString& page);
+    bool closeSettings();
+    bool signInToPersonHome();
+    bool takeServicesOffline();
+    bool bringServicesOnline();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<StandInServices> m_services;
@@ -108,6 +137,86 @@ bool tst_EndToEndFailures::answerPasswordPrompt(const QString& password)
 {
     return tipGone() && driver().fill("passwordPrompt/infoPanel/input", password)
            && driver().click("passwordPrompt/buttonsBar/accept");
+}
+
+bool tst_EndToEndFailures::seenOnScreen(const QString& path)
+{
+    const QJsonObject state = driver().state(path);
+    if (!state.value("shown").toBool())
+        return false;
+    const QJsonArray place = state.value("geometry").toArray();
+    const QRect area(place.at(0).toInt(), place.at(1).toInt(), place.at(2).toInt(),
+                     place.at(3).toInt());
+    static int pictures = 0;
+    const QString name = QString("painted-%1").arg(++pictures);
+    if (!driver().save(path, m_dir->path(), name, false))
+        return false;
+    const QImage own =
+        QImage(m_dir->filePath(name + ".png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = screenPicture(area).convertToFormat(QImage::Format_ARGB32);
+    if (own.isNull() || shown.size() != own.size())
+        return false;
+    int compared = 0;
+    int same = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QColor painted = own.pixelColor(x, y);
+            if (painted.alpha() < 255)
+                continue;
+            const QColor onScreen = shown.pixelColor(x, y);
+            ++compared;
+            if (qAbs(painted.red() - onScreen.red()) + qAbs(painted.green() - onScreen.green())
+                    + qAbs(painted.blue() - onScreen.blue())
+                <= 24)
+                ++same;
+        }
+    }
+    return compared > 0 && same * 10 >= compared * 9;
+}
+
+bool tst_EndToEndFailures::networkErrorTipSeen()
+{
+    return QTest::qWaitFor([this] { return isNetworkError(shownTip()); }, kStepMs)
+           && QTest::qWaitFor([this] { return seenOnScreen("ShowTipWidget"); }, 2000);
+}
+
+bool tst_EndToEndFailures::openSettings(int tab, const QString& page)
+{
+    if (!driver().isShown("settingManager") && !driver().click("DovPersonHome/btn_setting"))
+        return false;
+    // The tabs stand in a column, 40 high each.
+    return driver().clickAt("settingManager/tabBar", QPoint(80, 40 * tab + 20))
+           && QTest::qWaitFor([this, page] { return driver().isShown("settingManager/" + page); },
+                              kStepMs);
+}
+
+bool tst_EndToEndFailures::closeSettings()
+{
+    return driver().click("settingManager/topBar/toolBtnClose")
+           && QTest::qWaitFor([this] { return !driver().isShown("settingManager"); }, kStepMs);
+}
+
+bool tst_EndToEndFailures::signInToPersonHome()
+{
+    return openLoginPage() && sendLogin("abc12345")
+           && QTest::qWaitFor([this] { return driver().isShown("DovPersonHome"); }, kStepMs)
+           && tipGone();
+}
+
+bool tst_EndToEndFailures::takeServicesOffline()
+{
+    QString error;
+    if (!m_services->takeOffline(&error))
+        qWarning().noquote() << error;
+    return error.isEmpty();
+}
+
+bool tst_EndToEndFailures::bringServicesOnline()
+{
+    QString error;
+    if (!m_services->bringOnline(&error))
+        qWarning().noquote() << error;
+    return error.isEmpty();
 }
 
 void tst_EndToEndFailures::servicesDownAtStart()
@@ -206,24 +315,173 @@ void tst_EndToEndFailures::meetingJoinRefused()
     QCOMPARE(m_services->lastCode("/api/v1/conference/joinmeeting"), QString("200"));
 }
 
+// The host ends a meeting of the user's own screen while the services are off the network:
+// the meeting ends for the user all the same, and the home window says the end could not be
+// reported; back on the network the next meeting starts and ends as usual.
+void tst_EndToEndFailures::networkCutDuringAMeeting_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("home");
+    QTest::newRow("guest") << false << "LoginMainWindow/DovHome";
+    QTest::newRow("registered") << true << "DovPersonHome";
+}
+
 void tst_EndToEndFailures::networkCutDuringAMeeting()
 {
+    QFETCH(bool, registered);
+    QFETCH(QString, home);
+    startProgram();
+    if (registered) {
+        QVERIFY2(signInToPersonHome(), qPrintable(driver().lastError()));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
+                                  kStepMs);
+        QVERIFY(tipGone());
+    }
+    QVERIFY2(driver().click(home + "/btn_iTake"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+
+    QVERIFY(takeServicesOffline());
+    QString error;
+    QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
+    QVERIFY(networkErrorTipSeen());
+    QCOMPARE(m_services->requests("/dov/v1/screen/end").size(), 0);
+
+    QVERIFY(bringServicesOnline());
+    QVERIFY(tipGone());
+    QVERIFY2(driver().click(home + "/btn_iTake"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+    QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
+    QCOMPARE(shownTip(), QString());
+}
+
+// Signed in with an account, the services off the network: projecting and watching say so
+// and leave the user where they were; back on the network, both go through.
+void tst_EndToEndFailures::homeActionsTellWhenTheServicesAreOff()
+{
+    startProgram();
+    QVERIFY2(signInToPersonHome(), qPrintable(driver().lastError()));
+    QVERIFY(takeServicesOffline());
+
+    QVERIFY2(driver().click("DovPersonHome/btn_iTake"), qPrintable(driver().lastError()));
+    QVERIFY(networkErrorTipSeen());
+    QCOMPARE(driver().state("DovPersonHome/stackedWidget").value("index").toInt(), 0);
+    QVERIFY(driver().state("DovPersonHome/btn_iTake").value("enabled").toBool());
+    QVERIFY(!driver().isShown("ProjectingWidget"));
+
+    QVERIFY(tipGone());
+    QVERIFY2(driver().click("DovPersonHome/btn_seeother"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LookScreenWidget/LookScreen"), kStepMs);
+    QVERIFY2(driver().fill("LookScreenWidget/LookScreen/screenName", "BobScreen")
+                 && driver().fill("LookScreenWidget/LookScreen/nickName", "Alice")
+                 && driver().click("LookScreenWidget/LookScreen/look"),
+             qPrintable(driver().lastError()));
+    QVERIFY(networkErrorTipSeen());
+    QVERIFY(driver().isShown("LookScreenWidget/LookScreen"));
+    QVERIFY(!driver().isShown("passwordPrompt"));
+
+    QVERIFY(bringServicesOnline());
+    QVERIFY(tipGone());
+    QVERIFY2(driver().click("LookScreenWidget/LookScreen/look"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("passwordPrompt"), kStepMs);
+    QVERIFY2(answerPasswordPrompt("2468"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+    QVERIFY2(driver().click("ProjectingWidget/ProjectingStatusBar/leave")
+                 && QTest::qWaitFor(
+                     [this] { return driver().isShown("ProjectingWidget/leavePrompt"); }, kStepMs)
+                 && driver().click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
+             qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/end"), QString("200"), kStepMs);
+
+    QVERIFY(tipGone());
+    QVERIFY2(driver().click("DovPersonHome/btn_iTake"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/screen/reportmeeting"), QString("200"));
+}
+
+// The feedback page and the screen settings, the services off the network: each says why
+// and keeps what the user typed; back on the network, the same submit goes through.
+void tst_EndToEndFailures::settingsTellWhenTheServicesAreOff()
+{
+    startProgram();
+    QVERIFY2(signInToPersonHome(), qPrintable(driver().lastError()));
+    QVERIFY(takeServicesOffline());
+
+    QVERIFY2(openSettings(5, "DovFeedBack"), qPrintable(driver().lastError()));
+    const QString text = "settingManager/DovFeedBack/textEdit_content";
+    QVERIFY2(driver().fill(text, "services down test"), qPrintable(driver().lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver().text(text), QString("services down test"), kStepMs);
+    QVERIFY2(driver().click("settingManager/DovFeedBack/pushButton_feedback"),
+             qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("feedbackMessage"), kStepMs);
+    const QStringList failure = driver().text("feedbackMessage/infoPanel/info").split('\n');
+    QCOMPARE(failure.size(), 2);
+    QVERIFY2(isNetworkError(failure.last()), qPrintable(failure.last()));
+    QTRY_VERIFY_WITH_TIMEOUT(seenOnScreen("feedbackMessage"), 2000);
+    QCOMPARE(driver().text(text), QString("services down test"));
+    QVERIFY2(driver().click("feedbackMessage/buttonsBar/accept"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("feedbackMessage"), kStepMs);
+
+    QVERIFY2(openSettings(3, "ScreenSetting"), qPrintable(driver().lastError()));
+    const QString name = "settingManager/ScreenSetting/lineEdit_screenname";
+    const QString message = "settingManager/ScreenSetting/label_msg";
+    QTRY_COMPARE_WITH_TIMEOUT(driver().text(name), QString("AliceRoom"), kStepMs);
+    QVERIFY2(driver().doubleClick(name) && driver().fill(name, "爱丽丝Room"),
+             qPrintable(driver().lastError()));
+    QVERIFY2(driver().click("settingManager/ScreenSetting/pushButton_modify"),
+             qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(isNetworkError(driver().text(message)), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(seenOnScreen(message), 2000);
+    QCOMPARE(driver().text(name), QString("爱丽丝Room"));
+
+    QVERIFY(bringServicesOnline());
+    QVERIFY2(driver().click("settingManager/ScreenSetting/pushButton_modify"),
+             qPrintable(driver().lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(driver().text(message), QString("投影幕信息修改成功"), kStepMs);
+    QCOMPARE(m_services->lastCode("/dov/v1/screen/update"), QString("200"));
+    QVERIFY2(openSettings(5, "DovFeedBack"), qPrintable(driver().lastError()));
+    QVERIFY2(driver().click("settingManager/DovFeedBack/pushButton_feedback"),
+             qPrintable(driver().lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/feedback"), QString("200"),
+                              kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(driver().text("feedbackMessage/infoPanel/info"), QString("操作成功"),
+                              kStepMs);
+    QCOMPARE(driver().text(text), QString());
+    QVERIFY2(driver().click("feedbackMessage/buttonsBar/accept") && closeSettings(),
+             qPrintable(driver().lastError()));
+}
+
+// A start asked for by a later start of the program ("-s"), refused by the meeting
+// service: the start page says so; the next one opens the meeting.
+void tst_EndToEndFailures::commandStartRefusedIsTold()
+{
+    m_services->stop();
+    QString error;
+    QVERIFY2(m_services->start(&error, {"--fail-once", "/api/v1/conference/startmeeting"}),
+             qPrintable(error));
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
                               kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(shownTip().isEmpty(), kStepMs);
-    QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
-
-    m_services->stop();
-    QString error;
-    QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
-    // The end cannot be reported; the meeting ends for the user all the same.
-    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
+    QVERIFY(tipGone());
+    QCOMPARE(m_program->startAgain({"-s"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/startmeeting"),
+                              QString("500"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownTip().isEmpty(), kStepMs);
+    QVERIFY(QTest::qWaitFor([this] { return seenOnScreen("ShowTipWidget"); }, 2000));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
-    QCOMPARE(m_services->requests("/dov/v1/screen/end").size(), 0);
+    QVERIFY(!driver().isShown("ProjectingWidget"));
+
+    QVERIFY(tipGone());
+    QCOMPARE(m_program->startAgain({"-s"}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
 }
 
-QTEST_GUILESS_MAIN(tst_EndToEndFailures)
+QTEST_MAIN(tst_EndToEndFailures)
 #include "tst_EndToEndFailures.moc"

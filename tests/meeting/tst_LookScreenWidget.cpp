@@ -144,6 +144,7 @@ private slots:
         QCOMPARE(part<VokLineEditIcon>("screenName")->text(), QStringLiteral("second"));
         QCOMPARE(part<VokLineEditIcon>("nickName")->text(), QStringLiteral("nick-second"));
         m_road.fixture.server.setDelay(kLookupPath, 60000);
+        QSignalSpy unanswered(MeetingRoad::control(), &DovControl::signal_DovTimeout);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
         QVERIFY(m_road.fixture.server.waitForRequest(kLookupPath));
         const ControlFixture::Items sent = ControlFixture::decode(
@@ -152,6 +153,8 @@ private slots:
         QCOMPARE(MeetingRoad::control()->accountInfo()->meetingNickName(),
                  QStringLiteral("nick-second"));
         m_road.fixture.server.setDelay(kLookupPath, 0);
+        // The look-up ends here, so that its time-out reaches no later test.
+        QVERIFY(unanswered.wait(10000));
 
         // Hiding empties the fields and gives the home windows back.
         MeetingRoad::window(0)->setEnabled(false);
@@ -396,6 +399,17 @@ private slots:
         emit MeetingRoad::control()->signal_logoutSuccessed();
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
         QVERIFY(part<VokLineEditIcon>("nickName")->text().isEmpty());
+    }
+
+    // A join whose conference goes back to idle without a word ends on the watch page with
+    // a tip.
+    void enteringPageFollowsTheConferenceBackToIdle()
+    {
+        part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Joining);
+        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Idle);
+        QTRY_COMPARE(page(), 0);
+        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("Server Error"));
     }
 
     void linkJoinShowsTheEnteringPage()

@@ -251,8 +251,11 @@ private slots:
                 << mode << "exit" << false << false << QList<int>{0} << false << "";
             QTest::addRow("%sleft, registered", m)
                 << mode << "exit" << true << false << QList<int>{4} << false << "";
-            QTest::addRow("%sleft for a link", m)
-                << mode << "exit" << false << true << none << true << "";
+            // The linked meeting opens from the home window, as any link does.
+            QTest::addRow("%sleft for a link, guest", m)
+                << mode << "exit" << false << true << QList<int>{0} << false << "";
+            QTest::addRow("%sleft for a link, registered", m)
+                << mode << "exit" << true << true << QList<int>{4} << false << "";
             QTest::addRow("%sended, guest", m)
                 << mode << "end" << false << false << QList<int>{0} << false << "";
             QTest::addRow("%sconnection lost, guest", m)
@@ -318,10 +321,14 @@ private slots:
         QCOMPARE(render()->isVisible(), inUse && mode == ShareMeeting::Watching);
         QCOMPARE(shownTip<VokShowTipWidget>(), tip);
         QVERIFY(!shownPopup());
+        QVERIFY(!overlay->leavingForLink() || inUse);
         if (forLink) {
-            // The flag serves one exit.
+            // The flag serves one exit: the next meeting's end, now as a guest, takes the
+            // overlay down and the user home.
+            QVERIFY(prepare(ShareMeeting::Mode(mode), true));
             emit control()->signal_exitConferenceSuccessed();
             QCOMPARE(shownWindows(), QList<int>{0});
+            QVERIFY(!shareBall()->isVisible());
         }
     }
 

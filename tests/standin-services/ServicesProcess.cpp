@@ -101,6 +101,16 @@ int ServicesProcess::terminate()
     return m_process.exitCode();
 }
 
+bool ServicesProcess::switchNetwork(const QString& expectedLine)
+{
+    ::kill(pid_t(m_process.processId()), SIGUSR2);
+    while (readLine(kWaitMs)) {
+        if (m_lines.last() == expectedLine)
+            return true;
+    }
+    return false;
+}
+
 QString ServicesProcess::errorOutput() const
 {
     QFile file(m_dir.filePath(QStringLiteral("stderr.txt")));

@@ -34,6 +34,9 @@ public:
     int runToEnd(const QStringList& arguments);
     // Sends SIGTERM; the exit status, or -1 when it did not end normally in time.
     int terminate();
+    // Sends SIGUSR2, which takes the services off the network or back on it, and waits for
+    // the line they print then; false when it does not come.
+    bool switchNetwork(const QString& expectedLine);
 
     int port() const { return m_port; }
     QString outputLine(int index) const { return m_lines.value(index); }

@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(services.errorOutput().count(login + QStringLiteral(" status=500 code=500")), 2);
     }
 
+    // Off the network its port refuses connections; back on it, on the same port, the
+    // sign-ins made before still hold. It stops as usual while off.
+    void offTheNetworkAndBackKeepsWhatItKnows()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        const QString token = services.post(QStringLiteral("/dov/v1/user/tmpuser"), {{"uid", ""}})
+                                  .json.value(QStringLiteral("token"))
+                                  .toString();
+        QVERIFY(!token.isEmpty());
+        QVERIFY(services.switchNetwork(QStringLiteral("not listening")));
+        QTcpSocket refused;
+        refused.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+        QVERIFY(!refused.waitForConnected(10000));
+        QCOMPARE(refused.error(), QAbstractSocket::ConnectionRefusedError);
+        QVERIFY(services.switchNetwork(
+            QStringLiteral("listening on 127.0.0.1:%1").arg(services.port())));
+        const QJsonObject renewed =
+            services.post(QStringLiteral("/dov/v1/user/updatetoken"), {{"token", token}}).json;
+        QCOMPARE(renewed.value(QStringLiteral("respCode")).toString(), QStringLiteral("200"));
+        QVERIFY(services.switchNetwork(QStringLiteral("not listening")));
+        QCOMPARE(services.terminate(), 0);
+        QVERIFY2(!hasSanitizerReport(services.errorOutput()), qPrintable(services.errorOutput()));
+    }
+
     void servesHttpsWithTheGivenCertificate()
     {
         ServicesProcess services;

@@ -13,6 +13,9 @@
 // and written back after every request that changed them; --seed then adds the users of
 // its file that the state does not hold yet.
 // Each --fail-once makes one more request on PATH get status 500 instead of an answer.
+// SIGUSR2 takes the services off the network, as when their host is unreachable: the port
+// refuses connections ("not listening" is printed) while users, sign-ins and screens are
+// kept; the next SIGUSR2 listens on the same port again ("listening on ..." once more).
 #include "AccountService.h"
 #include "MeetingService.h"
 #include "SavingService.h"
@@ -74,6 +77,7 @@ int main(int argc, char* argv[])
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGUSR1); // the server thread ended by itself
+    sigaddset(&stopSignals, SIGUSR2); // off the network, or back on it
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -163,22 +167,33 @@ int main(int argc, char* argv[])
     for (const QString& path : parser.values(failOption))
         server.failOnce(path);
 
-    std::atomic<bool> stopping{false};
-    std::thread serving([&] {
-        server.serve();
-        if (!stopping)
-            kill(getpid(), SIGUSR1);
-    });
-    printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
-    if (!stateNotice.isEmpty())
-        tellStateProblem(stateNotice);
+    for (;;) {
+        std::atomic<bool> stopping{false};
+        std::thread serving([&] {
+            server.serve();
+            if (!stopping)
+                kill(getpid(), SIGUSR1);
+        });
+        printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
+        if (!stateNotice.isEmpty()) {
+            tellStateProblem(stateNotice);
+            stateNotice.clear();
+        }
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    stopping = true;
-    server.stop();
-    serving.join();
-    if (signal == SIGUSR1)
-        return fail(1, QStringLiteral("the server stopped serving"));
-    return 0;
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        stopping = true;
+        server.stop();
+        serving.join();
+        if (signal == SIGUSR1)
+            return fail(1, QStringLiteral("the server stopped serving"));
+        if (signal != SIGUSR2)
+            return 0;
+        printLine(QStringLiteral("not listening"));
+        sigwait(&stopSignals, &signal);
+        if (signal != SIGUSR2)
+            return 0;
+        if (server.bind(bound) < 0)
+            return fail(1, QStringLiteral("cannot listen on 127.0.0.1:%1 again").arg(bound));
+    }
 }

@@ -12,8 +12,14 @@
 #include "VokOptions.h"
 #include "VokShowTipWidget.h"
 
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
 
 std::atomic<DovLinkMeeting*> DovLinkMeeting::s_instance{nullptr};
 std::mutex DovLinkMeeting::s_mutex;
@@ -34,11 +40,15 @@ Vok::VokLogManage* logger()
     return Vok::VokLogManage::instance();
 }
 
+// The requests of a link's road: signing in, the screen's look-up and the meeting's report.
+const RestfulConfig::eFuncType kLinkRequests[] = {
+    RestfulConfig::eFunc_Dov_Login, RestfulConfig::eFunc_Dov_TmpUser,
+    RestfulConfig::eFunc_Dov_ScreenLinkInfo, RestfulConfig::eFunc_Dov_ReportMeeting};
+
 bool isLinkRequest(RestfulConfig::eFuncType type)
 {
-    return type == RestfulConfig::eFunc_Dov_Login || type == RestfulConfig::eFunc_Dov_TmpUser
-           || type == RestfulConfig::eFunc_Dov_ScreenLinkInfo
-           || type == RestfulConfig::eFunc_Dov_ReportMeeting;
+    return std::find(std::begin(kLinkRequests), std::end(kLinkRequests), type)
+           != std::end(kLinkRequests);
 }
 
 } // namespace
@@ -117,7 +127,7 @@ void DovLinkMeeting::slot_optionRecieved(const VokOption& option)
     if (!isValidLinkId(id)) {
         logger()->warn(
             QStringLiteral("DovLinkMeeting link id refused (%1 characters)").arg(id.size()));
-        VokShowTipWidget::showTip(tr(kUnknownScreen), QPoint(), 3000, QString(), QPixmap());
+        showTip(tr(kUnknownScreen));
         return;
     }
     logger()->info(QStringLiteral("DovLinkMeeting link for screen %1").arg(id));
@@ -217,11 +227,7 @@ void DovLinkMeeting::slot_screenlinkInfoSuccess(QString name, QString password, 
     m_targetConfId = confId;
 
     if (control->conferenceState() != DovControl::eConference_In) {
-        emit signal_joinMeeting();
-        if (account->confId() == account->joinConfId())
-            control->startMeeting();
-        else
-            control->joinConference(account->joinConfId(), account->joinScreenPwd());
+        enterLinkedMeeting();
         return;
     }
     if (confId == account->meetingConfId()) {
@@ -263,7 +269,6 @@ void DovLinkMeeting::slot_onJoinMeeting()
         return;
     }
     m_leaving = true;
-    m_deferred = true;
 }
 
 // The user stays: the meeting being watched is named as before.
@@ -276,18 +281,33 @@ void DovLinkMeeting::slot_onCancelLeave()
     reset();
 }
 
-// Only the exit made for the link goes on to the linked meeting.
+// Only the exit made for the link goes on to the linked meeting, once the meeting's windows
+// have handed the user to a home window on the same exit: that window then waits for the
+// linked meeting on its entering page.
 void DovLinkMeeting::slot_onExitConferenceSuccessed()
 {
     if (!m_pending || !m_leaving)
         return;
     m_leaving = false;
+    QTimer::singleShot(0, this, &DovLinkMeeting::enterLinkedMeeting);
+}
+
+// The user's own screen's meeting is started, another screen's joined. The home windows
+// show their entering page for a start or join the controller took.
+void DovLinkMeeting::enterLinkedMeeting()
+{
+    if (!m_pending)
+        return;
     DovControl* control = ::control();
     const DovAccountInfo* account = control->accountInfo();
-    if (account->confId() != account->joinConfId())
-        control->joinConference(account->joinConfId(), account->joinScreenPwd());
-    else
-        control->startMeeting();
+    const bool entering = account->confId() == account->joinConfId()
+                              ? control->startMeeting()
+                              : control->joinConference(account->joinConfId(),
+                                                        account->joinScreenPwd());
+    if (!entering)
+        fail(tr(kLinkFailed));
+    else if (m_pending)
+        emit signal_joinMeeting();
 }
 
 void DovLinkMeeting::slot_onOpenConferenceSuccessed()
@@ -296,9 +316,15 @@ void DovLinkMeeting::slot_onOpenConferenceSuccessed()
         reset();
 }
 
+// Only a failure of the link's own requests ends it; the profile and screen reads after a
+// login, a token refresh and the like fail on their own.
 void DovLinkMeeting::slot_onDovError(DovControl::eDovError error)
 {
-    if (m_pending)
+    DovControl* control = ::control();
+    const bool own = std::any_of(
+        std::begin(kLinkRequests), std::end(kLinkRequests),
+        [control](RestfulConfig::eFuncType type) { return control->isFailureOf(type); });
+    if (m_pending && own)
         fail(error == DovControl::eDovError_ScreenNameNotExist ? tr(kUnknownScreen)
                                                                : tr(kLinkFailed));
 }
@@ -333,7 +359,26 @@ void DovLinkMeeting::fail(const QString& tip)
 {
     reset();
     disconnectLogin();
-    VokShowTipWidget::showTip(tip, QPoint(), 3000, QString(), QPixmap());
+    showTip(tip);
+}
+
+// Over the window the user is on, or the middle of the screen while only the share overlay
+// or nothing is shown.
+void DovLinkMeeting::showTip(const QString& text)
+{
+    QPoint centre;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        centre = screen->availableGeometry().center();
+    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    for (int type : {DovWindowsManage::eWindow_Projecting, DovWindowsManage::eWindow_LookScreen,
+                     DovWindowsManage::eWindow_PersonHome, DovWindowsManage::eWindow_Login}) {
+        const QWidget* window = windows->window(type);
+        if (window && window->isVisible()) {
+            centre = window->geometry().center();
+            break;
+        }
+    }
+    VokShowTipWidget::showTip(text, centre, 3000, QString(), QPixmap());
 }
 
 void DovLinkMeeting::setLeavingForLink(bool leaving)

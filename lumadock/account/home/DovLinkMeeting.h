@@ -55,9 +55,11 @@ private:
     void start();
     void request();
     void ask();
+    void enterLinkedMeeting();
     void reset();
     // The pending link has failed: it ends, and the user is told why.
     void fail(const QString& tip);
+    static void showTip(const QString& text);
     void connectLogin();
     void disconnectLogin();
     // Tells the in-meeting window and the share overlay whether the coming exit is made

@@ -2,6 +2,7 @@
 
 #include "DovLinkMeeting.h"
 #include "EnterMeetingWlg.h"
+#include "EnteringPageWatch.h"
 #include "HomeButtonStyles.h"
 #include "logoutPanel.h"
 
@@ -124,6 +125,10 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     connect(control, &DovControl::signal_DovError, this, &DovPersonHome::slot_onDovError);
     connect(control, &DovControl::signal_meetingError, this,
             &DovPersonHome::slot_onConferenceError);
+    connect(control, &DovControl::signal_DovTimeout, this, &DovPersonHome::slot_onDovTimeout);
+    connect(new EnteringPageWatch(m_enterMeeting, this),
+            &EnteringPageWatch::signal_meetingNotOpened, this,
+            [this] { enteringFailed(tr("startMeeting Failed")); });
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Accept, this,
             &DovPersonHome::slot_NetNotify_Accept);
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
@@ -430,6 +435,8 @@ void DovPersonHome::slot_onOpenConferenceSuccessed()
 
 void DovPersonHome::slot_onDovError(DovControl::eDovError error)
 {
+    if (EnteringPageWatch::isOthersFailure())
+        return;
     setButtonsEnabled(true);
     showHomeContent();
     if (!isVisible())
@@ -476,6 +483,22 @@ void DovPersonHome::slot_onConferenceError(VokPaas::eMeetingError error)
         showTip(tr("startMeeting Failed"));
         break;
     }
+}
+
+void DovPersonHome::slot_onDovTimeout(RestfulConfig::eFuncType type)
+{
+    if (m_stack->currentIndex() == 2 && EnteringPageWatch::isEnteringRequest(type))
+        enteringFailed(tr("server time out"));
+    else if (type == RestfulConfig::eFunc_Dov_ScreenEnd && isVisible())
+        showTip(tr("server time out"));
+}
+
+void DovPersonHome::enteringFailed(const QString& text)
+{
+    setButtonsEnabled(true);
+    showHomeContent();
+    if (isVisible())
+        showTip(text);
 }
 
 // Network notices: a lost or recovered service or network disappears after a while, a

@@ -55,6 +55,9 @@ public slots:
     void slot_onOpenConferenceSuccessed();
     void slot_onDovError(DovControl::eDovError error);
     void slot_onConferenceError(VokPaas::eMeetingError error);
+    // A start that waits for an answer that does not come ends; an end of a meeting that
+    // cannot be reported in time is told.
+    void slot_onDovTimeout(RestfulConfig::eFuncType type);
     void slot_NetTest(bool failed, DovNetTest::eNETERROR kind);
     void slot_NetNotify_Accept();
     void slot_NetNotify_Reject();
@@ -75,6 +78,8 @@ private:
     void showNickName();
     void showTip(const QString& text);
     void showHomeContent();
+    // The start shown on the entering page has ended without its meeting.
+    void enteringFailed(const QString& text);
 
     DovTopBarWidget* m_topBar = nullptr;
     logoutPanel* m_logoutPanel = nullptr;

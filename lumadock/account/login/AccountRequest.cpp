@@ -2,15 +2,14 @@
 
 #include "app/DovSingletonManage.h"
 
-AccountRequest::AccountRequest(RestfulConfig::eFuncType type, DovControl::eDovError badAnswer,
-                               QObject* parent)
+AccountRequest::AccountRequest(RestfulConfig::eFuncType type, QObject* parent, bool reportTimeouts)
     : QObject(parent)
     , m_type(type)
-    , m_badAnswer(badAnswer)
 {
     DovControl* control = DovSingletonManage::instance()->control();
     connect(control, &DovControl::signal_DovError, this, &AccountRequest::slot_dovError);
-    connect(control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
+    if (reportTimeouts)
+        connect(control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
 }
 
 void AccountRequest::start()
@@ -37,10 +36,10 @@ QString AccountRequest::timeoutText()
 
 void AccountRequest::slot_dovError(DovControl::eDovError error)
 {
-    if (error == m_badAnswer && finish())
-        emit signal_failed(tr("Server Error"));
-    else if (error == DovControl::eDovError_Network && finish())
-        emit signal_failed(networkErrorText());
+    if (!DovSingletonManage::instance()->control()->isFailureOf(m_type) || !finish())
+        return;
+    emit signal_failed(error == DovControl::eDovError_Network ? networkErrorText()
+                                                              : tr("Server Error"));
 }
 
 void AccountRequest::slot_timeout(RestfulConfig::eFuncType type)

@@ -9,18 +9,17 @@
 // One account-service request of a page. The page starts it when it sends and finishes it
 // on the controller's answers to that kind of request, so that it acts only on the answers
 // to its own requests. A started request that ends in a bad answer, a network error or a
-// time-out ends with signal_failed and the text the user is shown.
-//
-// A network error of the controller does not name its request; one that arrives while the
-// request is under way counts as its.
+// time-out ends with signal_failed and the text the user is shown. Errors of requests of
+// other types are not its own.
 class AccountRequest : public QObject
 {
     Q_OBJECT
 
 public:
-    // badAnswer: the controller's error for an answer of this type that is not a JSON
-    // object. A refusal is followed by it too, which then finds the request finished.
-    AccountRequest(RestfulConfig::eFuncType type, DovControl::eDovError badAnswer, QObject* parent);
+    // A refusal is followed by the controller's error for the same answer, which then finds
+    // the request finished. A page that shows its own time-out message takes time-outs
+    // itself (reportTimeouts false) and finishes the request then.
+    AccountRequest(RestfulConfig::eFuncType type, QObject* parent, bool reportTimeouts = true);
 
     void start();
     // Ends the request; false when none was under way.
@@ -37,6 +36,5 @@ private:
     void slot_timeout(RestfulConfig::eFuncType type);
 
     RestfulConfig::eFuncType m_type;
-    DovControl::eDovError m_badAnswer;
     bool m_pending = false;
 };

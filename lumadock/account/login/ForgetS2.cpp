@@ -27,8 +27,7 @@ const char* const kFieldError = "QLineEdit{border:1px solid #ef812e;color:gray; 
 
 ForgetS2::ForgetS2(QWidget* parent)
     : QWidget(parent)
-    , m_reset(new AccountRequest(RestfulConfig::eFunc_Dov_ResetPwd,
-                                 DovControl::eDovError_ResetPassword, this))
+    , m_reset(new AccountRequest(RestfulConfig::eFunc_Dov_ResetPwd, this))
 {
     setupUi();
     new PasteRefusingFilter(m_newPassword);

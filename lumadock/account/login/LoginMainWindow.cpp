@@ -8,6 +8,7 @@
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
+#include "command/DovCmdManager.h"
 #include "common/DovTopBarWidget.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
@@ -15,6 +16,7 @@
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 #include "home/EnterMeetingWlg.h"
+#include "home/EnteringPageWatch.h"
 #include "home/waitLoginingWlg.h"
 
 #include "VokLogManage.h"
@@ -110,6 +112,10 @@ LoginMainWindow::LoginMainWindow(QWidget* parent)
     connect(control, &DovControl::signal_DovTimeout, this, &LoginMainWindow::slot_OnDovTimeout);
     connect(control, &DovControl::signal_meetingError, this,
             &LoginMainWindow::slot_onConferenceError);
+    connect(new EnteringPageWatch(m_entering, this), &EnteringPageWatch::signal_meetingNotOpened,
+            this, [this] { failureArrived(tr("startMeeting Failed")); });
+    connect(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting, this,
+            &LoginMainWindow::commandEnteringMeeting);
 }
 
 void LoginMainWindow::showPage(QWidget* page, const char* title)
@@ -295,14 +301,30 @@ void LoginMainWindow::slot_loginFailed(const QString& code, const QString& desc)
     backToLoginForm(desc);
 }
 
+// A login that gets no answer ends on the login page; a start or join that waits for an
+// answer that does not come ends on the start page.
 void LoginMainWindow::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
-    if (type != RestfulConfig::eFunc_Dov_Login)
-        return;
-    if (m_stack->currentWidget() == m_waiting)
-        backToLoginForm(tr("server time out"));
-    else
-        m_loginPage->setMessage(tr("server time out"));
+    const QString text = tr("server time out");
+    if (m_stack->currentWidget() == m_entering && EnteringPageWatch::isEnteringRequest(type))
+        failureArrived(text);
+    else if (type == RestfulConfig::eFunc_Dov_ScreenEnd)
+        meetingEndFailed(text);
+    else if (type == RestfulConfig::eFunc_Dov_Login && m_stack->currentWidget() == m_waiting)
+        backToLoginForm(text);
+    else if (type == RestfulConfig::eFunc_Dov_Login)
+        m_loginPage->setMessage(text);
+}
+
+void LoginMainWindow::showTip(const QString& text)
+{
+    VokShowTipWidget::showTip(text, geometry().center(), 3000, QString(), QPixmap());
+}
+
+void LoginMainWindow::meetingEndFailed(const QString& text)
+{
+    if (isVisible())
+        showTip(text);
 }
 
 // While the waiting page shows, the error ends the login: the login page takes the text.
@@ -326,7 +348,7 @@ void LoginMainWindow::failureArrived(const QString& text)
     account.setJoinScreenName(QString());
     account.setJoinOwnerNickName(QString());
     control->setAccountInfo(account);
-    VokShowTipWidget::showTip(text, geometry().center(), 3000, QString(), QPixmap());
+    showTip(text);
 }
 
 void LoginMainWindow::slot_onConferenceError(VokPaas::eMeetingError error)
@@ -349,6 +371,16 @@ void LoginMainWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 
 void LoginMainWindow::slot_onDovError(DovControl::eDovError error)
 {
+    if (control()->isFailureOf(RestfulConfig::eFunc_Dov_ScreenEnd)) {
+        setEnabled(true);
+        meetingEndFailed(error == DovControl::eDovError_Network ? tr("Network error")
+                                                                : tr("Server Error"));
+        return;
+    }
+    if (EnteringPageWatch::isOthersFailure()) {
+        setEnabled(true);
+        return;
+    }
     switch (error) {
     case DovControl::eDovError_ScreenNameNotExist:
         failureArrived(tr("ScrrenName is not exit"));
@@ -379,6 +411,21 @@ void LoginMainWindow::slot_gotoEnterMeetingWlg(bool entering)
     }
     const DovAccountInfo* account = control()->accountInfo();
     m_entering->setInfo(account->screenName(), account->meetingNickName());
+    m_stack->setCurrentWidget(m_entering);
+}
+
+void LoginMainWindow::commandEnteringMeeting(bool ownScreen)
+{
+    for (int type : {DovWindowsManage::eWindow_PersonHome, DovWindowsManage::eWindow_LookScreen}) {
+        const QWidget* home = windows()->window(type);
+        if (home && home->isVisible())
+            return;
+    }
+    const DovAccountInfo* account = control()->accountInfo();
+    if (ownScreen)
+        m_entering->setInfo(account->screenName(), account->meetingNickName());
+    else
+        m_entering->setInfo(account->joinScreenName(), account->joinOwnerNickName());
     m_stack->setCurrentWidget(m_entering);
 }
 

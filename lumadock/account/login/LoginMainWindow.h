@@ -81,6 +81,14 @@ private:
     void backToLoginForm(const QString& message);
     // An error of the controller or the meeting, with the text the user is shown.
     void failureArrived(const QString& text);
+    // The meeting the user just left could not be reported as ended: the user, home again,
+    // is told.
+    void meetingEndFailed(const QString& text);
+    void showTip(const QString& text);
+    // A start or join that a command asked for: unless another home window is the one the
+    // user is on, this window waits for it on the entering page, also before it is first
+    // shown at start-up.
+    void commandEnteringMeeting(bool ownScreen);
     void showSuccessTip(const QString& text, int y, int ms);
 
     DovTopBarWidget* m_topBar = nullptr;

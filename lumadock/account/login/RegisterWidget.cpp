@@ -62,8 +62,7 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 RegisterWidget::RegisterWidget(QWidget* parent, VerifyCodeRequests* codes)
     : QWidget(parent)
     , m_codes(codes ? codes : new VerifyCodeRequests(this))
-    , m_registration(new AccountRequest(RestfulConfig::eFunc_Dov_Register,
-                                        DovControl::eDovError_Register, this))
+    , m_registration(new AccountRequest(RestfulConfig::eFunc_Dov_Register, this))
 {
     setupUi();
     m_countdown = new VerifyCodeCountdown(m_btnGetVerifyCode, this);

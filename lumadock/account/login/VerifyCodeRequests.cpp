@@ -76,16 +76,16 @@ void VerifyCodeRequests::slot_refused(const QString& respCode, const QString& de
 
 void VerifyCodeRequests::slot_dovError(DovControl::eDovError error)
 {
-    if (error == DovControl::eDovError_VerifyCode && m_refusalErrorDue) {
+    if (!control()->isFailureOf(RestfulConfig::eFunc_Dov_SendCode))
+        return;
+    if (m_refusalErrorDue) {
         m_refusalErrorDue = false;
         return;
     }
     if (!m_underWay)
         return;
-    if (error == DovControl::eDovError_VerifyCode)
-        emit signal_codeFailed(finish(), eFailure_BadAnswer);
-    else if (error == DovControl::eDovError_Network)
-        emit signal_codeFailed(finish(), eFailure_Network);
+    emit signal_codeFailed(finish(), error == DovControl::eDovError_Network ? eFailure_Network
+                                                                            : eFailure_BadAnswer);
 }
 
 void VerifyCodeRequests::slot_timeout(RestfulConfig::eFuncType type)

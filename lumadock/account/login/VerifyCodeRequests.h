@@ -10,11 +10,9 @@
 
 // Sends the verification-code requests of the pages that ask for codes (password reset and
 // registration) and hands each answer to the page whose request it answers. The
-// controller's answers do not say which request they answer, so one request is under way
-// at a time: a page that asks meanwhile is sent when the request before it has its answer.
-//
-// A network error of the controller does not name its request either; one that arrives
-// while a code request is under way counts as that request's.
+// controller's answers do not say which code request they answer, so one request is under
+// way at a time: a page that asks meanwhile is sent when the request before it has its
+// answer. Errors of requests of other types are not theirs.
 class VerifyCodeRequests : public QObject
 {
     Q_OBJECT

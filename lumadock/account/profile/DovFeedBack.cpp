@@ -3,6 +3,8 @@
 #include "common/DovInfoPanel.h"
 #include "common/DovInfoPopupWidget.h"
 
+#include "login/AccountRequest.h"
+
 #include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 
@@ -45,6 +47,7 @@ bool allDigits(const QString& text)
 DovFeedBack::DovFeedBack(QWidget* parent)
     : QWidget(parent)
     , m_popup(std::make_unique<DovInfoPopupWidget>(true))
+    , m_sending(new AccountRequest(RestfulConfig::eFunc_Dov_Feedback, this, false))
 {
     setupUi();
     loadContent();
@@ -65,6 +68,7 @@ DovFeedBack::DovFeedBack(QWidget* parent)
     connect(control, &DovControl::signal_loginSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(control, &DovControl::signal_tempUserSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(control, &DovControl::signal_logoutSuccessed, this, &DovFeedBack::loadForCurrentUser);
+    connect(m_sending, &AccountRequest::signal_failed, this, &DovFeedBack::showFailure);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this, &DovFeedBack::slot_Accept);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this, &DovFeedBack::slot_Reject);
     // Keys reach the text box, mouse buttons its viewport.
@@ -186,19 +190,29 @@ void DovFeedBack::on_pushButton_feedback_clicked()
         showMessage(tr("feedback content is empty"));
         return;
     }
+    m_sending->start();
     control()->userFeedback(text);
 }
 
 void DovFeedBack::slot_userFeedbackSuccess()
 {
+    m_sending->finish();
     m_textEditContent->clear();
     m_textEditContent->setPlaceholderText(tr("请输入您的宝贵意见"));
     showMessage(tr("feedback successed"));
 }
 
-void DovFeedBack::slot_userFeedbackFailed(const QString&, const QString&)
+// The service's own words say why it refused.
+void DovFeedBack::slot_userFeedbackFailed(const QString&, const QString& description)
 {
-    showMessage(tr("feedback failed"));
+    m_sending->finish();
+    showFailure(description);
+}
+
+void DovFeedBack::showFailure(const QString& reason)
+{
+    const QString failed = tr("feedback failed");
+    showMessage(reason.isEmpty() ? failed : failed + QLatin1Char('\n') + reason);
 }
 
 void DovFeedBack::slot_Accept()
@@ -215,6 +229,7 @@ void DovFeedBack::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
     if (type != RestfulConfig::eFunc_Dov_Feedback)
         return;
+    m_sending->finish();
     m_labelMsg->setText(tr("server time out"));
     m_labelMsg->show();
 }

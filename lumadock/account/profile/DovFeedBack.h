@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AccountRequest;
 class DovInfoPopupWidget;
 class QLabel;
 class QPushButton;
@@ -16,8 +17,8 @@ class QTextEdit;
 // application-data folder ("guest" in place of a phone number that is missing or not all
 // digits), readable by its owner only. The box holds the text of the account signed in
 // now: when another account signs in or out, the text goes to its own account's file and
-// the new account's text is read. Answers and refusals appear in the page's message box; a
-// time-out in its status line.
+// the new account's text is read. Answers and refusals appear in the page's message box,
+// with the reason, and the text stays; a time-out shows in its status line.
 class DovFeedBack : public QWidget
 {
     Q_OBJECT
@@ -59,12 +60,15 @@ private:
     void loadContent();
     bool writeContent();
     void showMessage(const QString& text);
+    // The feedback did not go through, for the reason given.
+    void showFailure(const QString& reason);
     void pasteAtEnd();
 
     QLabel* m_labelMsg = nullptr;
     QTextEdit* m_textEditContent = nullptr;
     QPushButton* m_pushButtonFeedback = nullptr;
     std::unique_ptr<DovInfoPopupWidget> m_popup;
+    AccountRequest* m_sending = nullptr;
     // The file of the account whose text the box holds, and the text as that file was
     // last read or written.
     QString m_strTextFile;

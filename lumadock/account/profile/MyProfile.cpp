@@ -2,6 +2,7 @@
 
 #include "common/UserHeadImage.h"
 #include "home/DovPersonHome.h"
+#include "login/AccountRequest.h"
 #include "login/PasteRefusingFilter.h"
 #include "settings/ModifyButtonStyle.h"
 
@@ -48,6 +49,7 @@ const char* const kLineStyle = "QLabel{\n\tborder-image:url(:/image/image/set_my
 
 MyProfile::MyProfile(QWidget* parent)
     : QWidget(parent)
+    , m_update(new AccountRequest(RestfulConfig::eFunc_Dov_UpdateUser, this, false))
 {
     setupUi();
     m_lineEditNickname->setValidator(new QRegExpValidator(
@@ -67,6 +69,7 @@ MyProfile::MyProfile(QWidget* parent)
     connect(control, &DovControl::signal_updateUserInformationSuccess, this,
             &MyProfile::slot_updateUserInformationSuccess);
     connect(control, &DovControl::signal_DovTimeout, this, &MyProfile::slot_OnDovTimeout);
+    connect(m_update, &AccountRequest::signal_failed, this, &MyProfile::showTip);
     connect(m_lineEditNickname, &VokLineEditIcon::signal_dbclicked, this,
             &MyProfile::on_lineEdit_nickname_dbclicked);
     connect(m_lineEdit, &VokLineEditIcon::signal_dbclicked, this,
@@ -270,6 +273,7 @@ void MyProfile::on_pushButton_modify_clicked()
     info.setEmail(email);
     m_strSentPassword = password;
     resetTip();
+    m_update->start();
     control()->updateUserInformation(info);
 }
 
@@ -277,6 +281,7 @@ void MyProfile::on_pushButton_modify_clicked()
 // page shows the new nickname.
 void MyProfile::slot_updateUserInformationSuccess(const QString&)
 {
+    m_update->finish();
     userConfig()->setPassword(m_strSentPassword);
     m_strSentPassword.clear();
     showTip(tr("user information modify success"));
@@ -289,14 +294,17 @@ void MyProfile::slot_updateUserInformationSuccess(const QString&)
 
 void MyProfile::slot_updateUserInformationFailed(const QString&, const QString& description)
 {
+    m_update->finish();
     resetTip();
     showTip(description);
 }
 
 void MyProfile::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
-    if (type == RestfulConfig::eFunc_Dov_UpdateUser)
-        showTip(tr("server time out"));
+    if (type != RestfulConfig::eFunc_Dov_UpdateUser)
+        return;
+    m_update->finish();
+    showTip(tr("server time out"));
 }
 
 void MyProfile::slot_UserinformationSuccess(const UserRegInfo& info)

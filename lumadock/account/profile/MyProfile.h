@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class AccountRequest;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -61,6 +62,7 @@ private:
     VokLineEditIcon* m_lineEditNickname = nullptr;
     VokLineEditIcon* m_lineEditEmail = nullptr;
     QPushButton* m_pushButtonModify = nullptr;
+    AccountRequest* m_update = nullptr;
     // The password of the update under way, saved once the service took it.
     QString m_strSentPassword;
 };

@@ -2,6 +2,8 @@
 
 #include "ModifyButtonStyle.h"
 
+#include "login/AccountRequest.h"
+
 #include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
@@ -40,6 +42,7 @@ const char* const kLineStyle = "QLabel{border-image:url(:/image/image/set_my_lin
 
 ScreenSetting::ScreenSetting(QWidget* parent)
     : QWidget(parent)
+    , m_update(new AccountRequest(RestfulConfig::eFunc_Dov_ScreenUpdate, this, false))
 {
     setupUi();
 
@@ -75,6 +78,7 @@ ScreenSetting::ScreenSetting(QWidget* parent)
     connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
             &ScreenSetting::slot_updateScreenInformationSuccess);
     connect(control, &DovControl::signal_DovTimeout, this, &ScreenSetting::slot_OnDovTimeout);
+    connect(m_update, &AccountRequest::signal_failed, this, &ScreenSetting::showMessage);
 }
 
 QLabel* ScreenSetting::addLabel(const char* objectName, const QString& text)
@@ -194,13 +198,16 @@ void ScreenSetting::on_pushButton_modify_clicked()
     m_strScreenName = m_lineEditScreenName->text().trimmed();
     m_strScreenPassword = m_lineEditPassword->text().trimmed();
     if (VokCheckInput::dovCheckNonVIPScreenName(m_strScreenName)
-        && VokCheckInput::dovScreenPassword(m_strScreenPassword))
+        && VokCheckInput::dovScreenPassword(m_strScreenPassword)) {
+        m_update->start();
         control()->updateScreenInformation(m_strScreenName, m_strScreenPassword);
+    }
 }
 
 // The values of the last click are what the service took.
 void ScreenSetting::slot_updateScreenInformationSuccess(const QString&)
 {
+    m_update->finish();
     showMessage(tr("ScreenInformation modify success"));
     if (m_strScreenName.isEmpty())
         return;
@@ -212,11 +219,14 @@ void ScreenSetting::slot_updateScreenInformationSuccess(const QString&)
 
 void ScreenSetting::slot_updateScreenInformationFailed(const QString&, const QString& description)
 {
+    m_update->finish();
     showMessage(description);
 }
 
 void ScreenSetting::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
-    if (type == RestfulConfig::eFunc_Dov_ScreenUpdate)
-        showMessage(tr("server time out"));
+    if (type != RestfulConfig::eFunc_Dov_ScreenUpdate)
+        return;
+    m_update->finish();
+    showMessage(tr("server time out"));
 }

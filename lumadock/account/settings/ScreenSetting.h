@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class AccountRequest;
 class QLabel;
 class QPushButton;
 class VokLineEditIcon;
@@ -11,7 +12,8 @@ class VokLineEditIcon;
 // The screen tab of the settings dialog: the name and the watch password of the user's own
 // projection screen, as the user store keeps them. A double click makes a field editable;
 // the submit button sends both to the screen service, and a confirmed change is kept in
-// the user store. The password is shown as dots.
+// the user store; a change that does not go through says why. The password is shown as
+// dots.
 class ScreenSetting : public QWidget
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ private:
     VokLineEditIcon* m_lineEditScreenName = nullptr;
     VokLineEditIcon* m_lineEditPassword = nullptr;
     QPushButton* m_pushButtonModify = nullptr;
+    AccountRequest* m_update = nullptr;
     // The change sent by the last click of the submit button, kept until it is confirmed.
     QString m_strScreenName;
     QString m_strScreenPassword;

@@ -70,13 +70,13 @@ void DovCmdManager::slot_onReceivedOption(const VokOption& option)
         break;
     case eCommand_JoinMeeting:
         logInfo("Receive cmdOption:joinmeeting");
-        if (idle)
-            controller->joinConference(first, second);
+        if (idle && controller->joinConference(first, second))
+            emit signal_enteringMeeting(false);
         break;
     case eCommand_StartMeeting:
         logInfo("Receive cmdOption:startmeeting");
-        if (idle)
-            controller->startMeeting();
+        if (idle && controller->startMeeting())
+            emit signal_enteringMeeting(true);
         break;
     case eCommand_QuitMeeting:
         logInfo("Receive cmdOption:leavemeeting");

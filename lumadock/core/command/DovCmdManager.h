@@ -25,6 +25,12 @@ public:
     // Whether a timed leave is waiting.
     bool isLeaveTimed() const;
 
+signals:
+    // The controller took a start (own screen) or a join that a command asked for: the
+    // home window the user is on shows its entering page, where the meeting's failure, if
+    // it fails, is told.
+    void signal_enteringMeeting(bool ownScreen);
+
 private slots:
     void slot_onReceivedOption(const VokOption& option);
     void slot_onTimerout();

@@ -166,6 +166,11 @@ void DovControl::setLoginState(eLoginState state)
     emit LoginStateChanged(state);
 }
 
+bool DovControl::isFailureOf(RestfulConfig::eFuncType type) const
+{
+    return m_failingRequest == int(type);
+}
+
 // ---------------------------------------------------------------- login and user module
 
 bool DovControl::ensureLogin()
@@ -422,7 +427,7 @@ void DovControl::slot_onRestfulReplay(RestfulConfig::eFuncType type, QJsonDocume
 void DovControl::slot_onRestfulError(RestfulConfig::eFuncType type)
 {
     abandonFlow(type);
-    emit signal_DovError(eDovError_Network);
+    emitError(type, eDovError_Network);
 }
 
 void DovControl::slot_restfulReplayTimeOUt(RestfulConfig::eFuncType type)
@@ -440,7 +445,15 @@ void DovControl::replyFailed(RestfulConfig::eFuncType type, bool isObject, const
     if (isObject)
         emitFailure(type, code, desc);
     if (const eDovError error = failureError(type, isObject, code))
-        emit signal_DovError(error);
+        emitError(type, error);
+}
+
+void DovControl::emitError(RestfulConfig::eFuncType type, eDovError error)
+{
+    const int outer = m_failingRequest;
+    m_failingRequest = int(type);
+    emit signal_DovError(error);
+    m_failingRequest = outer;
 }
 
 DovControl::eDovError DovControl::failureError(RestfulConfig::eFuncType type, bool isObject,
@@ -457,13 +470,13 @@ DovControl::eDovError DovControl::failureError(RestfulConfig::eFuncType type, bo
         return eDovError_VerifyCode;
     case RestfulConfig::eFunc_Dov_ResetPwd:
         return eDovError_ResetPassword;
-    // These three report only an answer that carries a respCode.
+    // The profile read after a login reports only an answer that carries a respCode.
     case RestfulConfig::eFunc_Dov_UserInfo:
         return isObject ? eDovError_UserInfo : eDovError(0);
     case RestfulConfig::eFunc_Dov_UpdateUser:
-        return isObject ? eDovError_UpdateUser : eDovError(0);
+        return eDovError_UpdateUser;
     case RestfulConfig::eFunc_Dov_Feedback:
-        return isObject ? eDovError_Feedback : eDovError(0);
+        return eDovError_Feedback;
     case RestfulConfig::eFunc_Dov_CheckVersion:
         return eDovError_CheckVersion;
     case RestfulConfig::eFunc_Dov_ReportMeeting:

@@ -105,6 +105,11 @@ public:
     void updateConferenceState(eConferenceState state);
     eLoginState loginState() const;
     void setLoginState(eLoginState state);
+    // While signal_DovError reports the failure of an account-service request: whether that
+    // request is of this type. The error does not name its request, and a failure of
+    // another request (a token refresh, the profile read after a login) must not end a flow
+    // that waits for its own answer. False at any other time.
+    bool isFailureOf(RestfulConfig::eFuncType type) const;
 
     // ---- login and the user module of the account service
     // True when logged in; otherwise sends the login that fits (command line, saved
@@ -305,6 +310,8 @@ private:
     static eDovError failureError(RestfulConfig::eFuncType type, bool isObject,
                                   const QString& code);
     void emitFailure(RestfulConfig::eFuncType type, const QString& code, const QString& desc);
+    // signal_DovError for the failure of a request of that type.
+    void emitError(RestfulConfig::eFuncType type, eDovError error);
     // A request that failed or got no answer: the flow that sent it goes back.
     void abandonFlow(RestfulConfig::eFuncType type);
 
@@ -323,6 +330,8 @@ private:
     eConferenceState m_conferenceState = eConference_Idle;
     QString m_pendingScreenName;
     QString m_pendingScreenPwd;
+    // The type of the request whose failure signal_DovError reports now; -1 outside.
+    int m_failingRequest = -1;
 
     ConfigManage* m_config;
     VokParameter* m_parameter = nullptr;

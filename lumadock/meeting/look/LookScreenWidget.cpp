@@ -16,6 +16,7 @@
 #include "history/DovSqlite.h"
 #include "home/DovLinkMeeting.h"
 #include "home/EnterMeetingWlg.h"
+#include "home/EnteringPageWatch.h"
 
 #include "VokButtonsBar.h"
 #include "VokLogManage.h"
@@ -108,6 +109,9 @@ LookScreenWidget::LookScreenWidget(QWidget* parent)
     connect(m_topBar, &VokTopBarWidget::signal_minimine, this, &LookScreenWidget::slot_onMinimine);
     connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
             &LookScreenWidget::slot_linkJoinMeeting);
+    connect(new EnteringPageWatch(m_enterMeeting, this),
+            &EnteringPageWatch::signal_meetingNotOpened, this,
+            [this] { failed(tr("Server Error")); });
 }
 
 void LookScreenWidget::setVisible(bool visible)
@@ -265,7 +269,7 @@ void LookScreenWidget::slot_onMinimine()
 
 void LookScreenWidget::slot_onDovError(int code)
 {
-    if (!isVisible() || code <= 0)
+    if (!isVisible() || code <= 0 || EnteringPageWatch::isOthersFailure())
         return;
     switch (code) {
     case DovControl::eDovError_ScreenNameNotExist:

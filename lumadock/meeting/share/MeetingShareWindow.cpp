@@ -554,6 +554,11 @@ void MeetingShareWindow::setLeavingForLink(bool leaving)
         m_leavingForLink = leaving;
 }
 
+bool MeetingShareWindow::leavingForLink() const
+{
+    return m_leavingForLink;
+}
+
 // ---------------------------------------------------------------- leaving
 
 void MeetingShareWindow::slot_leaveMeeting()
@@ -609,12 +614,10 @@ void MeetingShareWindow::slot_onExitConferenceSuccessed()
         if (control()->projectingState() == VokPaas::eProjectingState_Paused
             && (own.bMaster() || own.bProjector()))
             control()->restoreShare();
+        m_leavingForLink = false;
         if (DovSingletonManage::instance()->configManage()->userConfig()->isRegister()) {
             windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
             hide();
-        } else if (m_leavingForLink) {
-            // The link goes on into the next meeting.
-            m_leavingForLink = false;
         } else {
             m_bar->slot_markWlgShow();
             hide();

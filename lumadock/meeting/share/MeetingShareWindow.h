@@ -72,8 +72,10 @@ public:
     // The native ids of the overlay's own windows (not the render widget), made first
     // where they do not exist yet.
     QList<uint> excludedWindows() override;
-    // Only while the overlay is in use.
+    // Only while the overlay is in use. The flag serves one exit, which takes the overlay
+    // down and the user home like any other: the linked meeting opens from there.
     void setLeavingForLink(bool leaving) override;
+    bool leavingForLink() const;
 
     // Adds item to the canvas, which takes it; an arrow (polygon) gets its outline from
     // the two points first.

@@ -1,0 +1,54 @@
+#include "EnteringPageWatch.h"
+
+#include "app/DovSingletonManage.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+DovControl* control()
+{
+    return DovSingletonManage::instance()->control();
+}
+
+} // namespace
+
+EnteringPageWatch::EnteringPageWatch(QWidget* page, QObject* parent)
+    : QObject(parent)
+    , m_page(page)
+{
+    connect(control(), &DovControl::ConferenceStateChanged, this,
+            &EnteringPageWatch::slot_conferenceStateChanged);
+}
+
+bool EnteringPageWatch::isEnteringRequest(RestfulConfig::eFuncType type)
+{
+    return type == RestfulConfig::eFunc_Dov_TmpUser || type == RestfulConfig::eFunc_Dov_Login
+           || type == RestfulConfig::eFunc_Dov_ReportMeeting;
+}
+
+bool EnteringPageWatch::isOthersFailure()
+{
+    DovControl* control = ::control();
+    for (int type = RestfulConfig::eFunc_Dov_TmpUser; type <= RestfulConfig::eFunc_Dov_ScreenConfId;
+         ++type) {
+        const auto request = RestfulConfig::eFuncType(type);
+        if (control->isFailureOf(request))
+            return !isEnteringRequest(request) && request != RestfulConfig::eFunc_Dov_ScreenConfId
+                   && request != RestfulConfig::eFunc_Dov_ScreenEnd;
+    }
+    return false;
+}
+
+// The controller reports the failure that took the conference back right after the change:
+// the window's own handling of it comes first.
+void EnteringPageWatch::slot_conferenceStateChanged(DovControl::eConferenceState state)
+{
+    if (state != DovControl::eConference_Idle || !m_page->isVisible())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_page->isVisible() && control()->conferenceState() == DovControl::eConference_Idle)
+            emit signal_meetingNotOpened();
+    });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "config/RestfulConfig.h"
+#include "controller/DovControl.h"
+
+#include <QObject>
+
+class QWidget;
+
+// Follows the controller while a window shows its entering page. A start or join whose
+// conference has gone back to idle, and stays there once the controller's signals of that
+// moment have been handled, will not open: signal_meetingNotOpened then asks the window to
+// take the user back to where the start or join came from. A window that did so on the
+// error that took the conference back no longer shows the page and hears nothing.
+class EnteringPageWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    EnteringPageWatch(QWidget* page, QObject* parent);
+
+    // Whether a start or join may wait for an answer to a request of this type: signing
+    // in and the meeting's report.
+    static bool isEnteringRequest(RestfulConfig::eFuncType type);
+    // Whether the controller's error being reported is the failure of a request that no
+    // start, join or meeting end waits for: the settings pages' changes, the reads after a
+    // login, a token refresh, the pages of the login window. Those tell their own failures,
+    // or none; a home window leaves them alone.
+    static bool isOthersFailure();
+
+signals:
+    void signal_meetingNotOpened();
+
+private:
+    void slot_conferenceStateChanged(DovControl::eConferenceState state);
+
+    QWidget* m_page;
+};
