@@ -232,7 +232,7 @@ private slots:
             QTRY_COMPARE(fixture.formsTo("user", "feedback").size(), 1);
             QCOMPARE(fixture.formsTo("user", "feedback").value(0).value(1).second,
                      QStringLiteral("other account's text"));
-            QTRY_COMPARE(message(), QStringLiteral("feedback failed"));
+            QTRY_VERIFY(message().startsWith(QStringLiteral("feedback failed\n")));
         } else {
             m_page->loadForCurrentUser();
         }
