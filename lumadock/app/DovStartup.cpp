@@ -16,6 +16,7 @@
 #include "FontSubstitution.h"
 #include "VokParameter.h"
 #include "VokReadQssFile.h"
+#include "VokWindowPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -107,4 +108,5 @@ void DovStartup::installLook(QApplication& app)
     app.setWindowIcon(QIcon(QStringLiteral(":/image/image/dov_logo.ico")));
     VokReadQssFile reader;
     app.setStyleSheet(reader.readAllQssFile(styleSheetFolder()));
+    VokWindowPlacement::install();
 }
