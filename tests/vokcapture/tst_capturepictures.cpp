@@ -26,6 +26,7 @@ enum class Scene {
     ShapedWindowAboveExcluded,
     BorderBeneathExcluded,
     BareRootBeneathExcluded,
+    RootWithoutWallpaperBeneathExcluded,
     ToolTipShownAgain,
     TranslucentBeneathExcluded,
     OpacityBeneathExcluded,
@@ -135,6 +136,8 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data(
         << Scene::ShapedWindowAboveExcluded;
     QTest::newRow("border of xlogo beneath an excluded window") << Scene::BorderBeneathExcluded;
     QTest::newRow("bare root beneath an excluded window") << Scene::BareRootBeneathExcluded;
+    QTest::newRow("root without a wallpaper beneath an excluded window")
+        << Scene::RootWithoutWallpaperBeneathExcluded;
     QTest::newRow("tool tip excluded, hidden and shown again") << Scene::ToolTipShownAgain;
     QTest::newRow("translucent window beneath an excluded window")
         << Scene::TranslucentBeneathExcluded;
@@ -186,6 +189,11 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     case Scene::BareRootBeneathExcluded:
         QVERIFY(foreign(QStringLiteral("xlogo"),
                         {QStringLiteral("-geometry"), QStringLiteral("200x200+1300+150")}));
+        excluded.push_back(solid(kRed, QRect(1200, 100, 300, 200)));
+        break;
+    case Scene::RootWithoutWallpaperBeneathExcluded:
+        // What a compositing manager paints where no window is and no wallpaper is named.
+        m_probe.clearRootPattern();
         excluded.push_back(solid(kRed, QRect(1200, 100, 300, 200)));
         break;
     case Scene::ToolTipShownAgain: {

@@ -72,17 +72,22 @@ private:
             XSync(m_display, False);
     }
 
+    // Every trap of the connection counts the error: one set within another's life sees
+    // it too.
     static int handle(Display* display, XErrorEvent* event)
     {
+        bool trapped = false;
         for (ErrorTrap* trap = s_current; trap; trap = trap->m_outer) {
             if (trap->m_display == display) {
+                trapped = true;
                 ++trap->m_errors;
                 trap->m_lastErrorCode = event->error_code;
                 if (event->serial == trap->m_watched)
                     trap->m_watchedFailed = true;
-                return 0;
             }
         }
+        if (trapped)
+            return 0;
         return s_current && s_current->m_previous ? s_current->m_previous(display, event) : 0;
     }
 
