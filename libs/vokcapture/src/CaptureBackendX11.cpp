@@ -622,8 +622,8 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
     {
         // A window that goes away while the tree is read is simply left out.
         ErrorTrap trap(display);
-        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase);
-        x->stack->setComposited(compositorRuns(display, screen));
+        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase,
+                                                      compositorRuns(display, screen));
         x->stack->load(x->backgroundProperties);
     }
     // A compositing manager redirects every window of the root itself and paints the

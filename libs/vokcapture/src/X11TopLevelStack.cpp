@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
-X11TopLevelStack::X11TopLevelStack(Display* display, Window root, int shapeEventBase)
+X11TopLevelStack::X11TopLevelStack(Display* display, Window root, int shapeEventBase,
+                                   bool composited)
     : m_display(display)
     , m_root(root)
     , m_shapeEventBase(shapeEventBase)
+    , m_composited(composited)
 {
 }
 
@@ -235,16 +237,6 @@ void X11TopLevelStack::leave(const TopLevel& topLevel)
 {
     if (m_composited && topLevel.traced && topLevel.mapped && !topLevel.outer.isEmpty())
         m_formerPlaces.push_back(topLevel.outer);
-}
-
-void X11TopLevelStack::setComposited(bool composited)
-{
-    if (composited == m_composited)
-        return;
-    m_composited = composited;
-    for (TopLevel& topLevel : m_windows)
-        releaseContents(topLevel);
-    m_formerPlaces.clear();
 }
 
 void X11TopLevelStack::releaseContents(TopLevel& topLevel)

@@ -52,7 +52,8 @@ public:
         bool background = false; // the root's background property changed
     };
 
-    X11TopLevelStack(Display* display, Window root, int shapeEventBase);
+    // composited: a compositing manager puts the windows on the screen, not the server.
+    X11TopLevelStack(Display* display, Window root, int shapeEventBase, bool composited);
     ~X11TopLevelStack();
     X11TopLevelStack(const X11TopLevelStack&) = delete;
     X11TopLevelStack& operator=(const X11TopLevelStack&) = delete;
@@ -68,9 +69,6 @@ public:
     TopLevel* find(Window window);
     QSize rootSize() const { return m_rootSize; }
 
-    // How windows reach the screen: drawn as they are by the server, or blended by a
-    // compositing manager. Changing it drops the pictures made for the other way.
-    void setComposited(bool composited);
     bool composited() const { return m_composited; }
 
     // The picture of a mapped window's contents with its border, 0 when unavailable. Read
@@ -105,7 +103,7 @@ private:
     int m_shapeEventBase;
     std::vector<Atom> m_backgroundProperties;
     Atom m_opacityProperty = None;
-    bool m_composited = false;
+    bool m_composited;
     std::vector<TopLevel> m_windows;
     std::vector<QRect> m_formerPlaces;
     QSize m_rootSize;
