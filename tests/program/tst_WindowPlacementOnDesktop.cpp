@@ -185,10 +185,14 @@ void tst_WindowPlacementOnDesktop::settingsDialogDoesNotOpenOverTheHomeCorner()
     verifyInsideScreen(settingsFrame);
     if (QTest::currentTestFailed())
         return;
+    // Without a place of its own it opens in the middle of the screen, not on the corner
+    // of the window it came from.
     const QRect homeFrame = X11WindowFrame::frameOf(home->windowHandle()->winId());
-    QVERIFY2(settingsFrame.topLeft() != homeFrame.topLeft(),
-             qPrintable(QStringLiteral("the settings dialog %1 opens on the corner of the home %2")
-                            .arg(describe(settingsFrame), describe(homeFrame))));
+    QVERIFY2(
+        (settingsFrame.center() - m_screen.center()).manhattanLength() <= 1,
+        qPrintable(QStringLiteral("the settings dialog %1 opens off the middle of the screen "
+                                  "%2, the home being %3")
+                       .arg(describe(settingsFrame), describe(m_screen), describe(homeFrame))));
 }
 
 int main(int argc, char** argv)

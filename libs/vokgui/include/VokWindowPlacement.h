@@ -9,7 +9,7 @@ class QWidget;
 
 // Where the program's windows open, decided in one place as each top-level window is
 // about to show: a prompt is centred on its parent window; a window that was never given
-// a position is centred on the active window, or on its screen when none is active; and
+// a position is centred on the screen of the active window (or the primary screen); and
 // then every window is moved inside the available area of the screen it belongs to. Menus
 // and tool tips place themselves and are left alone, as are maximised and full-screen
 // windows.

@@ -37,12 +37,14 @@ bool isPlacedByOthers(const QWidget* window)
     }
 }
 
-// The window a window without a place of its own opens over: the active one, if another
-// is active and shown.
-const QWidget* openedFrom(const QWidget* window)
+// The screen a window without a place of its own opens on: the active window's, else
+// the primary one.
+QScreen* screenOpenedOn(const QWidget* window)
 {
     const QWidget* active = QApplication::activeWindow();
-    return active && active != window && active->isVisible() ? active : nullptr;
+    if (active && active != window && active->isVisible())
+        return screenOf(active->frameGeometry());
+    return QGuiApplication::primaryScreen();
 }
 
 } // namespace
@@ -105,10 +107,7 @@ void VokWindowPlacement::place(QWidget* window)
     if (isPrompt(window) && parent && parent->isVisible()) {
         frame.moveCenter(parent->frameGeometry().center());
     } else if (!window->testAttribute(Qt::WA_Moved)) {
-        if (const QWidget* opener = openedFrom(window))
-            frame.moveCenter(opener->frameGeometry().center());
-        else
-            frame.moveCenter(screenOf(frame)->availableGeometry().center());
+        frame.moveCenter(screenOpenedOn(window)->availableGeometry().center());
     }
     const QScreen* screen = screenOf(frame);
     frame = placed(frame, screen->availableGeometry(), screen->geometry());
