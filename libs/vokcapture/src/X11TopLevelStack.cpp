@@ -239,24 +239,24 @@ void X11TopLevelStack::leave(const TopLevel& topLevel)
         m_formerPlaces.push_back(topLevel.outer);
 }
 
+void X11TopLevelStack::release(Picture& picture, Pixmap& pixmap)
+{
+    if (picture)
+        XRenderFreePicture(m_display, picture);
+    if (pixmap)
+        XFreePixmap(m_display, pixmap);
+    picture = 0;
+    pixmap = 0;
+}
+
 void X11TopLevelStack::releaseContents(TopLevel& topLevel)
 {
-    if (topLevel.picture)
-        XRenderFreePicture(m_display, topLevel.picture);
-    if (topLevel.pixmap)
-        XFreePixmap(m_display, topLevel.pixmap);
-    topLevel.picture = 0;
-    topLevel.pixmap = 0;
+    release(topLevel.picture, topLevel.pixmap);
 }
 
 void X11TopLevelStack::releaseOpacityMask(TopLevel& topLevel)
 {
-    if (topLevel.opacityMask)
-        XRenderFreePicture(m_display, topLevel.opacityMask);
-    if (topLevel.opacityPixmap)
-        XFreePixmap(m_display, topLevel.opacityPixmap);
-    topLevel.opacityMask = 0;
-    topLevel.opacityPixmap = 0;
+    release(topLevel.opacityMask, topLevel.opacityPixmap);
 }
 
 Picture X11TopLevelStack::opacityMaskOf(TopLevel& topLevel)

@@ -90,6 +90,8 @@ private:
     void add(Window window);
     void remove(Window window);
     void restack(Window window, Window above);
+    // Frees a picture and the pixmap beneath it, either of them 0 when there is none.
+    void release(Picture& picture, Pixmap& pixmap);
     void releaseContents(TopLevel& topLevel);
     void releaseOpacityMask(TopLevel& topLevel);
     void leave(const TopLevel& topLevel);
