@@ -62,16 +62,20 @@ start_xvfb() {
 # exported and waits until it has registered (its own window named "xcompmgr" is a child
 # of the root).
 start_compositor() {
-  xcompmgr >/dev/null 2>&1 &
+  local log
+  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-xcompmgr.XXXXXX")
+  xcompmgr >/dev/null 2>"$log" &
   local pid=$!
   x_server_pids+=("$pid")
   for _ in $(seq 1 50); do
     if xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"'; then
+      rm -f "$log"
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "start_compositor: xcompmgr did not start on $DISPLAY" >&2
+  echo "start_compositor: xcompmgr did not start on $DISPLAY: $(head -c 500 "$log")" >&2
+  rm -f "$log"
   return 1
 }
