@@ -22,39 +22,49 @@ stop_x_servers() {
 start_xvfb() {
   local size=${1:-1920x1080}
   trap stop_x_servers EXIT
-  local pid number=""
+  local pid number="" file log
+  file=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb.XXXXXX")
+  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb-log.XXXXXX")
+  local options=(-screen 0 "${size}x24" -nolisten tcp -ac +extension Composite +extension RENDER)
   if [ -n "${LUMADOCK_XVFB_DISPLAY:-}" ]; then
-    Xvfb ":$LUMADOCK_XVFB_DISPLAY" -screen 0 "${size}x24" -nolisten tcp -ac \
-      +extension Composite +extension RENDER >/dev/null 2>&1 &
+    Xvfb ":$LUMADOCK_XVFB_DISPLAY" "${options[@]}" >/dev/null 2>"$log" &
     pid=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$LUMADOCK_XVFB_DISPLAY" ] && break
-      sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && number=$LUMADOCK_XVFB_DISPLAY
+    number=$LUMADOCK_XVFB_DISPLAY
   else
-    # The server writes the number it took once it accepts connections: no two servers
-    # started at once can pick the same.
-    local file
-    file=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb.XXXXXX")
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -ac \
-      +extension Composite +extension RENDER 3>"$file" >/dev/null 2>&1 &
+    # The server picks a free number and writes it once it is set up: no two servers
+    # started at once can take the same.
+    Xvfb -displayfd 3 "${options[@]}" 3>"$file" >/dev/null 2>"$log" &
     pid=$!
     for _ in $(seq 1 100); do
-      number=$(head -n 1 "$file")
+      # A whole line: the number and its end are written apart.
+      number=$(sed -n '/^[0-9][0-9]*$/p' "$file")
       [ -n "$number" ] && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.05
     done
-    rm -f "$file"
   fi
-  if [ -n "$number" ] && kill -0 "$pid" 2>/dev/null; then
+  # Started once a client of its own gets an answer.
+  local ready=0
+  if [ -n "$number" ]; then
+    for _ in $(seq 1 100); do
+      if DISPLAY=":$number" xwininfo -root >/dev/null 2>&1; then
+        ready=1
+        break
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+  fi
+  rm -f "$file"
+  if [ "$ready" = 1 ] && kill -0 "$pid" 2>/dev/null; then
+    rm -f "$log"
     x_server_pids+=("$pid")
     export DISPLAY=":$number"
     return 0
   fi
   kill "$pid" 2>/dev/null
-  echo "start_xvfb: could not start Xvfb; x11 tests will fail" >&2
+  echo "start_xvfb: could not start Xvfb; x11 tests will fail: $(head -c 500 "$log")" >&2
+  rm -f "$log"
   return 1
 }
 
