@@ -51,7 +51,8 @@ set(LUMADOCK_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_test.sh)
 # lumadock_add_qtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 # A QtTest executable registered with CTest. Each run gets its own temporary HOME and
 # XDG folders. Widget tests use the offscreen platform; tests labelled x11 use the
-# X server in DISPLAY.
+# X server in DISPLAY, and run a second time as <name>_composited (label composited) on
+# an X server of their own with a compositing manager: the two desktops people use.
 function(lumadock_add_qtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -72,6 +73,12 @@ function(lumadock_add_qtest name)
   # Tests on the shared X server take turns, so no test sees another's windows.
   if(platform STREQUAL "xcb")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display)
+  endif()
+  if(platform STREQUAL "xcb" AND NOT "bench" IN_LIST ARG_LABELS)
+    add_test(NAME ${name}_composited
+             COMMAND ${LUMADOCK_TEST_RUNNER} xcb-composited $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_composited PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+                                                       LABELS "${ARG_LABELS};composited")
   endif()
 endfunction()
 

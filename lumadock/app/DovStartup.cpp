@@ -15,6 +15,7 @@
 #include "FontSubstitution.h"
 #include "VokParameter.h"
 #include "VokReadQssFile.h"
+#include "VokWindowPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -105,4 +106,5 @@ void DovStartup::installLook(QApplication& app)
     app.setWindowIcon(QIcon(QStringLiteral(":/image/image/dov_logo.ico")));
     VokReadQssFile reader;
     app.setStyleSheet(reader.readAllQssFile(styleSheetFolder()));
+    VokWindowPlacement::install();
 }

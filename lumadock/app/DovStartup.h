@@ -18,8 +18,8 @@ public:
     static void createCore();
     // The old single-letter switches, and the version recorded in Version.ini.
     static void readSwitches(int argc, char** argv);
-    // The system language's translation, the window icon, the fonts the windows name and
-    // the style sheets.
+    // The system language's translation, the window icon, the fonts the windows name, the
+    // style sheets and where windows open.
     static void installLanguageAndLook(QApplication& app, QTranslator& translator);
     // Every top-level window the program has, made hidden.
     static void createWindows();
@@ -39,6 +39,7 @@ public:
     static bool installTranslation(QTranslator& translator, const QLocale& locale);
     // The resource folder of the program's style sheets: ":/qss/<application name>/".
     static QString styleSheetFolder();
-    // The window icon, the fonts the windows name and every style sheet of the folder.
+    // The window icon, the fonts the windows name, every style sheet of the folder, and
+    // where windows open on the screen.
     static void installLook(QApplication& app);
 };

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -87,6 +88,10 @@ void X11ScreenProbe::setRootPattern(QRgb first, QRgb second)
     XFreeGC(display, gc);
     XSetWindowBackgroundPixmap(display, m_x->root, m_x->pattern);
     XClearWindow(display, m_x->root);
+    // As a wallpaper setter does, for a compositing manager to paint it too.
+    const unsigned long pixmap = m_x->pattern;
+    XChangeProperty(display, m_x->root, XInternAtom(display, "_XROOTPMAP_ID", False), XA_PIXMAP, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pixmap), 1);
     XSync(display, False);
 }
 
@@ -97,6 +102,7 @@ void X11ScreenProbe::clearRootPattern()
     Display* display = m_x->display;
     XSetWindowBackground(display, m_x->root, BlackPixel(display, DefaultScreen(display)));
     XClearWindow(display, m_x->root);
+    XDeleteProperty(display, m_x->root, XInternAtom(display, "_XROOTPMAP_ID", False));
     XFreePixmap(display, m_x->pattern);
     m_x->pattern = 0;
     XSync(display, False);

@@ -25,7 +25,8 @@ public:
     QImage rootPicture();
     // Waits until two successive pictures agree and returns the last one.
     QImage stablePicture();
-    // A checkered background of two colours for the root (what the bare desktop shows).
+    // A checkered background of two colours for the root (what the bare desktop shows),
+    // named in the root's property as a wallpaper setter does.
     void setRootPattern(QRgb first, QRgb second);
     void clearRootPattern();
     void unmap(WId window);

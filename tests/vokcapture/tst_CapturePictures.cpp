@@ -1,5 +1,8 @@
 // The capture compared with the X server's own picture of the screen with the excluded
-// windows unmapped: pixel for pixel, with real foreign clients of x11-apps on screen.
+// windows unmapped: pixel for pixel, with real foreign clients of x11-apps on screen, on
+// a bare server and under a compositing manager.
+#include "DesktopSetup.h"
+#include "LaggingCompositor.h"
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
@@ -23,14 +26,16 @@ enum class Scene {
     ShapedWindowAboveExcluded,
     BorderBeneathExcluded,
     BareRootBeneathExcluded,
+    RootWithoutWallpaperBeneathExcluded,
     ToolTipShownAgain,
     TranslucentBeneathExcluded,
+    OpacityBeneathExcluded,
     ExcludedMovedJustBefore,
     BeneathMovedJustBefore,
 };
 
-// A window whose background is see-through green: the server, which has no compositing
-// manager here, shows its premultiplied pixels as they are.
+// A window whose background is see-through green: a bare server shows its premultiplied
+// pixels as they are, a compositing manager blends them over what lies beneath.
 class TranslucentWindow : public QWidget
 {
 public:
@@ -58,6 +63,36 @@ QWidget* tipLabel()
     return nullptr;
 }
 
+// Empty when the pictures agree pixel for pixel, else where and how they differ.
+QString difference(const QImage& captured, const QImage& server)
+{
+    if (captured.size() != server.size())
+        return QStringLiteral("captured %1x%2, the server shows %3x%4")
+            .arg(captured.width())
+            .arg(captured.height())
+            .arg(server.width())
+            .arg(server.height());
+    int wrong = 0;
+    QPoint first;
+    for (int y = 0; y < server.height(); ++y) {
+        const auto* want = reinterpret_cast<const QRgb*>(server.constScanLine(y));
+        const auto* got = reinterpret_cast<const QRgb*>(captured.constScanLine(y));
+        for (int x = 0; x < server.width(); ++x) {
+            if (want[x] != got[x] && wrong++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (wrong == 0)
+        return QString();
+    return QStringLiteral("%1 pixels differ, the first at (%2, %3): captured %4, the server "
+                          "shows %5")
+        .arg(wrong)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(captured.pixel(first), 8, 16)
+        .arg(server.pixel(first), 8, 16);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -71,6 +106,7 @@ private slots:
     void cleanup();
     void captureEqualsServerPictureWithoutExcludedWindows_data();
     void captureEqualsServerPictureWithoutExcludedWindows();
+    void movedExcludedWindowIsLeftOutWhereTheCompositorStillShowsIt();
 
 private:
     X11ScreenProbe m_probe;
@@ -82,6 +118,7 @@ void tst_CapturePictures::initTestCase()
 {
     QVERIFY(m_probe.isOpen());
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
+    qInfo("%s", qPrintable(DesktopSetup::describe()));
 }
 
 void tst_CapturePictures::cleanup()
@@ -99,9 +136,13 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data(
         << Scene::ShapedWindowAboveExcluded;
     QTest::newRow("border of xlogo beneath an excluded window") << Scene::BorderBeneathExcluded;
     QTest::newRow("bare root beneath an excluded window") << Scene::BareRootBeneathExcluded;
+    QTest::newRow("root without a wallpaper beneath an excluded window")
+        << Scene::RootWithoutWallpaperBeneathExcluded;
     QTest::newRow("tool tip excluded, hidden and shown again") << Scene::ToolTipShownAgain;
     QTest::newRow("translucent window beneath an excluded window")
         << Scene::TranslucentBeneathExcluded;
+    QTest::newRow("window asking for half opacity beneath an excluded window")
+        << Scene::OpacityBeneathExcluded;
     QTest::newRow("excluded window moved just before the capture")
         << Scene::ExcludedMovedJustBefore;
     QTest::newRow("window beneath an excluded one moved just before the capture")
@@ -150,6 +191,11 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
                         {QStringLiteral("-geometry"), QStringLiteral("200x200+1300+150")}));
         excluded.push_back(solid(kRed, QRect(1200, 100, 300, 200)));
         break;
+    case Scene::RootWithoutWallpaperBeneathExcluded:
+        // What a compositing manager paints where no window is and no wallpaper is named.
+        m_probe.clearRootPattern();
+        excluded.push_back(solid(kRed, QRect(1200, 100, 300, 200)));
+        break;
     case Scene::ToolTipShownAgain: {
         QVERIFY(foreign(QStringLiteral("xlogo"),
                         {QStringLiteral("-geometry"), QStringLiteral("400x300+1200+500")}));
@@ -182,6 +228,23 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         excluded.push_back(solid(kRed, QRect(350, 650, 200, 150)));
         break;
     }
+    case Scene::OpacityBeneathExcluded: {
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), QStringLiteral("400x300+1250+600")}));
+        // A bare server ignores the opacity; a compositing manager blends by it.
+        m_windows.push_back(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint));
+        QWidget* half = m_windows.back().get();
+        QPalette palette = half->palette();
+        palette.setColor(QPalette::Window, kBlue);
+        half->setPalette(palette);
+        half->setAutoFillBackground(true);
+        half->setWindowOpacity(0.5);
+        half->setGeometry(1300, 650, 400, 300);
+        half->show();
+        QVERIFY(QTest::qWaitForWindowExposed(half));
+        excluded.push_back(solid(kRed, QRect(1350, 700, 200, 150)));
+        break;
+    }
     case Scene::ExcludedMovedJustBefore: {
         QVERIFY(foreign(QStringLiteral("xlogo"),
                         {QStringLiteral("-geometry"), QStringLiteral("500x400+900+300")}));
@@ -209,6 +272,10 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     capturer.Capture(QGuiApplication::primaryScreen()->geometry());
     if (justBefore) {
         justBefore();
+        // A compositing manager shows the move when it gets to it; the capturer still
+        // learns of it only from the server's events.
+        if (scene == Scene::BeneathMovedJustBefore)
+            QVERIFY(!m_probe.stablePicture().isNull());
         capturer.Capture(QGuiApplication::primaryScreen()->geometry());
     }
     QCOMPARE(callback.captures, justBefore ? 2 : 1);
@@ -219,25 +286,54 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         m_probe.unmap(window);
     const QImage server = m_probe.stablePicture();
     QVERIFY(!server.isNull());
-    QCOMPARE(captured.size(), server.size());
+    const QString differs = difference(captured, server);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
 
-    int wrong = 0;
-    QPoint first;
-    for (int y = 0; y < server.height(); ++y) {
-        const auto* want = reinterpret_cast<const QRgb*>(server.constScanLine(y));
-        const auto* got = reinterpret_cast<const QRgb*>(captured.constScanLine(y));
-        for (int x = 0; x < server.width(); ++x) {
-            if (want[x] != got[x] && wrong++ == 0)
-                first = QPoint(x, y);
-        }
-    }
-    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3): "
-                                                   "captured %4, the server shows %5")
-                                        .arg(wrong)
-                                        .arg(first.x())
-                                        .arg(first.y())
-                                        .arg(captured.pixel(first), 8, 16)
-                                        .arg(server.pixel(first), 8, 16)));
+void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillShowsIt()
+{
+    if (DesktopSetup::current() == DesktopSetup::Composited)
+        QSKIP("A compositing manager runs already; this case needs one that repaints when told");
+    LaggingCompositor compositor;
+    QVERIFY(compositor.isRunning());
+    // Repaints until the windows' contents are all in.
+    auto settled = [this, &compositor] {
+        QImage last;
+        return QTest::qWaitFor(
+            [&] {
+                compositor.repaint();
+                QImage next = m_probe.rootPicture();
+                const bool same = next == last;
+                last = next;
+                return same;
+            },
+            10000);
+    };
+    RecordingCallback callback;
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&callback));
+    m_clients.push_back(std::make_unique<ForeignClient>(
+        m_probe, QStringLiteral("xlogo"),
+        QStringList{QStringLiteral("-geometry"), QStringLiteral("500x400+900+300")}));
+    QVERIFY(m_clients.back()->window());
+    m_windows.push_back(showSolidWindow(kRed, QRect(100, 300, 300, 200)));
+    QVERIFY(m_windows.back());
+    const WId moved = m_windows.back()->windowHandle()->winId();
+    capturer.appendExcludedWindow(moved);
+    QVERIFY(settled());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    capturer.Capture(screen);
+
+    // The screen keeps showing the window where it was until the next repaint.
+    m_probe.move(moved, QPoint(1000, 400));
+    capturer.Capture(screen);
+    QCOMPARE(callback.captures, 2);
+    const QImage captured = callback.picture;
+
+    m_probe.unmap(moved);
+    QVERIFY(settled());
+    const QString differs = difference(captured, m_probe.rootPicture());
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 QTEST_MAIN(tst_CapturePictures)

@@ -1,5 +1,6 @@
 // The render widget on a real X server, where pictures go straight into its window from
 // the renderer's thread: what the screen shows, not what the widget would paint.
+#include "DesktopSetup.h"
 #include "PictureChecks.h"
 #include "RenderSurface.h"
 #include "VokGLVideoRender.h"
@@ -180,6 +181,9 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered_data()
 void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
 {
     QFETCH(bool, repaint);
+    if (repaint && DesktopSetup::current() == DesktopSetup::Composited)
+        QSKIP("A compositing manager puts the window's new contents on the screen when it "
+              "repaints, never at once");
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     Picture(320, 240).feed(shown.widget);

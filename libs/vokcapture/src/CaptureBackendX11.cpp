@@ -8,6 +8,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xcomposite.h>
@@ -71,17 +72,22 @@ private:
             XSync(m_display, False);
     }
 
+    // Every trap of the connection counts the error: one set within another's life sees
+    // it too.
     static int handle(Display* display, XErrorEvent* event)
     {
+        bool trapped = false;
         for (ErrorTrap* trap = s_current; trap; trap = trap->m_outer) {
             if (trap->m_display == display) {
+                trapped = true;
                 ++trap->m_errors;
                 trap->m_lastErrorCode = event->error_code;
                 if (event->serial == trap->m_watched)
                     trap->m_watchedFailed = true;
-                return 0;
             }
         }
+        if (trapped)
+            return 0;
         return s_current && s_current->m_previous ? s_current->m_previous(display, event) : 0;
     }
 
@@ -214,6 +220,18 @@ bool byteOrderIsNative(Display* display)
 // Largest rectangle the protocol's 16-bit coordinates take.
 const QRect kProtocolBounds(-32768, -32768, 65535, 65535);
 
+// The root properties that name the desktop's background pixmap, in the order compositing
+// managers look for them; where none is set they paint this grey.
+const char* const kBackgroundProperties[] = {"_XROOTPMAP_ID", "_XSETROOT_ID"};
+const XRenderColor kCompositorGrey{0x8080, 0x8080, 0x8080, 0xffff};
+
+// True when a compositing manager holds the screen's selection.
+bool compositorRuns(Display* display, int screen)
+{
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    return XGetSelectionOwner(display, XInternAtom(display, name.constData(), False)) != None;
+}
+
 } // namespace
 
 // Every X resource of the backend; acquired in open() and on first use in a grab,
@@ -229,11 +247,19 @@ struct CaptureBackendX11::Resources
     Picture screen = 0;
     std::unique_ptr<X11TopLevelStack> stack;
 
-    // A window as large as the screen that never shows (its contents are redirected and
-    // it takes no input) and whose background is the root's: where nothing lies beneath
-    // an excluded window, the root's background is read from it.
+    // On a bare server, a window as large as the screen that never shows (its contents
+    // are redirected and it takes no input) and whose background is the root's: where
+    // nothing lies beneath an excluded window, the root's background is read from it.
     Window backdrop = 0;
     Picture backdropPicture = 0;
+
+    // Under a compositing manager, what it paints where no window is: the background
+    // pixmap the root's properties name, tiled from the root's corner, or grey. Made
+    // again when the properties change.
+    std::vector<Atom> backgroundProperties;
+    Picture backgroundTile = 0;
+    Pixmap backgroundFill = 0;
+    bool backgroundChanged = true;
 
     // The pictures grabbed into, in turn; one is added while all are held.
     std::vector<std::unique_ptr<SharedPicture>> pictures;
@@ -262,6 +288,7 @@ struct CaptureBackendX11::Resources
                 XRenderFreePicture(display, screen);
             if (backdropPicture)
                 XRenderFreePicture(display, backdropPicture);
+            releaseBackgroundTile();
             if (backdrop)
                 XDestroyWindow(display, backdrop);
         }
@@ -289,6 +316,75 @@ struct CaptureBackendX11::Resources
         XLowerWindow(display, backdrop);
         backdropPicture = XRenderCreatePicture(display, backdrop, format, 0, nullptr);
         return !trap.failed();
+    }
+
+    void releaseBackgroundTile()
+    {
+        if (backgroundTile)
+            XRenderFreePicture(display, backgroundTile);
+        if (backgroundFill)
+            XFreePixmap(display, backgroundFill);
+        backgroundTile = 0;
+        backgroundFill = 0;
+    }
+
+    // The pixmap the first set background property names, or 0.
+    Pixmap backgroundPixmap() const
+    {
+        for (Atom property : backgroundProperties) {
+            Atom type = None;
+            int bits = 0;
+            unsigned long count = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            Pixmap pixmap = 0;
+            if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &bits,
+                                   &count, &left, &data)
+                    == Success
+                && type == XA_PIXMAP && bits == 32 && count == 1)
+                pixmap = Pixmap(*reinterpret_cast<unsigned long*>(data));
+            if (data)
+                XFree(data);
+            if (pixmap)
+                return pixmap;
+        }
+        return 0;
+    }
+
+    void makeBackgroundTile()
+    {
+        releaseBackgroundTile();
+        backgroundChanged = false;
+        XRenderPictureAttributes repeat{};
+        repeat.repeat = True;
+        if (const Pixmap pixmap = backgroundPixmap()) {
+            // A pixmap of another depth than the root's does not make a picture: grey then.
+            ErrorTrap trap(display);
+            backgroundTile = XRenderCreatePicture(display, pixmap, format, CPRepeat, &repeat);
+            if (!trap.failed())
+                return;
+            backgroundTile = 0;
+        }
+        backgroundFill = XCreatePixmap(display, root, 1, 1, unsigned(format->depth));
+        backgroundTile = XRenderCreatePicture(display, backgroundFill, format, CPRepeat, &repeat);
+        XRenderFillRectangle(display, PictOpSrc, backgroundTile, &kCompositorGrey, 0, 0, 1, 1);
+    }
+
+    // Draws the screen's background within box (root coordinates) into target at (left, top).
+    void drawBackground(const QRect& box, Picture target, int left, int top)
+    {
+        Picture source = backdropPicture;
+        if (stack->composited()) {
+            if (backgroundChanged)
+                makeBackgroundTile();
+            source = backgroundTile;
+        } else {
+            // The root's background as it is now, in case it changed since the last time.
+            XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
+                       unsigned(box.height()), False);
+        }
+        XRenderComposite(display, PictOpSrc, source, 0, target, box.x(), box.y(), 0, 0, left, top,
+                         unsigned(box.width()), unsigned(box.height()));
     }
 
     // A picture of size that nobody holds and the last grab did not hand out, made when
@@ -339,6 +435,8 @@ struct CaptureBackendX11::Resources
 
     void findExcludedTopLevels()
     {
+        for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
+            topLevel.traced = false;
         excludedTopLevels.clear();
         for (WId id : excluded) {
             const Window window = Window(id);
@@ -347,6 +445,10 @@ struct CaptureBackendX11::Resources
                 && std::find(excludedTopLevels.begin(), excludedTopLevels.end(), topLevel)
                        == excludedTopLevels.end())
                 excludedTopLevels.push_back(topLevel);
+        }
+        for (Window window : excludedTopLevels) {
+            if (X11TopLevelStack::TopLevel* topLevel = stack->find(window))
+                topLevel->traced = true;
         }
         excludedChanged = false;
     }
@@ -357,18 +459,25 @@ struct CaptureBackendX11::Resources
                != excludedTopLevels.end();
     }
 
+    void addBox(const QRect& place, const QRect& area)
+    {
+        const QRect box = place.intersected(area);
+        if (!box.isEmpty() && std::find(boxes.begin(), boxes.end(), box) == boxes.end())
+            boxes.push_back(box);
+    }
+
     // Adds the parts of area the excluded windows cover now to the boxes, and puts every
-    // box of the grab together again in picture, whose top-left is area's.
+    // box of the grab together again in picture, whose top-left is area's. A compositing
+    // manager may still show an excluded window where it was before: those places too.
     void hideExcluded(const SharedPicture& picture, const QRect& area)
     {
         for (Window excludedWindow : excludedTopLevels) {
             X11TopLevelStack::TopLevel* topLevel = stack->find(excludedWindow);
-            if (!topLevel || !topLevel->mapped)
-                continue;
-            const QRect box = topLevel->outer.intersected(area);
-            if (!box.isEmpty() && std::find(boxes.begin(), boxes.end(), box) == boxes.end())
-                boxes.push_back(box);
+            if (topLevel && topLevel->mapped)
+                addBox(topLevel->outer, area);
         }
+        for (const QRect& place : stack->formerPlaces())
+            addBox(place, area);
         for (const QRect& box : boxes)
             recomposite(box, picture.picture(), area);
     }
@@ -383,7 +492,8 @@ struct CaptureBackendX11::Resources
     }
 
     // Draws box (root coordinates) of the screen as it would be without the excluded
-    // windows into target, whose top-left is area's.
+    // windows into target, whose top-left is area's: as the server puts redirected windows
+    // on the screen, or as a compositing manager does (translucent windows blended).
     void recomposite(const QRect& box, Picture target, const QRect& area)
     {
         std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
@@ -396,23 +506,19 @@ struct CaptureBackendX11::Resources
         size_t first = windows.size();
         while (first > 0) {
             X11TopLevelStack::TopLevel& topLevel = windows[first - 1];
-            if (shows(topLevel) && topLevel.outer.contains(box) && stack->shapeOf(topLevel).empty())
+            if (shows(topLevel) && !stack->blendsOver(topLevel) && topLevel.outer.contains(box)
+                && stack->shapeOf(topLevel).empty())
                 break;
             --first;
         }
         const int left = box.x() - area.x();
         const int top = box.y() - area.y();
-        if (first == 0) {
-            // The root's background as it is now, in case it changed since the last time.
-            XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
-                       unsigned(box.height()), False);
-            XRenderComposite(display, PictOpSrc, backdropPicture, 0, target, box.x(), box.y(), 0, 0,
-                             left, top, unsigned(box.width()), unsigned(box.height()));
-        } else {
+        if (first == 0)
+            drawBackground(box, target, left, top);
+        else
             --first;
-        }
-        // Bottom to top; each window replaces what lies beneath within its shape, as the
-        // server does when it puts redirected windows on the screen.
+        // Bottom to top; each window replaces or is blended over what lies beneath, within
+        // its shape.
         for (size_t i = first; i < windows.size(); ++i) {
             X11TopLevelStack::TopLevel& topLevel = windows[i];
             if (!shows(topLevel))
@@ -429,7 +535,8 @@ struct CaptureBackendX11::Resources
                                                 topLevel.outer.x() + topLevel.border - area.x(),
                                                 topLevel.outer.y() + topLevel.border - area.y(),
                                                 shape.data(), int(shape.size()));
-            XRenderComposite(display, PictOpSrc, source, 0, target, part.x() - topLevel.outer.x(),
+            XRenderComposite(display, stack->blendsOver(topLevel) ? PictOpOver : PictOpSrc, source,
+                             stack->opacityMaskOf(topLevel), target, part.x() - topLevel.outer.x(),
                              part.y() - topLevel.outer.y(), 0, 0, part.x() - area.x(),
                              part.y() - area.y(), unsigned(part.width()), unsigned(part.height()));
             if (!shape.empty()) {
@@ -510,13 +617,18 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
                            QStringLiteral("Failed to redirect the screen's windows (X error %1)")
                                .arg(trap.lastErrorCode()));
     }
+    for (const char* name : kBackgroundProperties)
+        x->backgroundProperties.push_back(XInternAtom(display, name, False));
     {
         // A window that goes away while the tree is read is simply left out.
         ErrorTrap trap(display);
-        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase);
-        x->stack->load();
+        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase,
+                                                      compositorRuns(display, screen));
+        x->stack->load(x->backgroundProperties);
     }
-    if (!x->createBackdrop(screenSize))
+    // A compositing manager redirects every window of the root itself and paints the
+    // background of its own: no backdrop then, and none would stay hidden.
+    if (!x->stack->composited() && !x->createBackdrop(screenSize))
         return failure(
             OpenError::Failed,
             QStringLiteral("Failed to create the window that shows the root's background"));
@@ -550,8 +662,14 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     ErrorTrap trap(display);
 
     auto onScreen = [&x, &area] { return QRect(QPoint(0, 0), x.stack->rootSize()).contains(area); };
-    if (x.stack->applyQueuedEvents().membership || x.excludedChanged)
-        x.findExcludedTopLevels();
+    auto apply = [&x](const X11TopLevelStack::Changes& changes) {
+        if (changes.background)
+            x.backgroundChanged = true;
+        if (changes.membership || x.excludedChanged)
+            x.findExcludedTopLevels();
+        return changes;
+    };
+    apply(x.stack->applyQueuedEvents());
     if (!onScreen())
         return false;
     SharedPicture* picture = x.freePicture(area.size());
@@ -573,13 +691,11 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         // Every event the server sent before it read the screen is in now: the stack
         // becomes what the screen showed. When that changed it, the areas are put
         // together again, the earlier ones too; a second pass finds no such event.
-        const X11TopLevelStack::Changes changes = x.stack->applyQueuedEvents(screenRequest);
+        const X11TopLevelStack::Changes changes = apply(x.stack->applyQueuedEvents(screenRequest));
         if (!onScreen())
             return false;
-        if (!changes.layout)
+        if (!changes.layout && !changes.background)
             break;
-        if (changes.membership)
-            x.findExcludedTopLevels();
     }
     // Other errors come from windows that went away meanwhile: they are simply missing.
     // Where one was to cover an area, the excluded window may still show: such areas
@@ -589,6 +705,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         x.hideExcluded(*picture, area);
         XSync(display, False);
     }
+    x.stack->clearFormerPlaces();
     x.current = picture;
     frame->pixels = reinterpret_cast<const uint8_t*>(picture->image().constBits());
     frame->width = area.width();

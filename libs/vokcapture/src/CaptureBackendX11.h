@@ -6,7 +6,10 @@
 // (what the user sees) straight into a shared-memory pixmap of 32 bits, opaque; only
 // where an excluded window is on top is the picture put together again in place, from
 // the pixmaps the server keeps of the windows beneath (Composite: border and shape
-// included) and from the root's background. One round trip ends a grab. The window
+// included) and from the root's background. Under a compositing manager the screen is what
+// the manager paints: translucent windows are blended as it blends them, the background is
+// the one it paints, and places an excluded window left are put together again too, since
+// the manager may not have repainted them yet. One round trip ends a grab. The window
 // stack is kept from X events. Pictures are lent out as images over their segments.
 // The X11 headers stay inside the source files.
 class CaptureBackendX11 : public CaptureBackend

@@ -1,28 +1,36 @@
 #include "X11TopLevelStack.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
 
-X11TopLevelStack::X11TopLevelStack(Display* display, Window root, int shapeEventBase)
+X11TopLevelStack::X11TopLevelStack(Display* display, Window root, int shapeEventBase,
+                                   bool composited)
     : m_display(display)
     , m_root(root)
     , m_shapeEventBase(shapeEventBase)
+    , m_composited(composited)
 {
 }
 
 X11TopLevelStack::~X11TopLevelStack()
 {
-    for (TopLevel& topLevel : m_windows)
+    for (TopLevel& topLevel : m_windows) {
         releaseContents(topLevel);
+        releaseOpacityMask(topLevel);
+    }
 }
 
-void X11TopLevelStack::load()
+void X11TopLevelStack::load(const std::vector<Atom>& backgroundProperties)
 {
+    m_backgroundProperties = backgroundProperties;
+    m_opacityProperty = XInternAtom(m_display, "_NET_WM_WINDOW_OPACITY", False);
     // Selecting first means no change between the query and the selection is missed;
     // events about windows the query already returned are handled as repeats.
-    XSelectInput(m_display, m_root, SubstructureNotifyMask | StructureNotifyMask);
+    XSelectInput(m_display, m_root,
+                 SubstructureNotifyMask | StructureNotifyMask | PropertyChangeMask);
     Window rootReturn = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
@@ -65,6 +73,8 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
         }
         return;
     case DestroyNotify:
+        if (const TopLevel* topLevel = find(event.xdestroywindow.window))
+            leave(*topLevel);
         remove(event.xdestroywindow.window);
         changes->membership = changes->layout = true;
         return;
@@ -73,6 +83,8 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
             if (indexOf(event.xreparent.window) < 0)
                 add(event.xreparent.window);
         } else {
+            if (const TopLevel* topLevel = find(event.xreparent.window))
+                leave(*topLevel);
             remove(event.xreparent.window);
         }
         changes->membership = changes->layout = true;
@@ -81,6 +93,8 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
     case UnmapNotify: {
         const Window window = event.type == MapNotify ? event.xmap.window : event.xunmap.window;
         if (TopLevel* topLevel = find(window)) {
+            if (event.type == UnmapNotify)
+                leave(*topLevel);
             topLevel->mapped = event.type == MapNotify;
             // A window gets a new pixmap each time it is mapped.
             releaseContents(*topLevel);
@@ -97,6 +111,8 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
             const QRect outer(configure.x, configure.y,
                               configure.width + 2 * configure.border_width,
                               configure.height + 2 * configure.border_width);
+            if (outer != topLevel->outer)
+                leave(*topLevel);
             if (outer.size() != topLevel->outer.size()
                 || configure.border_width != topLevel->border) {
                 releaseContents(*topLevel);
@@ -121,6 +137,19 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
         changes->layout = true;
         return;
     }
+    case PropertyNotify:
+        if (event.xproperty.atom == m_opacityProperty) {
+            if (TopLevel* topLevel = find(event.xproperty.window)) {
+                topLevel->opacityKnown = false;
+                releaseOpacityMask(*topLevel);
+                changes->layout = true;
+            }
+        } else if (event.xproperty.window == m_root
+                   && std::find(m_backgroundProperties.begin(), m_backgroundProperties.end(),
+                                event.xproperty.atom)
+                          != m_backgroundProperties.end())
+            changes->background = true;
+        return;
     default:
         if (event.type == m_shapeEventBase + ShapeNotify) {
             const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
@@ -157,6 +186,8 @@ void X11TopLevelStack::add(Window window)
     if (!XGetWindowAttributes(m_display, window, &attributes))
         return;
     XShapeSelectInput(m_display, window, ShapeNotifyMask);
+    if (m_composited)
+        XSelectInput(m_display, window, PropertyChangeMask);
     TopLevel topLevel;
     topLevel.window = window;
     topLevel.border = attributes.border_width;
@@ -166,6 +197,8 @@ void X11TopLevelStack::add(Window window)
     topLevel.mapped = attributes.map_state != IsUnmapped;
     topLevel.inputOutput = attributes.c_class == InputOutput;
     topLevel.visual = attributes.visual;
+    const XRenderPictFormat* format = XRenderFindVisualFormat(m_display, attributes.visual);
+    topLevel.translucent = format && format->type == PictTypeDirect && format->direct.alphaMask;
     // New and reparented windows start on top of their siblings.
     m_windows.push_back(std::move(topLevel));
 }
@@ -176,6 +209,7 @@ void X11TopLevelStack::remove(Window window)
     if (index < 0)
         return;
     releaseContents(m_windows[size_t(index)]);
+    releaseOpacityMask(m_windows[size_t(index)]);
     m_windows.erase(m_windows.begin() + index);
 }
 
@@ -199,21 +233,80 @@ void X11TopLevelStack::restack(Window window, Window above)
         std::rotate(first + from, first + from + 1, first + to + 1);
 }
 
+void X11TopLevelStack::leave(const TopLevel& topLevel)
+{
+    if (m_composited && topLevel.traced && topLevel.mapped && !topLevel.outer.isEmpty())
+        m_formerPlaces.push_back(topLevel.outer);
+}
+
+void X11TopLevelStack::release(Picture& picture, Pixmap& pixmap)
+{
+    if (picture)
+        XRenderFreePicture(m_display, picture);
+    if (pixmap)
+        XFreePixmap(m_display, pixmap);
+    picture = 0;
+    pixmap = 0;
+}
+
 void X11TopLevelStack::releaseContents(TopLevel& topLevel)
 {
-    if (topLevel.picture)
-        XRenderFreePicture(m_display, topLevel.picture);
-    if (topLevel.pixmap)
-        XFreePixmap(m_display, topLevel.pixmap);
-    topLevel.picture = 0;
-    topLevel.pixmap = 0;
+    release(topLevel.picture, topLevel.pixmap);
+}
+
+void X11TopLevelStack::releaseOpacityMask(TopLevel& topLevel)
+{
+    release(topLevel.opacityMask, topLevel.opacityPixmap);
+}
+
+Picture X11TopLevelStack::opacityMaskOf(TopLevel& topLevel)
+{
+    if (!m_composited)
+        return 0;
+    if (!topLevel.opacityKnown) {
+        topLevel.opacityKnown = true;
+        topLevel.opacity = 0xffffffff;
+        Atom type = None;
+        int bits = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, topLevel.window, m_opacityProperty, 0, 1, False,
+                               XA_CARDINAL, &type, &bits, &count, &left, &data)
+                == Success
+            && type == XA_CARDINAL && bits == 32 && count == 1)
+            topLevel.opacity = *reinterpret_cast<unsigned long*>(data) & 0xffffffff;
+        if (data)
+            XFree(data);
+    }
+    if (topLevel.opacity == 0xffffffff || topLevel.opacityMask)
+        return topLevel.opacityMask;
+    // One alpha value, repeated: the fraction of full opacity in 16 bits, as the manager
+    // computes it, which the server keeps in 8.
+    topLevel.opacityPixmap = XCreatePixmap(m_display, m_root, 1, 1, 8);
+    XRenderPictureAttributes repeat{};
+    repeat.repeat = True;
+    topLevel.opacityMask = XRenderCreatePicture(
+        m_display, topLevel.opacityPixmap, XRenderFindStandardFormat(m_display, PictStandardA8),
+        CPRepeat, &repeat);
+    XRenderColor alpha{};
+    alpha.alpha = static_cast<unsigned short>(double(topLevel.opacity) / 0xffffffff * 0xffff);
+    XRenderFillRectangle(m_display, PictOpSrc, topLevel.opacityMask, &alpha, 0, 0, 1, 1);
+    return topLevel.opacityMask;
+}
+
+bool X11TopLevelStack::blendsOver(TopLevel& topLevel)
+{
+    return m_composited && (topLevel.translucent || opacityMaskOf(topLevel));
 }
 
 Picture X11TopLevelStack::pictureOf(TopLevel& topLevel)
 {
     if (topLevel.picture || !topLevel.mapped || !topLevel.inputOutput)
         return topLevel.picture;
-    XRenderPictFormat* format = opaqueFormat(XRenderFindVisualFormat(m_display, topLevel.visual));
+    XRenderPictFormat* format = XRenderFindVisualFormat(m_display, topLevel.visual);
+    if (!m_composited)
+        format = opaqueFormat(format);
     if (!format)
         return 0;
     topLevel.pixmap = XCompositeNameWindowPixmap(m_display, topLevel.window);
@@ -225,8 +318,8 @@ XRenderPictFormat* X11TopLevelStack::opaqueFormat(XRenderPictFormat* format) con
 {
     if (!format || format->type != PictTypeDirect || format->direct.alphaMask == 0)
         return format;
-    // The same pixels without alpha: the screen shows a translucent window's stored colour
-    // channels as they are, and whatever it is drawn onto stays opaque.
+    // The same pixels without alpha: a bare server shows a translucent window's stored
+    // colour channels as they are, and whatever it is drawn onto stays opaque.
     XRenderPictFormat wanted = *format;
     wanted.direct.alpha = 0;
     wanted.direct.alphaMask = 0;

@@ -12,6 +12,8 @@
 // current from the events of the root, its substructure and each child's shape, so that
 // a capture needs no query of the window tree. Each child can carry the pixmap the server keeps its
 // redirected contents in, border included, with a picture to composite from.
+// Under a compositing manager the pictures keep their alpha, and the places that traced
+// windows left are kept until taken, since the manager shows them there until it repaints.
 // Only the capture backend uses it; its display connection must not be shared.
 class X11TopLevelStack
 {
@@ -24,12 +26,22 @@ public:
         bool mapped = false;
         bool inputOutput = true;
         Visual* visual = nullptr;
+        // Its visual has an alpha channel.
+        bool translucent = false;
+        // Places this window leaves are kept.
+        bool traced = false;
         // Bounding shape relative to the inside corner; empty when the window is not
         // shaped (its border box is its shape).
         std::vector<XRectangle> shape;
         bool shapeKnown = false;
         Pixmap pixmap = 0;
         Picture picture = 0;
+        // The opacity the window asks a compositing manager for, read when it changed,
+        // and a mask of it when below full.
+        unsigned long opacity = 0xffffffff;
+        bool opacityKnown = false;
+        Pixmap opacityPixmap = 0;
+        Picture opacityMask = 0;
     };
 
     // What handling events changed.
@@ -37,15 +49,18 @@ public:
     {
         bool membership = false; // a window came, went or was reparented
         bool layout = false;     // anything that moves pixels: also mapping, stacking, shape
+        bool background = false; // the root's background property changed
     };
 
-    X11TopLevelStack(Display* display, Window root, int shapeEventBase);
+    // composited: a compositing manager puts the windows on the screen, not the server.
+    X11TopLevelStack(Display* display, Window root, int shapeEventBase, bool composited);
     ~X11TopLevelStack();
     X11TopLevelStack(const X11TopLevelStack&) = delete;
     X11TopLevelStack& operator=(const X11TopLevelStack&) = delete;
 
-    // Selects the events and reads the tree once.
-    void load();
+    // Selects the events and reads the tree once. A change of one of backgroundProperties
+    // on the root is reported.
+    void load(const std::vector<Atom>& backgroundProperties);
     // Handles the events queued on the connection, in order, up to the first one the
     // server sent after it had processed request number before (all by default).
     Changes applyQueuedEvents(unsigned long before = ~0ul);
@@ -54,9 +69,20 @@ public:
     TopLevel* find(Window window);
     QSize rootSize() const { return m_rootSize; }
 
-    // The picture of a mapped window's contents with its border, read as opaque; 0 when
-    // unavailable.
+    bool composited() const { return m_composited; }
+
+    // The picture of a mapped window's contents with its border, 0 when unavailable. Read
+    // as opaque on a bare server; with its alpha under a compositing manager.
     Picture pictureOf(TopLevel& topLevel);
+    // Under a compositing manager, the mask a window below full opacity is blended with,
+    // made as such managers make it; 0 otherwise.
+    Picture opacityMaskOf(TopLevel& topLevel);
+    // Blended over what lies beneath rather than replacing it.
+    bool blendsOver(TopLevel& topLevel);
+    // Border boxes that traced windows showed in before they moved, were unmapped or were
+    // destroyed (under a compositing manager only), since the last clear.
+    const std::vector<QRect>& formerPlaces() const { return m_formerPlaces; }
+    void clearFormerPlaces() { m_formerPlaces.clear(); }
     // Bounding shape of the window (empty: its border box), read when it changed.
     const std::vector<XRectangle>& shapeOf(TopLevel& topLevel);
 
@@ -64,7 +90,11 @@ private:
     void add(Window window);
     void remove(Window window);
     void restack(Window window, Window above);
+    // Frees a picture and the pixmap beneath it, either of them 0 when there is none.
+    void release(Picture& picture, Pixmap& pixmap);
     void releaseContents(TopLevel& topLevel);
+    void releaseOpacityMask(TopLevel& topLevel);
+    void leave(const TopLevel& topLevel);
     // format itself when it has no alpha, else the format of the same colours without it.
     XRenderPictFormat* opaqueFormat(XRenderPictFormat* format) const;
     int indexOf(Window window) const;
@@ -73,6 +103,10 @@ private:
     Display* m_display;
     Window m_root;
     int m_shapeEventBase;
+    std::vector<Atom> m_backgroundProperties;
+    Atom m_opacityProperty = None;
+    bool m_composited;
     std::vector<TopLevel> m_windows;
+    std::vector<QRect> m_formerPlaces;
     QSize m_rootSize;
 };

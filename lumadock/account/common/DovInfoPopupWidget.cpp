@@ -3,6 +3,7 @@
 #include "DovInfoPanel.h"
 #include "DovTopBarWidget.h"
 #include "VokButtonsBar.h"
+#include "VokWindowPlacement.h"
 
 #include <QFrame>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@ DovInfoPopupWidget::DovInfoPopupWidget(bool closeWithBar, QWidget* parent)
     m_topBar->setBarStyle(2, 1);
     m_infoPanel->setPanelType(0);
     setPopupSize(m_popupSize);
+    VokWindowPlacement::setPrompt(this);
 }
 
 VokButtonsBar* DovInfoPopupWidget::buttonsBar() const

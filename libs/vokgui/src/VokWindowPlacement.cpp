@@ -1,0 +1,117 @@
+#include "VokWindowPlacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const char kPromptProperty[] = "vokPrompt";
+
+// The start of a span of length within [low, low + room), or at low when it is longer.
+int inside(int start, int length, int low, int room)
+{
+    if (length >= room)
+        return low;
+    return qBound(low, start, low + room - length);
+}
+
+QScreen* screenOf(const QRect& frame)
+{
+    if (QScreen* screen = QGuiApplication::screenAt(frame.center()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+bool isPlacedByOthers(const QWidget* window)
+{
+    switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Desktop:
+        return true;
+    default:
+        return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    }
+}
+
+// The screen a window without a place of its own opens on: the active window's, else
+// the primary one.
+QScreen* screenOpenedOn(const QWidget* window)
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != window && active->isVisible())
+        return screenOf(active->frameGeometry());
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+VokWindowPlacement::VokWindowPlacement(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void VokWindowPlacement::install()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application
+        || application->findChild<VokWindowPlacement*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    application->installEventFilter(new VokWindowPlacement(application));
+}
+
+void VokWindowPlacement::setPrompt(QWidget* window)
+{
+    window->setProperty(kPromptProperty, true);
+}
+
+bool VokWindowPlacement::isPrompt(const QWidget* window)
+{
+    return qobject_cast<const QDialog*>(window) || window->property(kPromptProperty).toBool();
+}
+
+QRect VokWindowPlacement::placed(const QRect& frame, const QRect& available, const QRect& screen)
+{
+    auto axis = [](int start, int length, int freeStart, int freeLength, int wholeStart,
+                   int wholeLength) {
+        if (length <= freeLength)
+            return inside(start, length, freeStart, freeLength);
+        return inside(start, length, wholeStart, wholeLength);
+    };
+    QRect result = frame;
+    result.moveTo(axis(frame.x(), frame.width(), available.x(), available.width(), screen.x(),
+                       screen.width()),
+                  axis(frame.y(), frame.height(), available.y(), available.height(), screen.y(),
+                       screen.height()));
+    return result;
+}
+
+bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window gets its show event just before the window system is asked to show it.
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && !isPlacedByOthers(window))
+            place(window);
+    }
+    return false;
+}
+
+void VokWindowPlacement::place(QWidget* window)
+{
+    QRect frame = window->frameGeometry();
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (isPrompt(window) && parent && parent->isVisible()) {
+        frame.moveCenter(parent->frameGeometry().center());
+    } else if (!window->testAttribute(Qt::WA_Moved)) {
+        frame.moveCenter(screenOpenedOn(window)->availableGeometry().center());
+    }
+    const QScreen* screen = screenOf(frame);
+    frame = placed(frame, screen->availableGeometry(), screen->geometry());
+    if (frame.topLeft() != window->frameGeometry().topLeft()
+        || !window->testAttribute(Qt::WA_Moved))
+        window->move(frame.topLeft());
+}

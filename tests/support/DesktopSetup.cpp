@@ -1,0 +1,32 @@
+#include "DesktopSetup.h"
+
+#include <QByteArray>
+
+#include <X11/Xlib.h>
+
+DesktopSetup::Kind DesktopSetup::current()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return NoServer;
+    const int screen = DefaultScreen(display);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const bool composited =
+        XGetSelectionOwner(display, XInternAtom(display, name.constData(), False)) != None;
+    XCloseDisplay(display);
+    return composited ? Composited : Bare;
+}
+
+QString DesktopSetup::describe()
+{
+    const QString server = QStringLiteral("X server %1").arg(qEnvironmentVariable("DISPLAY"));
+    switch (current()) {
+    case NoServer:
+        return QStringLiteral("no X server in DISPLAY");
+    case Bare:
+        return server + QStringLiteral(", bare");
+    case Composited:
+        return server + QStringLiteral(", with a compositing manager");
+    }
+    return QString();
+}
