@@ -358,6 +358,26 @@ private slots:
         QVERIFY(!status()->isVisible());
     }
 
+    // The page lies inside the settings dialog, away from the dialog's corner: its message
+    // box is centred on the page, not placed at the page's offset counted twice.
+    void messageBoxIsCentredOnThePage()
+    {
+        QWidget dialog;
+        dialog.setGeometry(300, 200, 700, 500);
+        m_page->setParent(&dialog);
+        m_page->setGeometry(150, 40, 550, 440);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->click();
+        DovInfoPopupWidget* box = m_page->messageBox();
+        QTRY_VERIFY(box->isVisible());
+        const QRect page(m_page->mapToGlobal(QPoint(0, 0)), m_page->size());
+        const QPoint offCentre = box->frameGeometry().center() - page.center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box at %1,%2").arg(box->x()).arg(box->y())));
+        m_page->setParent(nullptr);
+    }
+
     void pasteGoesToTheEndAndIsCut()
     {
         text()->setPlainText(QStringLiteral("  start  "));

@@ -178,7 +178,10 @@ DovInfoPopupWidget* DovFeedBack::messageBox() const
 void DovFeedBack::showMessage(const QString& text)
 {
     m_popup->infoPanel()->setMessageText(text);
-    m_popup->move(mapToGlobal(pos()));
+    // Centred on the page; its own position counted once.
+    QRect place(QPoint(0, 0), m_popup->size());
+    place.moveCenter(mapToGlobal(rect().center()));
+    m_popup->move(place.topLeft());
     m_popup->show();
 }
 
