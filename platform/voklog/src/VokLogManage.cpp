@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Vok {
@@ -43,7 +44,43 @@ int stderrLevelFromEnvironment()
     return int(LogLevel::Debug);
 }
 
+// Control characters written as escapes (\n, \r, \t, \xHH, \uHHHH), so no text can
+// end a line early, start a forged one or drive the terminal that shows stderr.
+QString escapedControls(const QString& text)
+{
+    const auto isControl = [](QChar c) {
+        const ushort u = c.unicode();
+        return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            out += c;
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 } // namespace
+
+QString VokLogManage::cut(const QString& value, int maxLength)
+{
+    if (value.size() <= maxLength)
+        return value;
+    return value.left(maxLength) + QStringLiteral("...(%1 characters)").arg(value.size());
+}
 
 VokLogManage* VokLogManage::instance()
 {
@@ -137,8 +174,9 @@ void VokLogManage::openFileLocked()
         std::fprintf(stderr, "log: cannot open %s\n", qPrintable(path));
 }
 
-void VokLogManage::write(LogLevel level, int module, const QString& text)
+void VokLogManage::write(LogLevel level, int module, const QString& raw)
 {
+    const QString text = escapedControls(raw);
     const QString line = QStringLiteral("%1 [%2] [%3] %4")
                              .arg(QDateTime::currentDateTime().toString(
                                       QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
