@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "OpenUmask.h"
 #include "Log4Qt/Logger.h"
 #include "VokLogManage.h"
 
@@ -29,6 +30,7 @@ private slots:
     void fourThreadsWriteWholeLines();
     void controlCharactersCannotForgeLines_data();
     void controlCharactersCannotForgeLines();
+    void logFolderAndFileAreTheUsersAloneWhateverTheUmask();
     void cutKeepsTheStartOfALongValue_data();
     void cutKeepsTheStartOfALongValue();
 
@@ -219,6 +221,25 @@ void tst_VokLogManage::controlCharactersCannotForgeLines()
         if (line.contains(marker))
             found << line.mid(line.indexOf(marker));
     QCOMPARE(found, QStringList{marker + written});
+}
+
+void tst_VokLogManage::logFolderAndFileAreTheUsersAloneWhateverTheUmask()
+{
+    VokLogManage* manage = VokLogManage::instance();
+    const QString folder = m_folder.filePath(QStringLiteral("open/logs"));
+    QString file;
+    {
+        OpenUmask open;
+        manage->setLogFolder(folder);
+        manage->info(QStringLiteral("a line in a new folder"));
+        file = manage->logFilePath();
+    }
+    manage->setLogFolder(m_folder.path());
+
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(OpenUmask::modeOf(file), mode_t(0600));
+    QCOMPARE(OpenUmask::modeOf(folder), mode_t(0700));
+    QCOMPARE(OpenUmask::modeOf(m_folder.filePath(QStringLiteral("open"))), mode_t(0700));
 }
 
 void tst_VokLogManage::cutKeepsTheStartOfALongValue_data()

@@ -7,9 +7,9 @@
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
+#include "VokPrivateFiles.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -124,7 +124,7 @@ bool DovFeedBack::saveContent()
 {
     m_strTextFile = feedbackFile();
     QSaveFile file(m_strTextFile);
-    const bool saved = QDir().mkpath(QFileInfo(m_strTextFile).path())
+    const bool saved = Vok::VokPrivateFiles::makeFolder(QFileInfo(m_strTextFile).path())
                        && file.open(QIODevice::WriteOnly | QIODevice::Text)
                        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                        && file.write(m_textEditContent->toPlainText().toUtf8()) >= 0

@@ -78,7 +78,7 @@ QString RestfulConfig::domainIp() const
 
 bool RestfulConfig::isSecret() const
 {
-    return value(QStringLiteral("dov/isSecret"), false).toBool();
+    return flag(QStringLiteral("dov/isSecret"), false);
 }
 
 void RestfulConfig::writeDefaults()

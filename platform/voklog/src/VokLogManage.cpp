@@ -1,11 +1,12 @@
 #include "VokLogManage.h"
 
 #include "Log4Qt/Logger.h"
+#include "VokPrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -164,13 +165,16 @@ QString VokLogManage::filePathFor(QString folder)
            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
+// The log holds personal data: its folder and file are the user's alone. A file that is
+// no regular file (a FIFO would block every writer) is not opened.
 void VokLogManage::openFileLocked()
 {
     m_fileTried = true;
     const QString path = filePathFor(m_folder);
-    QDir().mkpath(QFileInfo(path).absolutePath());
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!VokPrivateFiles::makeFolder(QFileInfo(path).absolutePath())
+        || !VokPrivateFiles::restrictFile(path)
+        || !m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         std::fprintf(stderr, "log: cannot open %s\n", qPrintable(path));
 }
 
