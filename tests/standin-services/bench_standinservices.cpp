@@ -143,6 +143,7 @@ void BM_ServicesUnderLoad(benchmark::State& state)
             clients.emplace_back([&] {
                 httplib::Client client("127.0.0.1", services.port());
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 client.set_read_timeout(20, 0);
                 std::vector<double> mine;
                 for (int r = 0; r < kRequestsPerClient; ++r) {

@@ -421,6 +421,7 @@ private slots:
         socket.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                      "Content-Length: 0\r\n\r\n");
         QCOMPARE(parseAnswer(readAnswer(socket)).first, 200);
+        socket.abort();
         QCOMPARE(services.terminate(), 0);
         QVERIFY2(!hasSanitizerReport(services.errorOutput()), qPrintable(services.errorOutput()));
     }

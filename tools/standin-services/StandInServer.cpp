@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <climits>
+#include <sys/socket.h>
 #include <set>
 
 namespace {
@@ -35,6 +36,17 @@ QByteArray statusBody(int status, const QString& description)
         .toJson(QJsonDocument::Compact);
 }
 
+// The library listens with a backlog of five: a burst of connections overflows it, and
+// the ones the kernel drops come again only a second later, too late for their first
+// request. Once bound, the socket is given the system's full backlog.
+template <class Base> class RoomyServer : public Base
+{
+public:
+    using Base::Base;
+
+    void widenBacklog() { ::listen(Base::svr_sock_, SOMAXCONN); }
+};
+
 // A body whose size is only known once it has all arrived.
 bool isChunked(const httplib::Request& request)
 {
@@ -46,12 +58,17 @@ bool isChunked(const httplib::Request& request)
 StandInServer::StandInServer(const QString& certificateFile, const QString& keyFile)
 {
     if (certificateFile.isEmpty()) {
-        m_server = std::make_unique<httplib::Server>();
+        auto server = std::make_unique<RoomyServer<httplib::Server>>();
+        m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
+        m_server = std::move(server);
     } else {
-        m_server = std::make_unique<httplib::SSLServer>(certificateFile.toLocal8Bit().constData(),
-                                                        keyFile.toLocal8Bit().constData());
+        auto server = std::make_unique<RoomyServer<httplib::SSLServer>>(
+            certificateFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
+        m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
+        m_server = std::move(server);
         m_https = true;
     }
+    m_server->set_tcp_nodelay(true);
     m_server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
     m_server->set_payload_max_length(kMaxBodyBytes);
     m_server->set_read_timeout(kReadTimeoutSeconds, 0);
@@ -133,6 +150,8 @@ int StandInServer::bind(int port)
         m_port = m_server->bind_to_any_port("127.0.0.1");
     else
         m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (m_port >= 0)
+        m_widenBacklog();
     return m_port;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -56,6 +57,7 @@ private:
                        int bodyBytes);
 
     std::unique_ptr<httplib::Server> m_server;
+    std::function<void()> m_widenBacklog;
     bool m_https = false;
     int m_port = -1;
     QVector<FormService*> m_services;
