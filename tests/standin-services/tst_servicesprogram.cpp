@@ -500,6 +500,28 @@ private slots:
         QCOMPARE(services.terminate(), 0);
     }
 
+    // Many clients connecting at once, each sending its request at once, all get answers.
+    void burstOfConnectionsIsAnswered()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 200; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket& client = *clients.back();
+            client.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+            client.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                         "Content-Length: 0\r\n\r\n");
+        }
+        int answered = 0;
+        for (const auto& client : clients)
+            answered += parseAnswer(readAnswer(*client)).first == 200 ? 1 : 0;
+        QCOMPARE(answered, int(clients.size()));
+        for (const auto& client : clients)
+            client->abort();
+        QCOMPARE(services.terminate(), 0);
+    }
+
     void requestLogHidesSecrets()
     {
         ServicesProcess services;
