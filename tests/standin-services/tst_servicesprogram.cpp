@@ -31,6 +31,12 @@ bool hasSanitizerReport(const QString& errors)
 const int kBodyLimit = 1024 * 1024;
 const QString kFeedback = QStringLiteral("/dov/v1/user/feedback");
 
+bool connectTo(QTcpSocket& socket, const ServicesProcess& services)
+{
+    socket.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+    return socket.waitForConnected(10000);
+}
+
 // Reads one answer on the socket: whole once its announced body has arrived.
 QByteArray readAnswer(QTcpSocket& socket)
 {
@@ -360,8 +366,7 @@ private slots:
         ServicesProcess services;
         QVERIFY(services.start());
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
-        QVERIFY(socket.waitForConnected(10000));
+        QVERIFY(connectTo(socket, services));
         socket.write(head + "\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(bodySize)
                      + "\r\n\r\n" + QByteArray(bodySize, 'a'));
         const QByteArray answer = readAnswer(socket);
@@ -405,8 +410,7 @@ private slots:
         ServicesProcess services;
         QVERIFY(services.start());
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
-        QVERIFY(socket.waitForConnected(10000));
+        QVERIFY(connectTo(socket, services));
         const QByteArray body = formOfSize(size);
         socket.write("POST " + kFeedback.toLatin1()
                      + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type + "\r\n"
