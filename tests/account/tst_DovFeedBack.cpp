@@ -1,4 +1,5 @@
 #include "AccountWindowsFixture.h"
+#include "OpenUmask.h"
 
 #include "common/DovInfoPopupWidget.h"
 #include "profile/DovFeedBack.h"
@@ -144,6 +145,21 @@ private slots:
         text()->clear();
         QVERIFY(m_page->saveContent());
         QCOMPARE(contentOf(fileOf("13800000001")), QByteArray());
+    }
+
+    void foldersAreTheUsersAloneWhateverTheUmask()
+    {
+        {
+            OpenUmask open;
+            text()->setPlainText(QStringLiteral("private"));
+            QVERIFY(m_page->saveContent());
+        }
+        QCOMPARE(OpenUmask::modeOf(fileOf("13800000001")), mode_t(0600));
+        QCOMPARE(OpenUmask::modeOf(dataFolder() + QStringLiteral("/13800000001")), mode_t(0700));
+        QCOMPARE(OpenUmask::modeOf(dataFolder()), mode_t(0700));
+        QCOMPARE(
+            OpenUmask::modeOf(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
+            mode_t(0700));
     }
 
     void savedTextComesBackTrimmed()

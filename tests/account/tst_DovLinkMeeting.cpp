@@ -232,6 +232,27 @@ private slots:
         QVERIFY(nextLinkIsTaken());
     }
 
+    // "id" with no "=" is a key without a value, not a screen named "id".
+    void linkWithAnEmptyIdIsIgnored_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bare key") << "lumadock://x/jm?id";
+        QTest::newRow("bare key among others") << "lumadock://x/joinmeeting?from=mail&id";
+        QTest::newRow("empty value") << "lumadock://x/jm?id=";
+    }
+
+    void linkWithAnEmptyIdIsIgnored()
+    {
+        QFETCH(QString, text);
+        control()->setLoginState(DovControl::eLogin_Logined);
+        QVERIFY(DovSingleApp::dispatch(text));
+        // The next link is the first the screen service hears of.
+        QVERIFY(nextLinkIsTaken());
+        const auto lookups = m_fixture.server.requestsTo(kLookup);
+        QCOMPARE(lookups.count(), 1);
+        QCOMPARE(HomeFixture::formValue(lookups.first().body, "screenId"), QStringLiteral("20003"));
+    }
+
     void otherOptionsAndLinksWithoutIdAreIgnored()
     {
         control()->setLoginState(DovControl::eLogin_Logined);

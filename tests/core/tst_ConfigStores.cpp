@@ -91,6 +91,8 @@ private slots:
     void defaultsOnlyOnANewFile_data();
     void defaultsOnlyOnANewFile();
     void unknownKeyIdIsRefused();
+    void booleansReadOnlyTrueOrFalse_data();
+    void booleansReadOnlyTrueOrFalse();
     void unwritableFileIsReported_data();
     void unwritableFileIsReported();
     void configManageCreatesTheFiveStores();
@@ -302,6 +304,63 @@ void tst_ConfigStores::defaultsOnlyOnANewFile()
     existing.close();
     std::unique_ptr<ConfigStore> again(make(&secrets));
     QCOMPARE(StoreFolder::plainReader(file)->allKeys(), QStringList{"mine/kept"});
+}
+
+void tst_ConfigStores::booleansReadOnlyTrueOrFalse_data()
+{
+    QTest::addColumn<StoreMaker>("make");
+    QTest::addColumn<QString>("iniKey");
+    QTest::addColumn<Getter>("get");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    struct Flag
+    {
+        const char* name;
+        StoreMaker make;
+        const char* iniKey;
+        Getter get;
+    };
+    const Flag flags[] = {
+        {"autostart", maker<SettingConfig>("SettingConfig.ini"), "Common/BootAutomaticallyRun",
+         getter(&SettingConfig::bootAutomaticallyRun)},
+        {"tray", maker<SettingConfig>("SettingConfig.ini"), "Common/MiniToSystemTray",
+         getter(&SettingConfig::miniToSystemTray)},
+        {"full screen", maker<SettingConfig>("SettingConfig.ini"), "Common/FullScreentOnMeeting",
+         getter(&SettingConfig::fullScreenOnMeeting)},
+        {"registered", maker<UserConfig>("userConfig.ini"), "flag/isRegister",
+         getter(&UserConfig::isRegister)},
+    };
+    const QList<QPair<const char*, bool>> texts = {
+        {"true", true}, {"TRUE", true}, {"false", false}, {"maybe", false},
+        {"1", false},   {"yes", false}, {"", false}};
+    for (const Flag& flag : flags) {
+        for (const auto& text : texts)
+            QTest::addRow("%s %s", flag.name, text.first)
+                << flag.make << flag.iniKey << flag.get << text.first << text.second;
+    }
+}
+
+// Any text but the designed "true" and "false" is the default, false: "maybe" must not
+// turn the autostart entry on.
+void tst_ConfigStores::booleansReadOnlyTrueOrFalse()
+{
+    QFETCH(StoreMaker, make);
+    QFETCH(QString, iniKey);
+    QFETCH(Getter, get);
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+
+    StoreFolder folder;
+    InMemorySecretStore secrets;
+    QFile file(std::unique_ptr<ConfigStore>(make(&secrets))->fullFileName());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("[%1]\n%2=%3\n")
+                   .arg(iniKey.section('/', 0, 0), iniKey.section('/', 1), text)
+                   .toUtf8());
+    file.close();
+    std::unique_ptr<ConfigStore> store(make(&secrets));
+    QCOMPARE(get(store.get()).toBool(), expected);
 }
 
 void tst_ConfigStores::unknownKeyIdIsRefused()

@@ -14,6 +14,8 @@
 #include "VokSdkUnderlie.h"
 #include "VokUtils.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QtTest>
 
@@ -362,7 +364,22 @@ const QList<TypeCase>& typeCases()
     return cases;
 }
 
-enum Outcome { Success, Refused, NotObject, NotJson, HttpError, Dropped, TimedOut };
+enum Outcome { Success, Refused, NotObject, Overlong, NotJson, HttpError, Dropped, TimedOut };
+
+// The answer with one more member, or one member replaced.
+QByteArray withMember(const QByteArray& answer, const QString& object, const QString& key,
+                      const QJsonValue& value)
+{
+    QJsonObject reply = QJsonDocument::fromJson(answer).object();
+    if (object.isEmpty()) {
+        reply.insert(key, value);
+    } else {
+        QJsonObject inner = reply.value(object).toObject();
+        inner.insert(key, value);
+        reply.insert(object, inner);
+    }
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
 
 } // namespace
 
@@ -478,6 +495,7 @@ private slots:
             add("success", Success, row.onSuccess);
             add("refused", Refused, row.onFailure);
             add("not an object", NotObject, row.onNotObject);
+            add("a megabyte token", Overlong, row.onNotObject);
             const QStringList network = row.onLost + QStringList{"DovError 2"};
             add("not JSON", NotJson, network);
             add("HTTP 500", HttpError, network);
@@ -508,6 +526,11 @@ private slots:
         case NotObject:
             server.setReply(path, 200, R"(["respCode", "200"])");
             break;
+        case Overlong:
+            server.setReply(path, 200,
+                            withMember(row.success, QString(), QStringLiteral("token"),
+                                       QString(1 << 20, QLatin1Char('t'))));
+            break;
         case NotJson:
             server.setReply(path, 200, "abc");
             break;
@@ -531,6 +554,11 @@ private slots:
         if (outcome == NotObject) {
             QTRY_VERIFY(m_log->lines().mid(before).contains(
                 QStringLiteral("DovControl::slot_onRequestFinished replayData is not jsonObject")));
+        }
+        if (outcome == Overlong) {
+            QTRY_VERIFY(m_log->lines().mid(before).contains(
+                QStringLiteral("DovControl::slot_onRequestFinished replay is not valid: token "
+                               "(1048576 characters) is too long")));
         }
         QTRY_COMPARE(recorder.events(), expected);
 
@@ -600,6 +628,126 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(named, reported ? QList<QList<int>>{{int(row.type)}} : QList<QList<int>>{});
         QVERIFY(!control.isFailureOf(row.type));
+    }
+
+    // What the windows show is bounded: a longer name makes the whole answer invalid, and
+    // nothing of it is kept.
+    void fieldsAreBounded_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("taken");
+
+        const auto rowOf = [](Type type) {
+            for (int i = 0; i < typeCases().size(); ++i)
+                if (typeCases().at(i).type == type)
+                    return i;
+            return -1;
+        };
+        const int login = rowOf(RestfulConfig::eFunc_Dov_Login);
+        const int link = rowOf(RestfulConfig::eFunc_Dov_ScreenLinkInfo);
+        QTest::newRow("nick name as long as shown") << login << "user"
+                                                    << "nickName" << 64 << true;
+        QTest::newRow("nick name longer") << login << "user"
+                                          << "nickName" << 65 << false;
+        QTest::newRow("screen name longer") << login << "screen"
+                                            << "screenName" << 65 << false;
+        QTest::newRow("token of a few KB") << login << ""
+                                           << "token" << 4096 << true;
+        QTest::newRow("screen password longer than a few KB") << login << "screen"
+                                                              << "screenPwd" << 4097 << false;
+        QTest::newRow("a megabyte screen name by link") << link << "screen"
+                                                        << "screenName" << (1 << 20) << false;
+        QTest::newRow("a megabyte owner by link") << link << "screen"
+                                                  << "ownerNickname" << (1 << 20) << false;
+    }
+
+    void fieldsAreBounded()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, object);
+        QFETCH(QString, key);
+        QFETCH(int, length);
+        QFETCH(bool, taken);
+        const TypeCase& row = typeCases().at(index);
+        const QString path = ControlFixture::path(row.module, row.function);
+        const QString value(length, QChar(0x540d));
+        m_fixture->server.setReply(path, 200, withMember(row.success, object, key, value));
+        const int before = m_log->lines().size();
+        row.send(*m_fixture->control);
+        m_fixture->recorder->clear();
+        waitForAnswer(path);
+        QTRY_COMPARE(m_fixture->recorder->events(), taken ? row.onSuccess : row.onNotObject);
+        const DovAccountInfo& info = *m_fixture->control->accountInfo();
+        if (!taken) {
+            for (const QString& kept :
+                 {info.nickName(), info.screenName(), info.screenPwd(), info.joinScreenName(),
+                  info.joinOwnerNickName(), info.token()})
+                QVERIFY(kept != value);
+        }
+        for (const QString& line : m_log->lines().mid(before))
+            QVERIFY2(line.size() < 1024, qPrintable(line.left(200)));
+    }
+
+    // A sign-in answer says "200" but lacks the token or the user: no sign-in.
+    void signInAnswerWithoutTokenOrUserFails_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList login = {"LoginStateChanged 0", "DovError 4"};
+        const QStringList tmpUser = {"LoginStateChanged 0", "DovError 3"};
+        for (int i = 0; i < typeCases().size(); ++i) {
+            const TypeCase& row = typeCases().at(i);
+            if (row.type != RestfulConfig::eFunc_Dov_Login
+                && row.type != RestfulConfig::eFunc_Dov_TmpUser)
+                continue;
+            const QStringList expected = row.type == RestfulConfig::eFunc_Dov_Login ? login
+                                                                                    : tmpUser;
+            QJsonObject reply = QJsonDocument::fromJson(row.success).object();
+            const auto add = [&](const char* what, const QJsonObject& answer) {
+                QTest::addRow("%s, %s", row.name, what)
+                    << i << QJsonDocument(answer).toJson(QJsonDocument::Compact) << expected;
+            };
+            QJsonObject noToken = reply;
+            noToken.remove(QStringLiteral("token"));
+            add("no token", noToken);
+            QJsonObject emptyToken = reply;
+            emptyToken.insert(QStringLiteral("token"), QString());
+            add("empty token", emptyToken);
+            QJsonObject noUser = reply;
+            noUser.remove(QStringLiteral("user"));
+            add("no user", noUser);
+            QJsonObject noUid = reply;
+            QJsonObject user = noUid.value(QStringLiteral("user")).toObject();
+            user.remove(QStringLiteral("uid"));
+            noUid.insert(QStringLiteral("user"), user);
+            add("user without an id", noUid);
+            add("only the code", QJsonObject{{QStringLiteral("respCode"), QStringLiteral("200")}});
+        }
+    }
+
+    void signInAnswerWithoutTokenOrUserFails()
+    {
+        QFETCH(int, index);
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, expected);
+        const TypeCase& row = typeCases().at(index);
+        const QString path = ControlFixture::path(row.module, row.function);
+        m_fixture->server.setReply(path, 200, answer);
+        DovControl& control = *m_fixture->control;
+        control.updateConferenceState(DovControl::eConference_Idle);
+        row.send(control);
+        m_fixture->recorder->clear();
+        waitForAnswer(path);
+        QTRY_COMPARE(m_fixture->recorder->events(), expected);
+        QCOMPARE(control.loginState(), DovControl::eLogin_None);
+        QCOMPARE(control.accountInfo()->uid(), QStringLiteral("10002"));
+        QCOMPARE(control.accountInfo()->token(), kToken);
+        QCOMPARE(m_fixture->config->userConfig()->password(), QString());
     }
 
     void screenLookupFailureCodes_data()

@@ -1,3 +1,4 @@
+#include "OpenUmask.h"
 #include "crash/DovCrashHandler.h"
 
 #include "tsk_thread.h"
@@ -173,7 +174,11 @@ void tst_DovCrashHandler::crashWritesOneReportAndEndsBySignal()
                        sanitizer + (sanitizer.isEmpty() ? "" : ":") + "use_sigaltstack=0");
     process.setProcessEnvironment(environment);
     const QTime before = QTime::currentTime();
-    process.start(QCoreApplication::applicationFilePath(), {"--crash-child", folder, kind});
+    // The reports and their folders are the user's alone, whatever the umask.
+    {
+        OpenUmask open;
+        process.start(QCoreApplication::applicationFilePath(), {"--crash-child", folder, kind});
+    }
     QVERIFY(process.waitForFinished(60000));
     const QTime after = QTime::currentTime();
 
@@ -191,6 +196,8 @@ void tst_DovCrashHandler::crashWritesOneReportAndEndsBySignal()
     if (before <= after) // the local time of day, unless the run crossed midnight
         QVERIFY2(named >= before.addMSecs(-1) && named <= after, qPrintable(report.fileName()));
     QCOMPARE(report.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(OpenUmask::modeOf(folder), mode_t(0700));
+    QCOMPARE(OpenUmask::modeOf(dir.filePath("app data")), mode_t(0700));
 
     QFile file(report.filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));

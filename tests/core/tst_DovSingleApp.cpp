@@ -92,7 +92,8 @@ void tst_DovSingleApp::linkValueIsTheQueryAsTexts_data()
     QTest::newRow("two pairs, one empty")
         << "confId=77&pwd=" << QJsonObject{{"confId", "77"}, {"pwd", ""}};
     QTest::newRow("later key wins") << "a=1&a=2" << QJsonObject{{"a", "2"}};
-    QTest::newRow("part without '='") << "flag&b=2" << QJsonObject{{"flag", "flag"}, {"b", "2"}};
+    QTest::newRow("a key without '=' has an empty value")
+        << "flag&b=2" << QJsonObject{{"flag", ""}, {"b", "2"}};
     QTest::newRow("value holds '='") << "k=a=b" << QJsonObject{{"k", "a=b"}};
     QTest::newRow("not decoded") << "id=%41+b" << QJsonObject{{"id", "%41+b"}};
     QTest::newRow("empty part") << "a=1&&b=2" << QJsonObject{{"a", "1"}, {"", ""}, {"b", "2"}};

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "OpenUmask.h"
 
 #include "history/DovSqlite.h"
 
@@ -43,6 +44,7 @@ private slots:
     void userIdZeroUntilSet();
     void defaultFileLiesInTheUsersApplicationData();
     void unopenableDatabaseFailsWithoutACrash();
+    void databaseIsTheUsersAloneWhateverTheUmask();
     void readOnlyDatabaseRefusesSaves();
 
 private:
@@ -188,6 +190,18 @@ void tst_DovSqlite::readOnlyDatabaseRefusesSaves()
     QCOMPARE(db.loadScreenHistory().size(), 1);
     QVERIFY(!db.saveScreenHistory(ScreenHistoryItem(0, "Hall", "Ann")));
     QCOMPARE(db.loadScreenHistory().size(), 1);
+}
+
+void tst_DovSqlite::databaseIsTheUsersAloneWhateverTheUmask()
+{
+    const QString file = m_dir->filePath("history/lumadock.sqlite");
+    {
+        OpenUmask open;
+        DovSqlite db(file, nullptr);
+        QVERIFY(db.saveScreenHistory(ScreenHistoryItem(0, "Room", "Ann")));
+    }
+    QCOMPARE(OpenUmask::modeOf(file), mode_t(0600));
+    QCOMPARE(OpenUmask::modeOf(m_dir->filePath("history")), mode_t(0700));
 }
 
 QTEST_GUILESS_MAIN(tst_DovSqlite)

@@ -21,6 +21,8 @@ private slots:
     void onlyTopLevelNamesChangeThePath_data();
     void onlyTopLevelNamesChangeThePath();
     void unknownTypeEndsInTheUserModule();
+    void secretIsOnlyTrueWhenItSaysTrue_data();
+    void secretIsOnlyTrueWhenItSaysTrue();
 
 private:
     std::unique_ptr<StoreFolder> m_folder;
@@ -174,6 +176,25 @@ void tst_RestfulConfig::unknownTypeEndsInTheUserModule()
              QString("http://localhost:8080/dov/v1/user/"));
     QCOMPARE(restful.url(RestfulConfig::eFuncType(-1)),
              QString("http://localhost:8080/dov/v1/user/"));
+}
+
+void tst_RestfulConfig::secretIsOnlyTrueWhenItSaysTrue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("secret");
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("maybe") << "maybe" << false;
+    QTest::newRow("one") << "1" << false;
+}
+
+void tst_RestfulConfig::secretIsOnlyTrueWhenItSaysTrue()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, secret);
+    RestfulConfig restful("RestfulConfig.ini");
+    QVERIFY(restful.setValue("dov/isSecret", text));
+    QCOMPARE(restful.isSecret(), secret);
 }
 
 QTEST_GUILESS_MAIN(tst_RestfulConfig)

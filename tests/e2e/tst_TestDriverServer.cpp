@@ -6,8 +6,14 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMouseEvent>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +51,8 @@ private slots:
     void inputReachesTheWidget();
     void listensOnlyInAPrivateFolder_data();
     void listensOnlyInAPrivateFolder();
+    void socketLeftInThePlace_data();
+    void socketLeftInThePlace();
 
 private:
     QWidget* m_window = nullptr;
@@ -203,6 +211,65 @@ void tst_TestDriverServer::listensOnlyInAPrivateFolder()
     QTRY_VERIFY(client.canReadLine());
     QCOMPARE(QJsonDocument::fromJson(client.readLine()).object().value("text").toString(),
              QString("Alice"));
+}
+
+void tst_TestDriverServer::socketLeftInThePlace_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("listens");
+    QTest::newRow("by a driver that crashed") << "stale" << true;
+    QTest::newRow("by a driver that still runs") << "live" << false;
+    QTest::newRow("a file that is no socket") << "file" << false;
+}
+
+// The socket of a driver that crashed is replaced; a driver still answering, or a file
+// that is no socket, is left as it is.
+void tst_TestDriverServer::socketLeftInThePlace()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, listens);
+    QTemporaryDir dir;
+    QVERIFY(
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString socket = dir.filePath("driver");
+    QLocalServer running;
+    if (left == QLatin1String("stale")) {
+        // Bound and closed without being removed, as a crash leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(socket).constData(),
+                     sizeof address.sun_path - 1);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    } else if (left == QLatin1String("live")) {
+        QVERIFY(running.listen(socket));
+    } else {
+        QFile file(socket);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QVERIFY(QFileInfo::exists(socket));
+
+    qputenv(TestDriverServer::kVariable, socket.toUtf8());
+    std::unique_ptr<TestDriverServer> driver(TestDriverServer::startIfAsked(nullptr));
+    qunsetenv(TestDriverServer::kVariable);
+    QCOMPARE(driver != nullptr, listens);
+    if (left == QLatin1String("file")) {
+        QFile file(socket);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep me"));
+    }
+    if (left == QLatin1String("live"))
+        QVERIFY(running.isListening());
+    if (!listens)
+        return;
+    QLocalSocket client;
+    client.connectToServer(socket);
+    QVERIFY(client.waitForConnected(5000));
+    client.write("{\"cmd\":\"windows\"}\n");
+    QTRY_VERIFY(client.canReadLine());
+    QVERIFY(QJsonDocument::fromJson(client.readLine()).object().value("ok").toBool());
 }
 
 QTEST_MAIN(tst_TestDriverServer)

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 // The real program as a user starts it: a first start that stays, later starts that hand
 // their arguments over and end, and "forcequit" that ends the first.
 class tst_ProgramProcess : public QObject
@@ -40,8 +42,10 @@ void tst_ProgramProcess::initTestCase()
     QVERIFY2(m_profile.prepare(&error), qPrintable(error));
     m_first = m_profile.start("lumadock");
     QVERIFY2(m_first->waitForStarted(), qPrintable(m_first->errorString()));
-    // The first start listens for later ones from early on.
-    const QString socket = m_profile.environment().value("XDG_RUNTIME_DIR") + "/lumadock";
+    // The first start listens for later ones from early on, in a folder of the user's own.
+    const QString socket = QStringLiteral("%1/lumadock-%2/lumadock")
+                               .arg(m_profile.environment().value("XDG_RUNTIME_DIR"))
+                               .arg(::geteuid());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 60000);
 }
 
@@ -90,8 +94,9 @@ void tst_ProgramProcess::laterStartHandsOverAndEnds_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("logged");
+    // The log names the link without its query.
     QTest::newRow("meeting link") << QStringList{"lumadock://127.0.0.1/joinmeeting?id=20001"}
-                                  << "The value is: lumadock://127.0.0.1/joinmeeting?id=20001";
+                                  << "The value is: lumadock://127.0.0.1/joinmeeting\n";
     QTest::newRow("command") << QStringList{"-quitmeeting"} << "Receive cmdOption:leavemeeting";
 }
 

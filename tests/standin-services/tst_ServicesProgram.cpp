@@ -6,7 +6,14 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using Items = ServicesProcess::Items;
 
@@ -18,6 +25,57 @@ bool hasSanitizerReport(const QString& errors)
 {
     return errors.contains(QLatin1String("Sanitizer"))
            || errors.contains(QLatin1String("runtime error"));
+}
+
+// The one limit of every request body.
+const int kBodyLimit = 1024 * 1024;
+const QString kFeedback = QStringLiteral("/dov/v1/user/feedback");
+
+bool connectTo(QTcpSocket& socket, const ServicesProcess& services)
+{
+    socket.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+    return socket.waitForConnected(10000);
+}
+
+// Reads one answer on the socket: whole once its announced body has arrived.
+QByteArray readAnswer(QTcpSocket& socket)
+{
+    QByteArray answer;
+    const auto whole = [&answer] {
+        const int end = answer.indexOf("\r\n\r\n");
+        const QRegularExpression length(QStringLiteral("Content-Length: (\\d+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = length.match(QString::fromLatin1(answer.left(end)));
+        return end >= 0 && match.hasMatch() && answer.size() >= end + 4 + match.captured(1).toInt();
+    };
+    while (!whole() && socket.waitForReadyRead(10000))
+        answer += socket.readAll();
+    return answer;
+}
+
+// The status of the answer and its JSON body.
+QPair<int, QJsonObject> parseAnswer(const QByteArray& answer)
+{
+    const int status = answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
+    return {status, QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object()};
+}
+
+// A form body of exactly `size` bytes.
+QByteArray formOfSize(int size)
+{
+    const QByteArray head = "feedback=";
+    return head + QByteArray(size - head.size(), 'a');
+}
+
+// The body in chunks of 64 KiB, as a client that does not tell the length sends it.
+QByteArray chunked(const QByteArray& body)
+{
+    QByteArray out;
+    for (int at = 0; at < body.size(); at += 64 * 1024) {
+        const QByteArray chunk = body.mid(at, 64 * 1024);
+        out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    return out + "0\r\n\r\n";
 }
 
 } // namespace
@@ -333,30 +391,163 @@ private slots:
         ServicesProcess services;
         QVERIFY(services.start());
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
-        QVERIFY(socket.waitForConnected(10000));
+        QVERIFY(connectTo(socket, services));
         socket.write(head + "\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(bodySize)
                      + "\r\n\r\n" + QByteArray(bodySize, 'a'));
-        // The answer is whole once its announced body has arrived.
-        QByteArray answer;
-        const auto whole = [&answer] {
-            const int end = answer.indexOf("\r\n\r\n");
-            const QRegularExpression length(QStringLiteral("Content-Length: (\\d+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch match = length.match(
-                QString::fromLatin1(answer.left(end)));
-            return end >= 0 && match.hasMatch()
-                   && answer.size() >= end + 4 + match.captured(1).toInt();
-        };
-        while (!whole() && socket.waitForReadyRead(10000))
-            answer += socket.readAll();
+        const QByteArray answer = readAnswer(socket);
         QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
                  answer.constData());
-        const QJsonObject json =
-            QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+        const QJsonObject json = parseAnswer(answer).second;
         QCOMPARE(json.value(QStringLiteral("respCode")).toString(), QString::number(status));
         QVERIFY(!json.value(QStringLiteral("codeDesc")).toString().isEmpty());
         socket.abort();
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    // Every body has one limit, however it arrives: up to it a body is taken, a longer one
+    // gets 413 without being kept.
+    void bodyLimitHoldsHoweverTheBodyArrives_data()
+    {
+        QTest::addColumn<bool>("inChunks");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("status");
+        const QByteArray form = "application/x-www-form-urlencoded";
+        for (const bool inChunks : {false, true}) {
+            const char* how = inChunks ? "in chunks" : "with its length";
+            QTest::addRow("form %s, past 8 KiB", how) << inChunks << form << 9000 << 200;
+            QTest::addRow("form %s, at the limit", how) << inChunks << form << kBodyLimit << 200;
+            QTest::addRow("form %s, a byte past the limit", how)
+                << inChunks << form << kBodyLimit + 1 << 413;
+            QTest::addRow("form %s, twice the limit", how)
+                << inChunks << form << 2 * kBodyLimit << 413;
+            QTest::addRow("text %s, a byte past the limit", how)
+                << inChunks << QByteArray("text/plain") << kBodyLimit + 1 << 413;
+        }
+    }
+
+    void bodyLimitHoldsHoweverTheBodyArrives()
+    {
+        QFETCH(bool, inChunks);
+        QFETCH(QByteArray, type);
+        QFETCH(int, size);
+        QFETCH(int, status);
+        ServicesProcess services;
+        QVERIFY(services.start());
+        QTcpSocket socket;
+        QVERIFY(connectTo(socket, services));
+        const QByteArray body = formOfSize(size);
+        socket.write("POST " + kFeedback.toLatin1()
+                     + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type + "\r\n"
+                     + (inChunks
+                            ? "Transfer-Encoding: chunked\r\n\r\n" + chunked(body)
+                            : "Content-Length: " + QByteArray::number(size) + "\r\n\r\n" + body));
+        const QPair<int, QJsonObject> answer = parseAnswer(readAnswer(socket));
+        QCOMPARE(answer.first, status);
+        QCOMPARE(answer.second.value(QStringLiteral("respCode")).toString() == "413",
+                 status == 413);
+        // The connection serves the next request.
+        socket.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Length: 0\r\n\r\n");
+        QCOMPARE(parseAnswer(readAnswer(socket)).first, 200);
+        socket.abort();
+        QCOMPARE(services.terminate(), 0);
+        QVERIFY2(!hasSanitizerReport(services.errorOutput()), qPrintable(services.errorOutput()));
+    }
+
+    // A feedback of a thousand Chinese characters is nine thousand bytes as a form.
+    void longFeedbackIsTaken()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        const QString token = services.post(QStringLiteral("/dov/v1/user/tmpuser"), {{"uid", ""}})
+                                  .json.value(QStringLiteral("token"))
+                                  .toString();
+        const ServicesProcess::Reply reply = services.post(
+            kFeedback, {{"token", token}, {"feedback", QString(1000, QChar(0x58f0))}});
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.json.value(QStringLiteral("respCode")).toString(), QStringLiteral("200"));
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    // A form of a hundred thousand items is decoded at once, and while it is, other
+    // clients are served.
+    void longFormHoldsNobodyUp()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        QByteArray form;
+        for (int item = 0; form.size() < kBodyLimit - 16; ++item)
+            form += "k" + QByteArray::number(item) + "=&";
+        ServicesProcess::Reply longOne;
+        std::thread sender([&] { longOne = services.postRaw(kFeedback, form); });
+        const ServicesProcess::Reply other = services.post(
+            QStringLiteral("/dov/v1/version/checkversion"),
+            {{"versionNum", "1.0.0"}, {"clientType", "windows"}});
+        sender.join();
+        QCOMPARE(other.status, 200);
+        QCOMPARE(longOne.status, 200);
+        QVERIFY(!longOne.json.value(QStringLiteral("respCode")).toString().isEmpty());
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    // Clients that send a header line every two seconds, more of them than the machine
+    // has processors, keep nobody else waiting.
+    void slowClientsHoldNobodyUp()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        const int count = qMax(8, QThread::idealThreadCount() + 1);
+        for (int i = 0; i < count; ++i) {
+            slow.push_back(std::make_unique<QTcpSocket>());
+            slow.back()->connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+            QVERIFY(slow.back()->waitForConnected(10000));
+            slow.back()->write("POST /dov/v1/user/info HTTP/1.1\r\n");
+            QVERIFY(slow.back()->flush());
+        }
+        QTimer drip;
+        int line = 0;
+        QObject::connect(&drip, &QTimer::timeout, &drip, [&] {
+            ++line;
+            for (const auto& socket : slow)
+                socket->write("X-Slow: " + QByteArray::number(line) + "\r\n");
+        });
+        drip.start(2000);
+
+        std::atomic<int> status{-1};
+        std::thread client([&] {
+            status = services
+                         .post(QStringLiteral("/dov/v1/version/checkversion"),
+                               {{"versionNum", "1.0.0"}, {"clientType", "windows"}})
+                         .status;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(status != -1, 15000);
+        client.join();
+        QCOMPARE(status.load(), 200);
+        drip.stop();
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    // Many clients connecting at once, each sending its request at once, all get answers.
+    void burstOfConnectionsIsAnswered()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 200; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket& client = *clients.back();
+            client.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
+            client.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                         "Content-Length: 0\r\n\r\n");
+        }
+        int answered = 0;
+        for (const auto& client : clients)
+            answered += parseAnswer(readAnswer(*client)).first == 200 ? 1 : 0;
+        QCOMPARE(answered, int(clients.size()));
+        for (const auto& client : clients)
+            client->abort();
         QCOMPARE(services.terminate(), 0);
     }
 

@@ -1,4 +1,6 @@
+#include "FifoInPlace.h"
 #include "LogCapture.h"
+#include "OpenUmask.h"
 #include "VokIniConfig.h"
 
 #include <QtTest>
@@ -56,6 +58,10 @@ private slots:
     void valueAlreadyStoredIsNotWrittenAgain();
     void unwritableFileIsReported();
     void restrictToOwnerLeavesOwnerOnlyAccess();
+    void fifoInPlaceOfTheFileIsLeftAlone();
+    void folderInPlaceOfTheFileIsLeftAlone();
+    void filesAndFoldersAreTheUsersAloneWhateverTheUmask_data();
+    void filesAndFoldersAreTheUsersAloneWhateverTheUmask();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -239,6 +245,65 @@ void tst_VokIniConfig::restrictToOwnerLeavesOwnerOnlyAccess()
     QVERIFY(existing.restrictToOwner());
     QVERIFY(ownerOnly(existing.fullFileName()));
     QCOMPARE(existing.value("g/k").toString(), QString("v"));
+}
+
+void tst_VokIniConfig::fifoInPlaceOfTheFileIsLeftAlone()
+{
+    FifoInPlace fifo(m_dir->filePath("a.ini"));
+    QVERIFY(fifo.isValid());
+    LogCapture log;
+    IniFile ini("a.ini");
+    QVariant read;
+    bool written = true;
+    QVERIFY2(fifo.endsWithin(5000, [&] { read = ini.value("g/k", "default"); }),
+             "a read waited on the FIFO");
+    QVERIFY2(fifo.endsWithin(5000, [&] { written = ini.setValue("g/k", "v"); }),
+             "a write waited on the FIFO");
+    QCOMPARE(read.toString(), QString("default"));
+    QVERIFY(!written);
+    QVERIFY(log.contains(ini.fullFileName() + " is no regular file"));
+}
+
+void tst_VokIniConfig::folderInPlaceOfTheFileIsLeftAlone()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("a.ini"));
+    LogCapture log;
+    IniFile ini("a.ini");
+    QCOMPARE(ini.value("g/k", "default").toString(), QString("default"));
+    QVERIFY(!ini.setValue("g/k", "v"));
+    QVERIFY(log.contains(ini.fullFileName() + " is no regular file"));
+}
+
+void tst_VokIniConfig::filesAndFoldersAreTheUsersAloneWhateverTheUmask_data()
+{
+    QTest::addColumn<bool>("inApplicationData");
+    QTest::newRow("in a folder of the test") << false;
+    QTest::newRow("in the application data") << true;
+}
+
+void tst_VokIniConfig::filesAndFoldersAreTheUsersAloneWhateverTheUmask()
+{
+    QFETCH(bool, inApplicationData);
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // An application-data folder left open by an earlier version is closed as well.
+    QVERIFY(QDir().mkpath(appData));
+    QVERIFY(QFile::setPermissions(appData, QFile::permissions(appData) | QFile::ReadOther
+                                               | QFile::ExeOther));
+    const QString base = inApplicationData ? appData + "/config" : m_dir->path();
+    Vok::VokIniConfig::setBaseFolder(base);
+    IniFile ini("deep/er/a.ini");
+    {
+        OpenUmask open;
+        QVERIFY(ini.setValue("g/k", "v"));
+    }
+    const auto mode = &OpenUmask::modeOf;
+    QCOMPARE(mode(ini.fullFileName()), mode_t(0600));
+    QCOMPARE(mode(base + "/deep"), mode_t(0700));
+    QCOMPARE(mode(base + "/deep/er"), mode_t(0700));
+    if (inApplicationData) {
+        QCOMPARE(mode(base), mode_t(0700));
+        QCOMPARE(mode(appData), mode_t(0700));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_VokIniConfig)

@@ -220,6 +220,14 @@ void tst_SessEventProcesser::noticeReachesSlotInStatus_data()
         << int(kJoining)
         << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); })
         << "2:0,busy,-1";
+    QTest::newRow("4004 join granted with terminal id 0 fails the join")
+        << int(kJoining)
+        << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, 0, "10.1.1.1", kPorts, ""); })
+        << "2:0,invalid terminal id,-1";
+    QTest::newRow("4004 join granted with a negative terminal id fails the join")
+        << int(kJoining)
+        << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, -5, "10.1.1.1", kPorts, ""); })
+        << "2:0,invalid terminal id,-1";
     for (int state : {kReady, kIdle, kInConf}) {
         QTest::addRow("4004 join answer in status %d", state) << state << Notice([](Sink& s, int) {
             s.OnRspJoinConf(true, kConf, 9, "10.1.1.1", kPorts, "");
@@ -287,6 +295,11 @@ void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()
     QTest::newRow("4004 failed join answer sets up nothing")
         << int(kJoining) << QByteArray()
         << Notice([](Sink& s, int) { s.OnRspJoinConf(false, kConf, -1, "", kPorts, "busy"); })
+        << "talk"
+        << "0,0,0,0,0,0,0,0,0,0,0,0,0,no render,stopped";
+    QTest::newRow("4004 join granted with terminal id 0 sets up nothing")
+        << int(kJoining) << QByteArray()
+        << Notice([](Sink& s, int) { s.OnRspJoinConf(true, kConf, 0, "10.1.1.1", kPorts, ""); })
         << "talk"
         << "0,0,0,0,0,0,0,0,0,0,0,0,0,no render,stopped";
     QTest::newRow("4004 remote addresses from the answer")

@@ -3,24 +3,42 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kHelper = QStringLiteral(SINGLEAPP_HELPER);
+const QString kListener = QStringLiteral(SINGLEAPP_LISTENER);
+const QString kRunAsNobody = QStringLiteral(SINGLEAPP_RUN_AS_NOBODY);
 constexpr int kWaitMs = 20000;
 
-// One run of the helper program, collecting its report lines.
+// What a run changes in this test's environment, and whether it runs as the second
+// local user, nobody.
+struct Environment
+{
+    QMap<QString, QString> set;
+    QStringList unset;
+    bool asNobody = false;
+};
+
+// One run of a helper program, collecting its report lines and its log (stderr).
 class Instance
 {
 public:
     explicit Instance(const QString& name, const QString& mode = QString(),
-                      const QString& workDir = QString())
+                      const QString& workDir = QString(), const Environment& changes = {})
+        : m_asNobody(changes.asNobody)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SINGLEAPP_NAME"), name);
@@ -31,12 +49,18 @@ public:
                        + QStringLiteral(":fast_unwind_on_malloc=1:detect_leaks=0"));
         if (!mode.isEmpty())
             env.insert(QStringLiteral("SINGLEAPP_MODE"), mode);
+        for (auto it = changes.set.begin(); it != changes.set.end(); ++it)
+            env.insert(it.key(), it.value());
+        for (const QString& key : changes.unset)
+            env.remove(key);
         process.setProcessEnvironment(env);
         if (!workDir.isEmpty())
             process.setWorkingDirectory(workDir);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
                          [this] { output += process.readAllStandardOutput(); });
+        QObject::connect(&process, &QProcess::readyReadStandardError, &process,
+                         [this] { log += process.readAllStandardError(); });
     }
 
     ~Instance()
@@ -47,9 +71,19 @@ public:
         }
     }
 
-    void start(const QStringList& arguments = {}) { process.start(kHelper, arguments); }
+    void start(const QStringList& arguments = {}) { startProgram(kHelper, arguments); }
+
+    void startProgram(const QString& program, const QStringList& arguments)
+    {
+        if (m_asNobody)
+            process.start(kRunAsNobody, QStringList{program} + arguments);
+        else
+            process.start(program, arguments);
+    }
 
     bool isReady() const { return output.contains("READY"); }
+    // The path the first instance listens on, as it reported it.
+    QString serverPath() const { return reports("READY").value(0).value(0); }
 
     // Values of every report line with the tag, in order.
     QList<QStringList> reports(const QByteArray& tag) const
@@ -68,6 +102,10 @@ public:
 
     QProcess process;
     QByteArray output;
+    QByteArray log;
+
+private:
+    bool m_asNobody;
 };
 
 // True once the process has ended. The event loop of a QTRY_* may already have
@@ -82,6 +120,82 @@ QString helperPath()
     return QFileInfo(kHelper).canonicalFilePath();
 }
 
+// Where an instance of this user listens under the name, in a runtime folder.
+QString socketPathIn(const QString& runtime, const QString& name, uint user)
+{
+    return QStringLiteral("%1/%2-%3/%2").arg(runtime, name).arg(user);
+}
+
+// A message as a later start frames it: its length, then its UTF-8 bytes.
+QByteArray frame(const QByteArray& bytes)
+{
+    QByteArray header(4, '\0');
+    qToBigEndian(quint32(bytes.size()), header.data());
+    return header + bytes;
+}
+
+// The second local user, for the tests where another user is the attacker.
+const passwd* nobody()
+{
+    return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
+// A folder that every local user may write in, as /tmp is (sticky, mode 1777).
+class SharedFolder
+{
+public:
+    SharedFolder()
+        : m_dir(QStringLiteral("/tmp/lumadock-twousers-XXXXXX"))
+    {
+        m_valid = m_dir.isValid()
+                  && ::chmod(QFile::encodeName(m_dir.path()).constData(), 01777) == 0;
+    }
+
+    bool isValid() const { return m_valid; }
+    QString path(const QString& name = QString()) const
+    {
+        return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
+    }
+
+    // A folder of the given owner and mode.
+    bool makeFolder(const QString& name, uid_t owner, mode_t mode) const
+    {
+        const QByteArray native = QFile::encodeName(path(name));
+        return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0
+               && ::chown(native.constData(), owner, owner == 0 ? 0 : nobody()->pw_gid) == 0;
+    }
+
+    // A link named `name` to `target`, owned by nobody.
+    bool makeNobodysLink(const QString& name, const QString& target) const
+    {
+        const QByteArray native = QFile::encodeName(path(name));
+        return ::symlink(QFile::encodeName(target).constData(), native.constData()) == 0
+               && ::lchown(native.constData(), nobody()->pw_uid, nobody()->pw_gid) == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// Another user's server listening on the paths.
+class Eavesdropper
+{
+public:
+    explicit Eavesdropper(const QStringList& paths)
+        : m_run(QString(), QString(), QString(), Environment{{}, {}, true})
+    {
+        m_run.startProgram(kListener, paths);
+    }
+
+    bool isReady() const { return m_run.isReady(); }
+    bool heardSomething() const { return m_run.output.contains("GOT"); }
+    QByteArray output() const { return m_run.output; }
+
+private:
+    Instance m_run;
+};
+
 } // namespace
 
 class tst_VokSingleApp : public QObject
@@ -91,9 +205,9 @@ class tst_VokSingleApp : public QObject
 private:
     // A second start with these arguments; returns its exit code.
     static int runSecond(const QString& name, const QStringList& arguments,
-                         const QString& mode = QString())
+                         const QString& mode = QString(), const Environment& changes = {})
     {
-        Instance second(name, mode);
+        Instance second(name, mode, QString(), changes);
         second.start(arguments);
         if (!second.process.waitForFinished(kWaitMs))
             return -1;
@@ -102,9 +216,10 @@ private:
         return second.process.exitCode();
     }
 
-    static void endWithForceQuit(Instance& first, const QString& name)
+    static void endWithForceQuit(Instance& first, const QString& name,
+                                 const Environment& changes = {})
     {
-        QCOMPARE(runSecond(name, {QStringLiteral("forcequit")}), 0);
+        QCOMPARE(runSecond(name, {QStringLiteral("forcequit")}, QString(), changes), 0);
         QVERIFY(ended(first.process));
         QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process.exitCode(), 0);
@@ -184,16 +299,16 @@ private slots:
         bystander.write("keep me");
         bystander.close();
 
+        QString killedPath;
         {
             Instance killed(name, QString(), workDir.path());
             killed.start();
             QTRY_VERIFY_WITH_TIMEOUT(killed.isReady(), kWaitMs);
+            killedPath = killed.serverPath();
             killed.process.kill();
             QVERIFY(killed.process.waitForFinished(kWaitMs));
         }
-        const QString socketPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                   + QLatin1Char('/') + name;
-        QVERIFY2(QFile::exists(socketPath), "the killed instance leaves its socket behind");
+        QVERIFY2(QFile::exists(killedPath), "the killed instance leaves its socket behind");
 
         Instance next(name, QString(), workDir.path());
         next.start();
@@ -212,14 +327,213 @@ private slots:
         Instance first(name);
         first.start();
         QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
-        const QString socketPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                   + QLatin1Char('/') + name;
-        const QFileInfo info(socketPath);
+        QCOMPARE(first.serverPath(),
+                 socketPathIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                              name, ::geteuid()));
+        const QFileInfo info(first.serverPath());
         QVERIFY(info.exists());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                           | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(info.permissions() & others, QFile::Permissions());
+        // Its folder is the user's alone: a real folder nobody else may enter.
+        struct stat folder = {};
+        QCOMPARE(::lstat(QFile::encodeName(info.absolutePath()).constData(), &folder), 0);
+        QVERIFY(S_ISDIR(folder.st_mode));
+        QCOMPARE(folder.st_uid, ::geteuid());
+        QCOMPARE(folder.st_mode & 0777, mode_t(0700));
         endWithForceQuit(first, name);
+    }
+
+    void handedOverTextIsNotLogged_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("login") << QStringList{"-login", "13800000000", "Zq7pass"} << "-login";
+        QTest::newRow("old switches") << QStringList{"-u", "13800000000", "-p", "Zq7pass"} << "-u";
+        QTest::newRow("link") << QStringList{"lumadock://h/jm?id=Zq7screen&pwd=Zq7pass"}
+                              << "lumadock://h/jm";
+    }
+
+    void handedOverTextIsNotLogged()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, logged);
+        const QString name = QStringLiteral("quiet");
+        Instance first(name);
+        first.start();
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
+        QCOMPARE(runSecond(name, arguments), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.reports("ARGS").size(), 1, kWaitMs);
+
+        QVERIFY2(first.log.contains("The value is: " + logged.toUtf8() + '\n'), first.log);
+        QVERIFY2(!first.log.contains("Zq7") && !first.log.contains("13800000000"), first.log);
+        endWithForceQuit(first, name);
+    }
+
+    // What a client sends that is no later start's whole message.
+    void rawClientIsNotActedOn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("nothing at all") << QByteArray();
+        QTest::newRow("half a message") << frame("-login 13800000000 secret").left(12);
+        QTest::newRow("length past the cap") << frame(QByteArray(10 * 1024 * 1024, 'x')).left(64);
+        QTest::newRow("unframed text") << QByteArray("forcequit");
+    }
+
+    void rawClientIsNotActedOn()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString name = QStringLiteral("raw");
+        Instance first(name);
+        first.start();
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
+
+        QLocalSocket raw;
+        raw.connectToServer(first.serverPath());
+        QVERIFY(raw.waitForConnected(kWaitMs));
+        raw.write(bytes);
+        QVERIFY(raw.flush() || bytes.isEmpty());
+
+        // A later start is heard while the raw client still holds its connection.
+        QCOMPARE(runSecond(name, {QStringLiteral("-b")}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.reports("ARGS").size(), 1, kWaitMs);
+        QCOMPARE(first.reports("ARGS").first(), (QStringList{helperPath(), "-b"}));
+        // The raw client is let go without being heard.
+        QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, kWaitMs);
+        QCOMPARE(first.reports("TEXT"), QList<QStringList>{{"-b"}});
+        QCOMPARE(first.reports("ARGS").size(), 1);
+        QCOMPARE(first.process.state(), QProcess::Running);
+        endWithForceQuit(first, name);
+    }
+
+    // The runtime folder's fallback in a shared temporary folder is taken by another
+    // user, who also listens wherever a careless program might look for its instance.
+    void secondStartNeverReachesAnotherUsersServer_data()
+    {
+        QTest::addColumn<QString>("trap");
+        QTest::addColumn<bool>("safePlace");
+
+        QTest::newRow("the bare name in the temporary folder") << "bare" << true;
+        QTest::newRow("the private folder made by the other user") << "folder" << false;
+        QTest::newRow("the private folder a link to the other user's") << "link" << false;
+    }
+
+    void secondStartNeverReachesAnotherUsersServer()
+    {
+        QFETCH(QString, trap);
+        QFETCH(bool, safePlace);
+        if (!nobody())
+            QSKIP("needs root, to run the other user's server as the user nobody");
+        const QString name = QStringLiteral("shared");
+        SharedFolder shared;
+        QVERIFY(shared.isValid());
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QVERIFY(shared.makeFolder(QStringLiteral("runtime-") + user, nobody()->pw_uid, 0777));
+        const QString privateName = QStringLiteral("%1-%2").arg(name).arg(::geteuid());
+        QStringList traps{shared.path(name)};
+        if (trap == QLatin1String("folder")) {
+            QVERIFY(shared.makeFolder(privateName, nobody()->pw_uid, 0777));
+            traps << shared.path(privateName + QLatin1Char('/') + name);
+        } else if (trap == QLatin1String("link")) {
+            QVERIFY(shared.makeFolder(QStringLiteral("elsewhere"), nobody()->pw_uid, 0777));
+            QVERIFY(shared.makeNobodysLink(privateName, shared.path(QStringLiteral("elsewhere"))));
+            traps << shared.path(QStringLiteral("elsewhere/") + name);
+        }
+        Eavesdropper other(traps);
+        QTRY_VERIFY_WITH_TIMEOUT(other.isReady(), kWaitMs);
+
+        // No runtime folder but the taken fallback: only the temporary folder is left.
+        const Environment mine{{{QStringLiteral("TMPDIR"), shared.path()}},
+                               {QStringLiteral("XDG_RUNTIME_DIR")},
+                               false};
+        const QStringList secret{QStringLiteral("-login"), QStringLiteral("13800000000"),
+                                 QStringLiteral("Zq7pass")};
+        Instance first(name, QString(), QString(), mine);
+        first.start(secret);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady() || first.process.state() == QProcess::NotRunning,
+                                 kWaitMs);
+        QVERIFY2(first.isReady(), "the start took the other user's server for its instance");
+        if (safePlace) {
+            // This user's own instance is still found there.
+            QCOMPARE(runSecond(name, secret, QString(), mine), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(first.reports("ARGS").size(), 1, kWaitMs);
+            QCOMPARE(first.reports("ARGS").first(), QStringList{helperPath()} + secret);
+            endWithForceQuit(first, name, mine);
+        } else {
+            QVERIFY2(first.log.contains("runs on its own"), first.log);
+        }
+        QVERIFY2(!other.heardSomething(), other.output());
+    }
+
+    // A server of another user where this user's instance should be gets nothing.
+    void secondStartChecksTheServersUser()
+    {
+        if (!nobody())
+            QSKIP("needs root, to run the other user's server as the user nobody");
+        const QString name = QStringLiteral("peer");
+        SharedFolder shared;
+        QVERIFY(shared.isValid());
+        QVERIFY(shared.makeFolder(QStringLiteral("runtime"), ::geteuid(), 0700));
+        const QString runtime = shared.path(QStringLiteral("runtime"));
+        const QString socket = socketPathIn(runtime, name, ::geteuid());
+        QVERIFY(QDir().mkpath(QFileInfo(socket).absolutePath()));
+        QVERIFY(QFile::setPermissions(QFileInfo(socket).absolutePath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        Eavesdropper other({shared.path(QStringLiteral("decoy"))});
+        QTRY_VERIFY_WITH_TIMEOUT(other.isReady(), kWaitMs);
+        // The other user's socket, where this user's instance listens (and where it
+        // listened before it had a folder of its own).
+        for (const QString& place : {socket, runtime + QLatin1Char('/') + name})
+            QCOMPARE(::link(QFile::encodeName(shared.path(QStringLiteral("decoy"))).constData(),
+                            QFile::encodeName(place).constData()),
+                     0);
+
+        const Environment mine{{{QStringLiteral("XDG_RUNTIME_DIR"), runtime}}, {}, false};
+        Instance first(name, QString(), QString(), mine);
+        first.start(
+            {QStringLiteral("-login"), QStringLiteral("13800000000"), QStringLiteral("Zq7pass")});
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady() || first.process.state() == QProcess::NotRunning,
+                                 kWaitMs);
+        QVERIFY2(first.isReady(), "the start handed its arguments to another user's server");
+        QVERIFY2(first.log.contains("runs as another user"), first.log);
+        QVERIFY2(!other.heardSomething(), other.output());
+        endWithForceQuit(first, name, mine);
+    }
+
+    // A client of another user is not heard; the instance's own user still is.
+    void serverHearsOnlyItsOwnUser()
+    {
+        if (!nobody())
+            QSKIP("needs root, to run the instance as the user nobody");
+        const QString name = QStringLiteral("hears");
+        SharedFolder shared;
+        QVERIFY(shared.isValid());
+        QVERIFY(shared.makeFolder(QStringLiteral("runtime"), nobody()->pw_uid, 0700));
+        QVERIFY(shared.makeFolder(QStringLiteral("home"), nobody()->pw_uid, 0700));
+        const Environment theirs{
+            {{QStringLiteral("XDG_RUNTIME_DIR"), shared.path(QStringLiteral("runtime"))},
+             {QStringLiteral("HOME"), shared.path(QStringLiteral("home"))},
+             {QStringLiteral("TMPDIR"), shared.path()}},
+            {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME"),
+             QStringLiteral("XDG_CACHE_HOME")},
+            true};
+        Instance first(name, QString(), QString(), theirs);
+        first.start();
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
+
+        QLocalSocket stranger;
+        stranger.connectToServer(first.serverPath());
+        QVERIFY(stranger.waitForConnected(kWaitMs));
+        stranger.write(frame("-login 13800000000 secret"));
+        QVERIFY(stranger.flush());
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, kWaitMs);
+
+        QCOMPARE(runSecond(name, {QStringLiteral("-again")}, QString(), theirs), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.reports("ARGS").size(), 1, kWaitMs);
+        QCOMPARE(first.reports("TEXT"), QList<QStringList>{{"-again"}});
+        endWithForceQuit(first, name, theirs);
     }
 
     void sharedMemoryHandsOverArguments_data()

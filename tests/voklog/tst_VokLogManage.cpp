@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "OpenUmask.h"
 #include "Log4Qt/Logger.h"
 #include "VokLogManage.h"
 
@@ -27,6 +28,11 @@ private slots:
     void removedSinkReceivesNothing();
     void linesGoToTheLogFile();
     void fourThreadsWriteWholeLines();
+    void controlCharactersCannotForgeLines_data();
+    void controlCharactersCannotForgeLines();
+    void logFolderAndFileAreTheUsersAloneWhateverTheUmask();
+    void cutKeepsTheStartOfALongValue_data();
+    void cutKeepsTheStartOfALongValue();
 
 private:
     QTemporaryDir m_folder;
@@ -175,6 +181,87 @@ void tst_VokLogManage::fourThreadsWriteWholeLines()
         for (int i = 0; i < linesPerThread; ++i)
             QCOMPARE(seen[t][i], i); // each writer's lines in its own order
     }
+}
+
+void tst_VokLogManage::controlCharactersCannotForgeLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("line feed") << QStringLiteral("a\n2024-01-01 00:00:00.000 [INFO] [0] forged")
+                               << QStringLiteral("a\\n2024-01-01 00:00:00.000 [INFO] [0] forged");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("a\\rb");
+    QTest::newRow("terminal escape") << QStringLiteral("a\x1b[2Jb") << QStringLiteral("a\\x1b[2Jb");
+    QTest::newRow("tab and bell") << QStringLiteral("a\tb\ac") << QStringLiteral("a\\tb\\x07c");
+    QTest::newRow("nul") << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0))
+                         << QStringLiteral("a\\x00b");
+    QTest::newRow("delete and C1 escape")
+        << QStringLiteral("a\x7f\u009b2Jb") << QStringLiteral("a\\x7f\\x9b2Jb");
+    QTest::newRow("unicode line separators")
+        << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a\\u2028b\\u2029c");
+    QTest::newRow("plain text and CJK stay")
+        << QStringLiteral("a b\\n 数据") << QStringLiteral("a b\\n 数据");
+}
+
+void tst_VokLogManage::controlCharactersCannotForgeLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    VokLogManage* manage = VokLogManage::instance();
+    LogCapture capture;
+    const QString marker = QStringLiteral("escape check %1: ").arg(QTest::currentDataTag());
+    manage->info(marker + text);
+
+    QCOMPARE(capture.lines(), QStringList{marker + written});
+    QFile file(manage->logFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList found;
+    for (const QString& line : lines)
+        if (line.contains(marker))
+            found << line.mid(line.indexOf(marker));
+    QCOMPARE(found, QStringList{marker + written});
+}
+
+void tst_VokLogManage::logFolderAndFileAreTheUsersAloneWhateverTheUmask()
+{
+    VokLogManage* manage = VokLogManage::instance();
+    const QString folder = m_folder.filePath(QStringLiteral("open/logs"));
+    QString file;
+    {
+        OpenUmask open;
+        manage->setLogFolder(folder);
+        manage->info(QStringLiteral("a line in a new folder"));
+        file = manage->logFilePath();
+    }
+    manage->setLogFolder(m_folder.path());
+
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(OpenUmask::modeOf(file), mode_t(0600));
+    QCOMPARE(OpenUmask::modeOf(folder), mode_t(0700));
+    QCOMPARE(OpenUmask::modeOf(m_folder.filePath(QStringLiteral("open"))), mode_t(0700));
+}
+
+void tst_VokLogManage::cutKeepsTheStartOfALongValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("short") << QStringLiteral("abc") << 3 << QStringLiteral("abc");
+    QTest::newRow("long") << QStringLiteral("abcdef") << 3
+                          << QStringLiteral("abc...(6 characters)");
+    QTest::newRow("a megabyte") << QString(1 << 20, QLatin1Char('n')) << 256
+                                << QString(256, QLatin1Char('n'))
+                                       + QStringLiteral("...(1048576 characters)");
+}
+
+void tst_VokLogManage::cutKeepsTheStartOfALongValue()
+{
+    QFETCH(QString, value);
+    QFETCH(int, maxLength);
+    QFETCH(QString, expected);
+    QCOMPARE(VokLogManage::cut(value, maxLength), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_VokLogManage)

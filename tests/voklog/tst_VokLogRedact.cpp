@@ -61,9 +61,38 @@ void tst_VokLogRedact::redact_data()
                                                      << R"({"token":"***","verifyCode":"***"})";
     QTest::newRow("JSON string with a comma and a brace") << R"({"pwd":"a,b}c","n":1})"
                                                           << R"({"pwd":"***","n":1})";
-    QTest::newRow("unclosed JSON string ends at the line's end")
+    QTest::newRow("a secret JSON string runs past a line break to its closing quote")
         << "nick: \"pwd\":\"ab\\\ntoken: x\"y"
-        << "nick: \"pwd\":\"***\"\ntoken: ***";
+        << "nick: \"pwd\":\"***\"y";
+    QTest::newRow("a harmless JSON string ends at a line break")
+        << "{\"msg\":\"a:\"b\ntoken: Zq\"7\"}"
+        << "{\"msg\":\"a:\"b\ntoken: ***";
+    QTest::newRow("a secret JSON string with a raw line break")
+        << "{\"token\":\"Zq7\nXs3\",\"id\":1}"
+        << "{\"token\":\"***\",\"id\":1}";
+    QTest::newRow("a harmless key without a value does not hide the next key")
+        << R"("a": "token":"Zq7Xs3cRt9Vw")"
+        << R"("a": "token":"***")";
+    QTest::newRow("a secret without a value does not hide the next key")
+        << R"({"token": "verifyCode":"Zq7x"})"
+        << R"({"token": "verifyCode":"***"})";
+    QTest::newRow("a secret array is hidden whole") << R"({"tokens":["aaa","Zq7"],"n":1})"
+                                                    << R"({"tokens":[***],"n":1})";
+    QTest::newRow("a secret object is hidden whole") << R"({"secret":{"a":"x","b":"Zq7"},"n":1})"
+                                                     << R"({"secret":{***},"n":1})";
+    QTest::newRow("a secret object over several lines")
+        << "{\n \"secret\": {\n  \"a\": \"x\",\n  \"b\": \"Zq7\"\n },\n \"n\": 1\n}"
+        << "{\n \"secret\": {***},\n \"n\": 1\n}";
+    QTest::newRow("a secret object in a text line") << "secret: {\"b\":\"Zq7\",\n\"c\":2}\nn=1"
+                                                    << "secret: {***}\nn=1";
+    QTest::newRow("a pair in a string of an array ends with that string")
+        << "{\"list\":[\"pwd=a\"],\"secret\":{\n\"b\":\"Zq7\"\n}}"
+        << "{\"list\":[\"pwd=***\"],\"secret\":{***}}";
+    QTest::newRow("JSON inside a JSON string") << R"({"body":"{\"token\":\"Zq7\"}","n":1})"
+                                               << R"({"body":"{\"token\":\"***\"}","n":1})";
+    QTest::newRow("JSON inside JSON inside a JSON string")
+        << R"({"a":"{\"b\":\"{\\\"pwd\\\":\\\"Zq7\\\"}\"}"})"
+        << R"({"a":"{\"b\":\"{\\\"pwd\\\":\\\"***\\\"}\"}"})";
     QTest::newRow("a pair inside a JSON string ends with that string")
         << R"({"id":"\npwd=a","verifyCode":"Zq&x"})"
         << R"({"id":"\npwd=***","verifyCode":"***"})";

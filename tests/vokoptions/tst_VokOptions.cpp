@@ -1,3 +1,4 @@
+#include "FifoInPlace.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "RecordingOption.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +61,8 @@ private slots:
     void existingFileIsReadAsIs();
     void badFileLeavesTableUnchanged_data();
     void badFileLeavesTableUnchanged();
+    void unusableTableGivesTheBuiltInOne_data();
+    void unusableTableGivesTheBuiltInOne();
     void entryWithoutIdReadsAsZero();
     void optionCopiesEntryButKeepsValue();
     void emptyNameNeverMatches();
@@ -187,6 +192,52 @@ void tst_VokOptions::badFileLeavesTableUnchanged()
     QVERIFY2(log.contains(message), qPrintable(log.lines().join(QLatin1Char('\n'))));
     if (isFolder)
         QVERIFY(log.contains(message + path));
+}
+
+void tst_VokOptions::unusableTableGivesTheBuiltInOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not JSON") << "malformed";
+    QTest::newRow("not an object") << "array";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// Whatever was loaded before, the program's commands and links keep working.
+void tst_VokOptions::unusableTableGivesTheBuiltInOne()
+{
+    QFETCH(QString, kind);
+    writeFile(m_dir.filePath(QStringLiteral("custom.json")), kCustomTable);
+    VokOptions::instance()->setOptionsConfig(m_dir.filePath(QStringLiteral("custom.json")));
+    QVERIFY(!hasDefaultTable());
+
+    const QString path = m_dir.filePath(QStringLiteral("unusable%1.json").arg(++m_counter));
+    std::unique_ptr<FifoInPlace> fifo;
+    if (kind == QLatin1String("malformed"))
+        writeFile(path, "{ \"VokClientCMD\": [ ");
+    else if (kind == QLatin1String("array"))
+        writeFile(path, "[ { \"ID\": 1, \"LongName\": \"-x\" } ]");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else
+        fifo = std::make_unique<FifoInPlace>(path);
+    LogCapture log;
+
+    const auto load = [&path] { VokOptions::instance()->setOptionsConfig(path); };
+    if (fifo)
+        QVERIFY2(fifo->endsWithin(5000, load), "the load waited on the FIFO");
+    else
+        load();
+
+    QVERIFY(hasDefaultTable());
+    bool warned = false;
+    for (const LogCapture::Entry& entry : log.entries())
+        warned = warned
+                 || (entry.level == Vok::LogLevel::Warn
+                     && entry.line.contains(path
+                                            + QStringLiteral(" cannot be used; the built-in "
+                                                             "option table is used")));
+    QVERIFY2(warned, qPrintable(log.lines().join(QLatin1Char('\n'))));
 }
 
 void tst_VokOptions::entryWithoutIdReadsAsZero()

@@ -1,3 +1,4 @@
+#include "FifoInPlace.h"
 #include "LogCapture.h"
 #include "VokPaasRestfulInfo.h"
 
@@ -96,6 +97,24 @@ private slots:
                            VokPaasRestfulInfo::eModule_Conference,
                            VokPaasRestfulInfo::eFunction_StartMeeting),
                  QStringLiteral("http://h///s"));
+    }
+
+    void fifoInPlaceOfTheFileGivesTheBuiltInTable()
+    {
+        FifoInPlace fifo(m_dir.filePath(QStringLiteral("fifo.json")));
+        QVERIFY(fifo.isValid());
+        LogCapture log;
+        VokPaasRestfulInfo table;
+        bool loaded = false;
+        QVERIFY2(fifo.endsWithin(5000, [&] { loaded = table.fromConfig(fifo.path()); }),
+                 "the load waited on the FIFO");
+        QVERIFY(loaded);
+        QVERIFY(log.contains(fifo.path() + QStringLiteral(" is no regular file")));
+        QVERIFY(table
+                    .url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+                         VokPaasRestfulInfo::eModule_Conference,
+                         VokPaasRestfulInfo::eFunction_StartMeeting)
+                    .endsWith(QStringLiteral("/api/v1/conference/startmeeting")));
     }
 
     void unreadableFileIsReported()

@@ -17,18 +17,13 @@ int hexValue(char c)
 
 bool FormDecoder::Form::has(const QString& name) const
 {
-    for (const Item& item : m_items)
-        if (item.first == name)
-            return true;
-    return false;
+    return m_index.contains(name);
 }
 
 QString FormDecoder::Form::value(const QString& name) const
 {
-    for (const Item& item : m_items)
-        if (item.first == name)
-            return item.second;
-    return QString();
+    const int at = m_index.value(name, -1);
+    return at < 0 ? QString() : m_items.at(at).second;
 }
 
 QString FormDecoder::Form::missingItem(const QStringList& items, const QStringList& needed) const
@@ -89,8 +84,9 @@ bool FormDecoder::decode(const QByteArray& body, Form* form, QString* error)
             *error = QStringLiteral("the body holds the item %1 twice").arg(name);
             return false;
         }
+        result.m_index.insert(name, result.m_items.size());
         result.m_items.append(qMakePair(name, value));
     }
-    *form = result;
+    *form = std::move(result);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 // Decodes application/x-www-form-urlencoded request bodies: items split at "&", name and
 // value at the first "=", "+" read as a blank, "%XX" escapes decoded, the result UTF-8.
+// Decoding takes time in proportion to the body's length, however many items it holds.
 class FormDecoder
 {
 public:
@@ -28,6 +30,7 @@ public:
     private:
         friend class FormDecoder;
         QVector<Item> m_items;
+        QHash<QString, int> m_index; // name -> its item
     };
 
     // False with a description when the body is not a well-formed form: a broken escape,

@@ -32,8 +32,9 @@ QString RequestLog::line(const QByteArray& method, const QString& path, int stat
     if (!form)
         return text + QStringLiteral(" body=(%1 bytes)").arg(bodyBytes);
     for (const FormDecoder::Form::Item& item : form->items()) {
-        const QString value = Vok::VokLogRedact::isSecretKey(item.first) ? QStringLiteral("***")
-                                                                         : escaped(item.second);
+        const QString value = Vok::VokLogRedact::isSecretKey(item.first)
+                                  ? QStringLiteral("***")
+                                  : Vok::VokLogManage::cut(escaped(item.second));
         text += QLatin1Char(' ') + escaped(item.first) + QLatin1Char('=') + value;
     }
     return text;

@@ -1,5 +1,6 @@
 #include "StandInServer.h"
 
+#include "ConnectionPool.h"
 #include "FormService.h"
 #include "RequestLog.h"
 
@@ -8,10 +9,23 @@
 
 #include <httplib.h>
 
+#include <climits>
+#include <sys/socket.h>
+#include <set>
+
 namespace {
 
-// Bodies larger than this are refused with 413.
+// The largest request body taken, however it arrives (with a length, in chunks, as a
+// form or not): room for every body the program sends, a long feedback included.
+// Larger ones get 413.
 const size_t kMaxBodyBytes = 1024 * 1024;
+// How much of a body past the limit is read and dropped before the connection is given up.
+const size_t kDropBytes = 4 * kMaxBodyBytes;
+// A client that sends nothing for this long, or cannot take the answer, is let go.
+const time_t kReadTimeoutSeconds = 1;
+const time_t kWriteTimeoutSeconds = 2;
+// Connections served at the same time, each on its own thread.
+const size_t kMaxConnections = 64;
 
 QByteArray statusBody(int status, const QString& description)
 {
@@ -22,41 +36,95 @@ QByteArray statusBody(int status, const QString& description)
         .toJson(QJsonDocument::Compact);
 }
 
+// The library listens with a backlog of five: a burst of connections overflows it, and
+// the ones the kernel drops come again only a second later, too late for their first
+// request. Once bound, the socket is given the system's full backlog.
+template <class Base> class RoomyServer : public Base
+{
+public:
+    using Base::Base;
+
+    void widenBacklog() { ::listen(Base::svr_sock_, SOMAXCONN); }
+};
+
+// A body whose size is only known once it has all arrived.
+bool isChunked(const httplib::Request& request)
+{
+    return request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+}
+
 } // namespace
 
 StandInServer::StandInServer(const QString& certificateFile, const QString& keyFile)
 {
     if (certificateFile.isEmpty()) {
-        m_server = std::make_unique<httplib::Server>();
+        auto server = std::make_unique<RoomyServer<httplib::Server>>();
+        m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
+        m_server = std::move(server);
     } else {
-        m_server = std::make_unique<httplib::SSLServer>(certificateFile.toLocal8Bit().constData(),
-                                                        keyFile.toLocal8Bit().constData());
+        auto server = std::make_unique<RoomyServer<httplib::SSLServer>>(
+            certificateFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
+        m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
+        m_server = std::move(server);
         m_https = true;
     }
+    m_server->set_tcp_nodelay(true);
+    m_server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
     m_server->set_payload_max_length(kMaxBodyBytes);
+    m_server->set_read_timeout(kReadTimeoutSeconds, 0);
+    m_server->set_write_timeout(kWriteTimeoutSeconds, 0);
     // An idle connection is closed after a second, so a stop never waits long for one.
     m_server->set_keep_alive_timeout(1);
-    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        handle(request, response);
+    // Bodies are read here, bounded, for every method that may carry one; the library's
+    // own reading bounds chunked bodies nowhere and forms at 8 KiB.
+    const auto reading = [this](const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& reader) {
+        QByteArray body;
+        size_t received = 0;
+        // Past the limit the rest is read and dropped, up to a few times the limit, so
+        // that the client has sent all before the refusal comes and sees it.
+        const bool whole = reader([&](const char* data, size_t length) {
+            received += length;
+            if (received <= kMaxBodyBytes)
+                body.append(data, int(length));
+            return received <= kDropBytes;
+        });
+        const bool tooLarge = received > kMaxBodyBytes;
+        if (!whole || tooLarge) {
+            // The library tells a length over the limit by 413 before anything is read.
+            const bool overLimit = tooLarge || response.status == 413;
+            refuse(request, response, overLimit ? 413 : 400, int(qMin<size_t>(received, INT_MAX)));
+            return;
+        }
+        handle(request, body, response);
+    };
+    const auto bodiless = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, QByteArray(), response);
     };
     const std::string any = ".*";
-    m_server->Get(any, handler);
-    m_server->Post(any, handler);
-    m_server->Put(any, handler);
-    m_server->Patch(any, handler);
-    m_server->Delete(any, handler);
-    m_server->Options(any, handler);
+    m_server->Get(any, bodiless);
+    m_server->Options(any, bodiless);
+    m_server->Post(any, reading);
+    m_server->Put(any, reading);
+    m_server->Patch(any, reading);
+    m_server->Delete(any, reading);
+    // Any other method's body would be read whole by the library: a chunked one, whose
+    // size nothing bounds, is refused before it is read.
+    m_server->set_pre_routing_handler(
+        [](const httplib::Request& request, httplib::Response& response) {
+            static const std::set<std::string> reading{"POST", "PUT", "PATCH", "DELETE"};
+            if (!isChunked(request) || reading.count(request.method))
+                return httplib::Server::HandlerResponse::Unhandled;
+            refuse(request, response, 413, 0);
+            return httplib::Server::HandlerResponse::Handled;
+        });
     // Answers the server gives by itself (a request it cannot parse, a body too large)
     // get a JSON body too.
     const httplib::Server::HandlerWithResponse refused = [](const httplib::Request& request,
                                                             httplib::Response& response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
-        answer(response, response.status,
-               statusBody(response.status, QStringLiteral("the request was refused")));
-        RequestLog::write(QByteArray::fromStdString(request.method),
-                          QString::fromStdString(request.path), response.status,
-                          QString::number(response.status), nullptr, int(request.body.size()));
+        refuse(request, response, response.status, int(request.body.size()));
         return httplib::Server::HandlerResponse::Handled;
     };
     m_server->set_error_handler(refused);
@@ -82,6 +150,8 @@ int StandInServer::bind(int port)
         m_port = m_server->bind_to_any_port("127.0.0.1");
     else
         m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (m_port >= 0)
+        m_widenBacklog();
     return m_port;
 }
 
@@ -119,11 +189,24 @@ void StandInServer::answer(httplib::Response& response, int status, const QByteA
     response.set_content(json.toStdString(), "application/json; charset=utf-8");
 }
 
-void StandInServer::handle(const httplib::Request& request, httplib::Response& response)
+void StandInServer::refuse(const httplib::Request& request, httplib::Response& response, int status,
+                           int bodyBytes)
+{
+    answer(response, status,
+           statusBody(status, status == 413 ? QStringLiteral("the body is too large")
+                                            : QStringLiteral("the request was refused")));
+    RequestLog::write(QByteArray::fromStdString(request.method),
+                      QString::fromStdString(request.path), status, QString::number(status),
+                      nullptr, bodyBytes);
+}
+
+// Only the services' own work is done under their lock: the body is decoded before it,
+// the answer written and logged after it, so a long form holds up no other client.
+void StandInServer::handle(const httplib::Request& request, const QByteArray& body,
+                           httplib::Response& response)
 {
     const QByteArray method = QByteArray::fromStdString(request.method);
     const QString path = QString::fromStdString(request.path);
-    const QByteArray body = QByteArray::fromStdString(request.body);
 
     FormService* service = nullptr;
     for (FormService* candidate : qAsConst(m_services))
@@ -138,17 +221,24 @@ void StandInServer::handle(const httplib::Request& request, httplib::Response& r
         return;
     }
 
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_failures.value(path) > 0) {
-        --m_failures[path];
+    FormDecoder::Form form;
+    QString error;
+    const bool decoded = FormDecoder::decode(body, &form, &error);
+    QJsonObject reply;
+    bool failing = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        failing = m_failures.value(path) > 0;
+        if (failing)
+            --m_failures[path];
+        else
+            reply = decoded ? service->reply(path, form) : service->malformedReply(error);
+    }
+    if (failing) {
         answer(response, 500, statusBody(500, QStringLiteral("the service failed")));
         RequestLog::write(method, path, 500, QStringLiteral("500"), nullptr, body.size());
         return;
     }
-    FormDecoder::Form form;
-    QString error;
-    const bool decoded = FormDecoder::decode(body, &form, &error);
-    const QJsonObject reply = decoded ? service->reply(path, form) : service->malformedReply(error);
     answer(response, 200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
     RequestLog::write(method, path, 200, service->resultCode(reply), decoded ? &form : nullptr,
                       body.size());

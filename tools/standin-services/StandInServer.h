@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -17,9 +18,11 @@ class FormService;
 
 // The HTTP or HTTPS server of the stand-in services on 127.0.0.1. It hands each POST to
 // the service that owns its path, one request at a time, and logs every request. Whatever
-// a client sends, the answer is JSON: unknown paths get 404, other methods 405, an
-// oversized body 413; a service failure is a 200 carrying the service's failure code.
-// A path can be made to fail: its next requests get 500, as from a service in trouble.
+// a client sends, the answer is JSON: unknown paths get 404, other methods 405, a body
+// over the one limit every body has (1 MiB, however it arrives) 413; a service failure is
+// a 200 carrying the service's failure code. A path can be made to fail: its next
+// requests get 500, as from a service in trouble. Each connection has a thread of its
+// own and a client that stops sending is let go, so slow clients hold nobody up.
 class StandInServer
 {
 public:
@@ -46,10 +49,15 @@ public:
     void stop();
 
 private:
-    void handle(const httplib::Request& request, httplib::Response& response);
+    void handle(const httplib::Request& request, const QByteArray& body,
+                httplib::Response& response);
     static void answer(httplib::Response& response, int status, const QByteArray& json);
+    // A JSON answer with the status, for a request refused before any service saw it.
+    static void refuse(const httplib::Request& request, httplib::Response& response, int status,
+                       int bodyBytes);
 
     std::unique_ptr<httplib::Server> m_server;
+    std::function<void()> m_widenBacklog;
     bool m_https = false;
     int m_port = -1;
     QVector<FormService*> m_services;

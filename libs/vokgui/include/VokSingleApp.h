@@ -11,10 +11,13 @@ class QLocalServer;
 class QSharedMemory;
 
 // The application object of a program that runs once per user. At construction it
-// asks a running instance (a local socket under the given name, private to the user)
-// to take over this start's arguments; isRunning() then tells the caller to leave.
-// Otherwise it listens under the name and passes the arguments of every later start
-// to receiveNewConnect(). A single word "forcequit" ends the running instance.
+// asks a running instance (a local socket under the given name, in a folder private to
+// the user) to take over this start's arguments; isRunning() then tells the caller to
+// leave. Otherwise it listens under the name and passes the arguments of every later
+// start to receiveNewConnect(). A single word "forcequit" ends the running instance.
+// Only processes of the same user are spoken to or listened to; each message is framed
+// by its length and read without blocking. Where no private folder can be had, the
+// program runs on its own and its log says so.
 class VOKGUI_EXPORT VokSingleApp : public QApplication
 {
     Q_OBJECT
@@ -45,10 +48,12 @@ private slots:
     void slot_timeout();
 
 private:
-    // Where the socket of a name lives: the user's private runtime folder.
-    static QString userServerName(const QString& name);
+    // Where the socket of a name lives; empty, with the reason, when there is no safe
+    // place.
+    static QString userServerName(const QString& name, QString* problem);
     void initVariable();
     void startServer(const QString& name);
+    void takeMessage(const QString& text);
 
     bool m_bIsRunning = false;
     QLocalServer* m_pServer = nullptr;

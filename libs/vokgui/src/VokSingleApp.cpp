@@ -1,16 +1,15 @@
 #include "VokSingleApp.h"
 
+#include "VokLocalTrust.h"
 #include "VokLogManage.h"
 #include "VokReadQssFile.h"
+#include "VokSingleAppReader.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSharedMemory>
 #include <QStandardPaths>
-#include <QTextCodec>
-#include <QTextStream>
 
 #include <cstring>
 
@@ -18,13 +17,27 @@ namespace {
 
 constexpr int kConnectWaitMs = 5000;
 constexpr int kWriteWaitMs = 30000;
+// How long a later start has to deliver its whole message once connected.
 constexpr int kReadWaitMs = 1000;
+// A message holds one command line. No single argument the system passes on is longer
+// than 128 KiB; a program's own commands and links are a few hundred bytes.
+constexpr int kMaxMessageBytes = 128 * 1024;
 constexpr int kSegmentSize = 1024;
 constexpr int kPollIntervalMs = 1000;
 
 void debugLine(const QString& text)
 {
     Vok::VokLogManage::instance()->debug(text);
+}
+
+// What a log line may tell of a handed-over text: the option's name, or a link without
+// its query; the values (accounts, passwords, screen names) stay out.
+QString commandName(const QString& text)
+{
+    const QString first = text.section(QLatin1Char(' '), 0, 0);
+    const QString name = first.startsWith(QLatin1Char('-')) ? first
+                                                            : first.section(QLatin1Char('?'), 0, 0);
+    return Vok::VokLogManage::cut(name, 64);
 }
 
 } // namespace
@@ -49,18 +62,28 @@ bool VokSingleApp::isRunning() const
     return m_bIsRunning;
 }
 
-QString VokSingleApp::userServerName(const QString& name)
+// The socket lives in a folder of the user's own inside the user's runtime folder, or
+// the temporary folder when there is none (another user may have taken the runtime
+// folder's fallback): nobody else can listen in its place there. Empty, with the reason,
+// when no such folder can be had.
+QString VokSingleApp::userServerName(const QString& name, QString* problem)
 {
-    if (QDir::isAbsolutePath(name))
-        return name;
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString folder = VokLocalTrust::privateFolder(
+        base, QStringLiteral("%1-%2").arg(name).arg(VokLocalTrust::userId()), problem);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
 bool VokSingleApp::verifyRunningState(const QString& name)
 {
+    QString problem;
+    const QString serverName = userServerName(name, &problem);
+    if (serverName.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(userServerName(name), QIODevice::ReadWrite);
+    socket.connectToServer(serverName, QIODevice::ReadWrite);
     debugLine(QStringLiteral("server name %1").arg(name));
     debugLine(QStringLiteral("waitTime : %1").arg(kConnectWaitMs));
     if (!socket.waitForConnected(kConnectWaitMs)) {
@@ -68,19 +91,30 @@ bool VokSingleApp::verifyRunningState(const QString& name)
         debugLine(QStringLiteral("verifyRunningState socket error %1").arg(socket.errorString()));
         return false;
     }
-    debugLine(QStringLiteral("localSck connected!!!!"));
-    {
-        QTextStream stream(&socket);
-        stream.setCodec(QTextCodec::codecForLocale());
-        const QStringList forwarded = arguments().mid(1);
-        if (forwarded.isEmpty())
-            stream << QString() << Qt::endl;
-        else
-            stream << forwarded.join(QLatin1Char(' '));
-        stream.flush();
+    // The folder is the user's own; a server of another user there is none of this
+    // program's instances and gets nothing.
+    if (!VokLocalTrust::isSameUser(socket.socketDescriptor())) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokSingleApp: the server under %1 runs as another user; the "
+                           "arguments stay here")
+                .arg(serverName));
+        return false;
     }
-    debugLine(QStringLiteral(" Connect server , program will quit "));
-    socket.waitForBytesWritten(kWriteWaitMs);
+    debugLine(QStringLiteral("localSck connected!!!!"));
+    const QStringList forwarded = arguments().mid(1);
+    const QByteArray frame = VokSingleAppReader::frame(
+        forwarded.isEmpty() ? QStringLiteral("\n") : forwarded.join(QLatin1Char(' ')),
+        kMaxMessageBytes);
+    if (frame.isEmpty()) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokSingleApp: the arguments are longer than %1 bytes and were not "
+                           "handed over")
+                .arg(kMaxMessageBytes));
+    } else {
+        socket.write(frame);
+        debugLine(QStringLiteral(" Connect server , program will quit "));
+        socket.waitForBytesWritten(kWriteWaitMs);
+    }
     socket.disconnectFromServer();
     return true;
 }
@@ -102,13 +136,21 @@ void VokSingleApp::initVariable()
     m_pServer = nullptr;
 }
 
-// Called only after no instance answered under the name, so a socket that is still
-// in the way was left by an instance that died: it is cleared and listening retried.
+// Called only after no instance of the user answered under the name, so a socket that is
+// still in the way was left by an instance that died: it is cleared and listening retried.
 void VokSingleApp::startServer(const QString& name)
 {
     if (m_pServer)
         return;
-    const QString serverName = userServerName(name);
+    QString problem;
+    const QString serverName = userServerName(name, &problem);
+    if (serverName.isEmpty()) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokSingleApp: no private place for the instance socket (%1); this "
+                           "instance runs on its own and later starts do not reach it")
+                .arg(problem));
+        return;
+    }
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_pServer, &QLocalServer::newConnection, this, &VokSingleApp::newLocalConnection);
@@ -124,28 +166,32 @@ void VokSingleApp::startServer(const QString& name)
         QStringLiteral("localSocket m_pServer->serverError():%1").arg(m_pServer->serverError()));
 }
 
+// Each later start gets a reader of its own, so a slow or silent one holds nothing up.
 void VokSingleApp::newLocalConnection()
 {
     if (!m_pServer)
         return;
-    QLocalSocket* socket = m_pServer->nextPendingConnection();
-    if (!socket)
-        return;
-
-    // Read what the peer sends until it hangs up, for at most the read wait.
-    QByteArray bytes;
-    const QDeadlineTimer deadline(kReadWaitMs);
-    while (socket->state() == QLocalSocket::ConnectedState
-           && socket->waitForReadyRead(int(deadline.remainingTime()))) {
-        bytes += socket->readAll();
+    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+        if (!VokLocalTrust::isSameUser(socket->socketDescriptor())) {
+            Vok::VokLogManage::instance()->warn(
+                QStringLiteral("VokSingleApp: a connection of another user was refused"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* reader = new VokSingleAppReader(socket, kMaxMessageBytes, kReadWaitMs, this);
+        connect(reader, &VokSingleAppReader::signal_message, this, &VokSingleApp::takeMessage);
+        connect(reader, &VokSingleAppReader::signal_dropped, this, [](const QString& reason) {
+            Vok::VokLogManage::instance()->warn(
+                QStringLiteral("VokSingleApp: a later start's message was dropped: %1")
+                    .arg(reason));
+        });
     }
-    bytes += socket->readAll();
-    delete socket;
+}
 
-    QTextStream stream(bytes);
-    stream.setCodec(QTextCodec::codecForLocale());
-    const QString text = stream.readAll();
-    debugLine(QStringLiteral("The value is: %1").arg(text));
+void VokSingleApp::takeMessage(const QString& text)
+{
+    debugLine(QStringLiteral("The value is: %1").arg(commandName(text)));
 
     QStringList parts = text.split(QLatin1Char(' '), Qt::KeepEmptyParts, Qt::CaseSensitive);
     if (parts.size() == 1

@@ -21,8 +21,9 @@ class VOKOPTIONS_EXPORT VokOptions : public QObject
 public:
     static VokOptions* instance();
 
-    // Reloads the table from path. A file that cannot be opened, is not JSON or is not
-    // a JSON object leaves the table as it was.
+    // Reloads the table from path. A file that is no regular file, cannot be opened, is
+    // not JSON or is not a JSON object is reported with a warning, and the compiled-in
+    // table is loaded in its place.
     void setOptionsConfig(const QString& path);
 
     bool opetionExist(const QString& name) const;
@@ -48,6 +49,8 @@ private:
     static QString defaultConfigPath();
     static void installDefault(const QString& path);
     static Table readTable(const QJsonObject& root);
+    // The JSON object of a table file; false, with its line in the log, when there is none.
+    static bool readDocument(const QString& source, QJsonObject& root);
     static void deleteTable(Table& table);
     static void splitCommand(const QString& text, QString& name, QString& value);
     static void splitLink(const QString& text, QString& name, QString& value);

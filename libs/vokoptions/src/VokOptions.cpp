@@ -1,6 +1,7 @@
 #include "VokOptions.h"
 
 #include "VokLogManage.h"
+#include "VokPrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ QString VokOptions::defaultConfigPath()
 void VokOptions::installDefault(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder) || !QFile::copy(kDefaultOptions, path)) {
+    if (!Vok::VokPrivateFiles::makeFolder(folder) || !QFile::copy(kDefaultOptions, path)) {
         Vok::VokLogManage::instance()->warn(
             QStringLiteral("VokOptions: cannot copy the default options to %1").arg(path));
         return;
@@ -63,6 +64,8 @@ void VokOptions::installDefault(const QString& path)
                                     | QFileDevice::WriteOwner);
 }
 
+// A table file that is broken, or no regular file at all (a FIFO would block the start),
+// gives way to the built-in table: the program's commands and links keep working.
 void VokOptions::setOptionsConfig(const QString& path)
 {
     QString source = path;
@@ -70,29 +73,45 @@ void VokOptions::setOptionsConfig(const QString& path)
         installDefault(path);
         source = kDefaultOptions;
     }
-
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logInfo(QStringLiteral("VokOptions配置文件打开失败：%1").arg(source));
-        return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        logInfo(QStringLiteral("VokOptions配置文件不是正确的Json文件"));
-        return;
-    }
-    if (!document.isObject()) {
-        logInfo(QStringLiteral("VokOptions配置文件内容不是正确的JsonObject"));
-        return;
+    QJsonObject root;
+    if (!readDocument(source, root) && source != kDefaultOptions) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokOptions: %1 cannot be used; the built-in option table is used")
+                .arg(path));
+        source = kDefaultOptions;
+        if (!readDocument(source, root))
+            return;
     }
 
-    Table table = readTable(document.object());
+    Table table = readTable(root);
     {
         QMutexLocker lock(&m_mutex);
         m_table.swap(table);
     }
     deleteTable(table);
+}
+
+bool VokOptions::readDocument(const QString& source, QJsonObject& root)
+{
+    QFile file(source);
+    const bool builtIn = source == kDefaultOptions;
+    if ((!builtIn && !Vok::VokPrivateFiles::isRegularFile(source))
+        || !file.open(QIODevice::ReadOnly)) {
+        logInfo(QStringLiteral("VokOptions配置文件打开失败：%1").arg(source));
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        logInfo(QStringLiteral("VokOptions配置文件不是正确的Json文件"));
+        return false;
+    }
+    if (!document.isObject()) {
+        logInfo(QStringLiteral("VokOptions配置文件内容不是正确的JsonObject"));
+        return false;
+    }
+    root = document.object();
+    return true;
 }
 
 VokOptions::Table VokOptions::readTable(const QJsonObject& root)

@@ -1,6 +1,7 @@
 #include "VokPaasRestfulInfo.h"
 
 #include "VokLogManage.h"
+#include "VokPrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,8 @@ QString VokPaasRestfulInfo::builtInConfigPath()
 
 void VokPaasRestfulInfo::restore(const QString& path)
 {
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    if (!QFile::copy(builtInConfigPath(), path)) {
+    if (!Vok::VokPrivateFiles::makeFolder(QFileInfo(path).absolutePath())
+        || !QFile::copy(builtInConfigPath(), path)) {
         Vok::VokLogManage::instance()->warn(
             QStringLiteral("VokPaasRestfulInfo::fromConfig cannot restore %1").arg(path));
         return;
@@ -74,6 +74,12 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
     QString readPath = path;
     if (!QFileInfo::exists(path)) {
         restore(path);
+        readPath = builtInConfigPath();
+    } else if (!Vok::VokPrivateFiles::isRegularFile(path)) {
+        // A FIFO or a device would block the start for ever.
+        log->warn(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 is no regular file; the "
+                                 "built-in table is used")
+                      .arg(path));
         readPath = builtInConfigPath();
     }
 

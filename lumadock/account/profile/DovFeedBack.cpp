@@ -9,9 +9,9 @@
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
+#include "VokPrivateFiles.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -143,7 +143,7 @@ bool DovFeedBack::writeContent()
 {
     const QString text = m_textEditContent->toPlainText();
     QSaveFile file(m_strTextFile);
-    const bool saved = QDir().mkpath(QFileInfo(m_strTextFile).path())
+    const bool saved = Vok::VokPrivateFiles::makeFolder(QFileInfo(m_strTextFile).path())
                        && file.open(QIODevice::WriteOnly | QIODevice::Text)
                        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                        && file.write(text.toUtf8()) >= 0 && file.commit();

@@ -14,12 +14,16 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // A request line longer than this ends the connection.
 const qint64 kMaxLine = 64 * 1024;
+// How long a socket left in the driver's place may take to answer before it counts as
+// left by a driver that is gone.
+const int kProbeMs = 1000;
 
 QJsonObject failure(const QString& reason)
 {
@@ -132,8 +136,11 @@ bool TestDriverServer::listen(const QString& path)
         return false;
     }
     if (socket.exists()) {
-        qWarning("test driver: the socket file exists already");
-        return false;
+        if (!isStaleSocket(path)) {
+            qWarning("test driver: the socket file exists already");
+            return false;
+        }
+        QLocalServer::removeServer(path);
     }
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
@@ -147,6 +154,18 @@ bool TestDriverServer::listen(const QString& path)
     });
     qInfo("test driver: listening");
     return true;
+}
+
+// A socket of the user's that no driver answers on any more was left by one that crashed.
+bool TestDriverServer::isStaleSocket(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISSOCK(info.st_mode)
+        || info.st_uid != ::getuid())
+        return false;
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    return !probe.waitForConnected(kProbeMs);
 }
 
 void TestDriverServer::serve(QLocalSocket* socket)

@@ -42,6 +42,7 @@ public:
 private:
     explicit TestDriverServer(QObject* parent);
     bool listen(const QString& path);
+    static bool isStaleSocket(const QString& path);
     void serve(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;

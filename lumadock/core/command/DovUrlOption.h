@@ -4,7 +4,7 @@
 
 // An option written as a meeting link. Its value is a QJsonObject of texts from the
 // link's query: each "&"-separated part is a key, up to its first "=", and a value after
-// it; a part without "=" is its own key and value; a later key replaces an earlier one.
+// it; a part without "=" is a key with an empty value; a later key replaces an earlier one.
 // Nothing is percent-decoded.
 class DovUrlOption : public VokOption
 {

@@ -32,3 +32,9 @@ QVariant ConfigStore::value(int key) const
     const QString text = keyText(key);
     return text.isEmpty() ? QVariant() : value(text);
 }
+
+bool ConfigStore::flag(int key) const
+{
+    const QString text = keyText(key);
+    return !text.isEmpty() && flag(text, false);
+}

@@ -80,7 +80,7 @@ QString RestfulConfig::domainIp() const
 
 bool RestfulConfig::isSecret() const
 {
-    return value(QStringLiteral("dov/isSecret"), false).toBool();
+    return flag(QStringLiteral("dov/isSecret"), false);
 }
 
 QString RestfulConfig::caFile() const

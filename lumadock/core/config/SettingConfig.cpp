@@ -26,17 +26,17 @@ QString SettingConfig::currentMic() const
 
 bool SettingConfig::bootAutomaticallyRun() const
 {
-    return value(eKey_BootAutomaticallyRun).toBool();
+    return flag(eKey_BootAutomaticallyRun);
 }
 
 bool SettingConfig::miniToSystemTray() const
 {
-    return value(eKey_MiniToSystemTray).toBool();
+    return flag(eKey_MiniToSystemTray);
 }
 
 bool SettingConfig::fullScreenOnMeeting() const
 {
-    return value(eKey_FullScreenOnMeeting).toBool();
+    return flag(eKey_FullScreenOnMeeting);
 }
 
 QString SettingConfig::captureScreenLocation() const

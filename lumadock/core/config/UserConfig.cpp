@@ -106,7 +106,7 @@ bool UserConfig::setTmpUid(const QString& uid)
 
 bool UserConfig::isRegister() const
 {
-    return value(eKey_IsRegister).toBool();
+    return flag(eKey_IsRegister);
 }
 
 bool UserConfig::setIsRegister(bool registered)

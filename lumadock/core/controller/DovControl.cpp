@@ -66,6 +66,61 @@ bool isScreenModule(Type type)
            && type <= RestfulConfig::eFunc_Dov_ScreenConfId;
 }
 
+// The longest text the program keeps from a reply field: names as the windows show them,
+// everything else (ids, tokens, passwords, addresses, descriptions) a few KB. A reply
+// with a longer one is not taken.
+const int kNameChars = 64;
+const int kTextChars = 4096;
+
+struct FieldBound
+{
+    const char* object; // the member object the field lies in; null for the reply itself
+    const char* key;
+    int maxChars;
+};
+
+const FieldBound kFieldBounds[] = {
+    {nullptr, "respCode", kNameChars},
+    {nullptr, "codeDesc", kTextChars},
+    {nullptr, "token", kTextChars},
+    {nullptr, "verifyCode", kNameChars},
+    {nullptr, "screenReportId", kTextChars},
+    {"user", "uid", kTextChars},
+    {"user", "phone", kNameChars},
+    {"user", "serviceId", kTextChars},
+    {"user", "email", kTextChars},
+    {"user", "nickName", kNameChars},
+    {"user", "pic", kNameChars},
+    {"screen", "shareUrl", kTextChars},
+    {"screen", "confId", kTextChars},
+    {"screen", "PaaSConfID", kTextChars},
+    {"screen", "screenName", kNameChars},
+    {"screen", "screenPwd", kTextChars},
+    {"screen", "ownerNickname", kNameChars},
+    {"screen", "screenOwnerNickName", kNameChars},
+    {"version", "versionNum", kNameChars},
+    {"version", "downloadUrl", kTextChars},
+    {"version", "updateLog", kTextChars},
+    {"version", "releaseDate", kNameChars},
+    {"version", "isForce", kNameChars},
+};
+
+// The first field of the reply longer than its bound, as "object/key (n characters)";
+// empty when every field is within its bound.
+QString overlongField(const QJsonObject& reply)
+{
+    for (const FieldBound& bound : kFieldBounds) {
+        const QJsonObject object = bound.object ? child(reply, bound.object) : reply;
+        const int length = text(object, bound.key).size();
+        if (length > bound.maxChars)
+            return QStringLiteral("%1%2 (%3 characters)")
+                .arg(bound.object ? QLatin1String(bound.object) + QLatin1Char('/') : QString(),
+                     QLatin1String(bound.key))
+                .arg(length);
+    }
+    return QString();
+}
+
 // The screen lookups' answer for "no screen of that name" and "no screen of that id".
 bool isUnknownScreen(const QString& code)
 {
@@ -407,6 +462,14 @@ void DovControl::slot_onRestfulReplay(RestfulConfig::eFuncType type, QJsonDocume
         return;
     }
     const QJsonObject reply = doc.object();
+    const QString overlong = overlongField(reply);
+    if (!overlong.isEmpty()) {
+        logger()->info(
+            QStringLiteral("DovControl::slot_onRequestFinished replay is not valid: %1 is too long")
+                .arg(overlong));
+        replyFailed(type, false, QString(), QString());
+        return;
+    }
     const QString code = text(reply, "respCode");
     if (isScreenModule(type))
         logger()->debug(QStringLiteral("code ::::::::::::::::::::: %1").arg(code));
@@ -582,6 +645,14 @@ void DovControl::userReply(RestfulConfig::eFuncType type, const QJsonObject& rep
     switch (type) {
     case RestfulConfig::eFunc_Dov_TmpUser:
     case RestfulConfig::eFunc_Dov_Login:
+        // A sign-in is the token and the user it belongs to; an answer without them is a
+        // failed sign-in, whatever its code says.
+        if (text(reply, "token").isEmpty() || text(user, "uid").isEmpty()) {
+            logger()->info(QStringLiteral("DovControl::userReply the sign-in answer lacks its "
+                                          "token or user"));
+            replyFailed(type, false, QString(), QString());
+            break;
+        }
         signedIn(type, reply);
         break;
     case RestfulConfig::eFunc_Dov_Register:
@@ -719,8 +790,8 @@ void DovControl::screenReply(RestfulConfig::eFuncType type, const QJsonObject& r
         break;
     }
     case RestfulConfig::eFunc_Dov_ScreenLinkInfo:
-        logger()->debug(
-            QStringLiteral("DovControl screen by link: %1").arg(text(screen, "screenName")));
+        logger()->debug(QStringLiteral("DovControl screen by link: %1")
+                            .arg(Vok::VokLogManage::cut(text(screen, "screenName"))));
         m_accountInfo.setJoinScreenName(text(screen, "screenName"));
         m_accountInfo.setJoinConfId(text(screen, "confId"));
         m_accountInfo.setJoinScreenPwd(text(screen, "screenPwd"));
@@ -743,7 +814,7 @@ void DovControl::screenReply(RestfulConfig::eFuncType type, const QJsonObject& r
         m_accountInfo.setJoinOwnerNickName(text(screen, "screenOwnerNickName"));
         m_accountInfo.setJoinShareUrl(text(screen, "shareUrl"));
         logger()->debug(QStringLiteral("RestfulConfig::eFunc_Dov_ScreenConfId: shareUrl %1")
-                            .arg(m_accountInfo.joinShareUrl()));
+                            .arg(Vok::VokLogManage::cut(m_accountInfo.joinShareUrl())));
         emit signal_screenConfIdSuccessed();
         break;
     default:

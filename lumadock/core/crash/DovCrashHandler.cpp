@@ -3,6 +3,7 @@
 #include "crash/DovSignalStack.h"
 
 #include "VokLogManage.h"
+#include "VokPrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -199,7 +200,7 @@ bool DovCrashHandler::install(const QString& folder)
     const QString absolute = QDir(folder).absolutePath();
     const QByteArray bytes = QFile::encodeName(absolute);
     if (folder.isEmpty() || std::size_t(bytes.size()) >= sizeof g_folder
-        || !QDir().mkpath(absolute)) {
+        || !Vok::VokPrivateFiles::makeFolder(absolute)) {
         Vok::VokLogManage::instance()->warn(
             QStringLiteral("DovCrashHandler::install cannot use the folder %1").arg(folder));
         return false;

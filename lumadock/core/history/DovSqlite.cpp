@@ -1,11 +1,13 @@
 #include "history/DovSqlite.h"
 
 #include "VokLogManage.h"
+#include "VokPrivateFiles.h"
 #include "VokSqlite.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -13,6 +15,16 @@ namespace {
 Vok::VokLogManage* logger()
 {
     return Vok::VokLogManage::instance();
+}
+
+// The history tells which screens the user watched: the database and its folder are the
+// user's alone before SQLite first opens it (its journals take the database's mode).
+QString privateDatabase(const QString& filePath)
+{
+    if (!Vok::VokPrivateFiles::makeFolder(QFileInfo(filePath).absolutePath())
+        || !Vok::VokPrivateFiles::restrictFile(filePath))
+        logger()->warn(QStringLiteral("DovSqlite: cannot keep %1 to the user alone").arg(filePath));
+    return filePath;
 }
 
 } // namespace
@@ -24,7 +36,7 @@ DovSqlite::DovSqlite(QObject* parent)
 
 DovSqlite::DovSqlite(const QString& filePath, QObject* parent)
     : QObject(parent)
-    , m_sqlite(new Vok::VokSqlite(filePath, this))
+    , m_sqlite(new Vok::VokSqlite(privateDatabase(filePath), this))
 {
     logger()->debug(QStringLiteral("DovSqlite::DovSqlite %1").arg(filePath));
     if (!m_sqlite->isOpen()) {

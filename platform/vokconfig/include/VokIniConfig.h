@@ -3,6 +3,7 @@
 #include "vokconfig_export.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,10 @@ namespace Vok {
 // A bare file name is resolved in the base folder (the user's application-data folder
 // plus "config", settable for tests), or in a sub-folder of it named by the text given to
 // the three-argument constructor. An absolute file name is used as it stands.
+//
+// The file and its folders are the user's alone (0600, 0700). Something other than a
+// regular file in the file's place (a FIFO, a device, a folder) is never opened: reads
+// give the defaults and writes fail, and the log says so once.
 class VOKCONFIG_EXPORT VokIniConfig : public QObject
 {
     Q_OBJECT
@@ -34,6 +39,9 @@ public:
     void setGroup(const QString& group);
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    // A boolean as its designed values say it, "true" or "false" (what setValue writes);
+    // a missing key, or any other text, is the default (the log names a text once).
+    bool flag(const QString& key, bool defaultValue) const;
     // Writes the value to the file at once; false, and a warning in the log, when the file
     // cannot be written (the value is then not kept).
     bool setValue(const QString& key, const QVariant& value);
@@ -49,10 +57,15 @@ protected:
 
 private:
     QString qualifiedKey(const QString& key) const;
+    bool isUsable() const;
+    // Its folders made and the file created, all for the user alone.
+    bool prepareFile() const;
 
     QString m_fullFileName;
     QString m_group;
     bool m_exists;
+    mutable bool m_refusalReported = false;
+    mutable QSet<QString> m_oddFlags; // keys whose odd text was reported
 };
 
 } // namespace Vok

@@ -17,7 +17,9 @@ namespace Vok {
 
 // Process-wide logger. Lines go to a dated log file under the user's data folder
 // ("logs/<application>_<yyyyMMdd>.log") and to stderr from the stderr level up
-// (debug unless LUMADOCK_LOG_STDERR names another level or "off").
+// (debug unless LUMADOCK_LOG_STDERR names another level or "off"). Control characters in
+// a text are written as escapes ("\n", "\x1b", ...), so every text is one line; sinks
+// get the text as the log has it.
 class VOKLOG_EXPORT VokLogManage
 {
 public:
@@ -32,6 +34,9 @@ public:
     Log4Qt::Logger* moduleLogger(int module);
 
     void write(LogLevel level, int module, const QString& text);
+
+    // A value from outside for a log line: long ones are cut, with their length told.
+    static QString cut(const QString& value, int maxLength = 256);
 
     void addSink(VokLogSink* sink);
     void removeSink(VokLogSink* sink);

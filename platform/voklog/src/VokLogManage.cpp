@@ -1,13 +1,15 @@
 #include "VokLogManage.h"
 
 #include "Log4Qt/Logger.h"
+#include "VokPrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Vok {
@@ -43,7 +45,43 @@ int stderrLevelFromEnvironment()
     return int(LogLevel::Debug);
 }
 
+// Control characters written as escapes (\n, \r, \t, \xHH, \uHHHH), so no text can
+// end a line early, start a forged one or drive the terminal that shows stderr.
+QString escapedControls(const QString& text)
+{
+    const auto isControl = [](QChar c) {
+        const ushort u = c.unicode();
+        return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            out += c;
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 } // namespace
+
+QString VokLogManage::cut(const QString& value, int maxLength)
+{
+    if (value.size() <= maxLength)
+        return value;
+    return value.left(maxLength) + QStringLiteral("...(%1 characters)").arg(value.size());
+}
 
 VokLogManage* VokLogManage::instance()
 {
@@ -127,18 +165,22 @@ QString VokLogManage::filePathFor(QString folder)
            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
+// The log holds personal data: its folder and file are the user's alone. A file that is
+// no regular file (a FIFO would block every writer) is not opened.
 void VokLogManage::openFileLocked()
 {
     m_fileTried = true;
     const QString path = filePathFor(m_folder);
-    QDir().mkpath(QFileInfo(path).absolutePath());
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!VokPrivateFiles::makeFolder(QFileInfo(path).absolutePath())
+        || !VokPrivateFiles::restrictFile(path)
+        || !m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         std::fprintf(stderr, "log: cannot open %s\n", qPrintable(path));
 }
 
-void VokLogManage::write(LogLevel level, int module, const QString& text)
+void VokLogManage::write(LogLevel level, int module, const QString& raw)
 {
+    const QString text = escapedControls(raw);
     const QString line = QStringLiteral("%1 [%2] [%3] %4")
                              .arg(QDateTime::currentDateTime().toString(
                                       QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),

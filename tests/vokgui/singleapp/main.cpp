@@ -1,9 +1,11 @@
 // Runs one single-instance application for tst_VokSingleApp.
 // SINGLEAPP_NAME names the instance; SINGLEAPP_MODE=shm uses the shared-memory check.
-// Prints "READY" once it is the first instance; a later start exits with code 0.
+// Prints "READY" with the path it listens on (empty when it has no server) once it is
+// the first instance; a later start exits with code 0.
 #include "SingleAppProbe.h"
 
 #include <QCoreApplication>
+#include <QLocalServer>
 
 int main(int argc, char* argv[])
 {
@@ -20,6 +22,7 @@ int main(int argc, char* argv[])
     if (running)
         return 0;
     app.setQuitAfterReport(sharedMemory);
-    SingleAppProbe::report("READY", {});
+    const QLocalServer* server = app.findChild<QLocalServer*>();
+    SingleAppProbe::report("READY", {server ? server->fullServerName() : QString()});
     return app.exec();
 }

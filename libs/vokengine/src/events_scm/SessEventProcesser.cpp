@@ -164,7 +164,12 @@ void SessEventProcesser::onJoinAnswer(VokEngineCore& core, ScmEvent& event)
         leaveLateJoin(core, event);
         return;
     }
-    if (!event.ok) {
+    // A granted join must name this terminal: an id below 1 names none.
+    if (event.ok && event.a < 1) {
+        VOK_INFO("%s:%d join granted with terminal id %d: failed", __func__, __LINE__, event.a);
+        reason = "invalid terminal id";
+    }
+    if (!event.ok || event.a < 1) {
         core.status = GSTATUS_IDLE;
         core.notify(&CB::onRspJoinConf, &OB::onRspJoinConf, false, reason, -1);
         return;
