@@ -4,6 +4,7 @@
 #include "app/DovWindowsManage.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -124,6 +125,17 @@ private slots:
             QTRY_VERIFY(login->isActiveWindow());
         m_manage->hideWindow(0);
         QVERIFY(!login->isVisible());
+    }
+
+    // The settings dialog hears a page request through the manager, whichever window asks.
+    void settingsPageRequestReachesTheDialog()
+    {
+        QSignalSpy requested(m_manage.get(), &DovWindowsManage::signal_settingsPageRequested);
+        m_manage->requestSettingsPage(3, true);
+        m_manage->requestSettingsPage(0, false);
+        QCOMPARE(requested.count(), 2);
+        QCOMPARE(requested.at(0), (QVariantList{3, true}));
+        QCOMPARE(requested.at(1), (QVariantList{0, false}));
     }
 
     void guestHomeIsTheLoginWindow()

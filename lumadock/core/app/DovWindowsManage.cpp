@@ -101,6 +101,11 @@ QWidget* DovWindowsManage::createWindow(int type, QWidget* parent)
     return created;
 }
 
+void DovWindowsManage::requestSettingsPage(int tab, bool modifyDisabled)
+{
+    emit signal_settingsPageRequested(tab, modifyDisabled);
+}
+
 // By the time destroyed() is emitted the sender is no longer a QWidget, so entries are
 // matched by address.
 void DovWindowsManage::slot_onWindowDestroyed()

@@ -11,7 +11,9 @@ class DovWindowFactory;
 
 // Keeps one window of each top-level type and is the one place through which windows are
 // shown, hidden and looked up. A window leaves the registry when it is destroyed; the next
-// showWindow of its type makes a new one. GUI thread only.
+// showWindow of its type makes a new one. The windows of the account and the meeting
+// libraries do not know each other's classes: what one asks of another, or tells others,
+// passes through here. GUI thread only.
 class DovWindowsManage : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,21 @@ public:
     // Makes, connects and registers the window of a type 0 to 5, not shown; null for any
     // other type or when it cannot be made.
     QWidget* createWindow(int type, QWidget* parent = nullptr);
+
+    // Asks the settings dialog to turn to a tab, with its profile and screen pages' modify
+    // buttons disabled or not.
+    void requestSettingsPage(int tab, bool modifyDisabled);
+
+signals:
+    // To the settings dialog (type 5): requestSettingsPage.
+    void signal_settingsPageRequested(int tab, bool modifyDisabled);
+    // From the settings dialog: shown (its pages refreshed), hidden, closed by the user.
+    void signal_settingsShown();
+    void signal_settingsHidden();
+    void signal_settingsClosed();
+    // From the link handler: a linked meeting is being started or joined; the windows
+    // with an entering page show it.
+    void signal_linkJoinMeeting();
 
 private slots:
     void slot_onWindowDestroyed();
