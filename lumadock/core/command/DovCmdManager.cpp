@@ -1,6 +1,5 @@
 #include "command/DovCmdManager.h"
 
-#include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 
 #include "VokLogManage.h"
@@ -18,11 +17,6 @@ enum eCommand {
     eCommand_EndMeeting = 5,
     eCommand_TimerQuit = 6,
 };
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
 
 void logInfo(const char* text)
 {
@@ -58,7 +52,7 @@ void DovCmdManager::slot_onReceivedOption(const VokOption& option)
     const QStringList values = option.value().toStringList();
     const QString first = values.value(0);
     const QString second = values.value(1);
-    DovControl* const controller = control();
+    DovControl* const controller = m_services.control();
     const bool idle = controller->conferenceState() == DovControl::eConference_Idle;
     const bool inMeeting = controller->conferenceState() == DovControl::eConference_In;
 
@@ -100,5 +94,5 @@ void DovCmdManager::slot_onReceivedOption(const VokOption& option)
 
 void DovCmdManager::slot_onTimerout()
 {
-    control()->leaveConference();
+    m_services.control()->leaveConference();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -38,5 +40,6 @@ private slots:
 private:
     DovCmdManager();
 
+    DovServices m_services;
     QTimer m_timer;
 };

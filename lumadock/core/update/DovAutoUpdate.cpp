@@ -1,6 +1,5 @@
 #include "update/DovAutoUpdate.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/VersionConfig.h"
 #include "controller/DovControl.h"
@@ -23,17 +22,13 @@ DovAutoUpdate::Starter& starter()
     return start;
 }
 
-VersionConfig* versionConfig()
-{
-    return DovSingletonManage::instance()->configManage()->versionConfig();
-}
-
 } // namespace
 
-DovAutoUpdate::DovAutoUpdate(QObject* parent)
+DovAutoUpdate::DovAutoUpdate(QObject* parent, const DovServices& services)
     : QObject(parent)
+    , m_services(services)
 {
-    DovControl* control = DovSingletonManage::instance()->control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_CheckVersionSuccess, this,
             &DovAutoUpdate::slot_CheckVersionSuccess);
     connect(control, &DovControl::signal_CheckVersionFailed, this,
@@ -44,8 +39,8 @@ void DovAutoUpdate::slot_CheckVersionFailed(const QString&, const QString&) { }
 
 void DovAutoUpdate::checkVersion()
 {
-    DovSingletonManage::instance()->control()->checkVersion(versionConfig()->currentVersion(),
-                                                            QStringLiteral("windows"));
+    m_services.control()->checkVersion(m_services.config()->versionConfig()->currentVersion(),
+                                       QStringLiteral("windows"));
 }
 
 QString DovAutoUpdate::updaterPath()
@@ -77,7 +72,8 @@ bool DovAutoUpdate::startUpdater(const QStringList& args)
 
 bool DovAutoUpdate::isNewer(const QString& offered, bool compareAll) const
 {
-    const QStringList current = versionConfig()->currentVersion().split(QLatin1Char('.'));
+    const QStringList current = m_services.config()->versionConfig()->currentVersion().split(
+        QLatin1Char('.'));
     const QStringList next = offered.split(QLatin1Char('.'));
     int count = qMin(current.size(), next.size());
     if (!compareAll)
@@ -93,17 +89,18 @@ bool DovAutoUpdate::isNewer(const QString& offered, bool compareAll) const
 
 bool DovAutoUpdate::isIgnored(const QString& offered) const
 {
-    return offered == versionConfig()->ignoreVersion();
+    return offered == m_services.config()->versionConfig()->ignoreVersion();
 }
 
 void DovAutoUpdate::slot_CheckVersionSuccess(const VersionInfo& info)
 {
-    QStringList args{QStringLiteral("-configfile  %1").arg(versionConfig()->configFilePath()),
+    const VersionConfig* version = m_services.config()->versionConfig();
+    QStringList args{QStringLiteral("-configfile  %1").arg(version->configFilePath()),
                      QStringLiteral("-auto")};
     const QString offered = info.versionNum();
     Vok::VokLogManage::instance()->debug(QStringLiteral("UpdateVersion %1").arg(offered));
     Vok::VokLogManage::instance()->debug(
-        QStringLiteral("CurrentVersion %1").arg(versionConfig()->currentVersion()));
+        QStringLiteral("CurrentVersion %1").arg(version->currentVersion()));
 
     if (info.isForce() == QLatin1String("1")) {
         if (!isNewer(offered, true))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ public:
     // Starts a program detached with an argument list; true when it started.
     using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
 
-    explicit DovAutoUpdate(QObject* parent = nullptr);
+    explicit DovAutoUpdate(QObject* parent = nullptr, const DovServices& services = DovServices());
 
     // Sends the version request; the answer arrives through the controller's signals.
     void checkVersion();
@@ -44,4 +46,7 @@ public slots:
     void slot_CheckVersionSuccess(const VersionInfo& info);
     // A failed check is left alone: no message, no retry.
     void slot_CheckVersionFailed(const QString& code, const QString& description);
+
+private:
+    DovServices m_services;
 };
