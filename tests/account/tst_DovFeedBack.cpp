@@ -1,8 +1,9 @@
 #include "AccountWindowsFixture.h"
 #include "OpenUmask.h"
 
-#include "common/DovInfoPopupWidget.h"
 #include "profile/DovFeedBack.h"
+
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "controller/DovControl.h"
 

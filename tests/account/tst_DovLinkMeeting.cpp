@@ -2,9 +2,10 @@
 
 #include "ControlFixture.h"
 
-#include "common/DovInfoPopupWidget.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
+
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"

@@ -2,14 +2,15 @@
 
 #include "ControlFixture.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-#include "common/UserHeadImage.h"
 #include "home/DovHome.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
 #include "settings/settingManager.h"
+
+#include "avatar/UserHeadImage.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 

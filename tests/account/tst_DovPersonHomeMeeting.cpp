@@ -2,10 +2,11 @@
 
 #include "ControlFixture.h"
 
-#include "common/DovInfoPopupWidget.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 #include "projecting/ProjectingWidget.h"
+
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"

@@ -4,15 +4,16 @@
 #include "LoginPagesProbe.h"
 #include "TypeText.h"
 
+#include "avatar/UserHeadImage.h"
+#include "entering/EnterMeetingWlg.h"
+
 #include "app/DovWindowFactory.h"
 #include "command/DovSingleApp.h"
 #include "app/DovWindowsManage.h"
-#include "common/UserHeadImage.h"
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
-#include "home/EnterMeetingWlg.h"
 #include "login/ForgetS1.h"
 #include "login/ForgetS2.h"
 #include "login/RegisterWidget.h"

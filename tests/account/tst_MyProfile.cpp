@@ -1,7 +1,8 @@
 #include "AccountWindowsFixture.h"
 
-#include "common/UserHeadImage.h"
 #include "profile/MyProfile.h"
+
+#include "avatar/UserHeadImage.h"
 
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"

@@ -5,7 +5,7 @@
 #include "LoginPagesProbe.h"
 #include "TypeText.h"
 
-#include "common/UserHeadImage.h"
+#include "avatar/UserHeadImage.h"
 
 #include "VokLineEditIcon.h"
 

@@ -1,4 +1,4 @@
-#include "home/EnterMeetingWlg.h"
+#include "entering/EnterMeetingWlg.h"
 #include "home/waitLoginingWlg.h"
 
 #include <QLabel>

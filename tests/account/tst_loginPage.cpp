@@ -2,7 +2,8 @@
 
 #include "AccountServiceSetup.h"
 
-#include "common/UserHeadImage.h"
+#include "avatar/UserHeadImage.h"
+
 #include "config/UserConfig.h"
 
 #include "VokLineEditIcon.h"

@@ -2,8 +2,9 @@
 
 #include "ControlFixture.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
 #include "profile/DovHelp.h"

@@ -1,11 +1,12 @@
 #include "AccountWindowsFixture.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
 #include "profile/DovFeedBack.h"
 #include "settings/CWestTabBar.h"
 #include "settings/CWestTabWdg.h"
 #include "settings/settingManager.h"
+
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"

@@ -7,10 +7,11 @@
 #include "home/DovLinkMeeting.h"
 #include "look/LookScreenWidget.h"
 
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"

@@ -2,8 +2,6 @@
 #include "ShareParts.h"
 
 #include "common/CustomRectLabel.h"
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
 #include "settings/settingManager.h"
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareTopBarWidget.h"
@@ -13,6 +11,9 @@
 #include "screenshot/VokMarkShadeWidget.h"
 #include "screenshot/VokScreenCapture.h"
 #include "screenshot/VokScreenCenterWidget.h"
+
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"

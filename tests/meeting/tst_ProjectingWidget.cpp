@@ -8,9 +8,10 @@
 #include "projecting/ParticipantsListWidget.h"
 #include "projecting/ProjectingWidget.h"
 
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+
 #include "app/DovSingletonManage.h"
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
 #include "config/SettingConfig.h"

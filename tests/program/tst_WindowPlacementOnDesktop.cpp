@@ -5,9 +5,10 @@
 #include "DovStartup.h"
 #include "X11WindowFrame.h"
 
+#include "prompt/DovInfoPopupWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "common/DovInfoPopupWidget.h"
 #include "home/DovPersonHome.h"
 #include "net/DovNetTest.h"
 #include "system/InMemorySecretStore.h"

@@ -1,7 +1,7 @@
 #include "DovLinkMeeting.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovLinkLeaveReceiver.h"
 #include "app/DovSingletonManage.h"
@@ -101,6 +101,10 @@ DovLinkMeeting::DovLinkMeeting()
             &DovLinkMeeting::slot_onConferenceError, unique);
     connect(control, &DovControl::signal_DovTimeout, this, &DovLinkMeeting::slot_onDovTimeout,
             unique);
+    // The windows with an entering page hear of a linked meeting through the window manager.
+    connect(this, &DovLinkMeeting::signal_joinMeeting,
+            DovSingletonManage::instance()->windowsManage(),
+            &DovWindowsManage::signal_linkJoinMeeting, unique);
 }
 
 DovLinkMeeting::~DovLinkMeeting() = default;

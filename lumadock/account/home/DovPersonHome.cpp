@@ -1,17 +1,18 @@
 #include "DovPersonHome.h"
 
 #include "DovLinkMeeting.h"
-#include "EnterMeetingWlg.h"
-#include "EnteringPageWatch.h"
 #include "HomeButtonStyles.h"
 #include "logoutPanel.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-#include "common/DovTopBarWidget.h"
-#include "common/UserHeadImage.h"
 #include "login/LoginMainWindow.h"
 #include "settings/settingManager.h"
+
+#include "avatar/UserHeadImage.h"
+#include "entering/EnterMeetingWlg.h"
+#include "entering/EnteringPageWatch.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+#include "titlebar/DovTopBarWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"

@@ -1,8 +1,9 @@
 #include "logoutPanel.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
 #include "profile/DovHelp.h"
+
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"

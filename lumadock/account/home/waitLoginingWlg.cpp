@@ -1,6 +1,6 @@
 #include "waitLoginingWlg.h"
 
-#include "WaitingAnimation.h"
+#include "entering/WaitingAnimation.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

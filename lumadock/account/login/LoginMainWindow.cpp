@@ -6,17 +6,18 @@
 #include "VerifyCodeRequests.h"
 #include "loginPage.h"
 
+#include "entering/EnterMeetingWlg.h"
+#include "entering/EnteringPageWatch.h"
+#include "titlebar/DovTopBarWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "command/DovCmdManager.h"
-#include "common/DovTopBarWidget.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
-#include "home/EnterMeetingWlg.h"
-#include "home/EnteringPageWatch.h"
 #include "home/waitLoginingWlg.h"
 
 #include "VokLogManage.h"

@@ -4,8 +4,9 @@
 #include "PasteRefusingFilter.h"
 #include "VerifyCodeCountdown.h"
 
+#include "avatar/UserHeadImage.h"
+
 #include "app/DovSingletonManage.h"
-#include "common/UserHeadImage.h"
 #include "config/ConfigManage.h"
 #include "controller/UserRegInfo.h"
 

@@ -2,8 +2,9 @@
 
 #include "LoginStyles.h"
 
+#include "avatar/UserHeadImage.h"
+
 #include "app/DovSingletonManage.h"
-#include "common/UserHeadImage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 

@@ -1,9 +1,9 @@
 #include "DovFeedBack.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-
 #include "login/AccountRequest.h"
+
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"

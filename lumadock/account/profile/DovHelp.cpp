@@ -1,6 +1,6 @@
 #include "DovHelp.h"
 
-#include "common/DovTopBarWidget.h"
+#include "titlebar/DovTopBarWidget.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,10 +1,11 @@
 #include "MyProfile.h"
 
-#include "common/UserHeadImage.h"
 #include "home/DovPersonHome.h"
 #include "login/AccountRequest.h"
 #include "login/PasteRefusingFilter.h"
 #include "settings/ModifyButtonStyle.h"
+
+#include "avatar/UserHeadImage.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"

@@ -5,14 +5,16 @@
 #include "CommonSetting.h"
 #include "ScreenSetting.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-#include "common/DovTopBarWidget.h"
 #include "profile/DovAbout.h"
 #include "profile/DovFeedBack.h"
 #include "profile/MyProfile.h"
 
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+#include "titlebar/DovTopBarWidget.h"
+
 #include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
@@ -104,6 +106,19 @@ settingManager::settingManager(QWidget* parent)
             &settingManager::slot_LeaveNotify_Reject);
     connect(DovSingletonManage::instance()->control(), &DovControl::signal_userFeedbackSuccess,
             this, [this] { dropFeedbackDraft(); });
+    // The windows that open the dialog know it only through the window manager.
+    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    connect(windows, &DovWindowsManage::signal_settingsPageRequested, this,
+            [this](int tab, bool modifyDisabled) {
+                setModifyDisabled(modifyDisabled);
+                setCurrentTab(tab);
+            });
+    connect(this, &settingManager::signal_settingShow, windows,
+            &DovWindowsManage::signal_settingsShown);
+    connect(this, &settingManager::signal_settingHide, windows,
+            &DovWindowsManage::signal_settingsHidden);
+    connect(this, &settingManager::signal_settingManagerClose, windows,
+            &DovWindowsManage::signal_settingsClosed);
 }
 
 settingManager::~settingManager() = default;

@@ -1,7 +1,7 @@
 #include "MeetingPrompts.h"
 
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include "VokButtonsBar.h"
 

@@ -3,20 +3,20 @@
 #include "LookScreen.h"
 #include "common/ProjectScreenWidget.h"
 
+#include "entering/EnterMeetingWlg.h"
+#include "entering/EnteringPageWatch.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+#include "titlebar/DovTopBarWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-#include "common/DovTopBarWidget.h"
 #include "config/ConfigManage.h"
 #include "config/RestfulConfig.h"
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
-#include "home/DovLinkMeeting.h"
-#include "home/EnterMeetingWlg.h"
-#include "home/EnteringPageWatch.h"
 
 #include "VokButtonsBar.h"
 #include "VokLogManage.h"
@@ -107,7 +107,7 @@ LookScreenWidget::LookScreenWidget(QWidget* parent)
             &LookScreen::slot_clearInput);
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &LookScreenWidget::slot_onClose);
     connect(m_topBar, &VokTopBarWidget::signal_minimine, this, &LookScreenWidget::slot_onMinimine);
-    connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
+    connect(windows(), &DovWindowsManage::signal_linkJoinMeeting, this,
             &LookScreenWidget::slot_linkJoinMeeting);
     connect(new EnteringPageWatch(m_enterMeeting, this),
             &EnteringPageWatch::signal_meetingNotOpened, this,

@@ -2,8 +2,9 @@
 
 #include "common/ParticipantsWidget.h"
 
+#include "avatar/UserHeadImage.h"
+
 #include "app/DovSingletonManage.h"
-#include "common/UserHeadImage.h"
 #include "controller/DovControl.h"
 
 #include <QFormLayout>

@@ -6,18 +6,18 @@
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
+#include "avatar/UserHeadImage.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+#include "titlebar/DovTopBarWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-#include "common/DovTopBarWidget.h"
-#include "common/UserHeadImage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
-#include "settings/settingManager.h"
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
@@ -512,22 +512,20 @@ void ProjectingWidget::slot_onUnMuteAll()
 
 void ProjectingWidget::slot_onSetting()
 {
-    QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting);
+    DovWindowsManage* windows = ::windows();
+    QWidget* settings = windows->window(DovWindowsManage::eWindow_Setting);
     if (settings && settings->isVisible()) {
         settings->showNormal();
         return;
     }
-    settings = windows()->showWindow(DovWindowsManage::eWindow_Setting);
+    settings = windows->showWindow(DovWindowsManage::eWindow_Setting);
     if (!settings)
         return;
     settings->installEventFilter(this);
     setControlsEnabled(false);
     // In a meeting the profile and the screen stay as they are; the dialog opens on its
     // first page.
-    if (auto* dialog = qobject_cast<settingManager*>(settings)) {
-        dialog->setModifyDisabled(true);
-        dialog->setCurrentTab(0);
-    }
+    windows->requestSettingsPage(0, true);
 }
 
 void ProjectingWidget::slot_onSettingHide()

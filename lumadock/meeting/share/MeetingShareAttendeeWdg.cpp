@@ -1,7 +1,8 @@
 #include "MeetingShareAttendeeWdg.h"
 
 #include "common/ParticipantsLineWidget.h"
-#include "common/UserHeadImage.h"
+
+#include "avatar/UserHeadImage.h"
 
 #include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"

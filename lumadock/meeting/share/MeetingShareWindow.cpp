@@ -1,6 +1,5 @@
 #include "MeetingShareWindow.h"
 
-#include "common/DovInfoPopupWidget.h"
 #include "common/CustomRectLabel.h"
 #include "common/MeetingPrompts.h"
 #include "screenshot/ScreenSaveTipWidget.h"
@@ -12,12 +11,13 @@
 #include "share/MeetingShareWlg.h"
 #include "share/ScreenMarkConverter.h"
 
+#include "prompt/DovInfoPopupWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
 #include "config/UserConfig.h"
-#include "settings/settingManager.h"
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
@@ -283,14 +283,13 @@ void MeetingShareWindow::connectParts()
             &MeetingShareWindow::slot_screenSaveFailed);
     connect(m_shade, &VokMarkShadeWidget::signal_screenQuit, this,
             &MeetingShareWindow::slot_screenQuit);
-    if (auto* settings = qobject_cast<settingManager*>(m_settingManager.data())) {
-        connect(settings, &settingManager::signal_settingManagerClose, this,
-                &MeetingShareWindow::slot_settingManagerClose);
-        connect(settings, &settingManager::signal_settingShow, this,
-                &MeetingShareWindow::slot_settingManagerShow);
-        connect(settings, &settingManager::signal_settingHide, this,
-                &MeetingShareWindow::slot_settingManagerHide);
-    }
+    DovWindowsManage* windows = ::windows();
+    connect(windows, &DovWindowsManage::signal_settingsClosed, this,
+            &MeetingShareWindow::slot_settingManagerClose);
+    connect(windows, &DovWindowsManage::signal_settingsShown, this,
+            &MeetingShareWindow::slot_settingManagerShow);
+    connect(windows, &DovWindowsManage::signal_settingsHidden, this,
+            &MeetingShareWindow::slot_settingManagerHide);
     connect(&m_screenshotTimer, &QTimer::timeout, this, [this] {
         endScreenshotWait();
         showTip(tr("The screenshot could not be taken"), geometry().center());
@@ -867,10 +866,7 @@ void MeetingShareWindow::slot_setShow()
     m_settingManager->setWindowFlags(m_settingManager->windowFlags() | Qt::WindowStaysOnTopHint);
     // In a meeting the profile and the screen stay as they are; the dialog opens on its
     // first page.
-    if (auto* dialog = qobject_cast<settingManager*>(m_settingManager.data())) {
-        dialog->setCurrentTab(0);
-        dialog->setModifyDisabled(true);
-    }
+    windows()->requestSettingsPage(0, true);
     m_settingManager->raise();
     if (m_settingManager->isVisible())
         m_settingManager->showNormal();

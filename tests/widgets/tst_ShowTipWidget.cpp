@@ -1,4 +1,4 @@
-#include "common/ShowTipWidget.h"
+#include "prompt/ShowTipWidget.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "DovInfoPopupWidget.h"
 
 #include "DovInfoPanel.h"
-#include "DovTopBarWidget.h"
+#include "titlebar/DovTopBarWidget.h"
 #include "VokButtonsBar.h"
 #include "VokWindowPlacement.h"
 

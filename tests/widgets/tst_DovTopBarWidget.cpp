@@ -1,4 +1,4 @@
-#include "common/DovTopBarWidget.h"
+#include "titlebar/DovTopBarWidget.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,5 +1,5 @@
 #include "DesktopProbe.h"
-#include "common/DovInfoPopupWidget.h"
+#include "prompt/DovInfoPopupWidget.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "common/DovInfoPanel.h"
-#include "common/DovInfoPopupWidget.h"
-#include "common/DovTopBarWidget.h"
+#include "prompt/DovInfoPanel.h"
+#include "prompt/DovInfoPopupWidget.h"
+#include "titlebar/DovTopBarWidget.h"
 
 #include "VokButtonsBar.h"
 #include "VokLineEditIcon.h"

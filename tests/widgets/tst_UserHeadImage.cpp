@@ -1,4 +1,4 @@
-#include "common/UserHeadImage.h"
+#include "avatar/UserHeadImage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
