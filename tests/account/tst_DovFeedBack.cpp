@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, phone);
         QFETCH(QString, owner);
         signIn(phone);
-        const QString path = DovFeedBack::feedbackFile();
+        const QString path = DovFeedBack::feedbackFile(control());
         QCOMPARE(path, fileOf(owner));
         QCOMPARE(QDir::cleanPath(path), path);
 

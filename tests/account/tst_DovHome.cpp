@@ -1,7 +1,10 @@
 #include "HomeFixture.h"
 
+#include "ControlFixture.h"
+
 #include "home/DovHome.h"
 
+#include "app/DovServices.h"
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
@@ -228,6 +231,37 @@ private slots:
         const QPoint centre = window(0)->geometry().center();
         QCOMPARE(window(1)->pos(),
                  QPoint(centre.x() - window(1)->width() / 2, centre.y() - window(1)->height() / 2));
+    }
+
+    // A page handed services of its own hears its own controller and shows and hides the
+    // windows of its own window manager; the program's are left as they are.
+    void pageWorksWithTheServicesItIsGiven()
+    {
+        ControlFixture own;
+        QVERIFY(own.start());
+        DovWindowsManage windows;
+        windows.setWindowFactory(std::make_unique<HomeWindows>(QList<int>{}));
+        windows.init();
+        DovHome page(nullptr, DovServices(own.control.get(), &windows, own.config.get()));
+        window(0)->show();
+        windows.window(0)->show();
+
+        page.findChild<QPushButton*>(QStringLiteral("btn_seeOther"))->click();
+        QVERIFY(!windows.window(0)->isVisible());
+        QVERIFY(windows.window(1)->isVisible());
+        QVERIFY(window(0)->isVisible());
+        QVERIFY(!window(1)->isVisible());
+
+        windows.window(1)->hide();
+        windows.window(0)->show();
+        emit own.control->signal_openConferenceSuccessed();
+        QVERIFY(!windows.window(0)->isVisible());
+        QVERIFY(windows.window(2)->isVisible());
+        QVERIFY(window(0)->isVisible());
+        QVERIFY(!window(2)->isVisible());
+
+        for (int type = 0; type <= 5; ++type)
+            delete windows.window(type);
     }
 
     // With no meeting state nobody projects: the in-meeting window takes over.

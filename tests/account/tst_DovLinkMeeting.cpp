@@ -336,13 +336,18 @@ private slots:
         m_fixture.server.setReply(kTmpUser, 200, tmpUserAnswer);
         HomeFixture::window(4)->show();
         QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+        // The meeting windows hear of it through the window manager.
+        QSignalSpy told(DovSingletonManage::instance()->windowsManage(),
+                        &DovWindowsManage::signal_linkJoinMeeting);
 
         sendLink(QStringLiteral("20002"));
         if (meeting.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(HomeFixture::shownTipText(), tip, 8000);
+            QCOMPARE(told.count(), 0);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), meeting, 8000);
             QCOMPARE(joining.count(), 1);
+            QCOMPARE(told.count(), 1);
             // The meeting opens: the link is done, the home page hands over.
             openMeeting();
             QVERIFY(HomeFixture::window(2)->isVisible());

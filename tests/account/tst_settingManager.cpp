@@ -9,6 +9,7 @@
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
@@ -99,7 +100,7 @@ private slots:
     void cleanup()
     {
         m_dialog.reset();
-        QFile::remove(DovFeedBack::feedbackFile());
+        QFile::remove(DovFeedBack::feedbackFile(control()));
     }
 
     void dialogShowsItsTabs_data()
@@ -267,7 +268,7 @@ private slots:
 
         QCOMPARE(closed.count(), 1);
         QVERIFY(!m_dialog->isVisible());
-        QFile saved(DovFeedBack::feedbackFile());
+        QFile saved(DovFeedBack::feedbackFile(control()));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()), text);
         QCOMPARE(question(),
@@ -306,7 +307,7 @@ private slots:
         m_dialog->leaveQuestion()->findChild<QPushButton*>(answer)->click();
         QTRY_COMPARE(feedback()->toPlainText(), QString());
 
-        QFile saved(DovFeedBack::feedbackFile());
+        QFile saved(DovFeedBack::feedbackFile(control()));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()), QString());
         m_dialog.reset();
@@ -346,6 +347,43 @@ private slots:
         QVERIFY(!media.micTest);
         QCOMPARE(speakerButton->text(), QStringLiteral("check audio"));
         QCOMPARE(micButton->text(), QStringLiteral("check Mic"));
+    }
+
+    // The windows that open the dialog know it only through the window manager: a request
+    // turns it to a tab with its modify buttons as asked, and the manager tells when it
+    // shows, hides and is closed by the user. A dialog hears only its own manager.
+    void windowManagerCarriesRequestsAndNotices()
+    {
+        DovWindowsManage windows;
+        settingManager dialog(nullptr, DovServices(nullptr, &windows));
+        auto* dialogTabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        const QList<QPushButton*> modify = dialog.findChildren<QPushButton*>(
+            QStringLiteral("pushButton_modify"));
+        QCOMPARE(modify.size(), 2);
+        m_dialog->setCurrentTab(settingManager::eTab_About);
+
+        windows.requestSettingsPage(settingManager::eTab_Screen, true);
+        QCOMPARE(dialogTabs->currentIndex(), int(settingManager::eTab_Screen));
+        for (QPushButton* button : modify)
+            QVERIFY(!button->isEnabled());
+        windows.requestSettingsPage(settingManager::eTab_Audio, false);
+        QCOMPARE(dialogTabs->currentIndex(), int(settingManager::eTab_Audio));
+        for (QPushButton* button : modify)
+            QVERIFY(button->isEnabled());
+        QCOMPARE(tabs()->currentIndex(), int(settingManager::eTab_About));
+
+        QSignalSpy shown(&windows, &DovWindowsManage::signal_settingsShown);
+        QSignalSpy hidden(&windows, &DovWindowsManage::signal_settingsHidden);
+        QSignalSpy closed(&windows, &DovWindowsManage::signal_settingsClosed);
+        dialog.show();
+        QCOMPARE(shown.count(), 1);
+        dialog.hide();
+        QCOMPARE(hidden.count(), 1);
+        QCOMPARE(closed.count(), 0);
+        dialog.show();
+        dialog.findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(hidden.count(), 2);
     }
 
     void openersSetThePages()

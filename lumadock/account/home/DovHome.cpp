@@ -2,7 +2,6 @@
 
 #include "HomeButtonStyles.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/VersionConfig.h"
@@ -13,29 +12,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-DovWindowsManage* windows()
-{
-    return DovSingletonManage::instance()->windowsManage();
-}
-
-} // namespace
-
-DovHome::DovHome(QWidget* parent)
+DovHome::DovHome(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
 {
     setupUi();
     findChild<QLabel*>(QStringLiteral("label_version"))
-        ->setText(
-            tr("Version:")
-            + DovSingletonManage::instance()->configManage()->versionConfig()->currentVersion());
-    connect(control(), &DovControl::signal_openConferenceSuccessed, this,
+        ->setText(tr("Version:") + m_services.config()->versionConfig()->currentVersion());
+    connect(m_services.control(), &DovControl::signal_openConferenceSuccessed, this,
             &DovHome::slot_onOpenConferenceSuccessed);
 }
 
@@ -91,7 +75,7 @@ void DovHome::on_btn_register_clicked()
 // owner; a logged-in user's record also takes the screen's link as the one being joined.
 void DovHome::on_btn_iTake_clicked()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     DovAccountInfo account = *control->accountInfo();
     account.setJoinScreenName(account.screenName());
     account.setJoinOwnerNickName(account.meetingNickName());
@@ -112,7 +96,7 @@ void DovHome::on_btn_iTake_clicked()
 
 void DovHome::on_btn_seeOther_clicked()
 {
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     QWidget* login = windows->window(DovWindowsManage::eWindow_Login);
     QWidget* watch = windows->window(DovWindowsManage::eWindow_LookScreen);
     if (login && watch) {
@@ -128,7 +112,7 @@ void DovHome::on_btn_seeOther_clicked()
 // window when nobody does.
 void DovHome::slot_onOpenConferenceSuccessed()
 {
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     QWidget* login = windows->window(DovWindowsManage::eWindow_Login);
     if (!login)
         return;
@@ -139,9 +123,9 @@ void DovHome::slot_onOpenConferenceSuccessed()
     emit signal_gotoEnterMeetingWlg(false);
     windows->hideWindow(DovWindowsManage::eWindow_Login);
 
-    const int projector = control()->projectorTerminalInfo().termId();
+    const int projector = m_services.control()->projectorTerminalInfo().termId();
     if (projector <= 0)
         windows->showWindow(DovWindowsManage::eWindow_Projecting);
-    else if (projector != control()->currentTerminalInfo().termId())
+    else if (projector != m_services.control()->currentTerminalInfo().termId())
         windows->showWindow(DovWindowsManage::eWindow_MeetingShare);
 }

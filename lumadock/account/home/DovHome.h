@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +15,7 @@ class DovHome : public QWidget
     Q_OBJECT
 
 public:
-    explicit DovHome(QWidget* parent = nullptr);
+    explicit DovHome(QWidget* parent = nullptr, const DovServices& services = DovServices());
 
 signals:
     void signal_gotoLogin();
@@ -32,4 +34,6 @@ private:
     void setupUi();
     QPushButton* addButton(const char* objectName, const QRect& geometry);
     QLabel* addLabel(const char* objectName, const QRect& geometry, const QString& text);
+
+    DovServices m_services;
 };

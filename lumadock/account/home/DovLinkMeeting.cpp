@@ -4,7 +4,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovLinkLeaveReceiver.h"
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 
 #include "VokButtonsBar.h"
@@ -29,11 +28,6 @@ namespace {
 const char* const kUnknownScreen = QT_TRANSLATE_NOOP("DovLinkMeeting", "ScreenName is not exist");
 const char* const kLinkFailed = QT_TRANSLATE_NOOP("DovLinkMeeting",
                                                   "The meeting link could not be opened");
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
 
 Vok::VokLogManage* logger()
 {
@@ -74,7 +68,7 @@ DovLinkMeeting::DovLinkMeeting()
     m_popup->infoPanel()->setPanelType(3);
     m_popup->hide();
 
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const auto unique = Qt::UniqueConnection;
     connect(control, &DovControl::ConferenceStateChanged, this,
             &DovLinkMeeting::slot_conferenceStateChanged, unique);
@@ -102,8 +96,7 @@ DovLinkMeeting::DovLinkMeeting()
     connect(control, &DovControl::signal_DovTimeout, this, &DovLinkMeeting::slot_onDovTimeout,
             unique);
     // The windows with an entering page hear of a linked meeting through the window manager.
-    connect(this, &DovLinkMeeting::signal_joinMeeting,
-            DovSingletonManage::instance()->windowsManage(),
+    connect(this, &DovLinkMeeting::signal_joinMeeting, m_services.windows(),
             &DovWindowsManage::signal_linkJoinMeeting, unique);
 }
 
@@ -145,7 +138,7 @@ void DovLinkMeeting::start()
 {
     if (!m_pending || m_linkId.isEmpty())
         return;
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     switch (control->conferenceState()) {
     case DovControl::eConference_Idle:
         request();
@@ -176,7 +169,7 @@ void DovLinkMeeting::slot_conferenceStateChanged(DovControl::eConferenceState st
 // Looks the screen up, after the login when one is under way.
 void DovLinkMeeting::request()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     if (!control->ensureLogin()) {
         connectLogin();
         return;
@@ -187,7 +180,7 @@ void DovLinkMeeting::request()
 
 void DovLinkMeeting::connectLogin()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_loginSuccessed, this, &DovLinkMeeting::slot_loginSuccessed,
             Qt::UniqueConnection);
     connect(control, &DovControl::signal_tempUserSuccessed, this,
@@ -196,7 +189,7 @@ void DovLinkMeeting::connectLogin()
 
 void DovLinkMeeting::disconnectLogin()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     disconnect(control, &DovControl::signal_loginSuccessed, this,
                &DovLinkMeeting::slot_loginSuccessed);
     disconnect(control, &DovControl::signal_tempUserSuccessed, this,
@@ -206,7 +199,7 @@ void DovLinkMeeting::disconnectLogin()
 void DovLinkMeeting::slot_loginSuccessed()
 {
     if (!m_linkId.isEmpty() && m_pending)
-        control()->screenLinkInfo(m_linkId);
+        m_services.control()->screenLinkInfo(m_linkId);
 }
 
 void DovLinkMeeting::slot_loginFailed(QString, QString)
@@ -220,7 +213,7 @@ void DovLinkMeeting::slot_screenlinkInfoSuccess(QString name, QString password, 
 {
     if (!m_pending)
         return;
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const DovAccountInfo* account = control->accountInfo();
     if (name.isEmpty() || account->joinConfId().isEmpty()) {
         fail(tr(kUnknownScreen));
@@ -260,7 +253,7 @@ void DovLinkMeeting::slot_onJoinMeeting()
     m_popup->hide();
     if (!m_pending)
         return;
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     DovAccountInfo account = *control->accountInfo();
     account.setJoinScreenName(m_targetScreenName);
     control->setAccountInfo(account);
@@ -278,7 +271,7 @@ void DovLinkMeeting::slot_onJoinMeeting()
 // The user stays: the meeting being watched is named as before.
 void DovLinkMeeting::slot_onCancelLeave()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     DovAccountInfo account = *control->accountInfo();
     account.setJoinScreenName(m_currentScreenName);
     control->setAccountInfo(account);
@@ -302,7 +295,7 @@ void DovLinkMeeting::enterLinkedMeeting()
 {
     if (!m_pending)
         return;
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const DovAccountInfo* account = control->accountInfo();
     const bool entering = account->confId() == account->joinConfId()
                               ? control->startMeeting()
@@ -324,7 +317,7 @@ void DovLinkMeeting::slot_onOpenConferenceSuccessed()
 // login, a token refresh and the like fail on their own.
 void DovLinkMeeting::slot_onDovError(DovControl::eDovError error)
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const bool own = std::any_of(
         std::begin(kLinkRequests), std::end(kLinkRequests),
         [control](RestfulConfig::eFuncType type) { return control->isFailureOf(type); });
@@ -373,7 +366,7 @@ void DovLinkMeeting::showTip(const QString& text)
     QPoint centre;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         centre = screen->availableGeometry().center();
-    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    DovWindowsManage* windows = m_services.windows();
     for (int type : {DovWindowsManage::eWindow_Projecting, DovWindowsManage::eWindow_LookScreen,
                      DovWindowsManage::eWindow_PersonHome, DovWindowsManage::eWindow_Login}) {
         const QWidget* window = windows->window(type);
@@ -387,7 +380,7 @@ void DovLinkMeeting::showTip(const QString& text)
 
 void DovLinkMeeting::setLeavingForLink(bool leaving)
 {
-    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    DovWindowsManage* windows = m_services.windows();
     for (int type :
          {DovWindowsManage::eWindow_Projecting, DovWindowsManage::eWindow_MeetingShare}) {
         if (auto* receiver = dynamic_cast<DovLinkLeaveReceiver*>(windows->window(type)))

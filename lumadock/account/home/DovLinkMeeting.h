@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "controller/DovControl.h"
 
 #include <QObject>
@@ -59,16 +60,17 @@ private:
     void reset();
     // The pending link has failed: it ends, and the user is told why.
     void fail(const QString& tip);
-    static void showTip(const QString& text);
+    void showTip(const QString& text);
     void connectLogin();
     void disconnectLogin();
     // Tells the in-meeting window and the share overlay whether the coming exit is made
     // for a link.
-    static void setLeavingForLink(bool leaving);
+    void setLeavingForLink(bool leaving);
 
     static std::atomic<DovLinkMeeting*> s_instance;
     static std::mutex s_mutex;
 
+    DovServices m_services;
     QString m_linkId;
     QString m_targetScreenName;
     QString m_targetScreenPwd;

@@ -37,19 +37,9 @@
 
 namespace {
 
-DovControl* control()
+bool isLoggedIn(const DovControl* control)
 {
-    return DovSingletonManage::instance()->control();
-}
-
-DovWindowsManage* windows()
-{
-    return DovSingletonManage::instance()->windowsManage();
-}
-
-bool isLoggedIn()
-{
-    const DovControl::eLoginState state = control()->loginState();
+    const DovControl::eLoginState state = control->loginState();
     return state == DovControl::eLogin_Logined || state == DovControl::eLogin_Other;
 }
 
@@ -76,8 +66,9 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const char* style,
 
 } // namespace
 
-DovPersonHome::DovPersonHome(QWidget* parent)
+DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
     , m_netNotify(std::make_unique<DovInfoPopupWidget>(true))
 {
     setupUi();
@@ -103,7 +94,7 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     }
     m_netNotify->hide();
 
-    m_logoutPanel = new logoutPanel(this);
+    m_logoutPanel = new logoutPanel(this, m_services);
     m_logoutPanel->hide();
     showNickName();
 
@@ -115,7 +106,7 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     m_userFrame->installEventFilter(this);
     m_nickName->installEventFilter(this);
 
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &DovPersonHome::slot_close_app);
     connect(control, &DovControl::signal_logoutSuccessed, this, &DovPersonHome::slot_UserLogout);
     // The window is made before anybody logs in: each login brings its user's name and
@@ -127,7 +118,7 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     connect(control, &DovControl::signal_meetingError, this,
             &DovPersonHome::slot_onConferenceError);
     connect(control, &DovControl::signal_DovTimeout, this, &DovPersonHome::slot_onDovTimeout);
-    connect(new EnteringPageWatch(m_enterMeeting, this),
+    connect(new EnteringPageWatch(m_enterMeeting, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
             [this] { enteringFailed(tr("startMeeting Failed")); });
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Accept, this,
@@ -139,7 +130,7 @@ DovPersonHome::DovPersonHome(QWidget* parent)
     connect(&m_tokenTimer, &QTimer::timeout, this, &DovPersonHome::slot_updateToken_TimeOUt);
     connect(&m_noticeTimer, &QTimer::timeout, this, &DovPersonHome::slot_HideNetNotify_TimeOUt);
     // The settings dialog's showing and hiding, whichever window opened it.
-    if (QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting))
+    if (QWidget* settings = m_services.windows()->window(DovWindowsManage::eWindow_Setting))
         settings->installEventFilter(this);
     connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
             &DovPersonHome::slot_linkJoinMeeting);
@@ -235,7 +226,7 @@ void DovPersonHome::paintEvent(QPaintEvent*)
 
 void DovPersonHome::showNickName()
 {
-    const QString nickName = control()->accountInfo()->nickName();
+    const QString nickName = m_services.control()->accountInfo()->nickName();
     m_nickName->setToolTip(nickName);
     m_nickName->setText(
         m_nickName->fontMetrics().elidedText(nickName, Qt::ElideRight, m_nickName->width()));
@@ -244,7 +235,7 @@ void DovPersonHome::showNickName()
 void DovPersonHome::refreshUserInfo()
 {
     showNickName();
-    setAvatar(control()->accountInfo()->pic());
+    setAvatar(m_services.control()->accountInfo()->pic());
 }
 
 // A name ending in "jpg" is a picture of the user's own; anything else an avatar key.
@@ -308,7 +299,7 @@ void DovPersonHome::showHomeContent()
 
 void DovPersonHome::on_btn_seeother_clicked()
 {
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     windows->hideWindow(DovWindowsManage::eWindow_PersonHome);
     if (QWidget* watch = windows->window(DovWindowsManage::eWindow_LookScreen)) {
         const QPoint centre = geometry().center();
@@ -319,7 +310,7 @@ void DovPersonHome::on_btn_seeother_clicked()
 
 void DovPersonHome::on_btn_setting_clicked()
 {
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     QWidget* settings = windows->window(DovWindowsManage::eWindow_Setting);
     if (settings && settings->isVisible()) {
         settings->showNormal();
@@ -339,11 +330,11 @@ void DovPersonHome::on_btn_setting_clicked()
 // Starts a meeting on the user's own screen; the entering page names it.
 void DovPersonHome::on_btn_iTake_clicked()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const DovAccountInfo* account = control->accountInfo();
     m_enterMeeting->setInfo(account->screenName(), account->meetingNickName());
     m_stack->setCurrentIndex(2);
-    if (isLoggedIn()) {
+    if (isLoggedIn(control)) {
         DovAccountInfo copy = *account;
         copy.setJoinShareUrl(copy.shareUrl());
         control->setAccountInfo(copy);
@@ -378,7 +369,7 @@ bool DovPersonHome::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
-        && watched == windows()->window(DovWindowsManage::eWindow_Setting)) {
+        && watched == m_services.windows()->window(DovWindowsManage::eWindow_Setting)) {
         // A window can get a show event while it stays hidden (one that was minimised):
         // the buttons follow whether the dialog is shown.
         if (static_cast<QWidget*>(watched)->isVisible())
@@ -401,7 +392,7 @@ void DovPersonHome::slot_mini_app()
 
 void DovPersonHome::slot_UserLogout()
 {
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     windows->hideWindow(DovWindowsManage::eWindow_PersonHome);
     QWidget* login = windows->showWindow(DovWindowsManage::eWindow_Login);
     stopTokenTimer();
@@ -418,17 +409,16 @@ void DovPersonHome::slot_onOpenConferenceSuccessed()
         return;
     VokShowTipWidget::hideTip();
     showHomeContent();
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     windows->hideWindow(DovWindowsManage::eWindow_PersonHome);
     windows->hideWindow(DovWindowsManage::eWindow_LookScreen);
 
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const int projector = control->projectorTerminalInfo().termId();
     if (projector <= 0) {
         windows->showWindow(DovWindowsManage::eWindow_Projecting);
     } else if (projector != control->currentTerminalInfo().termId()) {
-        const bool fullScreen =
-            DovSingletonManage::instance()->configManage()->settingConfig()->fullScreenOnMeeting();
+        const bool fullScreen = m_services.config()->settingConfig()->fullScreenOnMeeting();
         windows->showWindow(fullScreen ? DovWindowsManage::eWindow_MeetingShare
                                        : DovWindowsManage::eWindow_Projecting);
     }
@@ -436,7 +426,7 @@ void DovPersonHome::slot_onOpenConferenceSuccessed()
 
 void DovPersonHome::slot_onDovError(DovControl::eDovError error)
 {
-    if (EnteringPageWatch::isOthersFailure())
+    if (EnteringPageWatch::isOthersFailure(m_services.control()))
         return;
     setButtonsEnabled(true);
     showHomeContent();
@@ -553,7 +543,7 @@ void DovPersonHome::slot_NetNotify_Reject()
 
 void DovPersonHome::slot_updateToken_TimeOUt()
 {
-    control()->updateToken();
+    m_services.control()->updateToken();
 }
 
 void DovPersonHome::slot_HideNetNotify_TimeOUt()
@@ -576,7 +566,7 @@ void DovPersonHome::slot_linkJoinMeeting()
 {
     if (!isVisible())
         return;
-    const DovAccountInfo* account = control()->accountInfo();
+    const DovAccountInfo* account = m_services.control()->accountInfo();
     m_enterMeeting->setInfo(account->joinScreenName(), account->joinOwnerNickName());
     m_stack->setCurrentIndex(2);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "controller/DovControl.h"
 #include "net/DovNetTest.h"
 
@@ -29,7 +30,7 @@ public:
     static constexpr int kTokenIntervalMs = 30 * 60 * 1000;
     static constexpr int kNoticeIntervalMs = 3000;
 
-    explicit DovPersonHome(QWidget* parent = nullptr);
+    explicit DovPersonHome(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~DovPersonHome() override;
 
     void refreshUserInfo();
@@ -81,6 +82,7 @@ private:
     // The start shown on the entering page has ended without its meeting.
     void enteringFailed(const QString& text);
 
+    DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     logoutPanel* m_logoutPanel = nullptr;
     // A top-level window of its own, so owned here rather than by a parent.

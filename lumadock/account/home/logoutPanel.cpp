@@ -5,7 +5,6 @@
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 #include "update/DovAutoUpdate.h"
 
@@ -19,18 +18,14 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
 const char* const kFormStyle = "QFrame#logoutPanel{background-color:white;border-radius:0px;"
                                "color:#6f7475;font:14px \"微软雅黑\";}";
 
 } // namespace
 
-logoutPanel::logoutPanel(QWidget* parent)
+logoutPanel::logoutPanel(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
+    , m_services(services)
     , m_popup(std::make_unique<DovInfoPopupWidget>(true))
     , m_help(std::make_unique<DovHelp>())
 {
@@ -44,9 +39,9 @@ logoutPanel::logoutPanel(QWidget* parent)
     connect(&m_hideTimer, &QTimer::timeout, this, &logoutPanel::slot_PanelHideTimer);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this, &logoutPanel::slot_Accept);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this, &logoutPanel::slot_Reject);
-    connect(control(), &DovControl::signal_exitConferenceSuccessed, this,
+    connect(m_services.control(), &DovControl::signal_exitConferenceSuccessed, this,
             &logoutPanel::slot_meetingClosed);
-    connect(control(), &DovControl::signal_endConferenceSuccesed, this,
+    connect(m_services.control(), &DovControl::signal_endConferenceSuccesed, this,
             &logoutPanel::slot_meetingClosed);
 }
 
@@ -136,7 +131,7 @@ void logoutPanel::on_pushButton_logout_clicked()
 void logoutPanel::on_pushButton_exitapp_clicked()
 {
     hide();
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     switch (control->conferenceState()) {
     case DovControl::eConference_In:
         // The meeting may be closed before leaveConference returns.
@@ -173,7 +168,7 @@ void logoutPanel::slot_PanelHideTimer()
 void logoutPanel::slot_Accept()
 {
     m_popup->hide();
-    control()->logout();
+    m_services.control()->logout();
 }
 
 void logoutPanel::slot_Reject()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include "VokShadowBorderWidget.h"
 
 #include <QTimer>
@@ -18,7 +20,7 @@ class logoutPanel : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit logoutPanel(QWidget* parent = nullptr);
+    explicit logoutPanel(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~logoutPanel() override;
 
     DovInfoPopupWidget* logoutPopup() const;
@@ -45,6 +47,7 @@ private:
     QPushButton* addButton(QLayout* layout, const char* objectName, const QString& text,
                            const char* topBorder, const char* textColour);
 
+    DovServices m_services;
     QTimer m_hideTimer{this};
     std::unique_ptr<DovInfoPopupWidget> m_popup;
     // A top-level window of its own, like the popup.

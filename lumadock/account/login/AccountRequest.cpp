@@ -1,15 +1,14 @@
 #include "AccountRequest.h"
 
-#include "app/DovSingletonManage.h"
-
-AccountRequest::AccountRequest(RestfulConfig::eFuncType type, QObject* parent, bool reportTimeouts)
+AccountRequest::AccountRequest(RestfulConfig::eFuncType type, DovControl* control, QObject* parent,
+                               bool reportTimeouts)
     : QObject(parent)
     , m_type(type)
+    , m_control(control)
 {
-    DovControl* control = DovSingletonManage::instance()->control();
-    connect(control, &DovControl::signal_DovError, this, &AccountRequest::slot_dovError);
+    connect(m_control, &DovControl::signal_DovError, this, &AccountRequest::slot_dovError);
     if (reportTimeouts)
-        connect(control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
+        connect(m_control, &DovControl::signal_DovTimeout, this, &AccountRequest::slot_timeout);
 }
 
 void AccountRequest::start()
@@ -36,7 +35,7 @@ QString AccountRequest::timeoutText()
 
 void AccountRequest::slot_dovError(DovControl::eDovError error)
 {
-    if (!DovSingletonManage::instance()->control()->isFailureOf(m_type) || !finish())
+    if (!m_control->isFailureOf(m_type) || !finish())
         return;
     emit signal_failed(error == DovControl::eDovError_Network ? networkErrorText()
                                                               : tr("Server Error"));

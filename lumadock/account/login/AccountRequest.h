@@ -19,7 +19,9 @@ public:
     // A refusal is followed by the controller's error for the same answer, which then finds
     // the request finished. A page that shows its own time-out message takes time-outs
     // itself (reportTimeouts false) and finishes the request then.
-    AccountRequest(RestfulConfig::eFuncType type, QObject* parent, bool reportTimeouts = true);
+    // control: the controller the page works with.
+    AccountRequest(RestfulConfig::eFuncType type, DovControl* control, QObject* parent,
+                   bool reportTimeouts = true);
 
     void start();
     // Ends the request; false when none was under way.
@@ -36,5 +38,6 @@ private:
     void slot_timeout(RestfulConfig::eFuncType type);
 
     RestfulConfig::eFuncType m_type;
+    DovControl* m_control;
     bool m_pending = false;
 };

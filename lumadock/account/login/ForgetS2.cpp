@@ -4,8 +4,6 @@
 #include "LoginStyles.h"
 #include "PasteRefusingFilter.h"
 
-#include "app/DovSingletonManage.h"
-
 #include "VokLineEditIcon.h"
 
 #include <QKeyEvent>
@@ -16,18 +14,14 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
 const char* const kFieldError = "QLineEdit{border:1px solid #ef812e;color:gray; }";
 
 } // namespace
 
-ForgetS2::ForgetS2(QWidget* parent)
+ForgetS2::ForgetS2(QWidget* parent, const DovServices& services)
     : QWidget(parent)
-    , m_reset(new AccountRequest(RestfulConfig::eFunc_Dov_ResetPwd, this))
+    , m_services(services)
+    , m_reset(new AccountRequest(RestfulConfig::eFunc_Dov_ResetPwd, services.control(), this))
 {
     setupUi();
     new PasteRefusingFilter(m_newPassword);
@@ -42,7 +36,7 @@ ForgetS2::ForgetS2(QWidget* parent)
             &ForgetS2::slot_password_foucsIn);
     connect(m_btnFinished, &QPushButton::clicked, this, &ForgetS2::on_btnFinished_clicked);
     connect(m_btnGotoLogin, &QPushButton::clicked, this, &ForgetS2::on_btnGotoLogin_clicked);
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_ResetPasswordSuccess, this,
             &ForgetS2::slot_ResetPasswordSuccess);
     connect(control, &DovControl::signal_ResetPasswordFailed, this,
@@ -128,7 +122,7 @@ void ForgetS2::on_btnFinished_clicked()
         return;
     }
     m_reset->start();
-    control()->resetPassword(m_phone, m_verifyCode, m_password);
+    m_services.control()->resetPassword(m_phone, m_verifyCode, m_password);
     setFieldError(false);
 }
 

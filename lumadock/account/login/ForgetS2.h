@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +18,7 @@ class ForgetS2 : public QWidget
     Q_OBJECT
 
 public:
-    explicit ForgetS2(QWidget* parent = nullptr);
+    explicit ForgetS2(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~ForgetS2() override;
 
     void setPhoneAndCode(const QString& phone, const QString& code);
@@ -45,6 +47,7 @@ private:
     void slot_ResetPasswordFailed(const QString& desc);
     void resetFailed(const QString& message);
 
+    DovServices m_services;
     QLabel* m_labelMsg = nullptr;
     VokLineEditIcon* m_newPassword = nullptr;
     QPushButton* m_btnFinished = nullptr;

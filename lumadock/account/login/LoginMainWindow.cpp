@@ -10,7 +10,6 @@
 #include "entering/EnteringPageWatch.h"
 #include "titlebar/DovTopBarWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "command/DovCmdManager.h"
 #include "config/ConfigManage.h"
@@ -29,22 +28,13 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-DovWindowsManage* windows()
-{
-    return DovSingletonManage::instance()->windowsManage();
-}
-
 const char* const kSuccessIcon = ":/image/image/forget_ok_icon.png";
 
 } // namespace
 
-LoginMainWindow::LoginMainWindow(QWidget* parent)
+LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("LoginMainWindow"));
     setCenterFrameFixSize(580, 330);
@@ -58,12 +48,12 @@ LoginMainWindow::LoginMainWindow(QWidget* parent)
     m_topBar->setFixedWidth(580);
     m_topBar->addBuddyWidget(this, false);
 
-    m_codes = new VerifyCodeRequests(this);
-    m_loginPage = new loginPage(m_stack);
+    m_codes = new VerifyCodeRequests(this, m_services);
+    m_loginPage = new loginPage(m_stack, m_services);
     m_forgetS1 = new ForgetS1(m_stack, m_codes);
-    m_forgetS2 = new ForgetS2(m_stack);
-    m_register = new RegisterWidget(m_stack, m_codes);
-    m_home = new DovHome(m_stack);
+    m_forgetS2 = new ForgetS2(m_stack, m_services);
+    m_register = new RegisterWidget(m_stack, m_codes, m_services);
+    m_home = new DovHome(m_stack, m_services);
     m_waiting = new waitLoginingWlg(m_stack);
     m_entering = new EnterMeetingWlg(m_stack);
     for (QWidget* page : {static_cast<QWidget*>(m_loginPage), static_cast<QWidget*>(m_forgetS1),
@@ -105,7 +95,7 @@ LoginMainWindow::LoginMainWindow(QWidget* parent)
     connect(m_home, &DovHome::signal_gotoRegister, this, &LoginMainWindow::slot_goto_reg);
     connect(m_home, &DovHome::signal_gotoEnterMeetingWlg, this,
             &LoginMainWindow::slot_gotoEnterMeetingWlg);
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_loginSuccessed, this,
             &LoginMainWindow::slot_loginSuccessed);
     connect(control, &DovControl::signal_DovError, this, &LoginMainWindow::slot_onDovError);
@@ -113,8 +103,9 @@ LoginMainWindow::LoginMainWindow(QWidget* parent)
     connect(control, &DovControl::signal_DovTimeout, this, &LoginMainWindow::slot_OnDovTimeout);
     connect(control, &DovControl::signal_meetingError, this,
             &LoginMainWindow::slot_onConferenceError);
-    connect(new EnteringPageWatch(m_entering, this), &EnteringPageWatch::signal_meetingNotOpened,
-            this, [this] { failureArrived(tr("startMeeting Failed")); });
+    connect(new EnteringPageWatch(m_entering, this, control),
+            &EnteringPageWatch::signal_meetingNotOpened, this,
+            [this] { failureArrived(tr("startMeeting Failed")); });
     connect(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting, this,
             &LoginMainWindow::commandEnteringMeeting);
 }
@@ -127,7 +118,7 @@ void LoginMainWindow::showPage(QWidget* page, const char* title)
 
 void LoginMainWindow::refreshAvatar()
 {
-    QString pic = DovSingletonManage::instance()->configManage()->userConfig()->pic();
+    QString pic = m_services.config()->userConfig()->pic();
     if (pic.isEmpty())
         pic = QStringLiteral("icon_05");
     m_loginPage->setAvatar(pic);
@@ -250,7 +241,7 @@ void LoginMainWindow::slot_mini_app()
 void LoginMainWindow::startLogin(const QString& phone, const QString& password)
 {
     m_stack->setCurrentWidget(m_waiting);
-    control()->login(phone, password);
+    m_services.control()->login(phone, password);
 }
 
 void LoginMainWindow::slot_btn_login(const QString& phone, const QString& password)
@@ -262,7 +253,7 @@ void LoginMainWindow::slot_testlogin(const QString& phone, const QString& passwo
                                      const QString& unused)
 {
     Q_UNUSED(unused);
-    control()->login(phone, password);
+    m_services.control()->login(phone, password);
 }
 
 void LoginMainWindow::slot_testloginFailed()
@@ -276,13 +267,13 @@ void LoginMainWindow::slot_loginSuccessed()
 {
     if (!isVisible())
         return;
-    windows()->hideWindow(DovWindowsManage::eWindow_Login);
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Login);
     m_loginPage->clearAfterLogin();
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     control->screenInfo();
     control->userInfo();
     auto* home = qobject_cast<DovPersonHome*>(
-        windows()->showWindow(DovWindowsManage::eWindow_PersonHome));
+        m_services.windows()->showWindow(DovWindowsManage::eWindow_PersonHome));
     if (home) {
         home->refreshUserInfo();
         home->startTokenTimer();
@@ -344,7 +335,7 @@ void LoginMainWindow::failureArrived(const QString& text)
         return;
     showPage(m_home, "DovHome");
     setCenterFrameFixSize(580, 330);
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     DovAccountInfo account = *control->accountInfo();
     account.setJoinScreenName(QString());
     account.setJoinOwnerNickName(QString());
@@ -372,13 +363,13 @@ void LoginMainWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 
 void LoginMainWindow::slot_onDovError(DovControl::eDovError error)
 {
-    if (control()->isFailureOf(RestfulConfig::eFunc_Dov_ScreenEnd)) {
+    if (m_services.control()->isFailureOf(RestfulConfig::eFunc_Dov_ScreenEnd)) {
         setEnabled(true);
         meetingEndFailed(error == DovControl::eDovError_Network ? tr("Network error")
                                                                 : tr("Server Error"));
         return;
     }
-    if (EnteringPageWatch::isOthersFailure()) {
+    if (EnteringPageWatch::isOthersFailure(m_services.control())) {
         setEnabled(true);
         return;
     }
@@ -410,7 +401,7 @@ void LoginMainWindow::slot_gotoEnterMeetingWlg(bool entering)
         showPage(m_home, "DovHome");
         return;
     }
-    const DovAccountInfo* account = control()->accountInfo();
+    const DovAccountInfo* account = m_services.control()->accountInfo();
     m_entering->setInfo(account->screenName(), account->meetingNickName());
     m_stack->setCurrentWidget(m_entering);
 }
@@ -418,11 +409,11 @@ void LoginMainWindow::slot_gotoEnterMeetingWlg(bool entering)
 void LoginMainWindow::commandEnteringMeeting(bool ownScreen)
 {
     for (int type : {DovWindowsManage::eWindow_PersonHome, DovWindowsManage::eWindow_LookScreen}) {
-        const QWidget* home = windows()->window(type);
+        const QWidget* home = m_services.windows()->window(type);
         if (home && home->isVisible())
             return;
     }
-    const DovAccountInfo* account = control()->accountInfo();
+    const DovAccountInfo* account = m_services.control()->accountInfo();
     if (ownScreen)
         m_entering->setInfo(account->screenName(), account->meetingNickName());
     else
@@ -434,7 +425,7 @@ void LoginMainWindow::slot_linkJoinMeeting()
 {
     if (!isVisible())
         return;
-    const DovAccountInfo* account = control()->accountInfo();
+    const DovAccountInfo* account = m_services.control()->accountInfo();
     m_entering->setInfo(account->joinScreenName(), account->joinOwnerNickName());
     m_stack->setCurrentWidget(m_entering);
 }

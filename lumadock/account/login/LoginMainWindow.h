@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "config/RestfulConfig.h"
 #include "controller/DovControl.h"
 
@@ -40,7 +41,8 @@ public:
         ePage_Entering = 6,
     };
 
-    explicit LoginMainWindow(QWidget* parent = nullptr);
+    explicit LoginMainWindow(QWidget* parent = nullptr,
+                             const DovServices& services = DovServices());
 
     // The guest start page; window type 6 is this window switched to it.
     void gotoHome();
@@ -91,6 +93,7 @@ private:
     void commandEnteringMeeting(bool ownScreen);
     void showSuccessTip(const QString& text, int y, int ms);
 
+    DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     QStackedWidget* m_stack = nullptr;
     VerifyCodeRequests* m_codes = nullptr;

@@ -6,7 +6,6 @@
 
 #include "avatar/UserHeadImage.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "controller/UserRegInfo.h"
 
@@ -26,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
 
 const char* const kFieldNormal =
     "QLineEdit{border:1px solid #cfd3d7;border-radius:3px;background:white;color:gray;"
@@ -60,10 +54,13 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 
 } // namespace
 
-RegisterWidget::RegisterWidget(QWidget* parent, VerifyCodeRequests* codes)
+RegisterWidget::RegisterWidget(QWidget* parent, VerifyCodeRequests* codes,
+                               const DovServices& services)
     : QWidget(parent)
-    , m_codes(codes ? codes : new VerifyCodeRequests(this))
-    , m_registration(new AccountRequest(RestfulConfig::eFunc_Dov_Register, this))
+    , m_services(services)
+    , m_codes(codes ? codes : new VerifyCodeRequests(this, services))
+    , m_registration(
+          new AccountRequest(RestfulConfig::eFunc_Dov_Register, services.control(), this))
 {
     setupUi();
     m_countdown = new VerifyCodeCountdown(m_btnGetVerifyCode, this);
@@ -93,7 +90,7 @@ RegisterWidget::RegisterWidget(QWidget* parent, VerifyCodeRequests* codes)
     connect(m_countdown, &VerifyCodeCountdown::signal_finished, this,
             &RegisterWidget::countdownFinished);
     connectCodeAnswers();
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_RegistUserSuccess, this,
             &RegisterWidget::slot_RegistUserSuccess);
     connect(control, &DovControl::signal_RegistUserFailed, this,
@@ -443,7 +440,7 @@ void RegisterWidget::on_btnRegFinished_clicked()
     info.setEmail(email);
     info.setPic(m_avatarName);
     m_registration->start();
-    control()->registUser(info);
+    m_services.control()->registUser(info);
     setFinishedBtnDisableState();
 }
 
@@ -494,7 +491,6 @@ void RegisterWidget::on_pushButton_clicked()
 // The terms and the privacy policy are one page on the account service's host.
 void RegisterWidget::openPrivacyPolicy()
 {
-    const QString host =
-        DovSingletonManage::instance()->configManage()->restfulConfig()->domainIp();
+    const QString host = m_services.config()->restfulConfig()->domainIp();
     QDesktopServices::openUrl(QUrl(QStringLiteral("http://%1/PrivacyPolicy.html").arg(host)));
 }

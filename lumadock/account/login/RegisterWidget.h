@@ -2,6 +2,8 @@
 
 #include "VerifyCodeRequests.h"
 
+#include "app/DovServices.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,7 +24,8 @@ class RegisterWidget : public QWidget
 public:
     // codes: shared with the other pages that ask for codes; without it the page has its
     // own.
-    explicit RegisterWidget(QWidget* parent = nullptr, VerifyCodeRequests* codes = nullptr);
+    explicit RegisterWidget(QWidget* parent = nullptr, VerifyCodeRequests* codes = nullptr,
+                            const DovServices& services = DovServices());
     ~RegisterWidget() override;
 
     void setPhoneNumber(const QString& phone);
@@ -68,6 +71,7 @@ private:
     void slot_RegistUserFailed(const QString& respCode, const QString& desc);
     void registrationFailed(const QString& message);
 
+    DovServices m_services;
     QLabel* m_labelIcon = nullptr;
     QLabel* m_labelMsg = nullptr;
     QPushButton* m_btnGotoLogin = nullptr;

@@ -1,26 +1,15 @@
 #include "VerifyCodeRequests.h"
 
-#include "app/DovSingletonManage.h"
-
-namespace {
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-} // namespace
-
-VerifyCodeRequests::VerifyCodeRequests(QObject* parent)
+VerifyCodeRequests::VerifyCodeRequests(QObject* parent, const DovServices& services)
     : QObject(parent)
+    , m_control(services.control())
 {
-    DovControl* control = ::control();
-    connect(control, &DovControl::signal_getVerifyCodesuccess, this,
+    connect(m_control, &DovControl::signal_getVerifyCodesuccess, this,
             &VerifyCodeRequests::slot_received);
-    connect(control, &DovControl::signal_getVerifyCodeFailed, this,
+    connect(m_control, &DovControl::signal_getVerifyCodeFailed, this,
             &VerifyCodeRequests::slot_refused);
-    connect(control, &DovControl::signal_DovError, this, &VerifyCodeRequests::slot_dovError);
-    connect(control, &DovControl::signal_DovTimeout, this, &VerifyCodeRequests::slot_timeout);
+    connect(m_control, &DovControl::signal_DovError, this, &VerifyCodeRequests::slot_dovError);
+    connect(m_control, &DovControl::signal_DovTimeout, this, &VerifyCodeRequests::slot_timeout);
 }
 
 void VerifyCodeRequests::request(QObject* asker, eCodeKind kind, const QString& phone)
@@ -42,9 +31,9 @@ void VerifyCodeRequests::sendNext()
             continue;
         m_underWay = true;
         if (m_current.kind == eCode_Register)
-            control()->getRegisterVerifyCode(m_current.phone);
+            m_control->getRegisterVerifyCode(m_current.phone);
         else
-            control()->getVerifyCode(m_current.phone);
+            m_control->getVerifyCode(m_current.phone);
         return;
     }
 }
@@ -76,7 +65,7 @@ void VerifyCodeRequests::slot_refused(const QString& respCode, const QString& de
 
 void VerifyCodeRequests::slot_dovError(DovControl::eDovError error)
 {
-    if (!control()->isFailureOf(RestfulConfig::eFunc_Dov_SendCode))
+    if (!m_control->isFailureOf(RestfulConfig::eFunc_Dov_SendCode))
         return;
     if (m_refusalErrorDue) {
         m_refusalErrorDue = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "config/RestfulConfig.h"
 #include "controller/DovControl.h"
 
@@ -26,7 +27,8 @@ public:
     };
     Q_ENUM(eFailure)
 
-    explicit VerifyCodeRequests(QObject* parent = nullptr);
+    explicit VerifyCodeRequests(QObject* parent = nullptr,
+                                const DovServices& services = DovServices());
 
     // An asker has one request at most: a new one replaces the one that waits.
     void request(QObject* asker, eCodeKind kind, const QString& phone);
@@ -53,6 +55,7 @@ private:
     QObject* finish();
     void sendNext();
 
+    DovControl* m_control;
     QList<Request> m_waiting;
     Request m_current;
     bool m_underWay = false;

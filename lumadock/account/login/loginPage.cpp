@@ -43,8 +43,9 @@ VokLineEditIcon* edit(QWidget* page, const char* objectName, const char* icon)
 
 } // namespace
 
-loginPage::loginPage(QWidget* parent)
+loginPage::loginPage(QWidget* parent, const DovServices& services)
     : LoginForm(parent)
+    , m_services(services)
 {
     setupUi();
     m_labelLoginmsg->clear();
@@ -181,7 +182,7 @@ void loginPage::setPhoneNumber(const QString& phone)
 
 void loginPage::loadSavedPhoneNumber()
 {
-    m_username->setText(DovSingletonManage::instance()->configManage()->userConfig()->account());
+    m_username->setText(m_services.config()->userConfig()->account());
 }
 
 QString loginPage::phoneNumber() const

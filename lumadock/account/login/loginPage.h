@@ -2,6 +2,7 @@
 
 #include "LoginForm.h"
 
+#include "app/DovServices.h"
 #include "net/DovNetTest.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ class loginPage : public LoginForm
     Q_OBJECT
 
 public:
-    explicit loginPage(QWidget* parent = nullptr);
+    explicit loginPage(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~loginPage() override;
 
     void setPhoneNumber(const QString& phone);
@@ -60,6 +61,7 @@ private:
     void setInputError(VokLineEditIcon* edit);
     void setInputNormal(VokLineEditIcon* edit);
 
+    DovServices m_services;
     QLabel* m_labelIcon = nullptr;
     QLabel* m_labelLoginmsg = nullptr;
     VokLineEditIcon* m_username = nullptr;

@@ -5,7 +5,6 @@
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
@@ -26,11 +25,6 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
 const int kPasteLimit = 1000;
 
 bool allDigits(const QString& text)
@@ -44,10 +38,12 @@ bool allDigits(const QString& text)
 
 } // namespace
 
-DovFeedBack::DovFeedBack(QWidget* parent)
+DovFeedBack::DovFeedBack(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
     , m_popup(std::make_unique<DovInfoPopupWidget>(true))
-    , m_sending(new AccountRequest(RestfulConfig::eFunc_Dov_Feedback, this, false))
+    , m_sending(
+          new AccountRequest(RestfulConfig::eFunc_Dov_Feedback, services.control(), this, false))
 {
     setupUi();
     loadContent();
@@ -59,7 +55,7 @@ DovFeedBack::DovFeedBack(QWidget* parent)
 
     connect(m_pushButtonFeedback, &QPushButton::clicked, this,
             &DovFeedBack::on_pushButton_feedback_clicked);
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_userFeedbackSuccess, this,
             &DovFeedBack::slot_userFeedbackSuccess);
     connect(control, &DovControl::signal_userFeedbackFailed, this,
@@ -101,9 +97,9 @@ void DovFeedBack::setupUi()
     layout->addWidget(m_pushButtonFeedback, 0, Qt::AlignRight);
 }
 
-QString DovFeedBack::feedbackFile()
+QString DovFeedBack::feedbackFile(DovControl* control)
 {
-    const QString phone = control()->accountInfo()->phone();
+    const QString phone = control->accountInfo()->phone();
     const QString owner = allDigits(phone) ? phone : QStringLiteral("guest");
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
            + QStringLiteral("/data/") + owner + QStringLiteral("/feedback.txt");
@@ -112,7 +108,7 @@ QString DovFeedBack::feedbackFile()
 // The signed-in account's text; a file that cannot be read leaves the box empty.
 void DovFeedBack::loadContent()
 {
-    m_strTextFile = feedbackFile();
+    m_strTextFile = feedbackFile(m_services.control());
     m_textEditContent->clear();
     QFile file(m_strTextFile);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -125,7 +121,7 @@ void DovFeedBack::loadContent()
 
 void DovFeedBack::loadForCurrentUser()
 {
-    if (feedbackFile() == m_strTextFile)
+    if (feedbackFile(m_services.control()) == m_strTextFile)
         return;
     if (m_textEditContent->toPlainText() != m_strSavedText)
         writeContent();
@@ -194,7 +190,7 @@ void DovFeedBack::on_pushButton_feedback_clicked()
         return;
     }
     m_sending->start();
-    control()->userFeedback(text);
+    m_services.control()->userFeedback(text);
 }
 
 void DovFeedBack::slot_userFeedbackSuccess()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "config/RestfulConfig.h"
 
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <memory>
 
 class AccountRequest;
+class DovControl;
 class DovInfoPopupWidget;
 class QLabel;
 class QPushButton;
@@ -24,11 +26,11 @@ class DovFeedBack : public QWidget
     Q_OBJECT
 
 public:
-    explicit DovFeedBack(QWidget* parent = nullptr);
+    explicit DovFeedBack(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~DovFeedBack() override;
 
-    // The file of the user signed in now.
-    static QString feedbackFile();
+    // The file of the user signed in now on that controller.
+    static QString feedbackFile(DovControl* control);
 
     void clearText();
     void clearTip();
@@ -64,6 +66,7 @@ private:
     void showFailure(const QString& reason);
     void pasteAtEnd();
 
+    DovServices m_services;
     QLabel* m_labelMsg = nullptr;
     QTextEdit* m_textEditContent = nullptr;
     QPushButton* m_pushButtonFeedback = nullptr;

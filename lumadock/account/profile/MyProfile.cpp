@@ -7,7 +7,6 @@
 
 #include "avatar/UserHeadImage.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
@@ -25,16 +24,6 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-UserConfig* userConfig()
-{
-    return DovSingletonManage::instance()->configManage()->userConfig();
-}
-
 const char* const kNormalStyle =
     "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}";
 const char* const kEditingStyle =
@@ -48,9 +37,11 @@ const char* const kLineStyle = "QLabel{\n\tborder-image:url(:/image/image/set_my
 
 } // namespace
 
-MyProfile::MyProfile(QWidget* parent)
+MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     : QWidget(parent)
-    , m_update(new AccountRequest(RestfulConfig::eFunc_Dov_UpdateUser, this, false))
+    , m_services(services)
+    , m_update(
+          new AccountRequest(RestfulConfig::eFunc_Dov_UpdateUser, services.control(), this, false))
 {
     setupUi();
     m_lineEditNickname->setValidator(new QRegExpValidator(
@@ -62,7 +53,7 @@ MyProfile::MyProfile(QWidget* parent)
     new PasteRefusingFilter(m_lineEdit);
     resetTip();
 
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_userInfoSuccess, this,
             &MyProfile::slot_UserinformationSuccess);
     connect(control, &DovControl::signal_updateUserInformationFailed, this,
@@ -161,10 +152,10 @@ void MyProfile::setupUi()
 
 void MyProfile::initUserInfo()
 {
-    const DovAccountInfo* account = control()->accountInfo();
+    const DovAccountInfo* account = m_services.control()->accountInfo();
     m_labelPhone->setText(account->phone());
     m_lineEditNickname->setText(account->nickName());
-    m_lineEdit->setText(userConfig()->password());
+    m_lineEdit->setText(m_services.config()->userConfig()->password());
     m_lineEditEmail->setText(account->email());
     setAvatar(account->pic());
     for (VokLineEditIcon* field : {m_lineEdit, m_lineEditNickname, m_lineEditEmail})
@@ -226,7 +217,7 @@ void MyProfile::on_lineEdit_editingFinished()
 {
     const QString password = m_lineEdit->text().trimmed();
     if (password.isEmpty()) {
-        m_lineEdit->setText(userConfig()->password());
+        m_lineEdit->setText(m_services.config()->userConfig()->password());
         return;
     }
     if (!VokCheckInput::dovCheckPassword(password)) {
@@ -243,7 +234,7 @@ void MyProfile::on_lineEdit_nickname_editingFinished()
 {
     const QString nickname = m_lineEditNickname->text().trimmed();
     if (nickname.isEmpty()) {
-        m_lineEditNickname->setText(control()->accountInfo()->nickName());
+        m_lineEditNickname->setText(m_services.control()->accountInfo()->nickName());
         return;
     }
     resetTip();
@@ -275,7 +266,7 @@ void MyProfile::on_pushButton_modify_clicked()
     m_strSentPassword = password;
     resetTip();
     m_update->start();
-    control()->updateUserInformation(info);
+    m_services.control()->updateUserInformation(info);
 }
 
 // The password the service took becomes the saved login password, and the personal home
@@ -283,11 +274,10 @@ void MyProfile::on_pushButton_modify_clicked()
 void MyProfile::slot_updateUserInformationSuccess(const QString&)
 {
     m_update->finish();
-    userConfig()->setPassword(m_strSentPassword);
+    m_services.config()->userConfig()->setPassword(m_strSentPassword);
     m_strSentPassword.clear();
     showTip(tr("user information modify success"));
-    QWidget* home = DovSingletonManage::instance()->windowsManage()->showWindow(
-        DovWindowsManage::eWindow_PersonHome);
+    QWidget* home = m_services.windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
     if (auto* personHome = qobject_cast<DovPersonHome*>(home))
         personHome->refreshUserInfo();
     emit signal_updateUserInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "config/RestfulConfig.h"
 #include "controller/UserRegInfo.h"
 
@@ -22,7 +23,7 @@ class MyProfile : public QWidget
     Q_OBJECT
 
 public:
-    explicit MyProfile(QWidget* parent = nullptr);
+    explicit MyProfile(QWidget* parent = nullptr, const DovServices& services = DovServices());
 
     // The page from the account record and the saved password; the fields read-only.
     void initUserInfo();
@@ -55,6 +56,7 @@ private:
                               const char* objectName, const char* lineName);
     void editField(VokLineEditIcon* field);
 
+    DovServices m_services;
     QLabel* m_label = nullptr;
     QLabel* m_labelIcon = nullptr;
     QLabel* m_labelPhone = nullptr;

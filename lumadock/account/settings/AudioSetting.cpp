@@ -1,6 +1,5 @@
 #include "AudioSetting.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
 #include "controller/DovControl.h"
@@ -17,16 +16,6 @@
 #include <QSlider>
 
 namespace {
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-SettingConfig* settings()
-{
-    return DovSingletonManage::instance()->configManage()->settingConfig();
-}
 
 VokPaas::VokPaasSDK* sdk()
 {
@@ -59,8 +48,9 @@ const char* const kFormStyle =
 
 } // namespace
 
-AudioSetting::AudioSetting(QWidget* parent)
+AudioSetting::AudioSetting(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
 {
     setupUi();
 
@@ -80,7 +70,7 @@ AudioSetting::AudioSetting(QWidget* parent)
     connect(m_boxMicList, &QComboBox::currentTextChanged, this,
             &AudioSetting::slot_onAudioCaptureIndexChanged, Qt::DirectConnection);
 
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_audioCaptureDevicesChanged, this,
             &AudioSetting::slot_onAudioCaptureDevicesChanged);
     connect(control, &DovControl::signal_currentAudioCaptureDeviceChanged, this,
@@ -189,18 +179,22 @@ QString AudioSetting::refill(QComboBox* list, const QStringList& devices, const 
 
 void AudioSetting::fillSpeakerList()
 {
-    const QString chosen = refill(m_boxAudioOutputList, control()->audioOutputDevices(),
-                                  settings()->currentAudio());
-    control()->setCurrentAudioOuputDevice(chosen);
-    settings()->setCurrentAudio(chosen);
+    DovControl* control = m_services.control();
+    SettingConfig* settings = m_services.config()->settingConfig();
+    const QString chosen = refill(m_boxAudioOutputList, control->audioOutputDevices(),
+                                  settings->currentAudio());
+    control->setCurrentAudioOuputDevice(chosen);
+    settings->setCurrentAudio(chosen);
 }
 
 void AudioSetting::fillMicList()
 {
-    const QString chosen = refill(m_boxMicList, control()->audioCaptrueDevices(),
-                                  settings()->currentMic());
-    control()->setCurrentAudioCaptrueDevice(chosen);
-    settings()->setCurrentMic(chosen);
+    DovControl* control = m_services.control();
+    SettingConfig* settings = m_services.config()->settingConfig();
+    const QString chosen = refill(m_boxMicList, control->audioCaptrueDevices(),
+                                  settings->currentMic());
+    control->setCurrentAudioCaptrueDevice(chosen);
+    settings->setCurrentMic(chosen);
 }
 
 // The choice is saved at once, so a refill of the list keeps it; the SDK takes it on the
@@ -210,7 +204,7 @@ void AudioSetting::slot_onAudioOutputIndexChanged()
     const QString chosen = m_boxAudioOutputList->currentText();
     if (m_bFilling || chosen.isEmpty())
         return;
-    settings()->setCurrentAudio(chosen);
+    m_services.config()->settingConfig()->setCurrentAudio(chosen);
     QMetaObject::invokeMethod(this, &AudioSetting::applyChosenSpeaker, Qt::QueuedConnection);
 }
 
@@ -220,7 +214,7 @@ void AudioSetting::applyChosenSpeaker()
     const QString chosen = m_boxAudioOutputList->currentText();
     if (chosen.isEmpty())
         return;
-    control()->setCurrentAudioOuputDevice(chosen);
+    m_services.control()->setCurrentAudioOuputDevice(chosen);
     if (m_bSpeakerTesting) {
         sdk()->stopTestSpeaker(m_strTestDevice);
         sdk()->startTestSpeaker(chosen, testSoundFile(), 1);
@@ -233,8 +227,8 @@ void AudioSetting::slot_onAudioCaptureIndexChanged()
     const QString chosen = m_boxMicList->currentText();
     if (m_bFilling || chosen.isEmpty())
         return;
-    control()->setCurrentAudioCaptrueDevice(chosen);
-    settings()->setCurrentMic(chosen);
+    m_services.control()->setCurrentAudioCaptrueDevice(chosen);
+    m_services.config()->settingConfig()->setCurrentMic(chosen);
 }
 
 void AudioSetting::on_btnCheckAutdioOutput_clicked()
@@ -350,13 +344,13 @@ void AudioSetting::slot_onAudioCaptureDevicesChanged(const QStringList&)
 
 void AudioSetting::slot_onCurrentAudioOutputDeviceChanged(const QString& device)
 {
-    settings()->setCurrentAudio(device);
+    m_services.config()->settingConfig()->setCurrentAudio(device);
     m_boxAudioOutputList->setCurrentText(device);
     sdk()->setSpeakerLevel(m_iVolume);
 }
 
 void AudioSetting::slot_onCurrentAudioCaptureDeviceChanged(const QString& device)
 {
-    settings()->setCurrentMic(device);
+    m_services.config()->settingConfig()->setCurrentMic(device);
     m_boxMicList->setCurrentText(device);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -23,7 +25,7 @@ class AudioSetting : public QWidget
     Q_OBJECT
 
 public:
-    explicit AudioSetting(QWidget* parent = nullptr);
+    explicit AudioSetting(QWidget* parent = nullptr, const DovServices& services = DovServices());
 
     // Both lists fetched again; called whenever the settings dialog is shown.
     void refreshDevices();
@@ -68,6 +70,7 @@ private:
     void endSpeakerTest();
     void endMicTest();
 
+    DovServices m_services;
     QLabel* m_label = nullptr;
     QPushButton* m_btnCheckAudioOutput = nullptr;
     QComboBox* m_boxAudioOutputList = nullptr;

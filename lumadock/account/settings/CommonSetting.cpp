@@ -2,7 +2,6 @@
 
 #include "FolderChooser.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
 #include "system/DovTools.h"
@@ -23,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-SettingConfig* settings()
-{
-    return DovSingletonManage::instance()->configManage()->settingConfig();
-}
 
 const int kTipMs = 3000;
 
@@ -59,8 +53,9 @@ QPushButton* addButton(QLayout* layout, const char* objectName, const QString& t
 
 } // namespace
 
-CommonSetting::CommonSetting(QWidget* parent)
+CommonSetting::CommonSetting(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
     , m_folderChooser(std::make_unique<FolderChooser>())
 {
     setupUi();
@@ -130,7 +125,7 @@ void CommonSetting::setupUi()
 // and the autostart entry is written anew with this program's path.
 void CommonSetting::load()
 {
-    SettingConfig* settings = ::settings();
+    SettingConfig* settings = m_services.config()->settingConfig();
     QString folder = settings->captureScreenLocation();
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
@@ -181,18 +176,20 @@ void CommonSetting::showTip(const QString& text)
 void CommonSetting::on_checkBox_autostart_toggled(bool)
 {
     const bool on = m_checkBoxAutostart->isChecked();
-    const bool saved = settings()->setBootAutomaticallyRun(on);
+    const bool saved = m_services.config()->settingConfig()->setBootAutomaticallyRun(on);
     checkSaved(DovTools::setAutoStart(on) && saved);
 }
 
 void CommonSetting::on_checkBox_mini_toggled(bool)
 {
-    checkSaved(settings()->setMiniToSystemTray(m_checkBoxMini->isChecked()));
+    checkSaved(
+        m_services.config()->settingConfig()->setMiniToSystemTray(m_checkBoxMini->isChecked()));
 }
 
 void CommonSetting::on_checkBox_fullscreenOnmeeting_toggled(bool)
 {
-    checkSaved(settings()->setFullScreenOnMeeting(m_checkBoxFullscreen->isChecked()));
+    checkSaved(m_services.config()->settingConfig()->setFullScreenOnMeeting(
+        m_checkBoxFullscreen->isChecked()));
 }
 
 void CommonSetting::on_pushButton_changeLocation_clicked()
@@ -203,7 +200,7 @@ void CommonSetting::on_pushButton_changeLocation_clicked()
         m_lineEditLocation->setText(current);
     } else {
         m_lineEditLocation->setText(chosen);
-        checkSaved(settings()->setCaptureScreenLocation(chosen));
+        checkSaved(m_services.config()->settingConfig()->setCaptureScreenLocation(chosen));
     }
     showFreeSpace();
 }

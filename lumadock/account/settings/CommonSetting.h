@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -18,7 +20,7 @@ class CommonSetting : public QWidget
     Q_OBJECT
 
 public:
-    explicit CommonSetting(QWidget* parent = nullptr);
+    explicit CommonSetting(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~CommonSetting() override;
 
     // Replaces the dialog that asks for the screenshot folder.
@@ -44,6 +46,7 @@ private:
     void checkSaved(bool saved);
     void showTip(const QString& text);
 
+    DovServices m_services;
     QCheckBox* m_checkBoxAutostart = nullptr;
     QCheckBox* m_checkBoxMini = nullptr;
     QCheckBox* m_checkBoxFullscreen = nullptr;

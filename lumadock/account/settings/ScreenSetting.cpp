@@ -4,7 +4,6 @@
 
 #include "login/AccountRequest.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
@@ -19,16 +18,6 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-UserConfig* userConfig()
-{
-    return DovSingletonManage::instance()->configManage()->userConfig();
-}
-
 const char* const kViewingStyle = "QLineEdit{border:0px ; }";
 const char* const kEditingStyle = "QLineEdit{border:1px solid #28b4d7; }";
 const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
@@ -40,19 +29,21 @@ const char* const kLineStyle = "QLabel{border-image:url(:/image/image/set_my_lin
 
 } // namespace
 
-ScreenSetting::ScreenSetting(QWidget* parent)
+ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
     : QWidget(parent)
-    , m_update(new AccountRequest(RestfulConfig::eFunc_Dov_ScreenUpdate, this, false))
+    , m_services(services)
+    , m_update(new AccountRequest(RestfulConfig::eFunc_Dov_ScreenUpdate, services.control(), this,
+                                  false))
 {
     setupUi();
 
     findChild<QLabel*>(QStringLiteral("label_ScreenNameTip"))
         ->setText(tr("长度5~12位, 需含汉字, 可包含数字、字母 、- 、_"));
     resetMessage();
-    m_lineEditScreenName->setText(userConfig()->screenName());
+    m_lineEditScreenName->setText(m_services.config()->userConfig()->screenName());
     m_lineEditScreenName->setValidator(new QRegExpValidator(
         QRegExp(QStringLiteral("[-_a-zA-Z0-9_一-龥]{0,12}")), m_lineEditScreenName));
-    m_lineEditPassword->setText(userConfig()->screenPassword());
+    m_lineEditPassword->setText(m_services.config()->userConfig()->screenPassword());
     m_lineEditPassword->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{9}")), m_lineEditPassword));
     for (VokLineEditIcon* field : {m_lineEditScreenName, m_lineEditPassword}) {
@@ -72,7 +63,7 @@ ScreenSetting::ScreenSetting(QWidget* parent)
             &ScreenSetting::on_lineEdit_password_dbclicked);
     connect(m_pushButtonModify, &QPushButton::clicked, this,
             &ScreenSetting::on_pushButton_modify_clicked);
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_updateScreenInformationFailed, this,
             &ScreenSetting::slot_updateScreenInformationFailed);
     connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
@@ -134,8 +125,9 @@ void ScreenSetting::setupUi()
 
 void ScreenSetting::refresh()
 {
-    m_lineEditScreenName->setText(userConfig()->screenName());
-    m_lineEditPassword->setText(userConfig()->screenPassword());
+    const UserConfig* user = m_services.config()->userConfig();
+    m_lineEditScreenName->setText(user->screenName());
+    m_lineEditPassword->setText(user->screenPassword());
     resetMessage();
 }
 
@@ -200,7 +192,7 @@ void ScreenSetting::on_pushButton_modify_clicked()
     if (VokCheckInput::dovCheckNonVIPScreenName(m_strScreenName)
         && VokCheckInput::dovScreenPassword(m_strScreenPassword)) {
         m_update->start();
-        control()->updateScreenInformation(m_strScreenName, m_strScreenPassword);
+        m_services.control()->updateScreenInformation(m_strScreenName, m_strScreenPassword);
     }
 }
 
@@ -211,8 +203,9 @@ void ScreenSetting::slot_updateScreenInformationSuccess(const QString&)
     showMessage(tr("ScreenInformation modify success"));
     if (m_strScreenName.isEmpty())
         return;
-    userConfig()->setScreenName(m_strScreenName);
-    userConfig()->setScreenPassword(m_strScreenPassword);
+    UserConfig* user = m_services.config()->userConfig();
+    user->setScreenName(m_strScreenName);
+    user->setScreenPassword(m_strScreenPassword);
     m_strScreenName.clear();
     m_strScreenPassword.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "config/RestfulConfig.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class ScreenSetting : public QWidget
     Q_OBJECT
 
 public:
-    explicit ScreenSetting(QWidget* parent = nullptr);
+    explicit ScreenSetting(QWidget* parent = nullptr, const DovServices& services = DovServices());
 
     // The stored values again and an empty message line; the fields stay as editable as
     // they were.
@@ -44,6 +45,7 @@ private:
     void showMessage(const QString& text);
     void resetMessage();
 
+    DovServices m_services;
     QLabel* m_labelMsg = nullptr;
     VokLineEditIcon* m_lineEditScreenName = nullptr;
     VokLineEditIcon* m_lineEditPassword = nullptr;

@@ -13,7 +13,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "controller/DovControl.h"
 
@@ -37,8 +36,9 @@ const char* const kTabStyle =
 
 } // namespace
 
-settingManager::settingManager(QWidget* parent)
+settingManager::settingManager(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
+    , m_services(services)
     , m_leaveNotify(std::make_unique<DovInfoPopupWidget>(true))
 {
     setObjectName(QStringLiteral("settingManager"));
@@ -63,12 +63,12 @@ settingManager::settingManager(QWidget* parent)
     setCenterLayout(layout);
     setCenterFrameFixSize(kWidth, kHeight);
 
-    m_audioSetting = new AudioSetting(this);
-    auto* commonSetting = new CommonSetting(this);
-    m_myProfile = new MyProfile(this);
-    m_screenSetting = new ScreenSetting(this);
+    m_audioSetting = new AudioSetting(this, m_services);
+    auto* commonSetting = new CommonSetting(this, m_services);
+    m_myProfile = new MyProfile(this, m_services);
+    m_screenSetting = new ScreenSetting(this, m_services);
     auto* about = new DovAbout(this);
-    m_feedBack = new DovFeedBack(this);
+    m_feedBack = new DovFeedBack(this, m_services);
     const struct
     {
         QWidget* page;
@@ -104,10 +104,10 @@ settingManager::settingManager(QWidget* parent)
             &settingManager::slot_LeaveNotify_Accept);
     connect(m_leaveNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
             &settingManager::slot_LeaveNotify_Reject);
-    connect(DovSingletonManage::instance()->control(), &DovControl::signal_userFeedbackSuccess,
-            this, [this] { dropFeedbackDraft(); });
+    connect(m_services.control(), &DovControl::signal_userFeedbackSuccess, this,
+            [this] { dropFeedbackDraft(); });
     // The windows that open the dialog know it only through the window manager.
-    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
+    DovWindowsManage* windows = m_services.windows();
     connect(windows, &DovWindowsManage::signal_settingsPageRequested, this,
             [this](int tab, bool modifyDisabled) {
                 setModifyDisabled(modifyDisabled);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include "VokShadowBorderWidget.h"
 
 #include <memory>
@@ -31,7 +33,7 @@ public:
         eTab_FeedBack = 5,
     };
 
-    explicit settingManager(QWidget* parent = nullptr);
+    explicit settingManager(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~settingManager() override;
 
     // true (a meeting window opened the dialog) disables the profile and screen pages'
@@ -63,6 +65,7 @@ private:
     void askAboutFeedback();
     void dropFeedbackDraft();
 
+    DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     CWestTabWdg* m_tabWidget = nullptr;
     AudioSetting* m_audioSetting = nullptr;

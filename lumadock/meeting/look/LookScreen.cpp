@@ -1,6 +1,5 @@
 #include "LookScreen.h"
 
-#include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 
 #include "VokLineEditIcon.h"
@@ -39,8 +38,9 @@ QFrame* newLine(QWidget* parent, const char* objectName, QFrame::Shape shape)
 
 } // namespace
 
-LookScreen::LookScreen(QWidget* parent)
+LookScreen::LookScreen(QWidget* parent, const DovServices& services)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint)
+    , m_services(services)
 {
     setupUi();
 }
@@ -154,7 +154,7 @@ void LookScreen::setHistory(const QList<ScreenHistoryItem>& history)
 void LookScreen::fillNickName()
 {
     if (m_nickName->text().isEmpty())
-        m_nickName->setText(DovSingletonManage::instance()->control()->accountInfo()->nickName());
+        m_nickName->setText(m_services.control()->accountInfo()->nickName());
 }
 
 void LookScreen::clearHistory()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "history/ScreenHistoryItem.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class LookScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit LookScreen(QWidget* parent = nullptr);
+    explicit LookScreen(QWidget* parent = nullptr, const DovServices& services = DovServices());
 
     // The field texts with white space simplified.
     QString screenName() const;
@@ -42,6 +43,7 @@ private:
     VokLineEditIcon* newField(const char* objectName, const QString& icon,
                               const QString& placeholder);
 
+    DovServices m_services;
     QListWidget* m_list = nullptr;
     VokLineEditIcon* m_screenName = nullptr;
     VokLineEditIcon* m_nickName = nullptr;

@@ -30,21 +30,6 @@ namespace {
 
 constexpr int kTipMs = 3000;
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-DovWindowsManage* windows()
-{
-    return DovSingletonManage::instance()->windowsManage();
-}
-
-ConfigManage* config()
-{
-    return DovSingletonManage::instance()->configManage();
-}
-
 void debug(const QString& line)
 {
     Vok::VokLogManage::instance()->debug(line);
@@ -52,8 +37,9 @@ void debug(const QString& line)
 
 } // namespace
 
-LookScreenWidget::LookScreenWidget(QWidget* parent)
+LookScreenWidget::LookScreenWidget(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("LookScreenWidget"));
     setWindowFlags(windowFlags() | Qt::Dialog);
@@ -64,7 +50,7 @@ LookScreenWidget::LookScreenWidget(QWidget* parent)
     m_topBar->addBuddyWidget(this, true);
     m_stack = new QStackedWidget(centerFrame());
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    m_lookScreen = new LookScreen(m_stack);
+    m_lookScreen = new LookScreen(m_stack, m_services);
     m_enterMeeting = new EnterMeetingWlg(m_stack);
     m_stack->addWidget(m_lookScreen);
     m_stack->addWidget(m_enterMeeting);
@@ -94,7 +80,7 @@ LookScreenWidget::LookScreenWidget(QWidget* parent)
             &LookScreenWidget::slot_onAccept);
     connect(m_passwordPrompt->buttonsBar(), &VokButtonsBar::signal_Reject, this,
             &LookScreenWidget::slot_onReject);
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_screenConfIdSuccessed, this,
             &LookScreenWidget::slot_onScreenConfIdSuccessed);
     connect(control, &DovControl::signal_DovError, this, &LookScreenWidget::slot_onDovError);
@@ -107,9 +93,9 @@ LookScreenWidget::LookScreenWidget(QWidget* parent)
             &LookScreen::slot_clearInput);
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &LookScreenWidget::slot_onClose);
     connect(m_topBar, &VokTopBarWidget::signal_minimine, this, &LookScreenWidget::slot_onMinimine);
-    connect(windows(), &DovWindowsManage::signal_linkJoinMeeting, this,
+    connect(m_services.windows(), &DovWindowsManage::signal_linkJoinMeeting, this,
             &LookScreenWidget::slot_linkJoinMeeting);
-    connect(new EnteringPageWatch(m_enterMeeting, this),
+    connect(new EnteringPageWatch(m_enterMeeting, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
             [this] { failed(tr("Server Error")); });
 }
@@ -124,7 +110,7 @@ void LookScreenWidget::setVisible(bool visible)
     }
     m_lookScreen->slot_clearInput();
     for (int type : {DovWindowsManage::eWindow_Login, DovWindowsManage::eWindow_PersonHome}) {
-        if (QWidget* window = windows()->window(type))
+        if (QWidget* window = m_services.windows()->window(type))
             window->setEnabled(true);
     }
 }
@@ -142,9 +128,9 @@ void LookScreenWidget::failed(const QString& text)
 
 void LookScreenWidget::showHome()
 {
-    windows()->showWindow(config()->userConfig()->isRegister()
-                              ? DovWindowsManage::eWindow_PersonHome
-                              : DovWindowsManage::eWindow_Login);
+    m_services.windows()->showWindow(m_services.config()->userConfig()->isRegister()
+                                         ? DovWindowsManage::eWindow_PersonHome
+                                         : DovWindowsManage::eWindow_Login);
 }
 
 void LookScreenWidget::slot_onLookScreen()
@@ -155,7 +141,7 @@ void LookScreenWidget::slot_onLookScreen()
         showTip(tr("ScreenName and nickName can not be empty"));
         return;
     }
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     DovAccountInfo account = *control->accountInfo();
     account.setMeetingNickName(nickName);
     account.setJoinScreenName(screenName);
@@ -168,7 +154,7 @@ void LookScreenWidget::slot_onScreenConfIdSuccessed()
 {
     if (!isVisible())
         return;
-    const DovAccountInfo& account = *control()->accountInfo();
+    const DovAccountInfo& account = *m_services.control()->accountInfo();
     if (account.joinConfId().isEmpty()) {
         showTip(tr("ScreenName is not exist"));
         return;
@@ -187,7 +173,7 @@ void LookScreenWidget::slot_onScreenConfIdSuccessed()
 // another screen's joined. A controller that is busy with another meeting refuses.
 void LookScreenWidget::enterMeeting(const QString& screenName)
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const DovAccountInfo account = *control->accountInfo();
     m_enterMeeting->setInfo(screenName, account.joinOwnerNickName());
     m_stack->setCurrentIndex(1);
@@ -203,7 +189,7 @@ void LookScreenWidget::enterMeeting(const QString& screenName)
 void LookScreenWidget::slot_onAccept()
 {
     DovInfoPanel* panel = m_passwordPrompt->infoPanel();
-    if (panel->inputText() != control()->accountInfo()->joinScreenPwd()) {
+    if (panel->inputText() != m_services.control()->accountInfo()->joinScreenPwd()) {
         showTip(tr("ConfPwd Error"));
         return;
     }
@@ -222,7 +208,7 @@ void LookScreenWidget::slot_linkJoinMeeting()
 {
     if (!isVisible())
         return;
-    const DovAccountInfo& account = *control()->accountInfo();
+    const DovAccountInfo& account = *m_services.control()->accountInfo();
     m_enterMeeting->setInfo(account.joinScreenName(), account.joinOwnerNickName());
     m_stack->setCurrentIndex(1);
 }
@@ -232,27 +218,28 @@ void LookScreenWidget::slot_onJoinConferenceSuccessed()
     debug(QStringLiteral("LookScreenWidget::slot_onJoinConferenceSuccessed"));
     if (!isVisible())
         return;
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     const int projector = control->projectorTerminalInfo().termId();
     if (projector <= 0) {
-        windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+        m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
     } else if (projector != control->currentTerminalInfo().termId()) {
-        if (config()->settingConfig()->fullScreenOnMeeting()) {
-            windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
+        if (m_services.config()->settingConfig()->fullScreenOnMeeting()) {
+            m_services.windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
         } else {
-            QWidget* meeting = windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+            QWidget* meeting = m_services.windows()->showWindow(
+                DovWindowsManage::eWindow_Projecting);
             if (auto* view = meeting ? meeting->findChild<ProjectScreenWidget*>() : nullptr)
                 view->showPicture(true);
         }
     }
     m_stack->setCurrentIndex(0);
-    windows()->hideWindow(DovWindowsManage::eWindow_LookScreen);
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_LookScreen);
 }
 
 void LookScreenWidget::slot_onHome()
 {
     m_lookScreen->slot_clearInput();
-    windows()->hideWindow(DovWindowsManage::eWindow_LookScreen);
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_LookScreen);
     showHome();
 }
 
@@ -269,7 +256,7 @@ void LookScreenWidget::slot_onMinimine()
 
 void LookScreenWidget::slot_onDovError(int code)
 {
-    if (!isVisible() || code <= 0 || EnteringPageWatch::isOthersFailure())
+    if (!isVisible() || code <= 0 || EnteringPageWatch::isOthersFailure(m_services.control()))
         return;
     switch (code) {
     case DovControl::eDovError_ScreenNameNotExist:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include "VokShadowBorderWidget.h"
 
 class DovInfoPopupWidget;
@@ -17,7 +19,8 @@ class LookScreenWidget : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit LookScreenWidget(QWidget* parent = nullptr);
+    explicit LookScreenWidget(QWidget* parent = nullptr,
+                              const DovServices& services = DovServices());
 
     void setVisible(bool visible) override;
 
@@ -43,6 +46,7 @@ private:
     void failed(const QString& text);
     void showHome();
 
+    DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     QStackedWidget* m_stack = nullptr;
     LookScreen* m_lookScreen = nullptr;

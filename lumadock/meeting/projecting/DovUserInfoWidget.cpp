@@ -16,11 +16,6 @@
 
 namespace {
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
 QSpacerItem* verticalSpacer()
 {
     return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -42,12 +37,13 @@ QLabel* newNameLabel(QWidget* parent, const char* objectName)
 
 } // namespace
 
-DovUserInfoWidget::DovUserInfoWidget(QWidget* parent)
+DovUserInfoWidget::DovUserInfoWidget(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
 {
     setupUi();
     connect(m_mute, &QPushButton::clicked, this, &DovUserInfoWidget::slot_onMute);
-    connect(control(), &DovControl::signal_terminalStateChanged, this,
+    connect(m_services.control(), &DovControl::signal_terminalStateChanged, this,
             &DovUserInfoWidget::slot_onTerminalStateChanged);
 }
 
@@ -109,9 +105,9 @@ void DovUserInfoWidget::setupUi()
 }
 
 // The user may mute others when the own terminal holds the host role.
-bool DovUserInfoWidget::userIsHost()
+bool DovUserInfoWidget::userIsHost() const
 {
-    return control()->currentTerminalInfo().bMaster();
+    return m_services.control()->currentTerminalInfo().bMaster();
 }
 
 // A participant without a microphone device has nothing to mute, whatever else changes.
@@ -194,7 +190,7 @@ void DovUserInfoWidget::slot_onMute()
     if (!userIsHost())
         return;
     const bool mute = m_info.muteState() != VokPaas::eMicState_Muted;
-    control()->setTerminalMute(m_info.termId(), mute);
+    m_services.control()->setTerminalMute(m_info.termId(), mute);
 }
 
 void DovUserInfoWidget::slot_onTerminalStateChanged(int terminalId, VokPaas::eTerminalState state,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include "TerminalInfo.h"
 #include "VokPaasEnums.h"
 
@@ -18,7 +20,8 @@ class DovUserInfoWidget : public QWidget
     Q_OBJECT
 
 public:
-    explicit DovUserInfoWidget(QWidget* parent = nullptr);
+    explicit DovUserInfoWidget(QWidget* parent = nullptr,
+                               const DovServices& services = DovServices());
 
     // Shows a participant. The terminal shown already is not shown again; only state
     // changes update it.
@@ -30,13 +33,14 @@ public slots:
 
 private:
     void setupUi();
-    static bool userIsHost();
+    bool userIsHost() const;
     void showMuteButton();
     void showNickName();
     void showProjector();
     void showMicrophone();
     void showSpeakLevel();
 
+    DovServices m_services;
     VokPaas::TerminalInfo m_info;
     ParticipantsWidget* m_userImage = nullptr;
     QLabel* m_nickeName = nullptr;

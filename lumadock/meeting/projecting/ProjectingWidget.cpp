@@ -11,7 +11,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
@@ -41,21 +40,6 @@ constexpr int kTipMs = 3000;
 constexpr int kApplyShareWaitMs = 30000;
 constexpr int kOthersPerPage = ParticipantsListWidget::kTileCount - 1;
 
-DovWindowsManage* windows()
-{
-    return DovSingletonManage::instance()->windowsManage();
-}
-
-ConfigManage* config()
-{
-    return DovSingletonManage::instance()->configManage();
-}
-
-bool isRegistered()
-{
-    return config()->userConfig()->isRegister();
-}
-
 void debug(const QString& line)
 {
     Vok::VokLogManage::instance()->debug(line);
@@ -63,9 +47,9 @@ void debug(const QString& line)
 
 } // namespace
 
-ProjectingWidget::ProjectingWidget(QWidget* parent)
+ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     : QWidget(parent, Qt::FramelessWindowHint)
-    , m_control(DovSingletonManage::instance()->control())
+    , m_services(services)
 {
     setObjectName(QStringLiteral("ProjectingWidget"));
     m_topBar = new DovTopBarWidget(this, 0, 0);
@@ -86,7 +70,7 @@ ProjectingWidget::ProjectingWidget(QWidget* parent)
     m_projectPrompt->setObjectName(QStringLiteral("projectPrompt"));
     m_cardPopup = newPrompt();
     m_cardPopup->setObjectName(QStringLiteral("cardPopup"));
-    m_card = new DovUserInfoWidget(m_cardPopup);
+    m_card = new DovUserInfoWidget(m_cardPopup, m_services);
     m_cardPopup->setPopupSize(QSize(340, 200));
     m_cardPopup->buttonsBar()->hide();
     m_cardPopup->setContentWidget(m_card);
@@ -113,20 +97,20 @@ ProjectingWidget::ProjectingWidget(QWidget* parent)
     layout->addWidget(m_grid, 327);
     layout->addWidget(m_statusBar, 0);
 
-    m_view->setScreenName(m_control->accountInfo()->joinScreenName());
+    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
     m_grid->setSpeakerText(QString());
 
     connectParts();
     connectControl();
 
-    slot_onProjectorChanged(m_control->projectorTerminalInfo().termId(), 0);
-    slot_onProjectingStateChanged(m_control->meetingInfo().projectingState(), 0);
-    m_control->addFrameSink(this);
+    slot_onProjectorChanged(m_services.control()->projectorTerminalInfo().termId(), 0);
+    slot_onProjectingStateChanged(m_services.control()->meetingInfo().projectingState(), 0);
+    m_services.control()->addFrameSink(this);
 }
 
 ProjectingWidget::~ProjectingWidget()
 {
-    m_control->removeFrameSink(this);
+    m_services.control()->removeFrameSink(this);
 }
 
 // A prompt of this window: a window-modal dialog, hidden until asked.
@@ -154,8 +138,9 @@ void ProjectingWidget::connectParts()
             &ProjectingWidget::slot_onItemClicked);
     connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this,
             &ProjectingWidget::slot_onInvite);
-    connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this,
-            [this] { slot_onTerminalListChanged(m_control->meetingInfo().terminalMap()); });
+    connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this, [this] {
+        slot_onTerminalListChanged(m_services.control()->meetingInfo().terminalMap());
+    });
     connect(m_view, &ProjectScreenWidget::signal_fullScreen, this,
             &ProjectingWidget::slot_onFullScreen);
 
@@ -198,13 +183,13 @@ void ProjectingWidget::connectParts()
 
     // The settings dialog says when it shows and hides; it is watched rather than
     // connected, so any window of that type will do.
-    if (QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting))
+    if (QWidget* settings = m_services.windows()->window(DovWindowsManage::eWindow_Setting))
         settings->installEventFilter(this);
 }
 
 void ProjectingWidget::connectControl()
 {
-    DovControl* control = m_control;
+    DovControl* control = m_services.control();
     const Qt::ConnectionType direct = Qt::DirectConnection;
     connect(control, &DovControl::signal_applyShareReply, this,
             &ProjectingWidget::slot_onApplyShareReplay, direct);
@@ -247,13 +232,13 @@ void ProjectingWidget::connectControl()
 void ProjectingWidget::showShareData(int, unsigned char* y, unsigned char* u, unsigned char* v,
                                      int width, int height)
 {
-    if (m_control->currentProjectorId() > 0)
+    if (m_services.control()->currentProjectorId() > 0)
         m_render->setYUVData(y, u, v, width, height);
 }
 
 void ProjectingWidget::showShareFrame(int, webrtc::I420VideoFrame* frame)
 {
-    if (m_control->currentProjectorId() > 0)
+    if (m_services.control()->currentProjectorId() > 0)
         m_render->setFrame(frame);
 }
 
@@ -282,11 +267,11 @@ int ProjectingWidget::pageCountFor(int terminalCount)
 
 QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals()
 {
-    const VokPaas::MeetingInfo meeting = m_control->meetingInfo();
+    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
     m_grid->setTerminalCount(
         pageCountFor(meeting.terminalCount()) * ParticipantsListWidget::kTileCount, false);
-    return pageTerminals(meeting.terminalList(), m_control->currentTerminalInfo(),
-                         m_control->masterTerminalInfo(), m_grid->currentPage());
+    return pageTerminals(meeting.terminalList(), m_services.control()->currentTerminalInfo(),
+                         m_services.control()->masterTerminalInfo(), m_grid->currentPage());
 }
 
 // Every other terminal takes one place in one sequence, the host first, so that a page
@@ -340,18 +325,19 @@ void ProjectingWidget::placeRender()
 
 bool ProjectingWidget::anotherProjects() const
 {
-    const int projector = m_control->projectorTerminalInfo().termId();
-    return projector > 0 && projector != m_control->currentTerminalInfo().termId();
+    const int projector = m_services.control()->projectorTerminalInfo().termId();
+    return projector > 0 && projector != m_services.control()->currentTerminalInfo().termId();
 }
 
 // The personal home for a registered user, else the login window or its guest page.
 void ProjectingWidget::goHome(bool guestHome)
 {
-    const int home = isRegistered() ? DovWindowsManage::eWindow_PersonHome
-                     : guestHome    ? DovWindowsManage::eWindow_GuestHome
-                                    : DovWindowsManage::eWindow_Login;
-    windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
-    windows()->showWindow(home);
+    const int home = m_services.config()->userConfig()->isRegister()
+                         ? DovWindowsManage::eWindow_PersonHome
+                     : guestHome ? DovWindowsManage::eWindow_GuestHome
+                                 : DovWindowsManage::eWindow_Login;
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+    m_services.windows()->showWindow(home);
 }
 
 void ProjectingWidget::setControlsEnabled(bool enabled)
@@ -364,7 +350,7 @@ void ProjectingWidget::setControlsEnabled(bool enabled)
 
 void ProjectingWidget::showShareOverlay()
 {
-    if (QWidget* overlay = windows()->showWindow(DovWindowsManage::eWindow_MeetingShare))
+    if (QWidget* overlay = m_services.windows()->showWindow(DovWindowsManage::eWindow_MeetingShare))
         overlay->raise();
     const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
     VokPaas::VokPaasSDK::instance()->setScreenResolution(desktop.width(), desktop.height());
@@ -388,8 +374,8 @@ void ProjectingWidget::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     placeRender();
     m_grid->setSpeakerText(QString());
-    m_view->setScreenName(m_control->accountInfo()->joinScreenName());
-    const int projector = m_control->projectorTerminalInfo().termId();
+    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
+    const int projector = m_services.control()->projectorTerminalInfo().termId();
     if (projector <= 0) {
         m_view->setFullScreenButtonVisible(false);
         m_view->showPicture(false);
@@ -407,7 +393,7 @@ void ProjectingWidget::showEvent(QShowEvent* event)
 
 bool ProjectingWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windows()->window(DovWindowsManage::eWindow_Setting)) {
+    if (watched == m_services.windows()->window(DovWindowsManage::eWindow_Setting)) {
         if (event->type() == QEvent::Show)
             slot_onSettingShow();
         else if (event->type() == QEvent::Hide)
@@ -425,7 +411,8 @@ void ProjectingWidget::slot_onClose()
 
 void ProjectingWidget::slot_onLeave()
 {
-    MeetingPrompts::prepareLeave(m_leavePrompt, m_control->currentTerminalInfo().bMaster());
+    MeetingPrompts::prepareLeave(m_leavePrompt,
+                                 m_services.control()->currentTerminalInfo().bMaster());
     centre(m_leavePrompt);
     m_leavePrompt->show();
 }
@@ -433,13 +420,13 @@ void ProjectingWidget::slot_onLeave()
 // Only the host ends the meeting for everybody; anybody else who accepts leaves it.
 void ProjectingWidget::slot_onEndConderence()
 {
-    m_control->endOrLeaveConference();
+    m_services.control()->endOrLeaveConference();
     m_leavePrompt->hide();
 }
 
 void ProjectingWidget::slot_onLeaveConference()
 {
-    m_control->leaveConference();
+    m_services.control()->leaveConference();
     m_leavePrompt->hide();
 }
 
@@ -471,7 +458,7 @@ void ProjectingWidget::endOfMeeting()
     applyShareEnded();
     if (!isVisible())
         return;
-    if (!isRegistered() && m_leavingForLink)
+    if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
         m_leavingForLink = false;
     goHome(false);
 }
@@ -489,30 +476,32 @@ void ProjectingWidget::slot_onJoinOnOtherTerminal()
 void ProjectingWidget::slot_onMuteSelf()
 {
     m_statusBar->setSelfMuteEnabled(false);
-    m_control->setTerminalMute(m_control->currentTerminalInfo().termId(), true);
+    DovControl* control = m_services.control();
+    control->setTerminalMute(control->currentTerminalInfo().termId(), true);
 }
 
 void ProjectingWidget::slot_onUnMuteSelf()
 {
     m_statusBar->setSelfUnMuteEnabled(false);
-    m_control->setTerminalMute(m_control->currentTerminalInfo().termId(), false);
+    DovControl* control = m_services.control();
+    control->setTerminalMute(control->currentTerminalInfo().termId(), false);
 }
 
 void ProjectingWidget::slot_onMuteAll()
 {
-    m_control->setAllTerminalMute(true);
+    m_services.control()->setAllTerminalMute(true);
 }
 
 void ProjectingWidget::slot_onUnMuteAll()
 {
-    m_control->setAllTerminalMute(false);
+    m_services.control()->setAllTerminalMute(false);
 }
 
 // ---------------------------------------------------------------- settings, card, invite
 
 void ProjectingWidget::slot_onSetting()
 {
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     QWidget* settings = windows->window(DovWindowsManage::eWindow_Setting);
     if (settings && settings->isVisible()) {
         settings->showNormal();
@@ -547,20 +536,20 @@ void ProjectingWidget::slot_onItemClicked(int index, int kind)
     const int terminalId = m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt();
     if (terminalId <= 0)
         return;
-    m_card->setTerminalInfo(m_control->meetingInfo().terminalInfo(terminalId));
+    m_card->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
     centre(m_cardPopup);
     m_cardPopup->show();
 }
 
 void ProjectingWidget::slot_onInvite()
 {
-    m_control->inviteOther();
+    m_services.control()->inviteOther();
     showTip(tr("邀请信息已经复制到粘贴板"));
 }
 
 void ProjectingWidget::slot_onUpdateScreenInfoSuccess()
 {
-    m_view->setScreenName(m_control->accountInfo()->joinScreenName());
+    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
 }
 
 // ---------------------------------------------------------------- projecting
@@ -568,7 +557,7 @@ void ProjectingWidget::slot_onUpdateScreenInfoSuccess()
 void ProjectingWidget::slot_onFullScreen()
 {
     showShareOverlay();
-    windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
 }
 
 void ProjectingWidget::slot_onProjectorClicked()
@@ -580,7 +569,7 @@ void ProjectingWidget::slot_onProjectorClicked()
     buttons->setButtonRejectText(tr("取消"));
     DovInfoPanel* panel = m_projectPrompt->infoPanel();
     panel->setPanelType(4);
-    const QString question = m_control->projectorTerminalInfo().termId() > 0
+    const QString question = m_services.control()->projectorTerminalInfo().termId() > 0
                                  ? tr("确定要申请投影吗?")
                                  : tr("确定要开始投影吗?");
     panel->setMessageText(question + QLatin1Char('\n')
@@ -591,9 +580,9 @@ void ProjectingWidget::slot_onProjectorClicked()
 
 void ProjectingWidget::slot_onAcceptApplyShare()
 {
-    const bool someoneProjects = m_control->projectorTerminalInfo().termId() > 0;
+    const bool someoneProjects = m_services.control()->projectorTerminalInfo().termId() > 0;
     m_projectPrompt->hide();
-    if (!m_control->applyShare(0)) {
+    if (!m_services.control()->applyShare(0)) {
         m_grid->setProjectEnabled(true);
         showTip(tr("ApplyShare failed"));
         return;
@@ -640,7 +629,7 @@ void ProjectingWidget::slot_onApplyShareReplay(bool agreed, QString)
         showTip(tr("ApplyShare has been reject"));
         return;
     }
-    windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
     showShareOverlay();
 }
 
@@ -649,7 +638,7 @@ void ProjectingWidget::slot_onApplyShareRecieved(VokPaas::TerminalInfo info)
     if (!isVisible() || m_requestPrompt->isVisible())
         return;
     MeetingPrompts::prepareProjectRequest(m_requestPrompt, info.nickName(), tr("拒绝"));
-    m_requestTimer->start(config()->privacyConfig()->waitShareReplayTime());
+    m_requestTimer->start(m_services.config()->privacyConfig()->waitShareReplayTime());
     centre(m_requestPrompt);
     m_requestPrompt->show();
 }
@@ -658,15 +647,15 @@ void ProjectingWidget::slot_onAcceptRecieveApplyShare()
 {
     m_requestTimer->stop();
     m_requestPrompt->hide();
-    m_control->stopSharing();
-    m_control->replySharingApply(true, tr("Accept Reason"));
+    m_services.control()->stopSharing();
+    m_services.control()->replySharingApply(true, tr("Accept Reason"));
 }
 
 void ProjectingWidget::slot_onRejectRecieveApplyShare()
 {
     m_requestTimer->stop();
     m_requestPrompt->hide();
-    m_control->replySharingApply(false, tr("Reject Share"));
+    m_services.control()->replySharingApply(false, tr("Reject Share"));
 }
 
 void ProjectingWidget::slot_onWaitShareReplayTimeout()
@@ -674,8 +663,9 @@ void ProjectingWidget::slot_onWaitShareReplayTimeout()
     if (!m_requestPrompt->isVisible())
         return;
     m_requestPrompt->hide();
-    m_control->replySharingApply(false, m_control->currentTerminalInfo().nickName()
-                                            + tr("has not respond for long time"));
+    m_services.control()->replySharingApply(false,
+                                            m_services.control()->currentTerminalInfo().nickName()
+                                                + tr("has not respond for long time"));
 }
 
 void ProjectingWidget::slot_onProjectorChanged(int newId, int)
@@ -684,15 +674,15 @@ void ProjectingWidget::slot_onProjectorChanged(int newId, int)
     if (!isVisible() || isMinimized())
         return;
     if (newId <= 0) {
-        windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
+        m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
         m_view->showPicture(false);
         m_view->setFullScreenButtonVisible(false);
         return;
     }
-    if (newId == m_control->currentTerminalInfo().termId())
+    if (newId == m_services.control()->currentTerminalInfo().termId())
         return;
     m_view->setFullScreenButtonVisible(true);
-    if (config()->settingConfig()->fullScreenOnMeeting())
+    if (m_services.config()->settingConfig()->fullScreenOnMeeting())
         slot_onFullScreen();
     else
         m_view->showPicture(true);
@@ -700,7 +690,7 @@ void ProjectingWidget::slot_onProjectorChanged(int newId, int)
 
 void ProjectingWidget::slot_onProjectingStateChanged(int now, int)
 {
-    const QString nickName = m_control->projectorTerminalInfo().nickName();
+    const QString nickName = m_services.control()->projectorTerminalInfo().nickName();
     switch (now) {
     case VokPaas::eProjectingState_Paused:
         m_render->stop(true);
@@ -723,7 +713,7 @@ void ProjectingWidget::slot_onProjectingStateChanged(int now, int)
 
 void ProjectingWidget::slot_onMasterChanged(int newId, int)
 {
-    const bool host = newId == m_control->currentTerminalInfo().termId();
+    const bool host = newId == m_services.control()->currentTerminalInfo().termId();
     m_statusBar->setHostMode(host);
     m_statusBar->setButtonText(ProjectingStatusBar::LeaveButton, host ? tr("结束") : tr("离开"));
 }
@@ -734,7 +724,7 @@ void ProjectingWidget::slot_onSpeakerChanged(int newId, int)
         m_grid->setSpeakerText(QString());
         return;
     }
-    m_grid->setSpeakerText(m_control->meetingInfo().terminalInfo(newId).nickName()
+    m_grid->setSpeakerText(m_services.control()->meetingInfo().terminalInfo(newId).nickName()
                            + tr(" is speaking..."));
 }
 
@@ -761,7 +751,7 @@ void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInf
         else
             m_grid->clearSlot(index);
     }
-    const VokPaas::TerminalInfo own = m_control->currentTerminalInfo();
+    const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
     if (own.termId() > 0)
         slot_onTerminalStateChanged(own.termId(), VokPaas::eTerminalState_Mic,
                                     int(own.muteState()));
@@ -769,13 +759,13 @@ void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInf
 
 void ProjectingWidget::reloadGrid()
 {
-    slot_onTerminalListChanged(m_control->meetingInfo().terminalMap());
+    slot_onTerminalListChanged(m_services.control()->meetingInfo().terminalMap());
 }
 
 void ProjectingWidget::slot_onTerminalJoined(VokPaas::TerminalInfo info)
 {
     debug(QStringLiteral("ProjectingWidget::slot_onTerminalJoined") + info.nickName());
-    if (m_control->currentTerminalInfo().termId() != 0)
+    if (m_services.control()->currentTerminalInfo().termId() != 0)
         reloadGrid();
 }
 
@@ -797,7 +787,7 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
     }
     if (tiles.isEmpty())
         return;
-    const VokPaas::TerminalInfo info = m_control->meetingInfo().terminalInfo(termId);
+    const VokPaas::TerminalInfo info = m_services.control()->meetingInfo().terminalInfo(termId);
     for (int index : qAsConst(tiles)) {
         switch (state) {
         case VokPaas::eTerminalState_Mic:
@@ -820,7 +810,7 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
             break;
         }
     }
-    if (termId != m_control->currentTerminalInfo().termId())
+    if (termId != m_services.control()->currentTerminalInfo().termId())
         return;
     if (state == VokPaas::eTerminalState_Mic) {
         m_statusBar->setSelfMuteEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DovLinkLeaveReceiver.h"
+#include "app/DovServices.h"
 #include "controller/DovFrameSink.h"
 
 #include "MeetingInfo.h"
@@ -39,7 +40,8 @@ class ProjectingWidget : public QWidget, public DovFrameSink, public DovLinkLeav
     Q_OBJECT
 
 public:
-    explicit ProjectingWidget(QWidget* parent = nullptr);
+    explicit ProjectingWidget(QWidget* parent = nullptr,
+                              const DovServices& services = DovServices());
     ~ProjectingWidget() override;
 
     // Media thread: the projected screen's planes go to the view's render widget while
@@ -133,7 +135,7 @@ private:
     void applyShareEnded();
     void slot_onApplyShareUnanswered();
 
-    DovControl* m_control;
+    DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     ProjectScreenWidget* m_view = nullptr;
     ParticipantsListWidget* m_grid = nullptr;

@@ -4,7 +4,6 @@
 
 #include "avatar/UserHeadImage.h"
 
-#include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 
 #include <QFrame>
@@ -16,22 +15,18 @@ namespace {
 const char* const kHostStyle = "color:#28b4d7; font: 11px Microsoft YaHei; ";
 const char* const kProjectorStyle = "color:#5dbf40; font: 11px Microsoft YaHei; ";
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
 } // namespace
 
-MeetingShareAttendeeWdg::MeetingShareAttendeeWdg(QWidget* parent)
+MeetingShareAttendeeWdg::MeetingShareAttendeeWdg(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
 {
     setupUi();
     connect(m_muteAll, &QPushButton::clicked, this,
             &MeetingShareAttendeeWdg::slot_muteAllPBtn_clicked);
     connect(m_strip, &ParticipantsLineWidget::signal_speakingChanged, this,
             &MeetingShareAttendeeWdg::slot_speakingchanged);
-    connect(control(), &DovControl::signal_allTerminalMuted, this,
+    connect(m_services.control(), &DovControl::signal_allTerminalMuted, this,
             &MeetingShareAttendeeWdg::slot_onAllMuted);
 }
 
@@ -69,10 +64,11 @@ void MeetingShareAttendeeWdg::setupUi()
     m_strip->setGeometry(0, 0, 242, 400);
 }
 
-QList<VokPaas::TerminalInfo> MeetingShareAttendeeWdg::orderedTerminals()
+QList<VokPaas::TerminalInfo> MeetingShareAttendeeWdg::orderedTerminals() const
 {
-    const VokPaas::TerminalInfo own = control()->currentTerminalInfo();
-    const QList<VokPaas::TerminalInfo> all = control()->meetingInfo().terminalList();
+    DovControl* control = m_services.control();
+    const VokPaas::TerminalInfo own = control->currentTerminalInfo();
+    const QList<VokPaas::TerminalInfo> all = control->meetingInfo().terminalList();
     QList<VokPaas::TerminalInfo> ordered{own};
     if (own.bMaster()) {
         for (const VokPaas::TerminalInfo& terminal : all) {
@@ -81,7 +77,7 @@ QList<VokPaas::TerminalInfo> MeetingShareAttendeeWdg::orderedTerminals()
         }
         return ordered;
     }
-    const VokPaas::TerminalInfo host = control()->masterTerminalInfo();
+    const VokPaas::TerminalInfo host = control->masterTerminalInfo();
     if (host.termId() == 0)
         return ordered;
     ordered << host;
@@ -117,19 +113,20 @@ void MeetingShareAttendeeWdg::refreshAttendees(const QMap<int, VokPaas::Terminal
 
 void MeetingShareAttendeeWdg::onTerminalListChanged()
 {
-    if (control()->currentTerminalInfo().termId() != 0)
-        refreshAttendees(control()->meetingInfo().terminalMap());
+    if (m_services.control()->currentTerminalInfo().termId() != 0)
+        refreshAttendees(m_services.control()->meetingInfo().terminalMap());
 }
 
 void MeetingShareAttendeeWdg::onTerminalJoinedOrLeft()
 {
-    refreshAttendees(control()->meetingInfo().terminalMap());
+    refreshAttendees(m_services.control()->meetingInfo().terminalMap());
 }
 
 void MeetingShareAttendeeWdg::onTerminalStateChanged(int terminalId, VokPaas::eTerminalState state,
                                                      const QVariant& value)
 {
-    const VokPaas::TerminalInfo terminal = control()->meetingInfo().terminalInfo(terminalId);
+    const VokPaas::TerminalInfo terminal = m_services.control()->meetingInfo().terminalInfo(
+        terminalId);
     for (int row = 0; m_strip->rowTile(row); ++row) {
         if (m_strip->rowData(row, ParticipantsWidget::TerminalIdKey).toInt() != terminalId)
             continue;

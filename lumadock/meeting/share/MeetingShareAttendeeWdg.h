@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include "common/ParticipantsWidget.h"
 
 #include "TerminalInfo.h"
@@ -23,7 +25,8 @@ class MeetingShareAttendeeWdg : public QWidget
     Q_OBJECT
 
 public:
-    explicit MeetingShareAttendeeWdg(QWidget* parent = nullptr);
+    explicit MeetingShareAttendeeWdg(QWidget* parent = nullptr,
+                                     const DovServices& services = DovServices());
 
     void refreshAttendees(const QMap<int, VokPaas::TerminalInfo>& terminals);
     // Refreshes from the meeting once this terminal has its id.
@@ -46,8 +49,9 @@ public slots:
 private:
     void setupUi();
     // This terminal, the host, then the others.
-    static QList<VokPaas::TerminalInfo> orderedTerminals();
+    QList<VokPaas::TerminalInfo> orderedTerminals() const;
 
+    DovServices m_services;
     QFrame* m_titleFrame = nullptr;
     QLabel* m_attendeeCountLabel = nullptr;
     QPushButton* m_muteAll = nullptr;

@@ -13,7 +13,6 @@
 
 #include "prompt/DovInfoPopupWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/PrivacyConfig.h"
@@ -49,16 +48,6 @@ constexpr int kSentStroke = -1;
 
 const char* const kRunningColor = "#28b4d7";
 const char* const kPausedColor = "#ef812e";
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-DovWindowsManage* windows()
-{
-    return DovSingletonManage::instance()->windowsManage();
-}
 
 QSize desktopSize()
 {
@@ -113,8 +102,9 @@ bool paletteColor(int code, QColor* color)
 
 } // namespace
 
-MeetingShareWindow::MeetingShareWindow(QWidget* parent)
+MeetingShareWindow::MeetingShareWindow(QWidget* parent, const DovServices& services)
     : QWidget(parent)
+    , m_services(services)
 {
     setMarkSender(nullptr);
     setObjectName(QStringLiteral("MeetingShareWindow"));
@@ -137,15 +127,15 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent)
     m_bar->installEventFilter(this);
     m_render->installEventFilter(this);
 
-    control()->addFrameSink(this, DovControl::eFrameSink_First);
-    control()->setExcludedWindowsProvider(this);
+    m_services.control()->addFrameSink(this, DovControl::eFrameSink_First);
+    m_services.control()->setExcludedWindowsProvider(this);
 }
 
 // No frame may reach the render widget once it is gone: the sink leaves first.
 MeetingShareWindow::~MeetingShareWindow()
 {
-    control()->removeFrameSink(this);
-    control()->removeExcludedWindowsProvider(this);
+    m_services.control()->removeFrameSink(this);
+    m_services.control()->removeExcludedWindowsProvider(this);
     delete m_saveTip;
     delete m_shade;
     delete m_render;
@@ -180,14 +170,14 @@ void MeetingShareWindow::createParts()
     m_tipPopup->setWindowModality(Qt::ApplicationModal);
     m_tipPopup->hide();
 
-    m_settingManager = windows()->window(DovWindowsManage::eWindow_Setting);
+    m_settingManager = m_services.windows()->window(DovWindowsManage::eWindow_Setting);
     if (m_settingManager)
         m_settingManager->hide();
 
     m_ball = new MeetingShareBallWidget();
     m_ball->move(w - 242, 20);
 
-    m_bar = new MeetingShareWlg();
+    m_bar = new MeetingShareWlg(nullptr, m_services);
     m_bar->setGeometry(0, 0, w, h);
 
     m_strip = new MeetingShareTopBarWidget(m_frame->innerFrame());
@@ -283,7 +273,7 @@ void MeetingShareWindow::connectParts()
             &MeetingShareWindow::slot_screenSaveFailed);
     connect(m_shade, &VokMarkShadeWidget::signal_screenQuit, this,
             &MeetingShareWindow::slot_screenQuit);
-    DovWindowsManage* windows = ::windows();
+    DovWindowsManage* windows = m_services.windows();
     connect(windows, &DovWindowsManage::signal_settingsClosed, this,
             &MeetingShareWindow::slot_settingManagerClose);
     connect(windows, &DovWindowsManage::signal_settingsShown, this,
@@ -298,7 +288,7 @@ void MeetingShareWindow::connectParts()
 
 void MeetingShareWindow::connectController()
 {
-    DovControl* control = ::control();
+    DovControl* control = m_services.control();
     connect(control, &DovControl::signal_screenDrawLabel, this,
             &MeetingShareWindow::slot_screenDrawLabel);
     connect(control, &DovControl::signal_shareDataRecieved, this,
@@ -334,7 +324,7 @@ void MeetingShareWindow::connectController()
 
 bool MeetingShareWindow::termidIsProjectId() const
 {
-    const VokPaas::MeetingInfo meeting = control()->meetingInfo();
+    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
     return meeting.currentTerminalId() == meeting.projectorId();
 }
 
@@ -514,7 +504,7 @@ void MeetingShareWindow::slot_settingManagerClose()
 void MeetingShareWindow::showShareData(int, unsigned char* y, unsigned char* u, unsigned char* v,
                                        int width, int height)
 {
-    if (control()->currentProjectorId() > 0)
+    if (m_services.control()->currentProjectorId() > 0)
         m_render->setYUVData(y, u, v, width, height);
 }
 
@@ -522,8 +512,8 @@ void MeetingShareWindow::showShareFrame(int, webrtc::I420VideoFrame*) { }
 
 void MeetingShareWindow::slot_onShareDataRecieved()
 {
-    if (control()->currentProjectorId() <= 0 || !m_ball->isVisible() || m_shade->isVisible()
-        || m_applyPopup->isVisible() || m_leavePopup->isVisible())
+    if (m_services.control()->currentProjectorId() <= 0 || !m_ball->isVisible()
+        || m_shade->isVisible() || m_applyPopup->isVisible() || m_leavePopup->isVisible())
         return;
     m_render->show();
     m_frame->raise();
@@ -562,7 +552,8 @@ bool MeetingShareWindow::leavingForLink() const
 
 void MeetingShareWindow::slot_leaveMeeting()
 {
-    MeetingPrompts::prepareLeave(m_leavePopup, control()->currentTerminalInfo().bMaster());
+    MeetingPrompts::prepareLeave(m_leavePopup,
+                                 m_services.control()->currentTerminalInfo().bMaster());
     m_leavePopup->buttonsBar()->setEnabled(true);
     m_bar->slot_markWlgShow();
     showCentred(m_leavePopup);
@@ -574,7 +565,7 @@ void MeetingShareWindow::slot_onLeaveConference()
 {
     m_leavePopup->buttonsBar()->setEnabled(false);
     m_leavePopup->hide();
-    if (!control()->leaveConference())
+    if (!m_services.control()->leaveConference())
         warnNotInConference();
     m_bar->reset(false);
     if (m_markMode != 0)
@@ -585,7 +576,7 @@ void MeetingShareWindow::slot_onLeaveConference()
 void MeetingShareWindow::slot_onEndConference()
 {
     m_leavePopup->buttonsBar()->setEnabled(false);
-    if (!control()->endOrLeaveConference())
+    if (!m_services.control()->endOrLeaveConference())
         warnNotInConference();
     m_leavePopup->hide();
     m_bar->reset(false);
@@ -609,18 +600,18 @@ void MeetingShareWindow::slot_onExitConferenceSuccessed()
     m_canvas->stopMark(false);
     if (m_ball->isVisible()) {
         m_leavePopup->hide();
-        const VokPaas::TerminalInfo own = control()->currentTerminalInfo();
-        if (control()->projectingState() == VokPaas::eProjectingState_Paused
+        const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
+        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused
             && (own.bMaster() || own.bProjector()))
-            control()->restoreShare();
+            m_services.control()->restoreShare();
         m_leavingForLink = false;
-        if (DovSingletonManage::instance()->configManage()->userConfig()->isRegister()) {
-            windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
+        if (m_services.config()->userConfig()->isRegister()) {
+            m_services.windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
             hide();
         } else {
             m_bar->slot_markWlgShow();
             hide();
-            windows()->showWindow(DovWindowsManage::eWindow_Login);
+            m_services.windows()->showWindow(DovWindowsManage::eWindow_Login);
         }
     }
     if (m_markMode == 0)
@@ -635,14 +626,14 @@ void MeetingShareWindow::slot_onEndConferenceSuccessed()
 void MeetingShareWindow::slot_endMeeting()
 {
     m_leavePopup->hide();
-    if (control()->projectingState() == VokPaas::eProjectingState_Paused)
-        control()->restoreShare();
-    if (!control()->stopSharing())
+    if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused)
+        m_services.control()->restoreShare();
+    if (!m_services.control()->stopSharing())
         return;
     m_bar->reset(true);
     m_currentItemType = -1;
     m_canvas->stopMark(false);
-    windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
     hide();
 }
 
@@ -653,7 +644,7 @@ void MeetingShareWindow::slot_quitAllScreen()
     m_currentItemType = -1;
     m_canvas->stopMark(false);
     m_bar->reset(true);
-    windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
     hide();
 }
 
@@ -666,19 +657,20 @@ void MeetingShareWindow::slot_projectorChanged(int currentId, int)
     m_localMarks.clear();
     m_receivedMarks.clear();
     m_canvas->clearExclusiveCurItem();
-    const bool master = control()->currentTerminalInfo().bMaster();
+    const bool master = m_services.control()->currentTerminalInfo().bMaster();
     if (termidIsProjectId())
         m_bar->setToolbarMode(master ? 1 : 3);
     else
         m_bar->setToolbarMode(master ? 0 : 2);
-    if (control()->projectingState() == VokPaas::eProjectingState_Projecting)
-        setStripScreen(control()->accountInfo()->joinScreenName(), QLatin1String(kRunningColor));
-    const DovControl::eConferenceState state = control()->conferenceState();
+    if (m_services.control()->projectingState() == VokPaas::eProjectingState_Projecting)
+        setStripScreen(m_services.control()->accountInfo()->joinScreenName(),
+                       QLatin1String(kRunningColor));
+    const DovControl::eConferenceState state = m_services.control()->conferenceState();
     if (state == DovControl::eConference_Leaving || state == DovControl::eConference_Ending)
         return;
     if (m_ball->isVisible() && currentId == 0) {
         m_bar->reset(true);
-        windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+        m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
         m_render->clear();
         hide();
     }
@@ -691,7 +683,8 @@ void MeetingShareWindow::slot_onProjectingStateChanged(VokPaas::eProjectingState
     case VokPaas::eProjectingState_None:
     case VokPaas::eProjectingState_Projecting:
         m_render->stop(false);
-        setStripScreen(control()->accountInfo()->joinScreenName(), QLatin1String(kRunningColor));
+        setStripScreen(m_services.control()->accountInfo()->joinScreenName(),
+                       QLatin1String(kRunningColor));
         break;
     case VokPaas::eProjectingState_Paused:
         if (!termidIsProjectId()) {
@@ -708,7 +701,7 @@ void MeetingShareWindow::slot_onProjectingStateChanged(VokPaas::eProjectingState
 
 void MeetingShareWindow::slot_masterChanged(int, int)
 {
-    const bool master = control()->currentTerminalInfo().bMaster();
+    const bool master = m_services.control()->currentTerminalInfo().bMaster();
     if (!termidIsProjectId()) {
         m_bar->setToolbarMode(master ? 0 : 2);
     } else {
@@ -716,7 +709,7 @@ void MeetingShareWindow::slot_masterChanged(int, int)
             m_bar->setProjectingMasterLayout();
         else
             m_bar->setToolbarMode(3);
-        if (control()->projectingState() == VokPaas::eProjectingState_Paused)
+        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused)
             m_bar->setPausedLayout(true);
     }
     m_bar->refreshAttendees();
@@ -727,7 +720,7 @@ void MeetingShareWindow::slot_speakerChanged(int currentId, int)
     if (currentId == 0) {
         m_strip->setSpeakingText(blanks(13));
     } else {
-        const QString name = control()->meetingInfo().terminalInfo(currentId).nickName();
+        const QString name = m_services.control()->meetingInfo().terminalInfo(currentId).nickName();
         m_strip->setSpeakingText(tr("%1正在讲话...").arg(name));
     }
     placeStrip();
@@ -756,9 +749,9 @@ void MeetingShareWindow::slot_terminalLeft(const VokPaas::TerminalInfo& terminal
 
 void MeetingShareWindow::goHome(int guestWindow)
 {
-    const bool registered =
-        DovSingletonManage::instance()->configManage()->userConfig()->isRegister();
-    windows()->showWindow(registered ? int(DovWindowsManage::eWindow_PersonHome) : guestWindow);
+    const bool registered = m_services.config()->userConfig()->isRegister();
+    m_services.windows()->showWindow(registered ? int(DovWindowsManage::eWindow_PersonHome)
+                                                : guestWindow);
 }
 
 void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
@@ -771,7 +764,7 @@ void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
         m_leavePopup->hide();
         m_applyPopup->hide();
         goHome(DovWindowsManage::eWindow_GuestHome);
-        windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
+        m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
         break;
     case VokPaas::eMeetingError_ExitMeetingError:
         showTip(tr("离开会议错误"), QPoint(0, 0));
@@ -794,7 +787,7 @@ void MeetingShareWindow::slot_onDovError(DovControl::eDovError error)
 {
     if (!m_ball->isVisible() || error != DovControl::eDovError_Network)
         return;
-    if (control()->conferenceState() == DovControl::eConference_Idle)
+    if (m_services.control()->conferenceState() == DovControl::eConference_Idle)
         slot_onExitConferenceSuccessed();
     showTip(tr("Network error"), QPoint(0, 0));
 }
@@ -806,8 +799,7 @@ void MeetingShareWindow::slot_onApplyShareRecieved(const VokPaas::TerminalInfo& 
     if (!m_ball->isVisible())
         return;
     MeetingPrompts::prepareProjectRequest(m_applyPopup, applicant.nickName(), tr("不同意"));
-    m_waitReplyTimer.start(
-        DovSingletonManage::instance()->configManage()->privacyConfig()->waitShareReplayTime());
+    m_waitReplyTimer.start(m_services.config()->privacyConfig()->waitShareReplayTime());
     showCentred(m_applyPopup);
 }
 
@@ -816,10 +808,10 @@ void MeetingShareWindow::slot_onAcceptApply()
     if (m_waitReplyTimer.isActive())
         m_waitReplyTimer.stop();
     m_applyPopup->hide();
-    if (control()->projectingState() == VokPaas::eProjectingState_Paused)
-        control()->restoreShare();
-    control()->stopSharing();
-    control()->replySharingApply(true, QStringLiteral("Accept Share"));
+    if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused)
+        m_services.control()->restoreShare();
+    m_services.control()->stopSharing();
+    m_services.control()->replySharingApply(true, QStringLiteral("Accept Share"));
 }
 
 void MeetingShareWindow::slot_onRejectApply()
@@ -827,7 +819,7 @@ void MeetingShareWindow::slot_onRejectApply()
     if (m_waitReplyTimer.isActive())
         m_waitReplyTimer.stop();
     m_applyPopup->hide();
-    control()->replySharingApply(false, QStringLiteral("Reject Share"));
+    m_services.control()->replySharingApply(false, QStringLiteral("Reject Share"));
     if (m_markMode == 0)
         slot_settingManagerClose();
 }
@@ -836,8 +828,9 @@ void MeetingShareWindow::slot_onWaitShareRelayTimeout()
 {
     if (m_applyPopup->isVisible()) {
         m_applyPopup->hide();
-        control()->replySharingApply(false, control()->currentTerminalInfo().nickName()
-                                                + QStringLiteral("has not respond for long time"));
+        m_services.control()->replySharingApply(
+            false, m_services.control()->currentTerminalInfo().nickName()
+                       + QStringLiteral("has not respond for long time"));
     }
     if (m_markMode != 0)
         slot_settingManagerClose();
@@ -847,15 +840,15 @@ void MeetingShareWindow::slot_onWaitShareRelayTimeout()
 
 void MeetingShareWindow::slot_muteAllTerminal(bool mute)
 {
-    control()->setAllTerminalMute(mute);
+    m_services.control()->setAllTerminalMute(mute);
 }
 
 void MeetingShareWindow::slot_suspendMeeting(bool pause)
 {
     if (pause)
-        control()->pauseShare();
+        m_services.control()->pauseShare();
     else
-        control()->restoreShare();
+        m_services.control()->restoreShare();
 }
 
 void MeetingShareWindow::slot_setShow()
@@ -866,7 +859,7 @@ void MeetingShareWindow::slot_setShow()
     m_settingManager->setWindowFlags(m_settingManager->windowFlags() | Qt::WindowStaysOnTopHint);
     // In a meeting the profile and the screen stay as they are; the dialog opens on its
     // first page.
-    windows()->requestSettingsPage(0, true);
+    m_services.windows()->requestSettingsPage(0, true);
     m_settingManager->raise();
     if (m_settingManager->isVisible())
         m_settingManager->showNormal();
@@ -884,7 +877,7 @@ void MeetingShareWindow::slot_settingManagerHide() { }
 
 void MeetingShareWindow::slot_inviteOther()
 {
-    control()->inviteOther();
+    m_services.control()->inviteOther();
     m_tipPopup->setFixedSize(314, 64);
     m_tipPopup->setIcon(QPixmap(QStringLiteral(":/image/image/forget_ok_icon.png")));
     const QPoint centre = geometry().center();
@@ -910,8 +903,8 @@ void MeetingShareWindow::slot_screenCapture()
     if (termidIsProjectId()) {
         Vok::VokLogManage::instance()->info(
             QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
-        m_screenshotWait = connect(control(), &DovControl::signal_onCaptrueSuccessed, this,
-                                   &MeetingShareWindow::slot_onCaptrueSuccessed);
+        m_screenshotWait = connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed,
+                                   this, &MeetingShareWindow::slot_onCaptrueSuccessed);
         m_screenshotTimer.start();
         return;
     }
@@ -1117,7 +1110,7 @@ void MeetingShareWindow::slot_operateMarkItem(int operation, QGraphicsItem* item
 // other terminals' marks.
 void MeetingShareWindow::sendMark(int operation, QGraphicsItem* item)
 {
-    const VokPaas::MeetingInfo meeting = control()->meetingInfo();
+    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
     const int own = meeting.currentTerminalId();
     const bool projector = own == meeting.projectorId();
     Mark mark;
@@ -1138,7 +1131,7 @@ void MeetingShareWindow::sendMark(int operation, QGraphicsItem* item)
             ++m_markCounter;
             return;
         }
-        if (control()->projectingState() == VokPaas::eProjectingState_Projecting)
+        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Projecting)
             m_markSender(own, mark);
         // The stroke leaves this canvas again after a while.
         item->setData(0, kSentStroke);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DovLinkLeaveReceiver.h"
+#include "app/DovServices.h"
 #include "controller/DovControl.h"
 #include "controller/DovExcludedWindowsProvider.h"
 #include "controller/DovFrameSink.h"
@@ -58,7 +59,8 @@ public:
     // Where this terminal's mark operations go: the meeting SDK's addScreenLabel.
     using MarkSender = std::function<void(int termId, const VokPaas::VokPaasMarkInfo& mark)>;
 
-    explicit MeetingShareWindow(QWidget* parent = nullptr);
+    explicit MeetingShareWindow(QWidget* parent = nullptr,
+                                const DovServices& services = DovServices());
     ~MeetingShareWindow() override;
 
     // Shows or hides the overlay's parts, never its own window.
@@ -165,6 +167,7 @@ private:
     void endScreenshotWait();
 
     // Owned windows, deleted with the overlay (the strip lives in the frame).
+    DovServices m_services;
     CustomRectLabel* m_frame = nullptr;
     DovInfoPopupWidget* m_leavePopup = nullptr;
     DovInfoPopupWidget* m_applyPopup = nullptr;

@@ -4,7 +4,6 @@
 #include "share/MeetingShareMarkWidget.h"
 #include "share/MeetingShareTopWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "controller/DovControl.h"
 
 #include <QFrame>
@@ -16,15 +15,11 @@ namespace {
 constexpr int kFoldedPages = 526;
 constexpr int kUnfoldedPages = 404;
 
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
 } // namespace
 
-MeetingShareWlg::MeetingShareWlg(QWidget* parent)
+MeetingShareWlg::MeetingShareWlg(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("MeetingShareWld"));
     setWindowTitle(QStringLiteral("Lumadock"));
@@ -44,7 +39,7 @@ MeetingShareWlg::MeetingShareWlg(QWidget* parent)
     m_stack->setFixedSize(242, kUnfoldedPages);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_palette = new MeetingShareMarkWidget();
-    m_attendees = new MeetingShareAttendeeWdg();
+    m_attendees = new MeetingShareAttendeeWdg(nullptr, m_services);
     m_stack->addWidget(m_palette);
     m_stack->addWidget(m_attendees);
     m_toolbar = new MeetingShareTopWidget(centerFrame());
@@ -171,13 +166,13 @@ void MeetingShareWlg::setToolbarMode(int mode)
 {
     m_toolbar->setMode(mode);
     m_palette->setMode(mode);
-    m_attendees->setMuteAllVisible(control()->currentTerminalInfo().bMaster());
+    m_attendees->setMuteAllVisible(m_services.control()->currentTerminalInfo().bMaster());
 }
 
 void MeetingShareWlg::setProjectingMasterLayout()
 {
     m_toolbar->showEndButton();
-    m_attendees->setMuteAllVisible(control()->currentTerminalInfo().bMaster());
+    m_attendees->setMuteAllVisible(m_services.control()->currentTerminalInfo().bMaster());
 }
 
 void MeetingShareWlg::setPausedLayout(bool paused)
@@ -218,7 +213,8 @@ void MeetingShareWlg::slot_terminalStateChanged(int terminalId, VokPaas::eTermin
     m_attendees->onTerminalStateChanged(terminalId, state, value);
     const int mic = value.toInt();
     if (state == VokPaas::eTerminalState_Mic
-        && terminalId == control()->currentTerminalInfo().termId() && mic >= 0 && mic <= 2)
+        && terminalId == m_services.control()->currentTerminalInfo().termId() && mic >= 0
+        && mic <= 2)
         m_toolbar->setMicState(mic);
 }
 
@@ -291,14 +287,15 @@ void MeetingShareWlg::slot_screenshotsPBtn_clicked()
 
 void MeetingShareWlg::slot_setTerminalMute(int terminalId, bool mute)
 {
-    const VokPaas::TerminalInfo own = control()->currentTerminalInfo();
+    const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
     if (!own.bMaster())
         return;
-    if (control()->setTerminalMute(terminalId, mute) && terminalId == own.termId())
+    if (m_services.control()->setTerminalMute(terminalId, mute) && terminalId == own.termId())
         m_toolbar->setMicState(mute ? 1 : 2);
 }
 
 void MeetingShareWlg::slot_muteMyself(bool mute)
 {
-    control()->setTerminalMute(control()->currentTerminalInfo().termId(), mute);
+    DovControl* control = m_services.control();
+    control->setTerminalMute(control->currentTerminalInfo().termId(), mute);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include "VokShadowBorderWidget.h"
 
 #include "TerminalInfo.h"
@@ -22,7 +24,8 @@ class MeetingShareWlg : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit MeetingShareWlg(QWidget* parent = nullptr);
+    explicit MeetingShareWlg(QWidget* parent = nullptr,
+                             const DovServices& services = DovServices());
 
     MeetingShareTopWidget* toolbar() const;
     MeetingShareMarkWidget* palette() const;
@@ -88,6 +91,7 @@ public slots:
 private:
     void setPageHeight(int height);
 
+    DovServices m_services;
     QStackedWidget* m_stack = nullptr;
     MeetingShareMarkWidget* m_palette = nullptr;
     MeetingShareAttendeeWdg* m_attendees = nullptr;

@@ -1,24 +1,14 @@
 #include "EnteringPageWatch.h"
 
-#include "app/DovSingletonManage.h"
-
 #include <QTimer>
 #include <QWidget>
 
-namespace {
-
-DovControl* control()
-{
-    return DovSingletonManage::instance()->control();
-}
-
-} // namespace
-
-EnteringPageWatch::EnteringPageWatch(QWidget* page, QObject* parent)
+EnteringPageWatch::EnteringPageWatch(QWidget* page, QObject* parent, DovControl* control)
     : QObject(parent)
     , m_page(page)
+    , m_control(control)
 {
-    connect(control(), &DovControl::ConferenceStateChanged, this,
+    connect(m_control, &DovControl::ConferenceStateChanged, this,
             &EnteringPageWatch::slot_conferenceStateChanged);
 }
 
@@ -28,9 +18,8 @@ bool EnteringPageWatch::isEnteringRequest(RestfulConfig::eFuncType type)
            || type == RestfulConfig::eFunc_Dov_ReportMeeting;
 }
 
-bool EnteringPageWatch::isOthersFailure()
+bool EnteringPageWatch::isOthersFailure(const DovControl* control)
 {
-    DovControl* control = ::control();
     for (int type = RestfulConfig::eFunc_Dov_TmpUser; type <= RestfulConfig::eFunc_Dov_ScreenConfId;
          ++type) {
         const auto request = RestfulConfig::eFuncType(type);
@@ -48,7 +37,7 @@ void EnteringPageWatch::slot_conferenceStateChanged(DovControl::eConferenceState
     if (state != DovControl::eConference_Idle || !m_page->isVisible())
         return;
     QTimer::singleShot(0, this, [this] {
-        if (m_page->isVisible() && control()->conferenceState() == DovControl::eConference_Idle)
+        if (m_page->isVisible() && m_control->conferenceState() == DovControl::eConference_Idle)
             emit signal_meetingNotOpened();
     });
 }

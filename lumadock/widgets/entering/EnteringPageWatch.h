@@ -17,7 +17,8 @@ class EnteringPageWatch : public QObject
     Q_OBJECT
 
 public:
-    EnteringPageWatch(QWidget* page, QObject* parent);
+    // control: the controller the window works with.
+    EnteringPageWatch(QWidget* page, QObject* parent, DovControl* control);
 
     // Whether a start or join may wait for an answer to a request of this type: signing
     // in and the meeting's report.
@@ -26,7 +27,7 @@ public:
     // start, join or meeting end waits for: the settings pages' changes, the reads after a
     // login, a token refresh, the pages of the login window. Those tell their own failures,
     // or none; a home window leaves them alone.
-    static bool isOthersFailure();
+    static bool isOthersFailure(const DovControl* control);
 
 signals:
     void signal_meetingNotOpened();
@@ -35,4 +36,5 @@ private:
     void slot_conferenceStateChanged(DovControl::eConferenceState state);
 
     QWidget* m_page;
+    DovControl* m_control;
 };
