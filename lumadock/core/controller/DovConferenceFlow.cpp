@@ -367,23 +367,20 @@ void DovConferenceFlow::conferenceOpened()
 // In a meeting that this terminal did not ask to leave, the meeting was ended for all.
 void DovConferenceFlow::conferenceExited()
 {
-    switch (m_state) {
-    case eConference_In:
+    if (m_state == eConference_In) {
         updateConferenceState(eConference_Idle);
         emit signal_endConferenceSuccesed();
-        break;
-    case eConference_Leaving:
-    case eConference_Ending:
-        if (!m_endReportPending)
-            reportConferenceEndOrClose();
-        break;
-    default:
-        logger()->info(QStringLiteral("DovControl::onExitConferenceSuccessed outside a meeting"));
-        break;
+        return;
     }
+    conferenceLeft("onExitConferenceSuccessed");
 }
 
 void DovConferenceFlow::conferenceClosed()
+{
+    conferenceLeft("onCloseConferenceSuccessed");
+}
+
+void DovConferenceFlow::conferenceLeft(const char* event)
 {
     switch (m_state) {
     case eConference_In:
@@ -393,7 +390,8 @@ void DovConferenceFlow::conferenceClosed()
             reportConferenceEndOrClose();
         break;
     default:
-        logger()->info(QStringLiteral("DovControl::onCloseConferenceSuccessed outside a meeting"));
+        logger()->info(
+            QStringLiteral("DovControl::%1 outside a meeting").arg(QLatin1String(event)));
         break;
     }
 }

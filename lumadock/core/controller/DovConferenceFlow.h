@@ -90,6 +90,9 @@ private:
     // completes it at once otherwise.
     void reportConferenceEndOrClose();
     void closeGuardExpired();
+    // The SDK has left the conference (event: its callback's name, for the log): the end
+    // report follows, or the close completes.
+    void conferenceLeft(const char* event);
 
     DovAccountSession* m_session;
     DovScreenRequests* m_screens;
