@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QMetaType>
+#include <QObject>
 
 // The controller's states and error codes. DovControl derives from this, so that the
 // windows name them DovControl::eConference_In and the like; the classes that do the
 // controller's work use them from here.
-struct DovControlTypes
+class DovControlTypes
 {
+    Q_GADGET
+
+public:
     enum eLoginState {
         eLogin_None = 0,
         eLogin_TmpUserSent = 1,
@@ -14,6 +17,7 @@ struct DovControlTypes
         eLogin_LoginSent = 3,
         eLogin_Other = 4, // counted as logged in; nothing sets it
     };
+    Q_ENUM(eLoginState)
 
     enum eConferenceState {
         eConference_Idle = 0,
@@ -23,6 +27,7 @@ struct DovControlTypes
         eConference_Ending = 4,
         eConference_In = 7,
     };
+    Q_ENUM(eConferenceState)
 
     // The windows show a text for each code; a code without its own text shows
     // "Server Error".
@@ -44,8 +49,5 @@ struct DovControlTypes
         eDovError_ScreenEnd = 15,
         eDovError_ScreenConfId = 16, // "Get conferenceId by screenName Failed"
     };
+    Q_ENUM(eDovError)
 };
-
-Q_DECLARE_METATYPE(DovControlTypes::eLoginState)
-Q_DECLARE_METATYPE(DovControlTypes::eConferenceState)
-Q_DECLARE_METATYPE(DovControlTypes::eDovError)
