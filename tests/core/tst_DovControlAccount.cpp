@@ -364,6 +364,15 @@ const QList<TypeCase>& typeCases()
     return cases;
 }
 
+const TypeCase& caseOf(Type type)
+{
+    for (const TypeCase& row : typeCases()) {
+        if (row.type == type)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
 enum Outcome { Success, Refused, NotObject, Overlong, NotJson, HttpError, Dropped, TimedOut };
 
 // The answer with one more member, or one member replaced.
@@ -605,7 +614,8 @@ private slots:
         if (outcome == Refused)
             m_fixture->server.setReply(
                 path, 200,
-                json(QStringLiteral(R"({"respCode":"%1","codeDesc":"x"})").arg(row.failCode)));
+                json(
+                    QStringLiteral(R"({"respCode":"%1","codeDesc":"refused"})").arg(row.failCode)));
         else
             m_fixture->server.setReply(path, 500, QByteArray());
         DovControl& control = *m_fixture->control;
@@ -621,11 +631,19 @@ private slots:
         });
         row.send(control);
         waitForAnswer(path);
+        QVERIFY(m_fixture->recorder->waitFor(outcome == Refused ? row.onFailure.last()
+                                                                : QStringLiteral("DovError 2")));
+        // A later request's answer comes after anything more about this one.
+        const TypeCase& later = caseOf(row.type == RestfulConfig::eFunc_Dov_CheckVersion
+                                           ? RestfulConfig::eFunc_Dov_UpdateToken
+                                           : RestfulConfig::eFunc_Dov_CheckVersion);
+        m_fixture->server.setReply(ControlFixture::path(later.module, later.function), 200,
+                                   later.success);
+        later.send(control);
+        QVERIFY(m_fixture->recorder->waitFor(later.onSuccess.last()));
         // A refused token refresh reports no error.
         const bool reported = outcome == HttpError
                               || row.type != RestfulConfig::eFunc_Dov_UpdateToken;
-        QTRY_COMPARE(named.size(), reported ? 1 : 0);
-        QTest::qWait(50);
         QCOMPARE(named, reported ? QList<QList<int>>{{int(row.type)}} : QList<QList<int>>{});
         QVERIFY(!control.isFailureOf(row.type));
     }

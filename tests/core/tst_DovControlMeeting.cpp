@@ -166,6 +166,17 @@ private:
                && QTest::qWaitFor([] { return CallServerHarness::ownId() > 0; }, 10000);
     }
 
+    // The meeting SDK's records are the default ones: no meeting, or the SDK's report that
+    // this terminal left it has been handled.
+    bool noMeeting()
+    {
+        const VokPaas::MeetingInfo meeting = control().meetingInfo();
+        return control().currentTerminalInfo().termId() == 0
+               && control().masterTerminalInfo().termId() == 0 && meeting.currentTerminalId() == 0
+               && meeting.masterId() == 0 && meeting.terminalCount() == 0
+               && meeting.currentMeetingState() == VokPaas::eMeetingState_None;
+    }
+
     std::unique_ptr<ControlFixture> m_fixture;
     std::unique_ptr<LogCapture> m_log;
 
@@ -203,9 +214,10 @@ private slots:
             VokPaas::VokPaasSDK::instance()->exitMeeting();
             QTRY_COMPARE_WITH_TIMEOUT(CallServerHarness::ownId(), 0, 10000);
         }
-        // Whatever the SDK still reports about the meeting left lands before the next test.
+        // Whatever the SDK still reports about the meeting left lands before the next test:
+        // its report of the exit, the last of them, clears its records.
         QVERIFY(CallServerHarness::waitIdle());
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(noMeeting(), 10000);
         m_fixture.reset();
     }
 
@@ -217,13 +229,6 @@ private slots:
         control().setExcludedWindowsProvider(&overlay);
         m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval, 40);
         // Outside a meeting the records are the default ones.
-        const auto noMeeting = [this] {
-            const VokPaas::MeetingInfo meeting = control().meetingInfo();
-            return control().currentTerminalInfo().termId() == 0
-                   && control().masterTerminalInfo().termId() == 0
-                   && meeting.currentTerminalId() == 0 && meeting.masterId() == 0
-                   && meeting.terminalCount() == 0;
-        };
         QVERIFY(noMeeting());
 
         // Temporary user, start, report, in the conference.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -202,25 +203,50 @@ void tst_DovNetTest::runningTestReportsAcrossThreadsAndStops()
 
 void tst_DovNetTest::stopEndsAThreadBlockedInALookup()
 {
-    // A look-up that takes its time: stop() waits for it, then the thread ends.
-    class SlowProbe : public ScriptedProbe
+    // A look-up that lasts until the test is stopping: stop() waits for it, then for the
+    // thread's end.
+    struct Lookup
+    {
+        std::promise<void> stopping;
+        std::atomic<bool> started{false};
+        std::atomic<bool> finished{false};
+    };
+    class BlockedProbe : public ScriptedProbe
     {
     public:
+        explicit BlockedProbe(Lookup& lookup)
+            : m_lookup(lookup)
+            , m_stopping(lookup.stopping.get_future().share())
+        {
+        }
         bool resolves(const QString& host) override
         {
-            started = true;
-            QThread::msleep(200);
+            m_lookup.started = true;
+            m_stopping.wait();
+            m_lookup.finished = true;
             return ScriptedProbe::resolves(host);
         }
-        std::atomic<bool> started{false};
+
+    private:
+        Lookup& m_lookup;
+        std::shared_future<void> m_stopping;
     };
+    Lookup lookup;
     auto* test = new DovNetTest(QStringLiteral("host.test"));
-    auto* probe = new SlowProbe;
-    test->setProbe(std::unique_ptr<DovNetProbe>(probe));
+    test->setProbe(std::make_unique<BlockedProbe>(lookup));
+    std::atomic<bool> threadEnded{false};
+    connect(
+        test, &QThread::finished, test, [&] { threadEnded = true; }, Qt::DirectConnection);
     test->startTest(1);
     test->start();
-    QTRY_VERIFY(probe->started);
-    delete test; // the destructor stops and joins the running thread
+    QTRY_VERIFY(lookup.started);
+
+    lookup.stopping.set_value();
+    test->stop();
+    QVERIFY(lookup.finished);
+    QVERIFY(threadEnded);
+    QVERIFY(test->isFinished());
+    delete test;
 }
 
 void tst_DovNetTest::accountAddressComesFromTheServiceConfig()

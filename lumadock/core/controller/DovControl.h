@@ -2,7 +2,12 @@
 
 #include "config/RestfulConfig.h"
 #include "controller/DovAccountInfo.h"
+#include "controller/DovAccountSession.h"
+#include "controller/DovConferenceFlow.h"
+#include "controller/DovControlTypes.h"
+#include "controller/DovReplyRouter.h"
 #include "controller/DovRestful.h"
+#include "controller/DovScreenRequests.h"
 #include "controller/UserRegInfo.h"
 #include "controller/VersionInfo.h"
 
@@ -13,12 +18,10 @@
 
 #include <QImage>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <QtGui/qwindowdefs.h>
 
@@ -32,61 +35,22 @@ class DovFrameSink;
 class DovSqlite;
 class VokParameter;
 
-// The hub of the program. It keeps the login state, the conference state and the account
-// record; it sends every request of the account-and-screen service and handles the
-// answers; it is the one receiver of the meeting service SDK's events and turns them, and
-// every answer, into signals for the windows.
+// The hub of the program: the windows' one face of the login state, the conference state
+// and the account record, of every request of the account-and-screen service, and of the
+// meeting service SDK, whose one event receiver it is; every answer and event becomes one
+// of its signals. The work is done by its parts: the account session, the screen requests,
+// the conference flow, and the reply router, which hands each answer to the part whose
+// request it is. The events it only passes on, and the frames, are in DovControlEvents.cpp.
 //
 // Everything runs on the GUI thread except the two frame callbacks, which the meeting SDK
 // calls on the media thread: they emit signal_shareDataRecieved / signal_shareFrameRecieved
 // directly on that thread and hand the frame to every registered frame sink; they read
 // nothing else of the controller.
-class DovControl : public QObject, public VokPaas::VokPaasSDKCallBack
+class DovControl : public QObject, public DovControlTypes, public VokPaas::VokPaasSDKCallBack
 {
     Q_OBJECT
 
 public:
-    enum eLoginState {
-        eLogin_None = 0,
-        eLogin_TmpUserSent = 1,
-        eLogin_Logined = 2,
-        eLogin_LoginSent = 3,
-        eLogin_Other = 4, // counted as logged in; nothing sets it
-    };
-    Q_ENUM(eLoginState)
-
-    enum eConferenceState {
-        eConference_Idle = 0,
-        eConference_Starting = 1,
-        eConference_Joining = 2,
-        eConference_Leaving = 3,
-        eConference_Ending = 4,
-        eConference_In = 7,
-    };
-    Q_ENUM(eConferenceState)
-
-    // The windows show a text for each code; a code without its own text shows
-    // "Server Error".
-    enum eDovError {
-        eDovError_ScreenNameNotExist = 1, // "ScrrenName is not exit"
-        eDovError_Network = 2,            // "Network error"
-        eDovError_TmpUser = 3,            // "Login tempUser Failed"
-        eDovError_Login = 4,
-        eDovError_Register = 5,
-        eDovError_VerifyCode = 6,
-        eDovError_ResetPassword = 7,
-        eDovError_UserInfo = 8,
-        eDovError_UpdateUser = 9,
-        eDovError_ScreenUpdate = 10,
-        eDovError_ScreenInfo = 11,
-        eDovError_Feedback = 12,
-        eDovError_CheckVersion = 13,
-        eDovError_ReportMeeting = 14, // "Report Conference Failed"
-        eDovError_ScreenEnd = 15,
-        eDovError_ScreenConfId = 16, // "Get conferenceId by screenName Failed"
-    };
-    Q_ENUM(eDovError)
-
     // Registers with the meeting service SDK as its event receiver. config must outlive the
     // controller.
     explicit DovControl(ConfigManage* config, QObject* parent = nullptr);
@@ -290,65 +254,17 @@ private slots:
     void slot_onRestfulReplay(RestfulConfig::eFuncType type, QJsonDocument doc);
 
 private:
-    enum OpenMode { eOpen_None = -1, eOpen_Start = 0, eOpen_Join = 1 };
-
-    void send(RestfulConfig::eFuncType type, const DovRestful::FormItems& items);
-    void openPaasConference(int mode);
-    void selectAudioDevice(bool microphone);
-    void sendSavedLogin();
-
-    void userReply(RestfulConfig::eFuncType type, const QJsonObject& reply);
-    void signedIn(RestfulConfig::eFuncType type, const QJsonObject& reply);
-    void versionReply(const QJsonObject& reply);
-    void screenReply(RestfulConfig::eFuncType type, const QJsonObject& reply);
-    void meetingReported(const QJsonObject& reply);
-    // A reply that is not a JSON object, or whose respCode is not "200" (code and desc
-    // then hold its texts).
-    void replyFailed(RestfulConfig::eFuncType type, bool isObject, const QString& code,
-                     const QString& desc);
-    // The error code of a failed answer; 0 when the type reports none.
-    static eDovError failureError(RestfulConfig::eFuncType type, bool isObject,
-                                  const QString& code);
-    void emitFailure(RestfulConfig::eFuncType type, const QString& code, const QString& desc);
-    // signal_DovError for the failure of a request of that type.
-    void emitError(RestfulConfig::eFuncType type, eDovError error);
-    // A request that failed or got no answer: the flow that sent it goes back.
-    void abandonFlow(RestfulConfig::eFuncType type);
-
-    // The meeting is over for this terminal: idle, and the exit signal (or the end signal
-    // after an end of this terminal's).
-    void completeClose();
-    // Sends the end report of a reported meeting, whose answer completes the close;
-    // completes it at once otherwise.
-    void reportConferenceEndOrClose();
-    void startCloseGuard();
-    void slot_closeGuardExpired();
-
-    DovRestful m_restful;
-    DovAccountInfo m_accountInfo;
-    eLoginState m_loginState = eLogin_None;
-    eConferenceState m_conferenceState = eConference_Idle;
-    QString m_pendingScreenName;
-    QString m_pendingScreenPwd;
-    // The type of the request whose failure signal_DovError reports now; -1 outside.
-    int m_failingRequest = -1;
+    // The parts' signals become the controller's own.
+    void relayPartSignals();
+    // Outside a meeting no terminal projects.
+    void conferenceStateChanged(eConferenceState state);
 
     ConfigManage* m_config;
-    VokParameter* m_parameter = nullptr;
-    DovSqlite* m_sqlite = nullptr;
-    // A login's password, kept until its answer says whether it may be saved.
-    QString m_pendingPassword;
-    // The start or join that waits for a login answer.
-    OpenMode m_openAfterLogin = eOpen_None;
-    // Where a start or join came from, for a screen lookup that fails meanwhile.
-    eConferenceState m_stateBeforeOpen = eConference_Idle;
-    // A screen lookup sent for the start or join under way: only its failure takes that
-    // start or join back, not the late failure of a lookup sent before it began.
-    bool m_lookupForOpen = false;
-    bool m_reportPending = false;
-    bool m_endReportPending = false;
-    QTimer m_closeGuard;
-    QMetaObject::Connection m_secretsWait;
+    DovRestful m_restful;
+    DovAccountSession m_session;
+    DovScreenRequests m_screens;
+    DovConferenceFlow m_flow;
+    DovReplyRouter m_router;
 
     DovExcludedWindowsProvider* m_excludedWindowsProvider = nullptr;
     std::mutex m_sinkMutex;
