@@ -669,6 +669,31 @@ private slots:
         QCOMPARE(shownTip(), QStringLiteral("Network error"));
     }
 
+    // At the first login the home page is shown for the first time: the nickname it names
+    // the account with is cut to the width the page has once shown, not to the width its
+    // label had before.
+    void firstLoginNamesTheAccountToTheShownWidth()
+    {
+        // The windows as at start-up: the home page made before the login window, never shown.
+        windows()->init();
+        loginWindow()->show();
+        DovAccountInfo account;
+        account.setNickName(QStringLiteral("一个很长很长很长很长很长很长很长的昵称"));
+        account.setPic(QStringLiteral("icon_07"));
+        control()->setAccountInfo(account);
+        QSignalSpy userInfo(control(), &DovControl::signal_userInfoSuccess);
+        QSignalSpy screenInfo(control(), &DovControl::signal_screenInfoSuccess);
+        emit control()->signal_loginSuccessed();
+        QVERIFY(personHome()->isVisible());
+        auto* nickName = personHome()->findChild<QLabel*>(QStringLiteral("label_nickName"));
+        QCOMPARE(nickName->toolTip(), account.nickName());
+        QCOMPARE(nickName->text(), nickName->fontMetrics().elidedText(
+                                       account.nickName(), Qt::ElideRight, nickName->width()));
+        QVERIFY(personHome()->findChild<QTimer*>(QStringLiteral("tokenTimer"))->isActive());
+        QTRY_COMPARE(userInfo.count(), 1);
+        QTRY_COMPARE(screenInfo.count(), 1);
+    }
+
     void loginAnswerWhileHiddenDoesNothing()
     {
         loginWindow()->hide();

@@ -350,8 +350,9 @@ private slots:
     }
 
     // The windows that open the dialog know it only through the window manager: a request
-    // turns it to a tab with its modify buttons as asked, and the manager tells when it
-    // shows, hides and is closed by the user. A dialog hears only its own manager.
+    // turns it to a tab, its tabs usable and its modify buttons as asked, and the manager
+    // tells when it shows, hides and is closed by the user. A dialog hears only its own
+    // manager.
     void windowManagerCarriesRequestsAndNotices()
     {
         DovWindowsManage windows;
@@ -361,9 +362,11 @@ private slots:
             QStringLiteral("pushButton_modify"));
         QCOMPARE(modify.size(), 2);
         m_dialog->setCurrentTab(settingManager::eTab_About);
+        dialogTabs->setEnabled(false);
 
         windows.requestSettingsPage(settingManager::eTab_Screen, true);
         QCOMPARE(dialogTabs->currentIndex(), int(settingManager::eTab_Screen));
+        QVERIFY(dialogTabs->isEnabled());
         for (QPushButton* button : modify)
             QVERIFY(!button->isEnabled());
         windows.requestSettingsPage(settingManager::eTab_Audio, false);

@@ -138,6 +138,24 @@ private slots:
         QCOMPARE(requested.at(1), (QVariantList{0, false}));
     }
 
+    // What the login window and the profile page ask of the personal home, and the
+    // personal home of the login window, each told once by its own signal.
+    void windowRequestsAreToldOnceEach()
+    {
+        QSignalSpy loginPage(m_manage.get(), &DovWindowsManage::signal_loginPageRequested);
+        QSignalSpy refresh(m_manage.get(), &DovWindowsManage::signal_accountRefreshRequested);
+        QSignalSpy renewal(m_manage.get(), &DovWindowsManage::signal_tokenRenewalRequested);
+        auto counts = [&] {
+            return QList<int>{loginPage.count(), refresh.count(), renewal.count()};
+        };
+        m_manage->requestLoginPage();
+        QCOMPARE(counts(), (QList<int>{1, 0, 0}));
+        m_manage->requestAccountRefresh();
+        QCOMPARE(counts(), (QList<int>{1, 1, 0}));
+        m_manage->requestTokenRenewal();
+        QCOMPARE(counts(), (QList<int>{1, 1, 1}));
+    }
+
     void guestHomeIsTheLoginWindow()
     {
         QVERIFY(!m_manage->showWindow(6));

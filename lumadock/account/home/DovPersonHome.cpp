@@ -4,9 +4,6 @@
 #include "HomeButtonStyles.h"
 #include "logoutPanel.h"
 
-#include "login/LoginMainWindow.h"
-#include "settings/settingManager.h"
-
 #include "avatar/UserHeadImage.h"
 #include "entering/EnterMeetingWlg.h"
 #include "entering/EnteringPageWatch.h"
@@ -130,8 +127,14 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
     connect(&m_tokenTimer, &QTimer::timeout, this, &DovPersonHome::slot_updateToken_TimeOUt);
     connect(&m_noticeTimer, &QTimer::timeout, this, &DovPersonHome::slot_HideNetNotify_TimeOUt);
     // The settings dialog's showing and hiding, whichever window opened it.
-    if (QWidget* settings = m_services.windows()->window(DovWindowsManage::eWindow_Setting))
+    DovWindowsManage* windows = m_services.windows();
+    if (QWidget* settings = windows->window(DovWindowsManage::eWindow_Setting))
         settings->installEventFilter(this);
+    // What the login window and the profile page ask of this page.
+    connect(windows, &DovWindowsManage::signal_accountRefreshRequested, this,
+            &DovPersonHome::refreshUserInfo);
+    connect(windows, &DovWindowsManage::signal_tokenRenewalRequested, this,
+            &DovPersonHome::startTokenTimer);
     connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
             &DovPersonHome::slot_linkJoinMeeting);
 }
@@ -316,15 +319,9 @@ void DovPersonHome::on_btn_setting_clicked()
         settings->showNormal();
         return;
     }
-    auto* dialog = qobject_cast<settingManager*>(
-        windows->showWindow(DovWindowsManage::eWindow_Setting));
-    if (dialog) {
-        dialog->enableTabs();
-        dialog->setModifyDisabled(false);
-    }
+    windows->showWindow(DovWindowsManage::eWindow_Setting);
     setButtonsEnabled(false);
-    if (dialog)
-        dialog->setCurrentTab(0);
+    windows->requestSettingsPage(0, false);
 }
 
 // Starts a meeting on the user's own screen; the entering page names it.
@@ -394,10 +391,9 @@ void DovPersonHome::slot_UserLogout()
 {
     DovWindowsManage* windows = m_services.windows();
     windows->hideWindow(DovWindowsManage::eWindow_PersonHome);
-    QWidget* login = windows->showWindow(DovWindowsManage::eWindow_Login);
+    windows->showWindow(DovWindowsManage::eWindow_Login);
     stopTokenTimer();
-    if (auto* loginWindow = qobject_cast<LoginMainWindow*>(login))
-        loginWindow->slot_goToDovLoginPage();
+    windows->requestLoginPage();
 }
 
 // The meeting is open: while this page is shown, it gives way to the window that suits

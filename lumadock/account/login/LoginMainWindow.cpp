@@ -16,7 +16,6 @@
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
 #include "home/DovLinkMeeting.h"
-#include "home/DovPersonHome.h"
 #include "home/waitLoginingWlg.h"
 
 #include "VokLogManage.h"
@@ -108,6 +107,8 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
             [this] { failureArrived(tr("startMeeting Failed")); });
     connect(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting, this,
             &LoginMainWindow::commandEnteringMeeting);
+    connect(m_services.windows(), &DovWindowsManage::signal_loginPageRequested, this,
+            &LoginMainWindow::slot_goToDovLoginPage);
 }
 
 void LoginMainWindow::showPage(QWidget* page, const char* title)
@@ -267,17 +268,15 @@ void LoginMainWindow::slot_loginSuccessed()
 {
     if (!isVisible())
         return;
-    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Login);
+    DovWindowsManage* windows = m_services.windows();
+    windows->hideWindow(DovWindowsManage::eWindow_Login);
     m_loginPage->clearAfterLogin();
     DovControl* control = m_services.control();
     control->screenInfo();
     control->userInfo();
-    auto* home = qobject_cast<DovPersonHome*>(
-        m_services.windows()->showWindow(DovWindowsManage::eWindow_PersonHome));
-    if (home) {
-        home->refreshUserInfo();
-        home->startTokenTimer();
-    }
+    windows->showWindow(DovWindowsManage::eWindow_PersonHome);
+    windows->requestAccountRefresh();
+    windows->requestTokenRenewal();
 }
 
 void LoginMainWindow::backToLoginForm(const QString& message)

@@ -1,6 +1,5 @@
 #include "MyProfile.h"
 
-#include "home/DovPersonHome.h"
 #include "login/AccountRequest.h"
 #include "login/PasteRefusingFilter.h"
 #include "settings/ModifyButtonStyle.h"
@@ -277,9 +276,9 @@ void MyProfile::slot_updateUserInformationSuccess(const QString&)
     m_services.config()->userConfig()->setPassword(m_strSentPassword);
     m_strSentPassword.clear();
     showTip(tr("user information modify success"));
-    QWidget* home = m_services.windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
-    if (auto* personHome = qobject_cast<DovPersonHome*>(home))
-        personHome->refreshUserInfo();
+    DovWindowsManage* windows = m_services.windows();
+    windows->showWindow(DovWindowsManage::eWindow_PersonHome);
+    windows->requestAccountRefresh();
     emit signal_updateUserInfo();
 }
 

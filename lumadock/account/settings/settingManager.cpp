@@ -110,6 +110,7 @@ settingManager::settingManager(QWidget* parent, const DovServices& services)
     DovWindowsManage* windows = m_services.windows();
     connect(windows, &DovWindowsManage::signal_settingsPageRequested, this,
             [this](int tab, bool modifyDisabled) {
+                enableTabs();
                 setModifyDisabled(modifyDisabled);
                 setCurrentTab(tab);
             });

@@ -106,6 +106,21 @@ void DovWindowsManage::requestSettingsPage(int tab, bool modifyDisabled)
     emit signal_settingsPageRequested(tab, modifyDisabled);
 }
 
+void DovWindowsManage::requestLoginPage()
+{
+    emit signal_loginPageRequested();
+}
+
+void DovWindowsManage::requestAccountRefresh()
+{
+    emit signal_accountRefreshRequested();
+}
+
+void DovWindowsManage::requestTokenRenewal()
+{
+    emit signal_tokenRenewalRequested();
+}
+
 // By the time destroyed() is emitted the sender is no longer a QWidget, so entries are
 // matched by address.
 void DovWindowsManage::slot_onWindowDestroyed()

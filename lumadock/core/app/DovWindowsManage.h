@@ -11,9 +11,8 @@ class DovWindowFactory;
 
 // Keeps one window of each top-level type and is the one place through which windows are
 // shown, hidden and looked up. A window leaves the registry when it is destroyed; the next
-// showWindow of its type makes a new one. The windows of the account and the meeting
-// libraries do not know each other's classes: what one asks of another, or tells others,
-// passes through here. GUI thread only.
+// showWindow of its type makes a new one. The top-level windows do not know each other's
+// classes: what one asks of another, or tells others, passes through here. GUI thread only.
 class DovWindowsManage : public QObject
 {
     Q_OBJECT
@@ -46,13 +45,24 @@ public:
     // other type or when it cannot be made.
     QWidget* createWindow(int type, QWidget* parent = nullptr);
 
-    // Asks the settings dialog to turn to a tab, with its profile and screen pages' modify
-    // buttons disabled or not.
+    // Asks the settings dialog to turn to a tab, its tabs enabled, with its profile and
+    // screen pages' modify buttons disabled or not.
     void requestSettingsPage(int tab, bool modifyDisabled);
+    // Asks the login window to turn to its login page.
+    void requestLoginPage();
+    // Asks the personal home to show the account record's nickname and avatar again.
+    void requestAccountRefresh();
+    // Asks the personal home to renew the login token from now on.
+    void requestTokenRenewal();
 
 signals:
     // To the settings dialog (type 5): requestSettingsPage.
     void signal_settingsPageRequested(int tab, bool modifyDisabled);
+    // To the login window (type 0): requestLoginPage.
+    void signal_loginPageRequested();
+    // To the personal home (type 4): requestAccountRefresh, requestTokenRenewal.
+    void signal_accountRefreshRequested();
+    void signal_tokenRenewalRequested();
     // From the settings dialog: shown (its pages refreshed), hidden, closed by the user.
     void signal_settingsShown();
     void signal_settingsHidden();
