@@ -29,18 +29,6 @@ namespace {
 
 constexpr int kPeer = ShareMeeting::kPeer;
 
-// A screen-sized picture in I420 of one colour.
-std::vector<unsigned char> solidI420(int width, int height, unsigned char y, unsigned char u,
-                                     unsigned char v)
-{
-    const size_t luma = size_t(width) * size_t(height);
-    const size_t chroma = size_t((width + 1) / 2) * size_t((height + 1) / 2);
-    std::vector<unsigned char> picture(luma + 2 * chroma, y);
-    std::fill(picture.begin() + long(luma), picture.begin() + long(luma + chroma), u);
-    std::fill(picture.begin() + long(luma + chroma), picture.end(), v);
-    return picture;
-}
-
 bool blue(const QColor& color)
 {
     return color.blue() > 180 && color.red() < 80 && color.green() < 80;
@@ -124,7 +112,17 @@ class tst_ShareOverlayOnScreen : public QObject
     Q_OBJECT
 
 private:
+    // This terminal projects over a plain green desktop.
+    bool projectOverGreenDesktop()
+    {
+        m_desktop.show();
+        m_desktop.raise();
+        return QTest::qWaitForWindowExposed(&m_desktop)
+               && m_meeting.enter(ShareMeeting::Projecting, true);
+    }
+
     ShareMeeting m_meeting;
+    GreenWindow m_desktop{QGuiApplication::primaryScreen()->geometry()};
 
 private slots:
     void initTestCase()
@@ -138,7 +136,11 @@ private slots:
 
     void cleanupTestCase() { QVERIFY(m_meeting.close()); }
 
-    void cleanup() { QVERIFY(ShareMeeting::nobodyProjects()); }
+    void cleanup()
+    {
+        m_desktop.hide();
+        QVERIFY(ShareMeeting::nobodyProjects());
+    }
 
     // Watching with a drawing tool and afterwards with the pointer: the peer's picture shows
     // beneath the marks, not the drawing surface's or the marks' view's own ground.
@@ -206,11 +208,7 @@ private slots:
     // takes the clicks beside the marks; only the marks cover it.
     void desktopShowsBesideTheMarksAfterMarking()
     {
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        GreenWindow beneath(desktop);
-        beneath.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&beneath));
-        QVERIFY(m_meeting.enter(ShareMeeting::Projecting, true));
+        QVERIFY(projectOverGreenDesktop());
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
         clickBar("textBtn");
         QVERIFY(QTest::qWaitForWindowExposed(canvas));
@@ -225,18 +223,14 @@ private slots:
         QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
                      qPrintable(screenPixel(QPoint(600, 600)).name()));
-        QCOMPARE(QApplication::topLevelAt(away), &beneath);
+        QCOMPARE(QApplication::topLevelAt(away), &m_desktop);
     }
 
     // The strip holds the screen's name alone while nobody speaks: no empty dark block
     // beside it.
     void stripShowsNoEmptyBlockWhileNobodySpeaks()
     {
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        GreenWindow beneath(desktop);
-        beneath.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&beneath));
-        QVERIFY(m_meeting.enter(ShareMeeting::Projecting, true));
+        QVERIFY(projectOverGreenDesktop());
         auto* strip = shareWindow<MeetingShareTopBarWidget>();
         QVERIFY(QTest::qWaitForWindowExposed(strip));
         const QRect screenFrame(
