@@ -29,13 +29,13 @@ private slots:
     void mutesEveryoneElse();
     void hostRolePassesToThePeer();
     void leavesAsAParticipant();
-    void peerProjectingAsItJoinsShowsInTheMeetingWindow();
     void registeredUserLogsIn();
     void joinsAScreenByNameWithItsPassword();
     void leavesTheMeeting();
     void joinsByLinkThroughASecondStart();
     void screenshotWithANoteIsSaved();
     void hostEndsTheMeetingJoinedByLink();
+    void peerProjectingAsItJoinsShowsInTheMeetingWindow();
     void choosesAnotherSpeaker();
     void choosesTheScreenshotFolder();
     void renamesTheOwnScreen();
@@ -170,9 +170,15 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
                                  .endsWith("is sharing"),
                              kStepMs);
     peersPictureMovesInTheView();
+    if (QTest::currentTestFailed())
+        return;
     snap("meeting-watching");
 
-    // A button's tip, under the real pointer, shows its text on the screen.
+    // A button's tip, under the real pointer, shows its text on the screen. Tips show in the
+    // active window: the window gets the X input focus first, as a click gives it where a
+    // window manager runs.
+    const QString window = driver.state("ProjectingWidget").value("window").toString();
+    QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", window}), 0);
     const QRect button = m_screen.place("ProjectingWidget/ParticipantsListWidget/projector");
     QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(button.center().x()),
                                            QString::number(button.center().y())}),
@@ -385,27 +391,6 @@ void tst_EndToEndRoad::leavesAsAParticipant()
     // Left, not ended: the meeting goes on for the peer.
     QCOMPARE(calls("ReqExitConf").size(), 1);
     QCOMPARE(calls("ReqChairEndConf").size(), 0);
-}
-
-void tst_EndToEndRoad::peerProjectingAsItJoinsShowsInTheMeetingWindow()
-{
-    DriverClient& driver = m_program.driver();
-    // As the program's own demonstration has it: the peer joins half a second after this
-    // terminal and projects at once, before the in-meeting window is up.
-    QVERIFY(m_program.setPeerProjectsAtJoin(true, 500));
-    QVERIFY2(driver.click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
-    peersPictureMovesInTheView();
-    snap("meeting-peer-projects-at-join");
-    // Whoever holds the host role, the meeting goes on for the peer.
-    QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
-             qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
-    const QString leave = driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop")
-                              ? "ProjectingWidget/leavePrompt/buttonsBar/stop"
-                              : "ProjectingWidget/leavePrompt/buttonsBar/accept";
-    QVERIFY2(driver.click(leave), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(m_program.setPeerProjectsAtJoin(true));
 }
 
@@ -572,6 +557,25 @@ void tst_EndToEndRoad::hostEndsTheMeetingJoinedByLink()
     QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/end").size(), ends + 1, kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+}
+
+// A new meeting of the user's own screen, in which the peer projects as it joins: half a
+// second after this terminal, as the program's own demonstration has it, before the
+// in-meeting window is up.
+void tst_EndToEndRoad::peerProjectingAsItJoinsShowsInTheMeetingWindow()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(m_program.setPeerProjectsAtJoin(true, 500));
+    QVERIFY2(driver.click("DovPersonHome/btn_iTake"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    peersPictureMovesInTheView();
+    if (QTest::currentTestFailed())
+        return;
+    snap("meeting-peer-projects-at-join");
+    QString error;
+    QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+    QVERIFY(m_program.setPeerProjectsAtJoin(true));
 }
 
 QString tst_EndToEndRoad::setting(const QString& key) const

@@ -26,7 +26,7 @@ class QLocalSocket;
 //                                    "Up", "Down", "SelectAll"
 // Points are in the widget's coordinates; "screen": true reads the screen's pixels instead
 // of the widget's painting; "state" tells of a window whether it is "exposed", shown by
-// the X server.
+// the X server, and its native id ("window").
 class TestDriverServer : public QObject
 {
     Q_OBJECT

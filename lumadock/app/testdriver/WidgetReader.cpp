@@ -79,9 +79,12 @@ QJsonObject WidgetReader::describe(QWidget* widget)
     };
     if (widget->isWindow()) {
         state[QStringLiteral("title")] = widget->windowTitle();
-        // Whether the X server shows the window now, so that its pixels may be read.
-        state[QStringLiteral("exposed")] = widget->windowHandle()
-                                           && widget->windowHandle()->isExposed();
+        // Whether the X server shows the window now, so that its pixels may be read, and
+        // its native id, for input through the X server.
+        const QWindow* handle = widget->windowHandle();
+        state[QStringLiteral("exposed")] = handle && handle->isExposed();
+        if (handle)
+            state[QStringLiteral("window")] = QString::number(handle->winId());
     }
     addText(widget, &state);
     return state;
