@@ -64,6 +64,11 @@ bool DriverClient::isShown(const QString& path)
     return state(path).value("shown").toBool();
 }
 
+bool DriverClient::isExposed(const QString& path)
+{
+    return state(path).value("exposed").toBool();
+}
+
 QString DriverClient::text(const QString& path)
 {
     return state(path).value("text").toString();
@@ -143,4 +148,9 @@ bool DriverClient::save(const QString& path, const QString& folder, const QStrin
 {
     return succeeded(request(
         {{"cmd", "save"}, {"path", path}, {"folder", folder}, {"name", name}, {"screen", screen}}));
+}
+
+bool DriverClient::saveScreen(const QString& folder, const QString& name)
+{
+    return succeeded(request({{"cmd", "screen"}, {"folder", folder}, {"name", name}}));
 }

@@ -18,6 +18,8 @@ public:
 
     QJsonObject state(const QString& path);
     bool isShown(const QString& path);
+    // Whether the X server shows the window now.
+    bool isExposed(const QString& path);
     QString text(const QString& path);
     // The object names of the shown top-level widgets.
     QStringList windows();
@@ -33,6 +35,8 @@ public:
     // "#rrggbb" at a point of the widget, from the screen's pixels when screen is set.
     QString pixel(const QString& path, const QPoint& point, bool screen);
     bool save(const QString& path, const QString& folder, const QString& name, bool screen);
+    // A picture of the whole screen as the X server shows it.
+    bool saveScreen(const QString& folder, const QString& name);
     QString lastError() const { return m_lastError; }
 
 private:

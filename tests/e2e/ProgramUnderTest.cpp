@@ -113,6 +113,10 @@ bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& 
     const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
     if (gallery.isEmpty())
         return true;
+    if (painted.isEmpty() && !m_driver.saveScreen(gallery, step + "-screen")) {
+        *error = m_driver.lastError();
+        return false;
+    }
     const QStringList windows = painted.isEmpty() ? m_driver.windows() : QStringList{painted};
     for (const QString& window : windows) {
         if (!window.isEmpty()
@@ -151,13 +155,14 @@ int ProgramUnderTest::waitForEnd(int timeoutMs)
     return m_first->exitStatus() == QProcess::NormalExit ? m_first->exitCode() : -1;
 }
 
-bool ProgramUnderTest::setPeerProjectsAtJoin(bool projects)
+bool ProgramUnderTest::setPeerProjectsAtJoin(bool projects, int joinDelayMs)
 {
     return writeFile(folder("bin/vokengine.ini"),
                      QString("[simpeer]\nenabled=1\nid=9001\nname=演示终端\nproject=%1\n"
-                             "delay=3000\njournal=1\norders=1\nshare_copy=1\n"
+                             "delay=%2\njournal=1\norders=1\nshare_copy=1\n"
                              "[devices]\noutput=Stand-in Speaker,Stand-in Headset\n")
-                         .arg(projects ? 1 : 0));
+                         .arg(projects ? 1 : 0)
+                         .arg(joinDelayMs));
 }
 
 bool ProgramUnderTest::orderPeer(const QString& order)

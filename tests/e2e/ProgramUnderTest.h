@@ -38,16 +38,20 @@ public:
     // The host ends the meeting shown in the in-meeting window through its leave prompt;
     // false with the reason when a step does not come in time.
     bool endMeetingAsHost(int timeoutMs, QString* error);
-    // With LUMADOCK_GALLERY set to a folder, saves pictures there named after the step and
-    // the window: of every shown window as the screen shows it or, given a widget's path, of
-    // that widget alone as it paints itself, where other windows cover it on the screen;
-    // false with the reason when one cannot be saved.
+    // With LUMADOCK_GALLERY set to a folder, saves pictures there named after the step: of
+    // the whole screen ("<step>-screen") and, named after the window as well, of every shown
+    // window as the screen shows it or, given a widget's path, of that widget alone as it
+    // paints itself, where other windows cover it on the screen; false with the reason when
+    // one cannot be saved.
     bool snap(const QString& step, QString* error, const QString& painted = QString());
     QString folder(const QString& name) const;
 
     // Whether the simulated peer starts projecting as it joins the meetings that start
-    // from now on (it does unless told otherwise).
-    bool setPeerProjectsAtJoin(bool projects);
+    // from now on (it does unless told otherwise), and how long after this terminal it
+    // joins.
+    bool setPeerProjectsAtJoin(bool projects, int joinDelayMs = kPeerJoinDelayMs);
+    // Late enough for a meeting the program opens to be open before the peer projects.
+    static constexpr int kPeerJoinDelayMs = 3000;
     // Gives the simulated peer an order: "share", "unshare", "chair" or "mark" with the
     // eleven numbers of a screen mark.
     bool orderPeer(const QString& order);

@@ -1,4 +1,5 @@
 #include "ProgramUnderTest.h"
+#include "ScreenClaims.h"
 #include "StandInServices.h"
 
 #include <QtTest>
@@ -6,7 +7,8 @@
 // The login window's pages as a user reaches them, in one running program: the entering
 // page while the guest's meeting opens, registration with the code the services send,
 // the waiting page while a login gets no answer, and the password reset with a code.
-// Each page is checked by its texts and pictured for the gallery.
+// Each page is checked by its texts and by what the screen shows of it, and pictured for
+// the gallery.
 class tst_EndToEndPages : public QObject
 {
     Q_OBJECT
@@ -30,12 +32,14 @@ private:
     // Asks for a code on the page with the button and types it into the field; false
     // when no code comes or an input fails.
     bool typeCodeSent(const QString& page, const QString& button, const QString& field);
-    // A picture of every shown window for the gallery; the reason it failed, or empty.
+    // Whether the screen shows the login window as it paints itself (its animations aside),
+    // and a picture of every shown window for the gallery; the reason it failed, or empty.
     QString snap(const QString& step);
 
     QTemporaryDir m_dir;
     std::unique_ptr<StandInServices> m_services;
     ProgramUnderTest m_program;
+    ScreenClaims m_screen{m_program.driver()};
 };
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
@@ -102,6 +106,8 @@ bool tst_EndToEndPages::typeCodeSent(const QString& page, const QString& button,
 
 QString tst_EndToEndPages::snap(const QString& step)
 {
+    if (!m_screen.showsAsPainted("LoginMainWindow", QMargins(), 0.9, kStepMs))
+        return step + ": the screen does not show the login window as it paints itself";
     QString error;
     return m_program.snap(step, &error) ? QString() : error;
 }
@@ -190,5 +196,5 @@ void tst_EndToEndPages::resetsThePasswordWithTheCodeSent()
                               kStepMs);
 }
 
-QTEST_GUILESS_MAIN(tst_EndToEndPages)
+QTEST_MAIN(tst_EndToEndPages)
 #include "tst_EndToEndPages.moc"

@@ -1,15 +1,18 @@
 #include "ProgramUnderTest.h"
+#include "ScreenClaims.h"
 #include "StandInServices.h"
 
 #include <QColor>
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
 // The road a user takes through the whole program, one step after the other in one
 // running program: each step works the windows through the test driver and checks what
-// the user sees and what the services recorded.
+// the user sees, on the screen (the X server's root window), and what the services
+// recorded.
 class tst_EndToEndRoad : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ private slots:
     void joinsByLinkThroughASecondStart();
     void screenshotWithANoteIsSaved();
     void hostEndsTheMeetingJoinedByLink();
+    void peerProjectingAsItJoinsShowsInTheMeetingWindow();
     void choosesAnotherSpeaker();
     void choosesTheScreenshotFolder();
     void renamesTheOwnScreen();
@@ -45,6 +49,9 @@ private:
     void snap(const QString& step, const QString& painted = QString());
     // "#rrggbb" of the screen at a point of the desktop.
     QString screenPixel(const QPoint& point);
+    // The peer's picture moves in the in-meeting window's view on the screen, also after the
+    // peer stops and shares again.
+    void peersPictureMovesInTheView();
     // The conference requests of one operation the program made so far.
     QStringList calls(const QString& operation) const;
     // Opens the settings dialog from the personal home, or brings it forward, on a tab.
@@ -56,6 +63,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<StandInServices> m_services;
     ProgramUnderTest m_program;
+    ScreenClaims m_screen{m_program.driver()};
     // Points of the desktop under the share overlay's own windows, and the projected
     // picture taken while they were shown.
     QList<QPoint> m_underOverlay;
@@ -101,8 +109,31 @@ void tst_EndToEndRoad::snap(const QString& step, const QString& painted)
 
 QString tst_EndToEndRoad::screenPixel(const QPoint& point)
 {
-    // The overlay's own window is never shown; it spans the desktop.
-    return m_program.driver().pixel("MeetingShareWindow", point, true);
+    return ScreenClaims::pixel(point).name();
+}
+
+// Points of the screen a widget's colour covers about wholly.
+static bool covers(const QRect& area, const QColor& colour)
+{
+    return ScreenClaims::pixelsNear(area, colour) * 10 > area.width() * area.height() * 9;
+}
+
+// The peer's moving test picture, not a plain colour.
+static const QString kView = "ProjectingWidget/ProjectScreenWidget/renderWidget";
+
+void tst_EndToEndRoad::peersPictureMovesInTheView()
+{
+    DriverClient& driver = m_program.driver();
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(kView), kStepMs);
+    QVERIFY2(m_screen.moves(kView, kStepMs), "the peer's picture does not move on the screen");
+    QVERIFY(!covers(m_screen.place(kView), Qt::black));
+    QVERIFY(!covers(m_screen.place(kView), Qt::white));
+    QVERIFY(m_program.orderPeer("unshare"));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown(kView), kStepMs);
+    QVERIFY(m_program.orderPeer("share"));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(kView), kStepMs);
+    QVERIFY2(m_screen.moves(kView, kStepMs),
+             "the peer's picture does not move on the screen when it shares again");
 }
 
 QStringList tst_EndToEndRoad::calls(const QString& operation) const
@@ -134,17 +165,33 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
         driver.text("ProjectingWidget/ParticipantsListWidget/itemSecond/NickNameLayer"),
         QString("演示终端"), kStepMs);
     QVERIFY(m_program.orderPeer("share"));
-    const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(view), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(kView), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(
         driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName"),
         QString("演示终端正在共享"), kStepMs);
-    // The peer's picture moves: what the screen shows in the view changes.
-    const QPoint middle(274, 152);
-    const QString first = driver.pixel(view, middle, true);
-    QVERIFY(!first.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel(view, middle, true) != first, kStepMs);
+    peersPictureMovesInTheView();
+    if (QTest::currentTestFailed())
+        return;
     snap("meeting-watching");
+
+    // A button's tip, under the real pointer, shows its text on the screen. Tips show in the
+    // active window: the window gets the X input focus first, as a click gives it where a
+    // window manager runs.
+    const QString window = driver.state("ProjectingWidget").value("window").toString();
+    QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", window}), 0);
+    const QRect button = m_screen.place("ProjectingWidget/ParticipantsListWidget/projector");
+    QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(button.center().x()),
+                                           QString::number(button.center().y())}),
+             0);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("qtooltip_label"), kStepMs);
+    QVERIFY(m_screen.waitExposed("qtooltip_label", kStepMs));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20, kStepMs);
+    QVERIFY(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs));
+    snap("meeting-tooltip");
+    // The pointer goes to the corner of the screen, away from the program's windows.
+    QCOMPARE(QProcess::execute("xdotool", {"mousemove", "1919", "1079"}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
 }
 
 void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
@@ -162,6 +209,31 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QVERIFY(!driver.isShown("MeetingShareWld/quitAllPBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOn").size(), 1, kStepMs);
     snap("overlay-projecting");
+
+    // A marks tool leaves the share bar, the strip and the ball on the screen; the pointer
+    // brings the desktop back.
+    const QList<QPoint> controls{
+        rectOf(driver.state("MeetingShareTopBarWidget/screenFrame")).topLeft() + QPoint(4, 10),
+        rectOf(driver.state("MeetingShareBallWidget")).center(),
+        rectOf(driver.state("MeetingShareWld/stopPBtn")).center()};
+    QVERIFY(m_screen.waitExposed("MeetingShareTopBarWidget", kStepMs));
+    QTRY_COMPARE_WITH_TIMEOUT(screenPixel(controls.first()), QString("#28b4d7"), kStepMs);
+    QStringList shownControls;
+    for (const QPoint& point : controls)
+        shownControls << screenPixel(point);
+    for (const QString& tool :
+         QStringList{"MeetingShareWld/arrowBtn", "MeetingShareWld/MouseBtn"}) {
+        if (!driver.isShown(tool))
+            QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+        QVERIFY2(driver.click(tool), qPrintable(driver.lastError()));
+        if (tool.endsWith("arrowBtn"))
+            QTRY_VERIFY_WITH_TIMEOUT(driver.isExposed("markCanvas"), kStepMs);
+        for (int i = 0; i < controls.size(); ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(screenPixel(controls.at(i)), shownControls.at(i), kStepMs);
+        snap(tool.endsWith("arrowBtn") ? "overlay-projecting-marking"
+                                       : "overlay-projecting-pointer");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
 
     // The ball and the orange ring round the desktop are on the screen but not in what
     // the peer gets.
@@ -191,10 +263,7 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QVERIFY(m_program.orderPeer("share"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),
                              kStepMs);
-    const QString view = "ProjectingWidget/ProjectScreenWidget/renderWidget";
-    const QPoint middle(274, 152);
-    const QString inWindow = driver.pixel(view, middle, true);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel(view, middle, true) != inWindow, kStepMs);
+    QVERIFY2(m_screen.moves(kView, kStepMs), "the peer's picture does not move on the screen");
 
     QVERIFY2(driver.click("ProjectingWidget/ProjectScreenWidget/fullScreen"),
              qPrintable(driver.lastError()));
@@ -203,9 +272,9 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareWld/quitAllPBtn"), kStepMs);
     QVERIFY(!driver.isShown("MeetingShareWld/stopPBtn"));
     // The peer's moving picture covers the desktop.
-    const QPoint centre(960, 540);
-    const QString fullScreen = screenPixel(centre);
-    QTRY_VERIFY_WITH_TIMEOUT(screenPixel(centre) != fullScreen, kStepMs);
+    QVERIFY2(m_screen.moves("shareRender", kStepMs),
+             "the peer's picture does not move on the screen");
+    QVERIFY(!covers(m_screen.place("shareRender"), Qt::black));
     snap("overlay-watching");
 }
 
@@ -216,13 +285,17 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/arrowBtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("markCanvas"), kStepMs);
-    // A red arrow (the pen's colour before another is chosen) to the right. The marks are
-    // read from their own view: without a compositing manager the drawing surface, meant
-    // to be all but transparent, covers them on the screen.
+    QVERIFY(m_screen.waitExposed("markCanvas", kStepMs));
+    // The peer's picture goes on moving beneath the drawing surface.
+    QVERIFY2(m_screen.moves("markCanvas", kStepMs),
+             "the peer's picture does not move beneath the drawing surface on the screen");
+    // A red arrow (the pen's colour before another is chosen) to the right shows on the
+    // screen, over the picture.
     QVERIFY2(driver.drag("markCanvas", QPoint(400, 300), QPoint(800, 300)),
              qPrintable(driver.lastError()));
-    const QPoint onOwnArrow(790, 300);
-    QCOMPARE(driver.pixel("markView", onOwnArrow, false), QString("#ff0000"));
+    const QPoint canvas = rectOf(driver.state("markCanvas")).topLeft();
+    const QRect onOwnArrow(canvas + QPoint(700, 298), QSize(80, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onOwnArrow, Qt::red) > 100, kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoLabel").size(), 1, kStepMs);
     const QStringList sent = calls("IndSendAssistVideoLabel").first().split(' ');
     // Added (1), an arrow (1), red, from its start to its tip, on a screen of 1920 x 1080.
@@ -230,19 +303,29 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QCOMPARE(sent.at(6), QString("255000000"));
     QCOMPARE(sent.mid(8), QStringList({"400", "300", "800", "300", "1920", "1080"}));
     // A watcher's stroke goes again after a while; it lives on at the projector's.
-    QTRY_VERIFY_WITH_TIMEOUT(driver.pixel("markView", onOwnArrow, false) != "#ff0000", kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ScreenClaims::pixelsNear(onOwnArrow, Qt::red), 0, kStepMs);
 
-    // The peer's blue arrow further down stays.
+    // The peer's blue arrow further down stays, with the pointer picked again too, over the
+    // moving picture.
     QVERIFY(m_program.orderPeer("mark 1 1 4 255 1 400 700 1000 700 1920 1080"));
-    QTRY_COMPARE_WITH_TIMEOUT(driver.pixel("markView", QPoint(990, 700), false), QString("#0000ff"),
-                              kStepMs);
+    const QRect onPeersArrow(canvas + QPoint(900, 698), QSize(80, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100, kStepMs);
     snap("overlay-watching-marks");
     snap("overlay-watching-marks", "markView");
+    if (!driver.isShown("MeetingShareWld/MouseBtn"))
+        QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.click("MeetingShareWld/MouseBtn"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100, kStepMs);
+    QVERIFY2(m_screen.moves("markView", kStepMs),
+             "the peer's picture does not move beneath its marks on the screen");
+    snap("overlay-watching-pointer");
 
-    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    if (!driver.isShown("MeetingShareWld/quitAllPBtn"))
+        QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markView"), kStepMs);
 }
 
 void tst_EndToEndRoad::mutesEveryoneElse()
@@ -270,6 +353,8 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("结束投影"));
     QVERIFY(driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
+    // The prompt shows on the screen as it paints itself.
+    QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
     snap("meeting-leave-prompt-host");
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
              qPrintable(driver.lastError()));
@@ -297,6 +382,7 @@ void tst_EndToEndRoad::leavesAsAParticipant()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("离开"));
     QVERIFY(!driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
+    QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
     snap("meeting-leave-prompt-member");
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
              qPrintable(driver.lastError()));
@@ -408,6 +494,11 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QVERIFY2(driver.click("MeetingShareWld/screenshotsPBtn"), qPrintable(driver.lastError()));
     const QString canvas = "VokMarkShadeWidget/VokScreenCenterWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(canvas), kStepMs);
+    // Beside the screenshot's panel the screen shows the peer's picture darkened, not a
+    // plain dark ground.
+    QVERIFY(m_screen.waitExposed("VokMarkShadeWidget", kStepMs));
+    const QRect beside(10, 100, 150, 800);
+    QTRY_VERIFY_WITH_TIMEOUT(!covers(beside, ScreenClaims::pixel(beside.center())), kStepMs);
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain", false));
 
@@ -428,6 +519,12 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const QStringList earlier = folder.entryList({"*.png"}, QDir::Files);
     QVERIFY2(driver.click("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ScreenSaveTipWidget"), kStepMs);
+    // The tip shows its text (white) on the screen.
+    QVERIFY(m_screen.waitExposed("ScreenSaveTipWidget", kStepMs));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ScreenClaims::pixelsNear(m_screen.place("ScreenSaveTipWidget/warningLabel"), Qt::white)
+            > 20,
+        kStepMs);
     snap("screenshot-saved");
     QCOMPARE(folder.entryList({"*.png"}, QDir::Files).size(), earlier.size() + 1);
     QString saved;
@@ -460,6 +557,25 @@ void tst_EndToEndRoad::hostEndsTheMeetingJoinedByLink()
     QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->requests("/dov/v1/screen/end").size(), ends + 1, kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+}
+
+// A new meeting of the user's own screen, in which the peer projects as it joins: half a
+// second after this terminal, as the program's own demonstration has it, before the
+// in-meeting window is up.
+void tst_EndToEndRoad::peerProjectingAsItJoinsShowsInTheMeetingWindow()
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY(m_program.setPeerProjectsAtJoin(true, 500));
+    QVERIFY2(driver.click("DovPersonHome/btn_iTake"), qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    peersPictureMovesInTheView();
+    if (QTest::currentTestFailed())
+        return;
+    snap("meeting-peer-projects-at-join");
+    QString error;
+    QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
+    QVERIFY(m_program.setPeerProjectsAtJoin(true));
 }
 
 QString tst_EndToEndRoad::setting(const QString& key) const
@@ -608,5 +724,5 @@ void tst_EndToEndRoad::closingTheLoginWindowQuits()
     QVERIFY2(code == 0, qPrintable(m_program.log().right(600)));
 }
 
-QTEST_GUILESS_MAIN(tst_EndToEndRoad)
+QTEST_MAIN(tst_EndToEndRoad)
 #include "tst_EndToEndRoad.moc"

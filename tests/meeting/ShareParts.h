@@ -8,6 +8,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 // The overlay's windows are separate top-level widgets: the first (or every) one of a
 // kind, optionally of an object name.
 template <class T> QList<T*> shareWindows(const QString& objectName = QString())
@@ -36,6 +39,18 @@ template <class T> QString shownTip()
             return tip->template findChild<QLabel*>(QStringLiteral("label"))->text();
     }
     return QString();
+}
+
+// A picture in I420 of one colour, as a projecting terminal sends it.
+inline std::vector<unsigned char> solidI420(int width, int height, unsigned char y, unsigned char u,
+                                            unsigned char v)
+{
+    const size_t luma = size_t(width) * size_t(height);
+    const size_t chroma = size_t((width + 1) / 2) * size_t((height + 1) / 2);
+    std::vector<unsigned char> picture(luma + 2 * chroma, y);
+    std::fill(picture.begin() + long(luma), picture.begin() + long(luma + chroma), u);
+    std::fill(picture.begin() + long(luma + chroma), picture.end(), v);
+    return picture;
 }
 
 inline MeetingShareWlg* shareBar()

@@ -47,18 +47,6 @@ void showOverlay()
         DovWindowsManage::eWindow_MeetingShare);
 }
 
-// A screen-sized picture in I420 of one colour.
-std::vector<unsigned char> solidI420(int width, int height, unsigned char y, unsigned char u,
-                                     unsigned char v)
-{
-    const size_t luma = size_t(width) * size_t(height);
-    const size_t chroma = size_t((width + 1) / 2) * size_t((height + 1) / 2);
-    std::vector<unsigned char> picture(luma + 2 * chroma, y);
-    std::fill(picture.begin() + long(luma), picture.begin() + long(luma + chroma), u);
-    std::fill(picture.begin() + long(luma + chroma), picture.end(), v);
-    return picture;
-}
-
 // The place of each window among the root's children, bottom first, as the X server
 // stacks them after this program's requests; -1 for a window not found.
 QList<int> stackPlaces(const QList<QWidget*>& windows)

@@ -8,6 +8,8 @@
 #include "app/DovSingletonManage.h"
 #include "system/InMemorySecretStore.h"
 
+#include "VokReadQssFile.h"
+
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QFrame>
@@ -200,8 +202,7 @@ private slots:
         QFrame* speakingFrame = strip.findChild<QFrame*>(QStringLiteral("speakingFrame"));
         strip.setScreenText(QStringLiteral("一个很长很长很长很长很长很长的投影幕名字"));
         QCOMPARE(screen->text(), QStringLiteral("一个很长很长很长很长很长很长的投影幕名字"));
-        QCOMPARE(screenFrame->width(), screen->width() + 60 + 2 * screenFrame->frameWidth());
-        QCOMPARE(screen->width(), screen->sizeHint().width());
+        QCOMPARE(screenFrame->width(), screen->sizeHint().width() + 60);
         strip.setSpeakingText(QStringLiteral("某人正在讲话..."));
         QLabel* speaking = strip.findChild<QLabel*>(QStringLiteral("speakingLabel"));
         QCOMPARE(speakingFrame->width(), speaking->width() + 60);
@@ -221,6 +222,45 @@ private slots:
         QCOMPARE(strip.styleSheet(),
                  QStringLiteral(
                      "QFrame#screenFrame{background-color: #ef812e;border-bottom-radius: 6px;}"));
+    }
+
+    // Nobody speaks (the overlay's blanks): the dark speaking part gives way and the strip
+    // is its screen frame alone; somebody speaks: it comes back beside it.
+    void stripShowsTheSpeakingPartOnlyWhileSomebodySpeaks()
+    {
+        MeetingShareTopBarWidget strip;
+        auto* screenFrame = strip.findChild<QFrame*>(QStringLiteral("screenFrame"));
+        auto* line = strip.findChild<QFrame*>(QStringLiteral("line"));
+        auto* speakingFrame = strip.findChild<QFrame*>(QStringLiteral("speakingFrame"));
+        strip.setScreenText(QStringLiteral("投影幕20003"));
+        strip.setSpeakingText(QString(13, QLatin1Char(' ')));
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(speakingFrame->isHidden());
+        QVERIFY(line->isHidden());
+        QCOMPARE(strip.width(), screenFrame->width());
+        QCOMPARE(strip.mask(), QRegion(screenFrame->geometry()));
+
+        strip.setSpeakingText(QStringLiteral("某人正在讲话..."));
+        QVERIFY(speakingFrame->isVisible());
+        QVERIFY(line->isVisible());
+        QCOMPARE(strip.width(), screenFrame->width() + 1 + speakingFrame->width());
+        QCOMPARE(strip.mask(), QRegion(strip.rect()));
+    }
+
+    // With the program's own look, the coloured frame draws no border that would take
+    // room from its text.
+    void stripScreenTextIsNotCutWithTheProgramsLook()
+    {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        MeetingShareTopBarWidget strip;
+        strip.setFrameColor(QStringLiteral("#28b4d7"));
+        strip.setScreenText(QStringLiteral("投影幕20003"));
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        auto* screen = strip.findChild<QLabel*>(QStringLiteral("screenNameLabel"));
+        QCOMPARE(screen->width(), screen->sizeHint().width());
+        qApp->setStyleSheet(QString());
     }
 
     void paletteButtons_data()

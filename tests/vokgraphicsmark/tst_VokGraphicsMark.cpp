@@ -6,6 +6,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QtTest>
 
 #include <memory>
@@ -419,6 +420,49 @@ private slots:
         m_mark->addItem(new QGraphicsRectItem(10, 10, 50, 50));
         QVERIFY(m_mark->view()->isVisible());
         QCOMPARE(m_mark->view()->size(), QSize(800, 600));
+    }
+
+    // Without a backdrop, the view's window is its marks alone: what lies beside them is
+    // left to the desktop, also when there are none.
+    void viewCoversOnlyItsMarksWithoutABackdrop()
+    {
+        QWidget* view = m_mark->view();
+        m_mark->startDraw(true, 6);
+        m_mark->stopMark(true);
+        QVERIFY(view->isVisible());
+        QVERIFY(!view->mask().contains(QPoint(400, 300)));
+        QVERIFY(!view->mask().isEmpty());
+
+        m_mark->addItem(new QGraphicsLineItem(100, 300, 700, 300));
+        QTRY_VERIFY(view->mask().contains(QPoint(400, 300)));
+        QVERIFY(!view->mask().contains(QPoint(400, 200)));
+        QVERIFY(view->mask().boundingRect().height() < 20);
+
+        m_mark->setBackdrop([](QPainter& painter, const QRect& area) {
+            painter.fillRect(QRect(QPoint(0, 0), area.size()), Qt::blue);
+        });
+        QCOMPARE(view->mask(), QRegion());
+        m_mark->setBackdrop(nullptr);
+        QVERIFY(!view->mask().contains(QPoint(400, 200)));
+    }
+
+    // Over a backdrop, the drawing surface and the view both show it beneath the marks.
+    void backdropShowsBeneathTheMarks()
+    {
+        QRect painted;
+        m_mark->setBackdrop([&painted](QPainter& painter, const QRect& area) {
+            painted = area;
+            painter.fillRect(QRect(QPoint(0, 0), area.size()), Qt::blue);
+        });
+        m_mark->startDraw(true, 6);
+        m_mark->addItem(new QGraphicsLineItem(100, 300, 700, 300));
+        static_cast<QGraphicsLineItem*>(m_mark->scene()->items().first())->setPen(QPen(Qt::red, 6));
+        for (QWidget* window : {static_cast<QWidget*>(m_mark.get()), m_mark->view()}) {
+            const QImage picture = window->grab().toImage();
+            QCOMPARE(picture.pixelColor(400, 200), QColor(Qt::blue));
+            QCOMPARE(picture.pixelColor(400, 300), QColor(Qt::red));
+        }
+        QCOMPARE(painted, QRect(m_mark->mapToGlobal(QPoint(0, 0)), QSize(800, 600)));
     }
 
     void windowFlagsAddFrameless()

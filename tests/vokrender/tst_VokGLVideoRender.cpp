@@ -12,6 +12,7 @@
 #include "VideoRenderModule.h"
 #include "VokGLVideoRender.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <atomic>
@@ -156,6 +157,7 @@ private slots:
     void sizeChangeRebuildsTextures();
     void colourKeyGivesTransparency();
     void clearShowsWaitingTextAgain();
+    void paintsWhatItShowsForWindowsOverIt();
     void watchingPathAllocatesNothing_data();
     void watchingPathAllocatesNothing();
     void feedingThreadWhileStoppedClearedHiddenDestroyed();
@@ -401,6 +403,39 @@ void tst_VokGLVideoRender::clearShowsWaitingTextAgain()
     const QImage image = widget.grab().toImage();
     QVERIFY(isWhite(image.pixel(2, 2)));
     QVERIFY(hasTextPixels(image));
+}
+
+// Windows laid over the widget get its last picture, or its own painting, to show beneath
+// their own, and hear of every change.
+void tst_VokGLVideoRender::paintsWhatItShowsForWindowsOverIt()
+{
+    ObservedWidget widget;
+    widget.resize(300, 120);
+    widget.show();
+    QSignalSpy changed(&widget, &VokGLVideoRender::signal_shownChanged);
+    const auto shown = [&widget] {
+        QImage image(widget.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        widget.paintShown(painter, image.rect());
+        return image;
+    };
+    QVERIFY(hasTextPixels(shown()));
+
+    Picture(300, 120).feed(widget);
+    QTRY_VERIFY(changed.count() > 0);
+    QTRY_VERIFY(presented(widget));
+    const QImage picture = shown();
+    QVERIFY(isWhite(picture.pixel(150, 20)));
+    QVERIFY(isBlack(picture.pixel(150, 100)));
+
+    changed.clear();
+    widget.stop(true);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(hasTextPixels(shown()));
+    widget.stop(false);
+    widget.clear();
+    QTRY_COMPARE(changed.count(), 3);
+    QVERIFY(hasTextPixels(shown()));
 }
 
 void tst_VokGLVideoRender::watchingPathAllocatesNothing_data()

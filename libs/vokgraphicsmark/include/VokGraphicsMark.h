@@ -9,8 +9,11 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <functional>
+
 class QGraphicsItem;
 class QGraphicsScene;
+class QPainter;
 
 namespace Vok {
 
@@ -22,6 +25,8 @@ class VokMarkGraphicsView;
 // drawn with the left button; marks from elsewhere are added with addItem().
 // Items carry their id as item data 0 and their group as item data 1. Items taken
 // out of the scene are deleted here: erased ones after the signal that names them.
+// Where the program itself draws the picture beneath (a backdrop), both windows show it
+// beneath the marks, so they look the same with and without a compositing manager.
 class VOKGRAPHICSMARK_EXPORT VokGraphicsMark : public QWidget
 {
     Q_OBJECT
@@ -41,6 +46,10 @@ public:
     // Item types: the QGraphicsItem::type() values of the items drawn.
     enum { RectType = 3, ArrowType = 5, LineType = 6 };
 
+    // Draws the picture that lies beneath the overlay on the screen into painter, whose
+    // origin lies at area's top-left corner; area is the overlay's place on the screen.
+    using Backdrop = std::function<void(QPainter& painter, const QRect& area)>;
+
     explicit VokGraphicsMark(QWidget* parent = nullptr);
     ~VokGraphicsMark() override;
 
@@ -58,6 +67,11 @@ public:
     void rubberItems(bool on);
     void raseView();
     void setWindowFlags(Qt::WindowFlags flags);
+    // A picture of the program's own beneath the overlay, shown beneath the marks in place
+    // of a transparent ground; an empty one shows the desktop beneath again.
+    void setBackdrop(Backdrop backdrop);
+    // The backdrop's picture changed.
+    void updateBackdrop();
 
     // Arrow outline from the start point to the tip: Q, H1, S1, P, S2, H2, Q.
     static QPolygonF setPolygon(const QPoint& from, const QPoint& to);
@@ -82,6 +96,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setCoursorIcon();

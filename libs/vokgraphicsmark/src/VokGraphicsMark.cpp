@@ -10,6 +10,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 
 namespace Vok {
@@ -37,6 +38,11 @@ VokGraphicsMark::VokGraphicsMark(QWidget* parent)
     setWindowOpacity(0.1);
     m_view->setWindowFlags(Qt::Tool);
     setNormalCoursor();
+    // Over a backdrop this window shows the marks itself.
+    connect(scene(), &QGraphicsScene::changed, this, [this] {
+        if (m_view->hasBackdrop() && isVisible())
+            update();
+    });
 }
 
 VokGraphicsMark::~VokGraphicsMark()
@@ -212,6 +218,34 @@ void VokGraphicsMark::setWindowFlags(Qt::WindowFlags flags)
 {
     QWidget::setWindowFlags(flags | Qt::FramelessWindowHint);
     m_view->setWindowFlags(flags | Qt::FramelessWindowHint | Qt::Tool);
+}
+
+void VokGraphicsMark::setBackdrop(Backdrop backdrop)
+{
+    m_view->setBackdrop(std::move(backdrop));
+    update();
+}
+
+void VokGraphicsMark::updateBackdrop()
+{
+    if (!m_view->hasBackdrop())
+        return;
+    m_view->viewport()->update();
+    if (isVisible())
+        update();
+}
+
+// Without a compositing manager this window's opacity counts for nothing: over a backdrop
+// it shows what the view beneath it shows, else its plain ground.
+void VokGraphicsMark::paintEvent(QPaintEvent* event)
+{
+    if (!m_view->hasBackdrop()) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    m_view->paintBackdrop(painter, QRect(mapToGlobal(QPoint(0, 0)), size()));
+    scene()->render(&painter, QRectF(rect()), QRectF(rect()));
 }
 
 QPolygonF VokGraphicsMark::setPolygon(const QPoint& from, const QPoint& to)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+class QPainter;
 class RenderSurface;
 class VideoRenderCallback;
 class VideoRenderModule;
@@ -50,6 +51,16 @@ public:
     // The widget's stream id in its render module: 1 for the first widget, 2 for the next.
     int streamId() const;
 
+    // Paints what the widget shows into target: the last picture, or the widget's own
+    // painting (the waiting or paused text) while it shows none. For windows laid over the
+    // widget that show its picture beneath their own drawing. GUI thread.
+    void paintShown(QPainter& painter, const QRect& target);
+
+signals:
+    // What the widget shows changed: a new picture, or its own painting in place of one.
+    // Sent on the GUI thread; pictures that follow each other quickly give one signal.
+    void signal_shownChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -65,7 +76,8 @@ private:
     void queuePictureLocked();
     void requestModule();
     void notifyPresented();
-    void drawCentredText(const QString& text);
+    void notifyShown();
+    void paintOwn(QPainter& painter, const QRect& target);
 
     // Counts the widgets made; each takes the value its own increment reached.
     static std::atomic<int> m_iStreamId;
@@ -79,6 +91,7 @@ private:
     std::atomic<bool> m_visible{false};
     std::atomic<bool> m_moduleRequested{false};
     std::atomic<bool> m_updatePending{false};
+    std::atomic<bool> m_shownPending{false};
     bool m_fullScreen = false;
     bool m_destroying = false;
     int m_streamIdentity;

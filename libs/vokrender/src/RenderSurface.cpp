@@ -64,6 +64,12 @@ void RenderSurface::setPresentListener(PresentListener listener)
     m_listener = std::move(listener);
 }
 
+void RenderSurface::setShownListener(PresentListener listener)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_shownListener = std::move(listener);
+}
+
 RenderSurface::Buffer& RenderSurface::backBuffer(const QSize& size)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -98,6 +104,7 @@ QImage RenderSurface::createBufferLocked(int index, const QSize& size)
 void RenderSurface::present()
 {
     PresentListener listener;
+    PresentListener shown;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_front = m_back;
@@ -106,9 +113,12 @@ void RenderSurface::present()
             showLocked();
         else
             listener = m_listener;
+        shown = m_shownListener;
     }
     if (listener)
         listener();
+    if (shown)
+        shown();
 }
 
 void RenderSurface::showLocked()

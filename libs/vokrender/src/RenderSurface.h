@@ -53,6 +53,8 @@ public:
     int refreshRate() const;
     // Called on the presenting thread after each present that no presenter shows.
     void setPresentListener(PresentListener listener);
+    // Called on the presenting thread after every present, a presenter's included.
+    void setShownListener(PresentListener listener);
 
     // The buffer to draw the next picture into, of the given size: the one presented
     // least recently. Only one thread draws at a time (the renderer's lock).
@@ -85,6 +87,7 @@ private:
     QSize m_clientSize;
     int m_refreshRate = 0;
     PresentListener m_listener;
+    PresentListener m_shownListener;
     // Declared before the buffers, whose images may lie in its memory: it goes last.
     std::unique_ptr<WindowPresenter> m_presenter;
     // A presenter that could not give buffers any more, kept hidden until the GUI thread

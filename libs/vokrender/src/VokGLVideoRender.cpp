@@ -19,6 +19,7 @@ namespace Vok {
 namespace {
 
 const QEvent::Type kPresentedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kShownEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 std::atomic<int> g_moduleCount{0};
 
 const char* const kPausedText = "对方暂停了桌面投影，请等待对方恢复";
@@ -46,6 +47,7 @@ VokGLVideoRender::VokGLVideoRender(std::shared_ptr<RenderSurface> surface,
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface->setClientSize(size());
     m_surface->setPresentListener([this] { notifyPresented(); });
+    m_surface->setShownListener([this] { notifyShown(); });
 }
 
 VokGLVideoRender::~VokGLVideoRender()
@@ -66,6 +68,7 @@ VokGLVideoRender::~VokGLVideoRender()
     // still holds no longer calls back, nor shows anything in the window that goes now.
     module.reset();
     m_surface->setPresentListener(nullptr);
+    m_surface->setShownListener(nullptr);
     m_surface->setPresenter(nullptr);
 }
 
@@ -187,6 +190,7 @@ void VokGLVideoRender::stop(bool stopped)
         }
     }
     repaint();
+    emit signal_shownChanged();
 }
 
 void VokGLVideoRender::setFullScreen(bool fullScreen)
@@ -208,6 +212,7 @@ void VokGLVideoRender::clear()
     m_surface->setShown(true);
     if (m_surface->presentsToWindow())
         update();
+    notifyShown();
 }
 
 void VokGLVideoRender::notifyPresented()
@@ -217,6 +222,13 @@ void VokGLVideoRender::notifyPresented()
         QCoreApplication::postEvent(this, new QEvent(kPresentedEvent));
 }
 
+void VokGLVideoRender::notifyShown()
+{
+    // Any thread: one pending signal at a time.
+    if (!m_shownPending.exchange(true))
+        QCoreApplication::postEvent(this, new QEvent(kShownEvent));
+}
+
 bool VokGLVideoRender::event(QEvent* event)
 {
     if (event->type() == kPresentedEvent) {
@@ -224,35 +236,48 @@ bool VokGLVideoRender::event(QEvent* event)
         update();
         return true;
     }
+    if (event->type() == kShownEvent) {
+        m_shownPending = false;
+        emit signal_shownChanged();
+        return true;
+    }
     return QWidget::event(event);
 }
 
 void VokGLVideoRender::paintEvent(QPaintEvent* event)
 {
-    if (m_stopped) {
+    if (m_stopped)
         QWidget::paintEvent(event);
-        drawCentredText(QString::fromUtf8(kPausedText));
-        return;
-    }
-    if (m_hasFrame) {
-        // A picture that goes straight into the window is drawn there again too, so that
-        // a repaint shows it at once.
+    // A picture that goes straight into the window is drawn there again too, so that a
+    // repaint shows it at once.
+    else if (m_hasFrame)
         m_surface->showAgain();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_surface->paint(painter, rect()))
-            return;
-    }
-    drawCentredText(QString::fromUtf8(kWaitingText));
+    QPainter painter(this);
+    paintShown(painter, rect());
 }
 
-void VokGLVideoRender::drawCentredText(const QString& text)
+void VokGLVideoRender::paintShown(QPainter& painter, const QRect& target)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    if (!m_stopped && m_hasFrame) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const bool painted = m_surface->paint(painter, target);
+        painter.restore();
+        if (painted)
+            return;
+    }
+    paintOwn(painter, target);
+}
+
+// The paused text while stopped, else the waiting text, centred on white.
+void VokGLVideoRender::paintOwn(QPainter& painter, const QRect& target)
+{
+    const QString text = QString::fromUtf8(m_stopped ? kPausedText : kWaitingText);
+    painter.save();
+    painter.fillRect(target, Qt::white);
     painter.setPen(QColor(40, 180, 215, 255));
     QFont font(QStringLiteral("Microsoft YaHei"));
-    const double limit = 0.9 * (rect().right() - rect().left() + 1);
+    const double limit = 0.9 * (target.right() - target.left() + 1);
     for (int pointSize = kLargestPointSize; pointSize >= 1; --pointSize) {
         font.setPointSize(pointSize);
         if (QFontMetrics(font).horizontalAdvance(text) <= limit) {
@@ -260,7 +285,8 @@ void VokGLVideoRender::drawCentredText(const QString& text)
             break;
         }
     }
-    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter, text);
+    painter.drawText(target, Qt::AlignHCenter | Qt::AlignVCenter, text);
+    painter.restore();
 }
 
 void VokGLVideoRender::resizeEvent(QResizeEvent* event)

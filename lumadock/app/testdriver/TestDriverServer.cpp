@@ -72,7 +72,7 @@ QJsonObject readPixel(QWidget* widget, const QJsonObject& request)
 }
 
 // Writes a picture only as a plain file name into an existing folder.
-QJsonObject savePicture(QWidget* widget, const QJsonObject& request)
+QJsonObject savePicture(const QImage& picture, const QJsonObject& request)
 {
     const QString folder = request.value(QStringLiteral("folder")).toString();
     const QString name = request.value(QStringLiteral("name")).toString();
@@ -82,7 +82,7 @@ QJsonObject savePicture(QWidget* widget, const QJsonObject& request)
     if (!plainName.match(name).hasMatch())
         return failure(QStringLiteral("the name takes letters, digits, '_' and '-' only"));
     const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!WidgetReader::picture(widget, source(request)).save(file, "PNG"))
+    if (!picture.save(file, "PNG"))
         return failure(QStringLiteral("cannot write ") + file);
     return success({{QStringLiteral("file"), file}});
 }
@@ -190,6 +190,8 @@ QJsonObject TestDriverServer::answer(const QJsonObject& request)
     const QString command = request.value(QStringLiteral("cmd")).toString();
     if (command == QLatin1String("windows"))
         return listWindows();
+    if (command == QLatin1String("screen"))
+        return savePicture(WidgetReader::screenPicture(), request);
 
     const QString path = request.value(QStringLiteral("path")).toString();
     QWidget* widget = WidgetFinder::find(path);
@@ -201,7 +203,7 @@ QJsonObject TestDriverServer::answer(const QJsonObject& request)
     if (command == QLatin1String("pixel"))
         return readPixel(widget, request);
     if (command == QLatin1String("save"))
-        return savePicture(widget, request);
+        return savePicture(WidgetReader::picture(widget, source(request)), request);
     if (command == QLatin1String("click"))
         return click(widget, request);
     if (command == QLatin1String("drag"))

@@ -18,6 +18,7 @@ class QLocalSocket;
 //   state   path                     found, shown, enabled, geometry, text, ...
 //   pixel   path x y [screen]        "rgb": "#rrggbb" at a point of the widget
 //   save    path folder name [screen]  writes <folder>/<name>.png of the widget
+//   screen  folder name              writes <folder>/<name>.png of the whole screen
 //   click   path [x y] [button] [double]  a click at a point (the centre by default),
 //                                    two in a row when "double" is true
 //   drag    path from to [steps]     press, moves, release; points as [x, y]
@@ -25,7 +26,8 @@ class QLocalSocket;
 //   key     path key                 "Return", "Escape", "Backspace", "Delete", "Tab",
 //                                    "Up", "Down", "SelectAll"
 // Points are in the widget's coordinates; "screen": true reads the screen's pixels instead
-// of the widget's painting.
+// of the widget's painting; "state" tells of a window whether it is "exposed", shown by
+// the X server, and its native id ("window").
 class TestDriverServer : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -76,8 +77,15 @@ QJsonObject WidgetReader::describe(QWidget* widget)
         {QStringLiteral("enabled"), widget->isEnabled()},
         {QStringLiteral("geometry"), rectArray(screenRect(widget))},
     };
-    if (widget->isWindow())
+    if (widget->isWindow()) {
         state[QStringLiteral("title")] = widget->windowTitle();
+        // Whether the X server shows the window now, so that its pixels may be read, and
+        // its native id, for input through the X server.
+        const QWindow* handle = widget->windowHandle();
+        state[QStringLiteral("exposed")] = handle && handle->isExposed();
+        if (handle)
+            state[QStringLiteral("window")] = QString::number(handle->winId());
+    }
     addText(widget, &state);
     return state;
 }
@@ -104,6 +112,12 @@ QImage WidgetReader::picture(QWidget* widget, Source source)
         return QImage();
     const QRect local = rect.translated(-screen->geometry().topLeft());
     return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+}
+
+QImage WidgetReader::screenPicture()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
 }
 
 QString WidgetReader::pixel(QWidget* widget, const QPoint& point, Source source)

@@ -20,6 +20,8 @@ public:
     static QJsonObject describe(QWidget* widget);
     static QJsonObject describeWindow(QWidget* window);
     static QImage picture(QWidget* widget, Source source);
+    // What the X server shows on the whole primary screen.
+    static QImage screenPicture();
     // The colour at a point of the widget, "#rrggbb"; empty outside the widget.
     static QString pixel(QWidget* widget, const QPoint& point, Source source);
 

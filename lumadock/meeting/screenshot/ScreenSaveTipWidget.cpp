@@ -66,7 +66,10 @@ void ScreenSaveTipWidget::showTip(const QString& text, int msec)
     if (text.isEmpty())
         return;
     m_timer.start(msec);
+    // Shown again, a window keeps its old place among the others where no window manager
+    // brings it to the top.
     show();
+    raise();
 }
 
 void ScreenSaveTipWidget::slot_TimerShowTimeout()

@@ -3,6 +3,7 @@
 #include "screenshot/VokScreenCapture.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 #include <cmath>
 
@@ -33,12 +34,24 @@ void VokMarkShadeWidget::setupCapture(int width, int height)
 
 void VokMarkShadeWidget::setCaptureImage(const QImage& image)
 {
+    m_screen = image;
     m_capture->setCaptureImage(image);
+    update();
+}
+
+void VokMarkShadeWidget::paintEvent(QPaintEvent* event)
+{
+    if (!m_screen.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(rect(), m_screen);
+    }
+    VokShadeBaseWidget::paintEvent(event);
 }
 
 void VokMarkShadeWidget::stopMarking()
 {
     m_capture->setMarking(false);
+    m_screen = QImage();
 }
 
 VokScreenCapture* VokMarkShadeWidget::capture() const

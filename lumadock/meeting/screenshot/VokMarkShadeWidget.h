@@ -2,11 +2,13 @@
 
 #include "VokShadeBaseWidget.h"
 
-class QImage;
+#include <QImage>
+
 class VokScreenCapture;
 
 // The shaded dialog over the whole screen that centres the capture panel on it, at 70%
-// of the size it is given.
+// of the size it is given. Its shade lies over the screenshot itself, the screen as it was
+// taken, so the screen beneath stays visible also where no compositing manager runs.
 class VokMarkShadeWidget : public VokShadeBaseWidget
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ signals:
 public slots:
     void slot_quitScreenCapture();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     VokScreenCapture* m_capture = nullptr;
+    QImage m_screen;
 };

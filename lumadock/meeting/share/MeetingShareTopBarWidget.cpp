@@ -72,8 +72,12 @@ void MeetingShareTopBarWidget::setScreenText(const QString& text)
     fitText(m_screenNameLabel, m_screenFrame, text);
 }
 
+// Nobody speaking leaves the blanks: the speaking part, a dark block then, gives way.
 void MeetingShareTopBarWidget::setSpeakingText(const QString& text)
 {
+    const bool speaking = !text.trimmed().isEmpty();
+    m_line->setVisible(speaking);
+    m_speakingFrame->setVisible(speaking);
     fitText(m_speakingLabel, m_speakingFrame, text);
 }
 
@@ -91,9 +95,8 @@ void MeetingShareTopBarWidget::fitText(QLabel* label, QFrame* frame, const QStri
     // Measured in the font the style sheets give it.
     label->ensurePolished();
     label->adjustSize();
-    // The label's width plus the 60 of the margins, and the frame's own line, so that no
-    // text is cut.
-    frame->setFixedWidth(label->width() + 60 + 2 * frame->frameWidth());
+    // The label's width plus the 60 of the margins.
+    frame->setFixedWidth(label->width() + 60);
     layout()->activate();
     adjustSize();
     updateMask();
@@ -109,7 +112,9 @@ void MeetingShareTopBarWidget::updateMask()
 {
     QRegion region;
     for (QWidget* part : {static_cast<QWidget*>(m_screenFrame), static_cast<QWidget*>(m_line),
-                          static_cast<QWidget*>(m_speakingFrame)})
-        region += part->geometry();
+                          static_cast<QWidget*>(m_speakingFrame)}) {
+        if (!part->isHidden())
+            region += part->geometry();
+    }
     setMask(region);
 }

@@ -6,9 +6,9 @@ class QFrame;
 class QLabel;
 
 // The screen-name strip of the share overlay, hung at the top of the desktop: the name of
-// the projected screen (or a pause notice) in a coloured frame and, beside it, who is
-// speaking. Each frame is as wide as its text plus 60 (and its own line). Only the frames
-// take up the desktop; the rest of the window is left out of it.
+// the projected screen (or a pause notice) in a coloured frame and, beside it while
+// somebody speaks, who is speaking. Each frame is as wide as its text plus 60. Only the
+// frames shown take up the desktop; the rest of the window is left out of it.
 class MeetingShareTopBarWidget : public QWidget
 {
     Q_OBJECT

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -156,6 +157,9 @@ void MeetingShareWindow::createParts()
 
     m_frame = new CustomRectLabel();
     m_frame->setGeometry(0, 0, w, h);
+    auto* inner = new QVBoxLayout();
+    inner->addSpacing(0);
+    m_frame->setInnerLayout(inner);
 
     m_leavePopup = new DovInfoPopupWidget(false);
     m_leavePopup->setWindowModality(Qt::ApplicationModal);
@@ -230,6 +234,8 @@ void MeetingShareWindow::connectParts()
     connect(m_bar, &MeetingShareWlg::signal_eraserMark, this, &MeetingShareWindow::slot_eraserMark);
     connect(m_bar, &MeetingShareWlg::signal_invitePBtn_clicked, this,
             &MeetingShareWindow::slot_inviteOther);
+    connect(m_render, &Vok::VokGLVideoRender::signal_shownChanged, m_canvas,
+            &Vok::VokGraphicsMark::updateBackdrop);
     connect(m_canvas, &Vok::VokGraphicsMark::signal_itemOperateFinished, this,
             [this](Vok::VokGraphicsMark::eOperatorType type, QGraphicsItem* item) {
                 slot_operateMarkItem(int(type), item);
@@ -463,10 +469,26 @@ bool MeetingShareWindow::eventFilter(QObject* watched, QEvent* event)
             m_barHideTimer.start(kBarHideMs);
         else if (event->type() == QEvent::Enter && m_barHideTimer.isActive())
             m_barHideTimer.stop();
-    } else if (watched == m_render && event->type() == QEvent::MouseButtonPress) {
-        slot_settingManagerClose();
+    } else if (watched == m_render) {
+        if (event->type() == QEvent::MouseButtonPress)
+            slot_settingManagerClose();
+        else if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            showPictureBeneathMarks(event->type() == QEvent::Show);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The marks' windows cover the received picture: without a compositing manager they
+// would hide it behind their own ground, so they show it beneath the marks themselves.
+void MeetingShareWindow::showPictureBeneathMarks(bool show)
+{
+    if (!show) {
+        m_canvas->setBackdrop(nullptr);
+        return;
+    }
+    m_canvas->setBackdrop([this](QPainter& painter, const QRect& area) {
+        m_render->paintShown(painter, m_render->geometry().translated(-area.topLeft()));
+    });
 }
 
 void MeetingShareWindow::keyPressEvent(QKeyEvent* event)
@@ -930,6 +952,7 @@ void MeetingShareWindow::slot_onCaptrueSuccessed(const QImage& image)
     m_shade->setupCapture(desktop.width(), desktop.height());
     m_shade->setCaptureImage(image);
     m_shade->show();
+    m_shade->raise();
 }
 
 void MeetingShareWindow::resetShade()
@@ -1013,6 +1036,13 @@ void MeetingShareWindow::applyPenAndDraw()
         m_canvas->startDraw(true, m_currentItemType);
     m_canvas->show();
     m_canvas->raseView();
+    raiseAboveMarks();
+}
+
+// The marks' windows cover the desktop: the overlay's own controls stay above them.
+void MeetingShareWindow::raiseAboveMarks()
+{
+    m_strip->raise();
     m_frame->raise();
     m_ball->raise();
     m_bar->raise();
@@ -1046,7 +1076,7 @@ void MeetingShareWindow::stopMarking()
     m_currentItemType = -1;
     m_canvas->startDraw(false, 1);
     m_canvas->stopMark(true);
-    m_ball->raise();
+    raiseAboveMarks();
 }
 
 void MeetingShareWindow::slot_stopMark()
@@ -1092,8 +1122,10 @@ void MeetingShareWindow::slot_eraserMark(int code)
         }
         break;
     case 4:
-        if (projecting)
+        if (projecting) {
             m_canvas->rubberItems(true);
+            raiseAboveMarks();
+        }
         break;
     default:
         break;

@@ -160,6 +160,8 @@ private:
     void showTip(const QString& text, const QPoint& centre);
     void warnNotInConference();
     void applyPenAndDraw();
+    void raiseAboveMarks();
+    void showPictureBeneathMarks(bool show);
     void stopMarking();
     void sendMark(int operation, QGraphicsItem* item);
     void goHome(int guestWindow);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+class DriverClient;
+
+// What the user sees: the X server's root window read by the test's own process, which runs
+// on the program's display, at the places of the program's widgets, as a screenshot tool
+// reads it. Claims wait for the widget's window to be exposed first.
+class ScreenClaims
+{
+public:
+    explicit ScreenClaims(DriverClient& driver);
+
+    // Where the widget lies on the screen; empty when it is not found.
+    QRect place(const QString& path);
+    // Waits until the window the widget lies in is shown and exposed.
+    bool waitExposed(const QString& path, int timeoutMs);
+
+    static QImage picture(const QRect& area);
+    static QColor pixel(const QPoint& point);
+    // Pixels within tolerance (summed over the three channels) of a colour in an area.
+    static int pixelsNear(const QRect& area, const QColor& colour, int tolerance = 60);
+
+    // Whether the screen inside the widget's place changes within the time, as a moving
+    // picture does, after the window is exposed.
+    bool moves(const QString& path, int timeoutMs);
+    // Whether, within the time, the screen shows the widget (but for the margins of its
+    // place) as the widget paints itself: at least the share of the pixels it paints
+    // opaque alike.
+    bool showsAsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs);
+
+private:
+    DriverClient& m_driver;
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,271 @@
+// What the share overlay shows on the screen of a real X server, read from the root window
+// as a screenshot tool reads it: the marks' windows over the received picture, the overlay's
+// controls above the marks, the screen-name strip, the screenshot shade and its saved tip.
+// The same checks hold with and without a compositing manager.
+#include "DesktopProbe.h"
+#include "ShareMeeting.h"
+#include "ShareParts.h"
+
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "screenshot/VokScreenCapture.h"
+#include "share/MeetingShareTopBarWidget.h"
+
+#include "controller/DovControl.h"
+
+#include "CallServerHarness.h"
+#include "MedaloHarness.h"
+#include "VokGLVideoRender.h"
+#include "VokGraphicsMark.h"
+#include "VokReadQssFile.h"
+
+#include <QFrame>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+constexpr int kPeer = ShareMeeting::kPeer;
+
+bool blue(const QColor& color)
+{
+    return color.blue() > 180 && color.red() < 80 && color.green() < 80;
+}
+
+bool red(const QColor& color)
+{
+    return color.red() > 180 && color.green() < 80 && color.blue() < 80;
+}
+
+bool green(const QColor& color)
+{
+    return color.green() > 180 && color.red() < 80 && color.blue() < 80;
+}
+
+// The peer projects a blue picture, which the overlay shows over the whole desktop.
+bool blueShowsFullScreen()
+{
+    auto* render = shareWindow<Vok::VokGLVideoRender>();
+    if (!QTest::qWaitForWindowExposed(render))
+        return false;
+    const std::vector<unsigned char> frame = solidI420(640, 360, 41, 240, 110);
+    return QTest::qWaitFor(
+        [&] {
+            MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame);
+            return blue(screenPixel(render->geometry().center()));
+        },
+        10000);
+}
+
+// The peer's green line of width 20 from (100, 100) to (500, 100).
+void receiveMark()
+{
+    DovControl* control = ShareMeeting::control();
+    const int own = ShareMeeting::ownId();
+    const quint64 conference = control->meetingInfo().confId().toULongLong();
+    QVERIFY(CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& sink) {
+        sink.OnIndSendAssistVideolabel(conference, own, kPeer, 1, 2, 20, 255000, 1, 100, 100, 500,
+                                       100, 1920, 1080);
+    }));
+}
+
+void clickBar(const char* button)
+{
+    shareBar()->findChild<QPushButton*>(QLatin1String(button))->click();
+}
+
+// A stroke on the drawing surface from one point to another, as the mouse makes it.
+void drawOn(QWidget* surface, const QPoint& from, const QPoint& to)
+{
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Whether the screen shows a text where the label lies: pixels of the label's text colour.
+bool showsText(QLabel* label)
+{
+    const QImage shown = screenPicture(*label);
+    const QColor ink = label->palette().color(label->foregroundRole());
+    int strokes = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            strokes += qAbs(pixel.red() - ink.red()) + qAbs(pixel.green() - ink.green())
+                           + qAbs(pixel.blue() - ink.blue())
+                       < 60;
+        }
+    }
+    return strokes > 20;
+}
+
+} // namespace
+
+class tst_ShareOverlayOnScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    // This terminal projects over a plain green desktop.
+    bool projectOverGreenDesktop()
+    {
+        m_desktop.show();
+        m_desktop.raise();
+        return QTest::qWaitForWindowExposed(&m_desktop)
+               && m_meeting.enter(ShareMeeting::Projecting, true);
+    }
+
+    ShareMeeting m_meeting;
+    GreenWindow m_desktop{QGuiApplication::primaryScreen()->geometry()};
+
+private slots:
+    void initTestCase()
+    {
+        // The program's own look: the strip's and the tip's colours come from it.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        QVERIFY(m_meeting.setUp(true));
+        QVERIFY(m_meeting.open());
+        QVERIFY(ShareMeeting::addPeer(kPeer, QStringLiteral("Peer")));
+    }
+
+    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+
+    void cleanup()
+    {
+        m_desktop.hide();
+        QVERIFY(ShareMeeting::nobodyProjects());
+    }
+
+    // Watching with a drawing tool and afterwards with the pointer: the peer's picture shows
+    // beneath the marks, not the drawing surface's or the marks' view's own ground.
+    void marksShowOverThePictureOfTheWatchedScreen()
+    {
+        QVERIFY(m_meeting.enter(ShareMeeting::Watching, true));
+        QVERIFY(blueShowsFullScreen());
+        receiveMark();
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        const QPoint away(960, 800);
+        const QPoint onPeersLine(300, 100);
+
+        clickBar("arrowBtn");
+        QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        QTRY_VERIFY2(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        QTRY_VERIFY2(green(screenPixel(onPeersLine)), qPrintable(screenPixel(onPeersLine).name()));
+        // An arrow drawn here shows at once (it goes again after a while).
+        drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
+               canvas->mapFromGlobal(QPoint(800, 600)));
+        QTRY_VERIFY2(red(screenPixel(QPoint(700, 600))),
+                     qPrintable(screenPixel(QPoint(700, 600)).name()));
+
+        clickBar("MouseBtn");
+        QTRY_VERIFY(!canvas->isVisible());
+        QVERIFY(canvas->view()->isVisible());
+        QTRY_VERIFY2(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        QTRY_VERIFY2(green(screenPixel(onPeersLine)), qPrintable(screenPixel(onPeersLine).name()));
+    }
+
+    void marksToolsLeaveTheControlsOnTop_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("watching") << int(ShareMeeting::Watching);
+        QTest::newRow("projecting") << int(ShareMeeting::Projecting);
+    }
+
+    // Whatever tool is picked, the strip, the ball and the share bar stay on the screen.
+    void marksToolsLeaveTheControlsOnTop()
+    {
+        QFETCH(int, mode);
+        QVERIFY(m_meeting.enter(ShareMeeting::Mode(mode), true));
+        auto* strip = shareWindow<MeetingShareTopBarWidget>();
+        MeetingShareBallWidget* ball = shareBall();
+        MeetingShareWlg* bar = shareBar();
+        for (QWidget* window : {static_cast<QWidget*>(strip), static_cast<QWidget*>(ball),
+                                static_cast<QWidget*>(bar)})
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<QPoint> points{
+            strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(4, 10)),
+            ball->geometry().center(), bar->mapToGlobal(QPoint(bar->width() / 2, 30))};
+        QTRY_COMPARE(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7));
+        QList<QColor> before;
+        for (const QPoint& point : points)
+            before << screenPixel(point);
+
+        for (const char* tool : {"arrowBtn", "rectangleBtn", "MouseBtn"}) {
+            clickBar(tool);
+            for (int i = 0; i < points.size(); ++i)
+                QTRY_COMPARE(screenPixel(points.at(i)), before.at(i));
+        }
+    }
+
+    // Projecting, after marking with the pointer picked again: the desktop beneath shows and
+    // takes the clicks beside the marks; only the marks cover it.
+    void desktopShowsBesideTheMarksAfterMarking()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        clickBar("textBtn");
+        QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
+               canvas->mapFromGlobal(QPoint(800, 600)));
+        QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        clickBar("MouseBtn");
+        QTRY_VERIFY(!canvas->isVisible());
+        QVERIFY(canvas->view()->isVisible());
+
+        const QPoint away(960, 800);
+        QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
+                     qPrintable(screenPixel(QPoint(600, 600)).name()));
+        QCOMPARE(QApplication::topLevelAt(away), &m_desktop);
+    }
+
+    // The strip holds the screen's name alone while nobody speaks: no empty dark block
+    // beside it.
+    void stripShowsNoEmptyBlockWhileNobodySpeaks()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        auto* strip = shareWindow<MeetingShareTopBarWidget>();
+        QVERIFY(QTest::qWaitForWindowExposed(strip));
+        const QRect screenFrame(
+            strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(0, 0)),
+            strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->size());
+        QTRY_COMPARE(screenPixel(screenFrame.topLeft() + QPoint(4, 10)), QColor(0x28, 0xb4, 0xd7));
+        // Where the speaking part stood beside the name.
+        for (int x = screenFrame.right() + 3; x < screenFrame.right() + 60; x += 8)
+            QTRY_COMPARE(screenPixel(QPoint(x, screenFrame.center().y())), QColor(Qt::green));
+    }
+
+    // The screenshot's shade darkens the screen as it was taken, and the tip after saving
+    // shows its text.
+    void screenshotShadeAndSavedTipShow()
+    {
+        QVERIFY(m_meeting.enter(ShareMeeting::Watching, true));
+        QVERIFY(blueShowsFullScreen());
+        clickBar("screenshotsPBtn");
+        auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
+        QVERIFY(shade->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(shade));
+        // Beside the capture panel: the blue picture, darkened.
+        const QPoint beside(40, 540);
+        QTRY_VERIFY2(screenPixel(beside).blue() > 100 && screenPixel(beside).blue() < 230,
+                     qPrintable(screenPixel(beside).name()));
+
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
+        QTRY_VERIFY(tip->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(tip));
+        auto* text = tip->findChild<QLabel*>(QStringLiteral("warningLabel"));
+        QTRY_VERIFY(showsText(text));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+    }
+};
+
+QTEST_MAIN(tst_ShareOverlayOnScreen)
+#include "tst_ShareOverlayOnScreen.moc"
