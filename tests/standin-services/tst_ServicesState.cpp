@@ -255,4 +255,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_ServicesState)
-#include "tst_servicesstate.moc"
+#include "tst_ServicesState.moc"
