@@ -1,19 +1,20 @@
 #include "ProjectingWidget.h"
 
 #include "DovUserInfoWidget.h"
+#include "ParticipantsGridPresenter.h"
 #include "ParticipantsListWidget.h"
+#include "ProjectRequest.h"
 #include "common/MeetingPrompts.h"
+#include "common/ProjectRequestAnswer.h"
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
-#include "avatar/UserHeadImage.h"
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
-#include "config/PrivacyConfig.h"
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
@@ -36,9 +37,6 @@
 namespace {
 
 constexpr int kTipMs = 3000;
-// How long the user waits for the answer to a request to project.
-constexpr int kApplyShareWaitMs = 30000;
-constexpr int kOthersPerPage = ParticipantsListWidget::kTileCount - 1;
 
 void debug(const QString& line)
 {
@@ -59,6 +57,7 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     m_view->setObjectName(QStringLiteral("ProjectScreenWidget"));
     m_grid = new ParticipantsListWidget(this);
     m_grid->setObjectName(QStringLiteral("ParticipantsListWidget"));
+    m_participants = std::make_unique<ParticipantsGridPresenter>(m_grid, m_services);
     m_statusBar = new ProjectingStatusBar(this);
     m_render = m_view->render();
 
@@ -76,13 +75,9 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     m_cardPopup->setContentWidget(m_card);
     m_cardPopup->setContentMode(1);
 
-    m_requestTimer = new QTimer(this);
-    m_requestTimer->setObjectName(QStringLiteral("requestTimer"));
-    m_requestTimer->setSingleShot(true);
-    m_applyShareTimer = new QTimer(this);
-    m_applyShareTimer->setObjectName(QStringLiteral("applyShareTimer"));
-    m_applyShareTimer->setSingleShot(true);
-    m_applyShareTimer->setInterval(kApplyShareWaitMs);
+    m_requestAnswer = new ProjectRequestAnswer(
+        m_requestPrompt, {tr("拒绝"), tr("Accept Reason"), false}, m_services, this);
+    m_projectRequest = new ProjectRequest(m_projectPrompt, m_grid, this, m_services);
 
     setWindowTitle(tr("ProjectingWidget"));
     setFixedSize(windowSizeFor(QGuiApplication::primaryScreen()->geometry().height()));
@@ -126,10 +121,8 @@ DovInfoPopupWidget* ProjectingWidget::newPrompt()
 void ProjectingWidget::connectParts()
 {
     connect(m_cardPopup, &DovInfoPopupWidget::signal_close, m_cardPopup, &QWidget::close);
-    connect(m_requestTimer, &QTimer::timeout, this,
+    connect(m_requestAnswer, &ProjectRequestAnswer::signal_waitOver, this,
             &ProjectingWidget::slot_onWaitShareReplayTimeout);
-    connect(m_applyShareTimer, &QTimer::timeout, this,
-            &ProjectingWidget::slot_onApplyShareUnanswered);
     connect(m_topBar, &VokTopBarWidget::signal_close, this, &ProjectingWidget::slot_onClose);
 
     connect(m_grid, &ParticipantsListWidget::signal_project, this,
@@ -260,38 +253,9 @@ QSize ProjectingWidget::windowSizeFor(int screenHeight)
     return screenHeight < 1080 ? QSize(820, 705) : QSize(1000, 839);
 }
 
-int ProjectingWidget::pageCountFor(int terminalCount)
-{
-    return terminalCount <= 1 ? 0 : (terminalCount - 2) / kOthersPerPage + 1;
-}
-
 QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals()
 {
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
-    m_grid->setTerminalCount(
-        pageCountFor(meeting.terminalCount()) * ParticipantsListWidget::kTileCount, false);
-    return pageTerminals(meeting.terminalList(), m_services.control()->currentTerminalInfo(),
-                         m_services.control()->masterTerminalInfo(), m_grid->currentPage());
-}
-
-// Every other terminal takes one place in one sequence, the host first, so that a page
-// holds the six that follow the previous page's and nobody is left out.
-QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals(
-    const QList<VokPaas::TerminalInfo>& terminals, const VokPaas::TerminalInfo& own,
-    const VokPaas::TerminalInfo& host, int page)
-{
-    const int ownId = own.termId();
-    const bool hostFirst = host.termId() > 0 && host.termId() != ownId;
-    QList<VokPaas::TerminalInfo> others;
-    if (hostFirst)
-        others.append(host);
-    for (const VokPaas::TerminalInfo& terminal : terminals) {
-        if (terminal.termId() != ownId && !(hostFirst && terminal.termId() == host.termId()))
-            others.append(terminal);
-    }
-    QList<VokPaas::TerminalInfo> shown{own};
-    shown.append(others.mid(qMax(page, 0) * kOthersPerPage, kOthersPerPage));
-    return shown;
+    return m_participants->pageTerminals();
 }
 
 QPoint ProjectingWidget::centrePoint() const
@@ -329,15 +293,10 @@ bool ProjectingWidget::anotherProjects() const
     return projector > 0 && projector != m_services.control()->currentTerminalInfo().termId();
 }
 
-// The personal home for a registered user, else the login window or its guest page.
-void ProjectingWidget::goHome(bool guestHome)
+void ProjectingWidget::goHome(DovWindowsManage::eHomeReason reason)
 {
-    const int home = m_services.config()->userConfig()->isRegister()
-                         ? DovWindowsManage::eWindow_PersonHome
-                     : guestHome ? DovWindowsManage::eWindow_GuestHome
-                                 : DovWindowsManage::eWindow_Login;
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
-    m_services.windows()->showWindow(home);
+    m_services.windows()->showHome(reason);
 }
 
 void ProjectingWidget::setControlsEnabled(bool enabled)
@@ -449,25 +408,24 @@ void ProjectingWidget::endOfMeeting()
 {
     m_grid->resetPaging();
     m_render->stop(false);
-    for (DovInfoPopupWidget* prompt :
-         {m_leavePrompt, m_requestPrompt, m_projectPrompt, m_cardPopup})
+    m_requestAnswer->withdraw();
+    for (DovInfoPopupWidget* prompt : {m_leavePrompt, m_projectPrompt, m_cardPopup})
         prompt->hide();
     // Terminal ids come again in the next meeting; the card must not keep this one's.
     m_card->setTerminalInfo(VokPaas::TerminalInfo());
-    m_requestTimer->stop();
-    applyShareEnded();
+    m_projectRequest->end();
     if (!isVisible())
         return;
     if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
         m_leavingForLink = false;
-    goHome(false);
+    goHome(DovWindowsManage::eHome_Leaving);
 }
 
 void ProjectingWidget::slot_onJoinOnOtherTerminal()
 {
     if (!isVisible())
         return;
-    goHome(true);
+    goHome(DovWindowsManage::eHome_ForcedOut);
     showTip(tr("您的账号正在另一地点加入本投影室,您被迫离开"));
 }
 
@@ -533,7 +491,7 @@ void ProjectingWidget::slot_onItemClicked(int index, int kind)
 {
     if (kind != ParticipantsWidget::UserImageLayer && kind != ParticipantsWidget::VoiceLevelLayer)
         return;
-    const int terminalId = m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt();
+    const int terminalId = m_participants->terminalAt(index);
     if (terminalId <= 0)
         return;
     m_card->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
@@ -562,115 +520,57 @@ void ProjectingWidget::slot_onFullScreen()
 
 void ProjectingWidget::slot_onProjectorClicked()
 {
-    m_grid->setProjectEnabled(false);
-    VokButtonsBar* buttons = m_projectPrompt->buttonsBar();
-    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-    buttons->setButtonAcceptText(tr("确定"));
-    buttons->setButtonRejectText(tr("取消"));
-    DovInfoPanel* panel = m_projectPrompt->infoPanel();
-    panel->setPanelType(4);
-    const QString question = m_services.control()->projectorTerminalInfo().termId() > 0
-                                 ? tr("确定要申请投影吗?")
-                                 : tr("确定要开始投影吗?");
-    panel->setMessageText(question + QLatin1Char('\n')
-                          + tr("开始投影后,其他人会同步看到您的电脑屏幕"));
+    m_projectRequest->confirm();
     centre(m_projectPrompt);
     m_projectPrompt->show();
 }
 
 void ProjectingWidget::slot_onAcceptApplyShare()
 {
-    const bool someoneProjects = m_services.control()->projectorTerminalInfo().termId() > 0;
-    m_projectPrompt->hide();
-    if (!m_services.control()->applyShare(0)) {
-        m_grid->setProjectEnabled(true);
-        showTip(tr("ApplyShare failed"));
-        return;
-    }
-    // A request that gets no answer gives the project picture back in the end.
-    m_applyShareTimer->start();
-    if (someoneProjects)
-        VokShowTipWidget::showMovieTip(tr("等待投影人同意中..."), centrePoint(), kApplyShareWaitMs,
-                                       QString(),
-                                       new QMovie(QStringLiteral(":/image/image/progress.gif")));
+    m_projectRequest->send();
 }
 
 void ProjectingWidget::slot_onRejectApplyShare()
 {
-    m_grid->setProjectEnabled(true);
-    m_projectPrompt->hide();
-}
-
-void ProjectingWidget::applyShareEnded()
-{
-    // The notice that the user waits for the projector's consent goes with the wait.
-    if (m_applyShareTimer->isActive())
-        VokShowTipWidget::hideTip();
-    m_applyShareTimer->stop();
-    m_grid->setProjectEnabled(true);
-}
-
-void ProjectingWidget::slot_onApplyShareUnanswered()
-{
-    applyShareEnded();
-    if (isVisible()) {
-        VokShowTipWidget::hideTip();
-        showTip(tr("ApplyShare failed"));
-    }
+    m_projectRequest->cancel();
 }
 
 void ProjectingWidget::slot_onApplyShareReplay(bool agreed, QString)
 {
-    applyShareEnded();
-    if (!isVisible())
+    if (!m_projectRequest->answered(agreed))
         return;
-    VokShowTipWidget::hideTip();
-    if (!agreed) {
-        showTip(tr("ApplyShare has been reject"));
-        return;
-    }
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
     showShareOverlay();
 }
 
+// A second request while one is asked changes nothing; the first keeps its wait.
 void ProjectingWidget::slot_onApplyShareRecieved(VokPaas::TerminalInfo info)
 {
-    if (!isVisible() || m_requestPrompt->isVisible())
+    if (!isVisible() || m_requestAnswer->isAsking())
         return;
-    MeetingPrompts::prepareProjectRequest(m_requestPrompt, info.nickName(), tr("拒绝"));
-    m_requestTimer->start(m_services.config()->privacyConfig()->waitShareReplayTime());
+    m_requestAnswer->ask(info);
     centre(m_requestPrompt);
     m_requestPrompt->show();
 }
 
 void ProjectingWidget::slot_onAcceptRecieveApplyShare()
 {
-    m_requestTimer->stop();
-    m_requestPrompt->hide();
-    m_services.control()->stopSharing();
-    m_services.control()->replySharingApply(true, tr("Accept Reason"));
+    m_requestAnswer->agree();
 }
 
 void ProjectingWidget::slot_onRejectRecieveApplyShare()
 {
-    m_requestTimer->stop();
-    m_requestPrompt->hide();
-    m_services.control()->replySharingApply(false, tr("Reject Share"));
+    m_requestAnswer->refuse();
 }
 
 void ProjectingWidget::slot_onWaitShareReplayTimeout()
 {
-    if (!m_requestPrompt->isVisible())
-        return;
-    m_requestPrompt->hide();
-    m_services.control()->replySharingApply(false,
-                                            m_services.control()->currentTerminalInfo().nickName()
-                                                + tr("has not respond for long time"));
+    m_requestAnswer->refuseUnanswered();
 }
 
 void ProjectingWidget::slot_onProjectorChanged(int newId, int)
 {
-    applyShareEnded();
+    m_projectRequest->end();
     if (!isVisible() || isMinimized())
         return;
     if (newId <= 0) {
@@ -720,37 +620,15 @@ void ProjectingWidget::slot_onMasterChanged(int newId, int)
 
 void ProjectingWidget::slot_onSpeakerChanged(int newId, int)
 {
-    if (newId < 1) {
-        m_grid->setSpeakerText(QString());
-        return;
-    }
-    m_grid->setSpeakerText(m_services.control()->meetingInfo().terminalInfo(newId).nickName()
-                           + tr(" is speaking..."));
+    m_participants->showSpeaker(newId);
 }
 
 // ---------------------------------------------------------------- participants
 
-void ProjectingWidget::fillTile(int index, const VokPaas::TerminalInfo& info)
-{
-    m_grid->setNickName(index, info.nickName());
-    m_grid->setMaster(index, info.bMaster());
-    m_grid->setProjector(index, info.bProjector());
-    m_grid->setUserPicture(index, userHeadImage(info.pic(), 0), true);
-    m_grid->setMicState(index, info.muteState(), info.bBuzy());
-    m_grid->setSlotData(index, ParticipantsWidget::TerminalIdKey, info.termId());
-    m_grid->setSlotData(index, ParticipantsWidget::NickNameKey, info.nickName());
-}
-
 void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInfo> map)
 {
     m_statusBar->setParticipantCount(map.size());
-    const QList<VokPaas::TerminalInfo> page = pageTerminals();
-    for (int index = 0; index < ParticipantsListWidget::kTileCount; ++index) {
-        if (index < page.size())
-            fillTile(index, page.at(index));
-        else
-            m_grid->clearSlot(index);
-    }
+    m_participants->showPage();
     const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
     if (own.termId() > 0)
         slot_onTerminalStateChanged(own.termId(), VokPaas::eTerminalState_Mic,
@@ -778,44 +656,15 @@ void ProjectingWidget::slot_onTerminalLeft(VokPaas::TerminalInfo info)
 void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTerminalState state,
                                                    QVariant value)
 {
-    if (termId <= 0)
+    if (!m_participants->showTerminalState(termId, state, value))
         return;
-    QList<int> tiles;
-    for (int index = 0; index < ParticipantsListWidget::kTileCount; ++index) {
-        if (m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt() == termId)
-            tiles.append(index);
-    }
-    if (tiles.isEmpty())
-        return;
-    const VokPaas::TerminalInfo info = m_services.control()->meetingInfo().terminalInfo(termId);
-    for (int index : qAsConst(tiles)) {
-        switch (state) {
-        case VokPaas::eTerminalState_Mic:
-        case VokPaas::eTerminalState_Buzy:
-            m_grid->setMicState(index, info.muteState(), info.bBuzy());
-            break;
-        case VokPaas::eTerminalState_SpeakLevel:
-            m_grid->setSpeakLevel(index, value.toInt());
-            break;
-        case VokPaas::eTerminalState_NickName:
-            m_grid->setNickName(index, value.toString());
-            break;
-        case VokPaas::eTerminalState_Master:
-            m_grid->setMaster(index, value.toBool());
-            break;
-        case VokPaas::eTerminalState_Projector:
-            m_grid->setProjector(index, value.toBool());
-            break;
-        default:
-            break;
-        }
-    }
     if (termId != m_services.control()->currentTerminalInfo().termId())
         return;
     if (state == VokPaas::eTerminalState_Mic) {
         m_statusBar->setSelfMuteEnabled(true);
         m_statusBar->setSelfUnMuteEnabled(true);
-        m_statusBar->setSelfMuteState(info.muteState());
+        m_statusBar->setSelfMuteState(
+            m_services.control()->meetingInfo().terminalInfo(termId).muteState());
     } else if (state == VokPaas::eTerminalState_Master) {
         m_statusBar->setHostMode(value.toBool());
     }
@@ -826,17 +675,16 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
 void ProjectingWidget::slot_onConferenceError(int code)
 {
     if (code == VokPaas::eMeetingError_ApplySharingFailed)
-        applyShareEnded();
+        m_projectRequest->end();
     if (!isVisible())
         return;
     switch (code) {
     case VokPaas::eMeetingError_StackConnectError:
         showTip(tr("Paas server connect error"));
         m_leavePrompt->hide();
-        m_requestPrompt->hide();
-        m_requestTimer->stop();
+        m_requestAnswer->withdraw();
         m_grid->resetPaging();
-        goHome(true);
+        goHome(DovWindowsManage::eHome_ForcedOut);
         break;
     case VokPaas::eMeetingError_ServerConnetError:
     case VokPaas::eMeetingError_ServerReplyIllegal:
