@@ -1,9 +1,10 @@
 #include "ProjectingWidget.h"
 
-#include "DovUserInfoWidget.h"
+#include "ParticipantCardPopup.h"
 #include "ParticipantsGridPresenter.h"
 #include "ParticipantsListWidget.h"
 #include "ProjectRequest.h"
+#include "ProjectScreenPresenter.h"
 #include "common/MeetingPrompts.h"
 #include "common/ProjectRequestAnswer.h"
 #include "common/ProjectScreenWidget.h"
@@ -55,25 +56,17 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     m_topBar->addBuddyWidget(this, false);
     m_view = new ProjectScreenWidget(this);
     m_view->setObjectName(QStringLiteral("ProjectScreenWidget"));
+    m_screen = std::make_unique<ProjectScreenPresenter>(m_view, m_services);
     m_grid = new ParticipantsListWidget(this);
     m_grid->setObjectName(QStringLiteral("ParticipantsListWidget"));
     m_participants = std::make_unique<ParticipantsGridPresenter>(m_grid, m_services);
     m_statusBar = new ProjectingStatusBar(this);
     m_render = m_view->render();
 
-    m_leavePrompt = newPrompt();
-    m_leavePrompt->setObjectName(QStringLiteral("leavePrompt"));
-    m_requestPrompt = newPrompt();
-    m_requestPrompt->setObjectName(QStringLiteral("requestPrompt"));
-    m_projectPrompt = newPrompt();
-    m_projectPrompt->setObjectName(QStringLiteral("projectPrompt"));
-    m_cardPopup = newPrompt();
-    m_cardPopup->setObjectName(QStringLiteral("cardPopup"));
-    m_card = new DovUserInfoWidget(m_cardPopup, m_services);
-    m_cardPopup->setPopupSize(QSize(340, 200));
-    m_cardPopup->buttonsBar()->hide();
-    m_cardPopup->setContentWidget(m_card);
-    m_cardPopup->setContentMode(1);
+    m_leavePrompt = newPrompt(QStringLiteral("leavePrompt"));
+    m_requestPrompt = newPrompt(QStringLiteral("requestPrompt"));
+    m_projectPrompt = newPrompt(QStringLiteral("projectPrompt"));
+    m_cardPopup = new ParticipantCardPopup(this, m_services);
 
     m_requestAnswer = new ProjectRequestAnswer(
         m_requestPrompt, {tr("拒绝"), tr("Accept Reason"), false}, m_services, this);
@@ -92,8 +85,8 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     layout->addWidget(m_grid, 327);
     layout->addWidget(m_statusBar, 0);
 
-    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
-    m_grid->setSpeakerText(QString());
+    m_screen->showScreenName();
+    m_participants->showSpeaker(0);
 
     connectParts();
     connectControl();
@@ -109,114 +102,91 @@ ProjectingWidget::~ProjectingWidget()
 }
 
 // A prompt of this window: a window-modal dialog, hidden until asked.
-DovInfoPopupWidget* ProjectingWidget::newPrompt()
+DovInfoPopupWidget* ProjectingWidget::newPrompt(const QString& name)
 {
     auto* prompt = new DovInfoPopupWidget(false, this);
+    prompt->setObjectName(name);
     prompt->setWindowFlags(prompt->windowFlags() | Qt::Dialog);
     prompt->setWindowModality(Qt::WindowModal);
     prompt->hide();
     return prompt;
 }
 
+// The controller's signal, straight to this window's slot.
+template <typename Signal, typename Slot> void ProjectingWidget::relay(Signal signal, Slot slot)
+{
+    connect(m_services.control(), signal, this, slot, Qt::DirectConnection);
+}
+
+// A prompt's accept button, and its reject button and close, straight to this window's slots.
+void ProjectingWidget::connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(),
+                                     void (Self::*reject)())
+{
+    connect(prompt->buttonsBar(), &VokButtonsBar::signal_Accept, this, accept,
+            Qt::DirectConnection);
+    connect(prompt->buttonsBar(), &VokButtonsBar::signal_Reject, this, reject,
+            Qt::DirectConnection);
+    connect(prompt, &DovInfoPopupWidget::signal_close, this, reject, Qt::DirectConnection);
+}
+
 void ProjectingWidget::connectParts()
 {
-    connect(m_cardPopup, &DovInfoPopupWidget::signal_close, m_cardPopup, &QWidget::close);
     connect(m_requestAnswer, &ProjectRequestAnswer::signal_waitOver, this,
-            &ProjectingWidget::slot_onWaitShareReplayTimeout);
-    connect(m_topBar, &VokTopBarWidget::signal_close, this, &ProjectingWidget::slot_onClose);
+            &Self::slot_onWaitShareReplayTimeout);
+    connect(m_topBar, &VokTopBarWidget::signal_close, this, &Self::slot_onClose);
 
-    connect(m_grid, &ParticipantsListWidget::signal_project, this,
-            &ProjectingWidget::slot_onProjectorClicked, Qt::DirectConnection);
+    connect(m_grid, &ParticipantsListWidget::signal_project, this, &Self::slot_onProjectorClicked,
+            Qt::DirectConnection);
     connect(m_grid, &ParticipantsListWidget::signal_participantClicked, this,
-            &ProjectingWidget::slot_onItemClicked);
-    connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this,
-            &ProjectingWidget::slot_onInvite);
+            &Self::slot_onItemClicked);
+    connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this, &Self::slot_onInvite);
     connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this, [this] {
         slot_onTerminalListChanged(m_services.control()->meetingInfo().terminalMap());
     });
-    connect(m_view, &ProjectScreenWidget::signal_fullScreen, this,
-            &ProjectingWidget::slot_onFullScreen);
+    connect(m_view, &ProjectScreenWidget::signal_fullScreen, this, &Self::slot_onFullScreen);
 
-    connect(m_statusBar, &ProjectingStatusBar::signal_leave, this, &ProjectingWidget::slot_onLeave,
+    connect(m_statusBar, &ProjectingStatusBar::signal_leave, this, &Self::slot_onLeave,
             Qt::DirectConnection);
-    connect(m_statusBar, &ProjectingStatusBar::signal_selfMuted, this,
-            &ProjectingWidget::slot_onMuteSelf);
-    connect(m_statusBar, &ProjectingStatusBar::signal_selfUnMute, this,
-            &ProjectingWidget::slot_onUnMuteSelf);
-    connect(m_statusBar, &ProjectingStatusBar::signal_allMuted, this,
-            &ProjectingWidget::slot_onMuteAll);
-    connect(m_statusBar, &ProjectingStatusBar::signal_allUnMuted, this,
-            &ProjectingWidget::slot_onUnMuteAll);
-    connect(m_statusBar, &ProjectingStatusBar::signal_setting, this,
-            &ProjectingWidget::slot_onSetting);
+    connect(m_statusBar, &ProjectingStatusBar::signal_selfMuted, this, &Self::slot_onMuteSelf);
+    connect(m_statusBar, &ProjectingStatusBar::signal_selfUnMute, this, &Self::slot_onUnMuteSelf);
+    connect(m_statusBar, &ProjectingStatusBar::signal_allMuted, this, &Self::slot_onMuteAll);
+    connect(m_statusBar, &ProjectingStatusBar::signal_allUnMuted, this, &Self::slot_onUnMuteAll);
+    connect(m_statusBar, &ProjectingStatusBar::signal_setting, this, &Self::slot_onSetting);
 
-    VokButtonsBar* leave = m_leavePrompt->buttonsBar();
-    connect(leave, &VokButtonsBar::signal_Accept, this, &ProjectingWidget::slot_onEndConderence,
-            Qt::DirectConnection);
-    connect(leave, &VokButtonsBar::signal_Stop, this, &ProjectingWidget::slot_onLeaveConference,
-            Qt::DirectConnection);
-    connect(leave, &VokButtonsBar::signal_Reject, this,
-            &ProjectingWidget::slot_onCancelLeaveConference, Qt::DirectConnection);
-    connect(m_leavePrompt, &DovInfoPopupWidget::signal_close, this,
-            &ProjectingWidget::slot_onCancelLeaveConference, Qt::DirectConnection);
-    VokButtonsBar* request = m_requestPrompt->buttonsBar();
-    connect(request, &VokButtonsBar::signal_Accept, this,
-            &ProjectingWidget::slot_onAcceptRecieveApplyShare, Qt::DirectConnection);
-    connect(request, &VokButtonsBar::signal_Reject, this,
-            &ProjectingWidget::slot_onRejectRecieveApplyShare, Qt::DirectConnection);
-    connect(m_requestPrompt, &DovInfoPopupWidget::signal_close, this,
-            &ProjectingWidget::slot_onRejectRecieveApplyShare, Qt::DirectConnection);
-    VokButtonsBar* project = m_projectPrompt->buttonsBar();
-    connect(project, &VokButtonsBar::signal_Accept, this,
-            &ProjectingWidget::slot_onAcceptApplyShare, Qt::DirectConnection);
-    connect(project, &VokButtonsBar::signal_Reject, this,
-            &ProjectingWidget::slot_onRejectApplyShare, Qt::DirectConnection);
-    connect(m_projectPrompt, &DovInfoPopupWidget::signal_close, this,
-            &ProjectingWidget::slot_onRejectApplyShare, Qt::DirectConnection);
+    connectPrompt(m_leavePrompt, &Self::slot_onEndConderence, &Self::slot_onCancelLeaveConference);
+    connect(m_leavePrompt->buttonsBar(), &VokButtonsBar::signal_Stop, this,
+            &Self::slot_onLeaveConference, Qt::DirectConnection);
+    connectPrompt(m_requestPrompt, &Self::slot_onAcceptRecieveApplyShare,
+                  &Self::slot_onRejectRecieveApplyShare);
+    connectPrompt(m_projectPrompt, &Self::slot_onAcceptApplyShare, &Self::slot_onRejectApplyShare);
 
-    // The settings dialog says when it shows and hides; it is watched rather than
-    // connected, so any window of that type will do.
-    if (QWidget* settings = m_services.windows()->window(DovWindowsManage::eWindow_Setting))
-        settings->installEventFilter(this);
+    // The settings dialog tells through the window manager when it shows and hides.
+    connect(m_services.windows(), &DovWindowsManage::signal_settingsShown, this,
+            &Self::slot_onSettingShow, Qt::DirectConnection);
+    connect(m_services.windows(), &DovWindowsManage::signal_settingsHidden, this,
+            &Self::slot_onSettingHide, Qt::DirectConnection);
 }
 
 void ProjectingWidget::connectControl()
 {
-    DovControl* control = m_services.control();
-    const Qt::ConnectionType direct = Qt::DirectConnection;
-    connect(control, &DovControl::signal_applyShareReply, this,
-            &ProjectingWidget::slot_onApplyShareReplay, direct);
-    connect(control, &DovControl::signal_meetingError, this,
-            &ProjectingWidget::slot_onConferenceError, direct);
-    connect(control, &DovControl::signal_DovError, this, &ProjectingWidget::slot_onDovError,
-            direct);
-    connect(control, &DovControl::signal_applyShareRecieved, this,
-            &ProjectingWidget::slot_onApplyShareRecieved, direct);
-    connect(control, &DovControl::signal_projectorChanged, this,
-            &ProjectingWidget::slot_onProjectorChanged, direct);
-    connect(control, &DovControl::signal_projectingStateChanged, this,
-            &ProjectingWidget::slot_onProjectingStateChanged, direct);
-    connect(control, &DovControl::signal_masterChanged, this,
-            &ProjectingWidget::slot_onMasterChanged, direct);
-    connect(control, &DovControl::signal_speakerChanged, this,
-            &ProjectingWidget::slot_onSpeakerChanged, direct);
-    connect(control, &DovControl::signal_endConferenceSuccesed, this,
-            &ProjectingWidget::slot_onEndConferenceSuccessed, direct);
-    connect(control, &DovControl::signal_exitConferenceSuccessed, this,
-            &ProjectingWidget::slot_onExitConferenceSuccessed, direct);
-    connect(control, &DovControl::signal_joinOnOtherTerminal, this,
-            &ProjectingWidget::slot_onJoinOnOtherTerminal, direct);
-    connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
-            &ProjectingWidget::slot_onUpdateScreenInfoSuccess, direct);
-    connect(control, &DovControl::signal_terminalListChanged, this,
-            &ProjectingWidget::slot_onTerminalListChanged, direct);
-    connect(control, &DovControl::signal_terminalJoined, this,
-            &ProjectingWidget::slot_onTerminalJoined, direct);
-    connect(control, &DovControl::signal_terminalLeft, this, &ProjectingWidget::slot_onTerminalLeft,
-            direct);
-    connect(control, &DovControl::signal_terminalStateChanged, this,
-            &ProjectingWidget::slot_onTerminalStateChanged, direct);
-    connect(control, &DovControl::signal_allTerminalMuted, m_statusBar,
+    relay(&DovControl::signal_applyShareReply, &Self::slot_onApplyShareReplay);
+    relay(&DovControl::signal_meetingError, &Self::slot_onConferenceError);
+    relay(&DovControl::signal_DovError, &Self::slot_onDovError);
+    relay(&DovControl::signal_applyShareRecieved, &Self::slot_onApplyShareRecieved);
+    relay(&DovControl::signal_projectorChanged, &Self::slot_onProjectorChanged);
+    relay(&DovControl::signal_projectingStateChanged, &Self::slot_onProjectingStateChanged);
+    relay(&DovControl::signal_masterChanged, &Self::slot_onMasterChanged);
+    relay(&DovControl::signal_speakerChanged, &Self::slot_onSpeakerChanged);
+    relay(&DovControl::signal_endConferenceSuccesed, &Self::slot_onEndConferenceSuccessed);
+    relay(&DovControl::signal_exitConferenceSuccessed, &Self::slot_onExitConferenceSuccessed);
+    relay(&DovControl::signal_joinOnOtherTerminal, &Self::slot_onJoinOnOtherTerminal);
+    relay(&DovControl::signal_updateScreenInformationSuccess,
+          &Self::slot_onUpdateScreenInfoSuccess);
+    relay(&DovControl::signal_terminalListChanged, &Self::slot_onTerminalListChanged);
+    relay(&DovControl::signal_terminalJoined, &Self::slot_onTerminalJoined);
+    relay(&DovControl::signal_terminalLeft, &Self::slot_onTerminalLeft);
+    relay(&DovControl::signal_terminalStateChanged, &Self::slot_onTerminalStateChanged);
+    connect(m_services.control(), &DovControl::signal_allTerminalMuted, m_statusBar,
             &ProjectingStatusBar::slot_setAllMikeSate);
 }
 
@@ -287,12 +257,6 @@ void ProjectingWidget::placeRender()
     m_view->placeRender(m_view->mapToGlobal(QPoint(0, 0)));
 }
 
-bool ProjectingWidget::anotherProjects() const
-{
-    const int projector = m_services.control()->projectorTerminalInfo().termId();
-    return projector > 0 && projector != m_services.control()->currentTerminalInfo().termId();
-}
-
 void ProjectingWidget::goHome(DovWindowsManage::eHomeReason reason)
 {
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
@@ -332,33 +296,15 @@ void ProjectingWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     placeRender();
-    m_grid->setSpeakerText(QString());
-    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
-    const int projector = m_services.control()->projectorTerminalInfo().termId();
-    if (projector <= 0) {
-        m_view->setFullScreenButtonVisible(false);
-        m_view->showPicture(false);
-    } else if (anotherProjects()) {
-        m_view->setFullScreenButtonVisible(true);
-        m_view->showPicture(true);
-    }
+    m_participants->showSpeaker(0);
+    m_screen->showScreenName();
+    m_screen->showProjector(m_services.control()->projectorTerminalInfo().termId(), true);
     // The picture is a window of its own, shown before this window is mapped over it; where
     // no window manager keeps it above its owner, it is raised once this window is up.
     QTimer::singleShot(0, this, [this] {
         if (m_render->isVisible())
             m_render->raise();
     });
-}
-
-bool ProjectingWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_services.windows()->window(DovWindowsManage::eWindow_Setting)) {
-        if (event->type() == QEvent::Show)
-            slot_onSettingShow();
-        else if (event->type() == QEvent::Hide)
-            slot_onSettingHide();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- leaving
@@ -409,10 +355,11 @@ void ProjectingWidget::endOfMeeting()
     m_grid->resetPaging();
     m_render->stop(false);
     m_requestAnswer->withdraw();
-    for (DovInfoPopupWidget* prompt : {m_leavePrompt, m_projectPrompt, m_cardPopup})
+    for (DovInfoPopupWidget* prompt : {m_leavePrompt, m_projectPrompt})
         prompt->hide();
     // Terminal ids come again in the next meeting; the card must not keep this one's.
-    m_card->setTerminalInfo(VokPaas::TerminalInfo());
+    m_cardPopup->hide();
+    m_cardPopup->setTerminalInfo(VokPaas::TerminalInfo());
     m_projectRequest->end();
     if (!isVisible())
         return;
@@ -468,7 +415,6 @@ void ProjectingWidget::slot_onSetting()
     settings = windows->showWindow(DovWindowsManage::eWindow_Setting);
     if (!settings)
         return;
-    settings->installEventFilter(this);
     setControlsEnabled(false);
     // In a meeting the profile and the screen stay as they are; the dialog opens on its
     // first page.
@@ -494,7 +440,7 @@ void ProjectingWidget::slot_onItemClicked(int index, int kind)
     const int terminalId = m_participants->terminalAt(index);
     if (terminalId <= 0)
         return;
-    m_card->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
+    m_cardPopup->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
     centre(m_cardPopup);
     m_cardPopup->show();
 }
@@ -507,7 +453,7 @@ void ProjectingWidget::slot_onInvite()
 
 void ProjectingWidget::slot_onUpdateScreenInfoSuccess()
 {
-    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
+    m_screen->showScreenName();
 }
 
 // ---------------------------------------------------------------- projecting
@@ -573,40 +519,16 @@ void ProjectingWidget::slot_onProjectorChanged(int newId, int)
     m_projectRequest->end();
     if (!isVisible() || isMinimized())
         return;
-    if (newId <= 0) {
+    if (newId <= 0)
         m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
-        m_view->showPicture(false);
-        m_view->setFullScreenButtonVisible(false);
-        return;
-    }
-    if (newId == m_services.control()->currentTerminalInfo().termId())
-        return;
-    m_view->setFullScreenButtonVisible(true);
-    if (m_services.config()->settingConfig()->fullScreenOnMeeting())
+    const bool fullScreen = m_services.config()->settingConfig()->fullScreenOnMeeting();
+    if (m_screen->showProjector(newId, !fullScreen) && fullScreen)
         slot_onFullScreen();
-    else
-        m_view->showPicture(true);
 }
 
 void ProjectingWidget::slot_onProjectingStateChanged(int now, int)
 {
-    const QString nickName = m_services.control()->projectorTerminalInfo().nickName();
-    switch (now) {
-    case VokPaas::eProjectingState_Paused:
-        m_render->stop(true);
-        m_view->setUserName(tr("%1 is pause sharing").arg(nickName), true);
-        break;
-    case VokPaas::eProjectingState_Projecting:
-        m_render->stop(false);
-        m_view->setUserName(tr("%1 is sharing").arg(nickName), false);
-        break;
-    case VokPaas::eProjectingState_None:
-        m_render->stop(false);
-        m_view->setUserName(QString(), false);
-        break;
-    default:
-        break;
-    }
+    m_screen->showProjectingState(now);
 }
 
 // ---------------------------------------------------------------- host and speaker

@@ -19,11 +19,12 @@
 class DovControl;
 class DovInfoPopupWidget;
 class DovTopBarWidget;
-class DovUserInfoWidget;
+class ParticipantCardPopup;
 class ParticipantsGridPresenter;
 class ParticipantsListWidget;
 class ProjectRequest;
 class ProjectRequestAnswer;
+class ProjectScreenPresenter;
 class ProjectScreenWidget;
 class ProjectingStatusBar;
 class QTimer;
@@ -109,23 +110,24 @@ public slots:
     void slot_onSettingShow();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    DovInfoPopupWidget* newPrompt();
+    using Self = ProjectingWidget;
+
+    DovInfoPopupWidget* newPrompt(const QString& name);
     void connectControl();
+    template <typename Signal, typename Slot> void relay(Signal signal, Slot slot);
     void connectParts();
+    void connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(), void (Self::*reject)());
     void centre(QWidget* widget) const;
     QPoint centrePoint() const;
     void showTip(const QString& text) const;
     void warn(const char* text);
     void placeRender();
     void reloadGrid();
-    // Some terminal projects, and it is not this one.
-    bool anotherProjects() const;
     void goHome(DovWindowsManage::eHomeReason reason);
     // The meeting is over: prompts and timers stop, the user goes home.
     void endOfMeeting();
@@ -133,14 +135,14 @@ private:
     DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     ProjectScreenWidget* m_view = nullptr;
+    std::unique_ptr<ProjectScreenPresenter> m_screen;
     ParticipantsListWidget* m_grid = nullptr;
     std::unique_ptr<ParticipantsGridPresenter> m_participants;
     ProjectingStatusBar* m_statusBar = nullptr;
     DovInfoPopupWidget* m_leavePrompt = nullptr;
     DovInfoPopupWidget* m_requestPrompt = nullptr;
     DovInfoPopupWidget* m_projectPrompt = nullptr;
-    DovInfoPopupWidget* m_cardPopup = nullptr;
-    DovUserInfoWidget* m_card = nullptr;
+    ParticipantCardPopup* m_cardPopup = nullptr;
     ProjectRequestAnswer* m_requestAnswer = nullptr;
     ProjectRequest* m_projectRequest = nullptr;
     // Fixed for the window's life; the only part the media thread reaches.

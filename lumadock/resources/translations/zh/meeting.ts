@@ -82,20 +82,23 @@
         <translation>投影室</translation>
     </message>
     <message>
-        <source>%1 is sharing</source>
-        <translation>%1正在共享</translation>
-    </message>
-    <message>
-        <source>%1 is pause sharing</source>
-        <translation>%1暂停了共享</translation>
-    </message>
-    <message>
         <source>Network error</source>
         <translation>网络连接异常，请稍后重试</translation>
     </message>
     <message>
         <source>Server Error</source>
         <translation>服务器错误</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectScreenPresenter</name>
+    <message>
+        <source>%1 is sharing</source>
+        <translation>%1正在共享</translation>
+    </message>
+    <message>
+        <source>%1 is pause sharing</source>
+        <translation>%1暂停了共享</translation>
     </message>
 </context>
 <context>
