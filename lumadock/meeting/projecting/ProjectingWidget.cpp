@@ -10,7 +10,6 @@
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
-#include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
@@ -26,10 +25,8 @@
 #include "VokPaasSDK.h"
 #include "VokShowTipWidget.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QMovie>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>

@@ -16,7 +16,6 @@
 
 #include <memory>
 
-class DovControl;
 class DovInfoPopupWidget;
 class DovTopBarWidget;
 class ParticipantCardPopup;
@@ -27,7 +26,6 @@ class ProjectRequestAnswer;
 class ProjectScreenPresenter;
 class ProjectScreenWidget;
 class ProjectingStatusBar;
-class QTimer;
 
 namespace Vok {
 class VokGLVideoRender;
