@@ -588,6 +588,34 @@ private slots:
         QCOMPARE(CallServerHarness::requestCount(Op::RspAssistVideoProxy), replies + 1);
     }
 
+    // This terminal's paused projection resumes before it stops for the applicant, and the
+    // agreement goes out after both.
+    void agreeingWhilePausedResumesTheProjectionFirst()
+    {
+        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        QVERIFY(control()->pauseShare());
+        QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
+        const size_t before = CallServerHarness::journal().size();
+        emit control()->signal_applyShareRecieved(
+            control()->meetingInfo().terminalInfo(ShareMeeting::kPeer));
+        DovInfoPopupWidget* popup = shownPopup();
+        QVERIFY(popup);
+        popupButton(popup, "accept")->click();
+        QTRY_VERIFY(CallServerHarness::journal().back().op == Op::RspAssistVideoProxy);
+        QStringList sent;
+        const std::vector<CallServerHarness::Request> journal = CallServerHarness::journal();
+        for (size_t index = before; index < journal.size(); ++index) {
+            const CallServerHarness::Request& request = journal.at(index);
+            if (request.op == Op::IndRunningStatus)
+                sent << QStringLiteral("status %1").arg(request.ints.back());
+            else if (request.op == Op::IndSendAssistVideoOff)
+                sent << QStringLiteral("stop");
+            else if (request.op == Op::RspAssistVideoProxy)
+                sent << QString::fromStdString(request.texts.at(0));
+        }
+        QCOMPARE(sent, (QStringList{"status 3", "stop", "Accept Share"}));
+    }
+
     void barCommands()
     {
         QVERIFY(prepare(ShareMeeting::Projecting, true));

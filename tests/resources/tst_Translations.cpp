@@ -58,7 +58,7 @@ void tst_Translations::chineseCatalogueTranslates_data()
     QTest::newRow("home area: key") << "DovPersonHome"
                                     << "seeother"
                                     << "观看";
-    QTest::newRow("placeholder kept") << "ProjectingWidget"
+    QTest::newRow("placeholder kept") << "ProjectScreenPresenter"
                                       << "%1 is sharing"
                                       << "%1正在共享";
     QTest::newRow("prompt title") << "DovInfoPopupWidget"

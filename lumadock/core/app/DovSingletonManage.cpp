@@ -76,6 +76,7 @@ DovSingletonManage::DovSingletonManage()
     , m_sqlite(new DovSqlite(this))
     , m_netTest(new DovNetTest(this))
 {
+    m_windowsManage->setConfig(m_configManage);
     m_control->setParameter(m_parameter);
     m_control->setScreenHistory(m_sqlite);
 }

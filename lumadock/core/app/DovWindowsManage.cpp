@@ -1,6 +1,8 @@
 #include "app/DovWindowsManage.h"
 
 #include "app/DovWindowFactory.h"
+#include "config/ConfigManage.h"
+#include "config/UserConfig.h"
 
 #include "VokLogManage.h"
 
@@ -28,6 +30,11 @@ DovWindowsManage::~DovWindowsManage() = default;
 void DovWindowsManage::setWindowFactory(std::unique_ptr<DovWindowFactory> factory)
 {
     m_factory = std::move(factory);
+}
+
+void DovWindowsManage::setConfig(ConfigManage* config)
+{
+    m_config = config;
 }
 
 void DovWindowsManage::init()
@@ -99,6 +106,13 @@ QWidget* DovWindowsManage::createWindow(int type, QWidget* parent)
     connect(created, &QObject::destroyed, this, &DovWindowsManage::slot_onWindowDestroyed);
     m_windows.insert(type, created);
     return created;
+}
+
+QWidget* DovWindowsManage::showHome(eHomeReason reason)
+{
+    if (m_config && m_config->userConfig()->isRegister())
+        return showWindow(eWindow_PersonHome);
+    return showWindow(reason == eHome_ForcedOut ? eWindow_GuestHome : eWindow_Login);
 }
 
 void DovWindowsManage::requestSettingsPage(int tab, bool modifyDisabled)

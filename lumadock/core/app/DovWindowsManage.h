@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ConfigManage;
 class DovWindowFactory;
 
 // Keeps one window of each top-level type and is the one place through which windows are
@@ -29,11 +30,20 @@ public:
     };
     Q_ENUM(eWindowType)
 
+    // Why the user goes home. It matters only to a user without a registered account.
+    enum eHomeReason {
+        eHome_Leaving = 0,   // the meeting is over, or the user leaves: the login window
+        eHome_ForcedOut = 1, // the meeting was lost or taken over elsewhere: the login
+                             // window's guest start page
+    };
+
     explicit DovWindowsManage(QObject* parent = nullptr);
     ~DovWindowsManage() override;
 
     // Without a factory no window can be made.
     void setWindowFactory(std::unique_ptr<DovWindowFactory> factory);
+    // Says whether the user holds a registered account; without it the user holds none.
+    void setConfig(ConfigManage* config);
 
     // Deletes the registered windows, then makes every window anew (settings first, the
     // login window last) and hides them all.
@@ -44,6 +54,9 @@ public:
     // Makes, connects and registers the window of a type 0 to 5, not shown; null for any
     // other type or when it cannot be made.
     QWidget* createWindow(int type, QWidget* parent = nullptr);
+    // Shows the user's home and returns it: the personal home for a registered user,
+    // otherwise the login window, on its guest start page when forced out.
+    QWidget* showHome(eHomeReason reason = eHome_Leaving);
 
     // Asks the settings dialog to turn to a tab, its tabs enabled, with its profile and
     // screen pages' modify buttons disabled or not.
@@ -76,5 +89,6 @@ private slots:
 
 private:
     std::unique_ptr<DovWindowFactory> m_factory;
+    ConfigManage* m_config = nullptr;
     QMap<int, QPointer<QWidget>> m_windows;
 };

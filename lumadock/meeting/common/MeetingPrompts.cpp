@@ -24,16 +24,3 @@ void MeetingPrompts::prepareLeave(DovInfoPopupWidget* prompt, bool master)
         panel->setMessageText(tr("确定要离开该投影室吗"));
     }
 }
-
-void MeetingPrompts::prepareProjectRequest(DovInfoPopupWidget* prompt, const QString& nickName,
-                                           const QString& rejectText)
-{
-    VokButtonsBar* buttons = prompt->buttonsBar();
-    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-    buttons->setButtonAcceptText(tr("同意"));
-    buttons->setButtonRejectText(rejectText);
-    DovInfoPanel* panel = prompt->infoPanel();
-    panel->setPanelType(2);
-    panel->setNameText(nickName);
-    panel->setMessageText(tr("请求投影，是否同意"));
-}

@@ -14,7 +14,6 @@
 #include "config/ConfigManage.h"
 #include "config/RestfulConfig.h"
 #include "config/SettingConfig.h"
-#include "config/UserConfig.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
 
@@ -126,13 +125,6 @@ void LookScreenWidget::failed(const QString& text)
     showTip(text);
 }
 
-void LookScreenWidget::showHome()
-{
-    m_services.windows()->showWindow(m_services.config()->userConfig()->isRegister()
-                                         ? DovWindowsManage::eWindow_PersonHome
-                                         : DovWindowsManage::eWindow_Login);
-}
-
 void LookScreenWidget::slot_onLookScreen()
 {
     const QString screenName = m_lookScreen->screenName();
@@ -240,12 +232,12 @@ void LookScreenWidget::slot_onHome()
 {
     m_lookScreen->slot_clearInput();
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_LookScreen);
-    showHome();
+    m_services.windows()->showHome();
 }
 
 void LookScreenWidget::slot_onClose()
 {
-    showHome();
+    m_services.windows()->showHome();
     m_stack->setCurrentIndex(0);
 }
 

@@ -44,7 +44,6 @@ private:
     void enterMeeting(const QString& screenName);
     // Back on the watch page, with the reason.
     void failed(const QString& text);
-    void showHome();
 
     DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;

@@ -1,19 +1,20 @@
 #include "ProjectingWidget.h"
 
-#include "DovUserInfoWidget.h"
+#include "ParticipantCardPopup.h"
+#include "ParticipantsGridPresenter.h"
 #include "ParticipantsListWidget.h"
+#include "ProjectRequest.h"
+#include "ProjectScreenPresenter.h"
 #include "common/MeetingPrompts.h"
+#include "common/ProjectRequestAnswer.h"
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
-#include "avatar/UserHeadImage.h"
-#include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
-#include "config/PrivacyConfig.h"
 #include "config/SettingConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
@@ -24,10 +25,8 @@
 #include "VokPaasSDK.h"
 #include "VokShowTipWidget.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QMovie>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -36,9 +35,6 @@
 namespace {
 
 constexpr int kTipMs = 3000;
-// How long the user waits for the answer to a request to project.
-constexpr int kApplyShareWaitMs = 30000;
-constexpr int kOthersPerPage = ParticipantsListWidget::kTileCount - 1;
 
 void debug(const QString& line)
 {
@@ -57,32 +53,21 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     m_topBar->addBuddyWidget(this, false);
     m_view = new ProjectScreenWidget(this);
     m_view->setObjectName(QStringLiteral("ProjectScreenWidget"));
+    m_screen = std::make_unique<ProjectScreenPresenter>(m_view, m_services);
     m_grid = new ParticipantsListWidget(this);
     m_grid->setObjectName(QStringLiteral("ParticipantsListWidget"));
+    m_participants = std::make_unique<ParticipantsGridPresenter>(m_grid, m_services);
     m_statusBar = new ProjectingStatusBar(this);
     m_render = m_view->render();
 
-    m_leavePrompt = newPrompt();
-    m_leavePrompt->setObjectName(QStringLiteral("leavePrompt"));
-    m_requestPrompt = newPrompt();
-    m_requestPrompt->setObjectName(QStringLiteral("requestPrompt"));
-    m_projectPrompt = newPrompt();
-    m_projectPrompt->setObjectName(QStringLiteral("projectPrompt"));
-    m_cardPopup = newPrompt();
-    m_cardPopup->setObjectName(QStringLiteral("cardPopup"));
-    m_card = new DovUserInfoWidget(m_cardPopup, m_services);
-    m_cardPopup->setPopupSize(QSize(340, 200));
-    m_cardPopup->buttonsBar()->hide();
-    m_cardPopup->setContentWidget(m_card);
-    m_cardPopup->setContentMode(1);
+    m_leavePrompt = newPrompt(QStringLiteral("leavePrompt"));
+    m_requestPrompt = newPrompt(QStringLiteral("requestPrompt"));
+    m_projectPrompt = newPrompt(QStringLiteral("projectPrompt"));
+    m_cardPopup = new ParticipantCardPopup(this, m_services);
 
-    m_requestTimer = new QTimer(this);
-    m_requestTimer->setObjectName(QStringLiteral("requestTimer"));
-    m_requestTimer->setSingleShot(true);
-    m_applyShareTimer = new QTimer(this);
-    m_applyShareTimer->setObjectName(QStringLiteral("applyShareTimer"));
-    m_applyShareTimer->setSingleShot(true);
-    m_applyShareTimer->setInterval(kApplyShareWaitMs);
+    m_requestAnswer = new ProjectRequestAnswer(
+        m_requestPrompt, {tr("拒绝"), tr("Accept Reason"), false}, m_services, this);
+    m_projectRequest = new ProjectRequest(m_projectPrompt, m_grid, this, m_services);
 
     setWindowTitle(tr("ProjectingWidget"));
     setFixedSize(windowSizeFor(QGuiApplication::primaryScreen()->geometry().height()));
@@ -97,8 +82,8 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     layout->addWidget(m_grid, 327);
     layout->addWidget(m_statusBar, 0);
 
-    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
-    m_grid->setSpeakerText(QString());
+    m_screen->showScreenName();
+    m_participants->showSpeaker(0);
 
     connectParts();
     connectControl();
@@ -114,116 +99,91 @@ ProjectingWidget::~ProjectingWidget()
 }
 
 // A prompt of this window: a window-modal dialog, hidden until asked.
-DovInfoPopupWidget* ProjectingWidget::newPrompt()
+DovInfoPopupWidget* ProjectingWidget::newPrompt(const QString& name)
 {
     auto* prompt = new DovInfoPopupWidget(false, this);
+    prompt->setObjectName(name);
     prompt->setWindowFlags(prompt->windowFlags() | Qt::Dialog);
     prompt->setWindowModality(Qt::WindowModal);
     prompt->hide();
     return prompt;
 }
 
+// The controller's signal, straight to this window's slot.
+template <typename Signal, typename Slot> void ProjectingWidget::relay(Signal signal, Slot slot)
+{
+    connect(m_services.control(), signal, this, slot, Qt::DirectConnection);
+}
+
+// A prompt's accept button, and its reject button and close, straight to this window's slots.
+void ProjectingWidget::connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(),
+                                     void (Self::*reject)())
+{
+    connect(prompt->buttonsBar(), &VokButtonsBar::signal_Accept, this, accept,
+            Qt::DirectConnection);
+    connect(prompt->buttonsBar(), &VokButtonsBar::signal_Reject, this, reject,
+            Qt::DirectConnection);
+    connect(prompt, &DovInfoPopupWidget::signal_close, this, reject, Qt::DirectConnection);
+}
+
 void ProjectingWidget::connectParts()
 {
-    connect(m_cardPopup, &DovInfoPopupWidget::signal_close, m_cardPopup, &QWidget::close);
-    connect(m_requestTimer, &QTimer::timeout, this,
-            &ProjectingWidget::slot_onWaitShareReplayTimeout);
-    connect(m_applyShareTimer, &QTimer::timeout, this,
-            &ProjectingWidget::slot_onApplyShareUnanswered);
-    connect(m_topBar, &VokTopBarWidget::signal_close, this, &ProjectingWidget::slot_onClose);
+    connect(m_requestAnswer, &ProjectRequestAnswer::signal_waitOver, this,
+            &Self::slot_onWaitShareReplayTimeout);
+    connect(m_topBar, &VokTopBarWidget::signal_close, this, &Self::slot_onClose);
 
-    connect(m_grid, &ParticipantsListWidget::signal_project, this,
-            &ProjectingWidget::slot_onProjectorClicked, Qt::DirectConnection);
+    connect(m_grid, &ParticipantsListWidget::signal_project, this, &Self::slot_onProjectorClicked,
+            Qt::DirectConnection);
     connect(m_grid, &ParticipantsListWidget::signal_participantClicked, this,
-            &ProjectingWidget::slot_onItemClicked);
-    connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this,
-            &ProjectingWidget::slot_onInvite);
+            &Self::slot_onItemClicked);
+    connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this, &Self::slot_onInvite);
     connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this, [this] {
         slot_onTerminalListChanged(m_services.control()->meetingInfo().terminalMap());
     });
-    connect(m_view, &ProjectScreenWidget::signal_fullScreen, this,
-            &ProjectingWidget::slot_onFullScreen);
+    connect(m_view, &ProjectScreenWidget::signal_fullScreen, this, &Self::slot_onFullScreen);
 
-    connect(m_statusBar, &ProjectingStatusBar::signal_leave, this, &ProjectingWidget::slot_onLeave,
+    connect(m_statusBar, &ProjectingStatusBar::signal_leave, this, &Self::slot_onLeave,
             Qt::DirectConnection);
-    connect(m_statusBar, &ProjectingStatusBar::signal_selfMuted, this,
-            &ProjectingWidget::slot_onMuteSelf);
-    connect(m_statusBar, &ProjectingStatusBar::signal_selfUnMute, this,
-            &ProjectingWidget::slot_onUnMuteSelf);
-    connect(m_statusBar, &ProjectingStatusBar::signal_allMuted, this,
-            &ProjectingWidget::slot_onMuteAll);
-    connect(m_statusBar, &ProjectingStatusBar::signal_allUnMuted, this,
-            &ProjectingWidget::slot_onUnMuteAll);
-    connect(m_statusBar, &ProjectingStatusBar::signal_setting, this,
-            &ProjectingWidget::slot_onSetting);
+    connect(m_statusBar, &ProjectingStatusBar::signal_selfMuted, this, &Self::slot_onMuteSelf);
+    connect(m_statusBar, &ProjectingStatusBar::signal_selfUnMute, this, &Self::slot_onUnMuteSelf);
+    connect(m_statusBar, &ProjectingStatusBar::signal_allMuted, this, &Self::slot_onMuteAll);
+    connect(m_statusBar, &ProjectingStatusBar::signal_allUnMuted, this, &Self::slot_onUnMuteAll);
+    connect(m_statusBar, &ProjectingStatusBar::signal_setting, this, &Self::slot_onSetting);
 
-    VokButtonsBar* leave = m_leavePrompt->buttonsBar();
-    connect(leave, &VokButtonsBar::signal_Accept, this, &ProjectingWidget::slot_onEndConderence,
-            Qt::DirectConnection);
-    connect(leave, &VokButtonsBar::signal_Stop, this, &ProjectingWidget::slot_onLeaveConference,
-            Qt::DirectConnection);
-    connect(leave, &VokButtonsBar::signal_Reject, this,
-            &ProjectingWidget::slot_onCancelLeaveConference, Qt::DirectConnection);
-    connect(m_leavePrompt, &DovInfoPopupWidget::signal_close, this,
-            &ProjectingWidget::slot_onCancelLeaveConference, Qt::DirectConnection);
-    VokButtonsBar* request = m_requestPrompt->buttonsBar();
-    connect(request, &VokButtonsBar::signal_Accept, this,
-            &ProjectingWidget::slot_onAcceptRecieveApplyShare, Qt::DirectConnection);
-    connect(request, &VokButtonsBar::signal_Reject, this,
-            &ProjectingWidget::slot_onRejectRecieveApplyShare, Qt::DirectConnection);
-    connect(m_requestPrompt, &DovInfoPopupWidget::signal_close, this,
-            &ProjectingWidget::slot_onRejectRecieveApplyShare, Qt::DirectConnection);
-    VokButtonsBar* project = m_projectPrompt->buttonsBar();
-    connect(project, &VokButtonsBar::signal_Accept, this,
-            &ProjectingWidget::slot_onAcceptApplyShare, Qt::DirectConnection);
-    connect(project, &VokButtonsBar::signal_Reject, this,
-            &ProjectingWidget::slot_onRejectApplyShare, Qt::DirectConnection);
-    connect(m_projectPrompt, &DovInfoPopupWidget::signal_close, this,
-            &ProjectingWidget::slot_onRejectApplyShare, Qt::DirectConnection);
+    connectPrompt(m_leavePrompt, &Self::slot_onEndConderence, &Self::slot_onCancelLeaveConference);
+    connect(m_leavePrompt->buttonsBar(), &VokButtonsBar::signal_Stop, this,
+            &Self::slot_onLeaveConference, Qt::DirectConnection);
+    connectPrompt(m_requestPrompt, &Self::slot_onAcceptRecieveApplyShare,
+                  &Self::slot_onRejectRecieveApplyShare);
+    connectPrompt(m_projectPrompt, &Self::slot_onAcceptApplyShare, &Self::slot_onRejectApplyShare);
 
-    // The settings dialog says when it shows and hides; it is watched rather than
-    // connected, so any window of that type will do.
-    if (QWidget* settings = m_services.windows()->window(DovWindowsManage::eWindow_Setting))
-        settings->installEventFilter(this);
+    // The settings dialog tells through the window manager when it shows and hides.
+    connect(m_services.windows(), &DovWindowsManage::signal_settingsShown, this,
+            &Self::slot_onSettingShow, Qt::DirectConnection);
+    connect(m_services.windows(), &DovWindowsManage::signal_settingsHidden, this,
+            &Self::slot_onSettingHide, Qt::DirectConnection);
 }
 
 void ProjectingWidget::connectControl()
 {
-    DovControl* control = m_services.control();
-    const Qt::ConnectionType direct = Qt::DirectConnection;
-    connect(control, &DovControl::signal_applyShareReply, this,
-            &ProjectingWidget::slot_onApplyShareReplay, direct);
-    connect(control, &DovControl::signal_meetingError, this,
-            &ProjectingWidget::slot_onConferenceError, direct);
-    connect(control, &DovControl::signal_DovError, this, &ProjectingWidget::slot_onDovError,
-            direct);
-    connect(control, &DovControl::signal_applyShareRecieved, this,
-            &ProjectingWidget::slot_onApplyShareRecieved, direct);
-    connect(control, &DovControl::signal_projectorChanged, this,
-            &ProjectingWidget::slot_onProjectorChanged, direct);
-    connect(control, &DovControl::signal_projectingStateChanged, this,
-            &ProjectingWidget::slot_onProjectingStateChanged, direct);
-    connect(control, &DovControl::signal_masterChanged, this,
-            &ProjectingWidget::slot_onMasterChanged, direct);
-    connect(control, &DovControl::signal_speakerChanged, this,
-            &ProjectingWidget::slot_onSpeakerChanged, direct);
-    connect(control, &DovControl::signal_endConferenceSuccesed, this,
-            &ProjectingWidget::slot_onEndConferenceSuccessed, direct);
-    connect(control, &DovControl::signal_exitConferenceSuccessed, this,
-            &ProjectingWidget::slot_onExitConferenceSuccessed, direct);
-    connect(control, &DovControl::signal_joinOnOtherTerminal, this,
-            &ProjectingWidget::slot_onJoinOnOtherTerminal, direct);
-    connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
-            &ProjectingWidget::slot_onUpdateScreenInfoSuccess, direct);
-    connect(control, &DovControl::signal_terminalListChanged, this,
-            &ProjectingWidget::slot_onTerminalListChanged, direct);
-    connect(control, &DovControl::signal_terminalJoined, this,
-            &ProjectingWidget::slot_onTerminalJoined, direct);
-    connect(control, &DovControl::signal_terminalLeft, this, &ProjectingWidget::slot_onTerminalLeft,
-            direct);
-    connect(control, &DovControl::signal_terminalStateChanged, this,
-            &ProjectingWidget::slot_onTerminalStateChanged, direct);
-    connect(control, &DovControl::signal_allTerminalMuted, m_statusBar,
+    relay(&DovControl::signal_applyShareReply, &Self::slot_onApplyShareReplay);
+    relay(&DovControl::signal_meetingError, &Self::slot_onConferenceError);
+    relay(&DovControl::signal_DovError, &Self::slot_onDovError);
+    relay(&DovControl::signal_applyShareRecieved, &Self::slot_onApplyShareRecieved);
+    relay(&DovControl::signal_projectorChanged, &Self::slot_onProjectorChanged);
+    relay(&DovControl::signal_projectingStateChanged, &Self::slot_onProjectingStateChanged);
+    relay(&DovControl::signal_masterChanged, &Self::slot_onMasterChanged);
+    relay(&DovControl::signal_speakerChanged, &Self::slot_onSpeakerChanged);
+    relay(&DovControl::signal_endConferenceSuccesed, &Self::slot_onEndConferenceSuccessed);
+    relay(&DovControl::signal_exitConferenceSuccessed, &Self::slot_onExitConferenceSuccessed);
+    relay(&DovControl::signal_joinOnOtherTerminal, &Self::slot_onJoinOnOtherTerminal);
+    relay(&DovControl::signal_updateScreenInformationSuccess,
+          &Self::slot_onUpdateScreenInfoSuccess);
+    relay(&DovControl::signal_terminalListChanged, &Self::slot_onTerminalListChanged);
+    relay(&DovControl::signal_terminalJoined, &Self::slot_onTerminalJoined);
+    relay(&DovControl::signal_terminalLeft, &Self::slot_onTerminalLeft);
+    relay(&DovControl::signal_terminalStateChanged, &Self::slot_onTerminalStateChanged);
+    connect(m_services.control(), &DovControl::signal_allTerminalMuted, m_statusBar,
             &ProjectingStatusBar::slot_setAllMikeSate);
 }
 
@@ -260,38 +220,9 @@ QSize ProjectingWidget::windowSizeFor(int screenHeight)
     return screenHeight < 1080 ? QSize(820, 705) : QSize(1000, 839);
 }
 
-int ProjectingWidget::pageCountFor(int terminalCount)
-{
-    return terminalCount <= 1 ? 0 : (terminalCount - 2) / kOthersPerPage + 1;
-}
-
 QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals()
 {
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
-    m_grid->setTerminalCount(
-        pageCountFor(meeting.terminalCount()) * ParticipantsListWidget::kTileCount, false);
-    return pageTerminals(meeting.terminalList(), m_services.control()->currentTerminalInfo(),
-                         m_services.control()->masterTerminalInfo(), m_grid->currentPage());
-}
-
-// Every other terminal takes one place in one sequence, the host first, so that a page
-// holds the six that follow the previous page's and nobody is left out.
-QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals(
-    const QList<VokPaas::TerminalInfo>& terminals, const VokPaas::TerminalInfo& own,
-    const VokPaas::TerminalInfo& host, int page)
-{
-    const int ownId = own.termId();
-    const bool hostFirst = host.termId() > 0 && host.termId() != ownId;
-    QList<VokPaas::TerminalInfo> others;
-    if (hostFirst)
-        others.append(host);
-    for (const VokPaas::TerminalInfo& terminal : terminals) {
-        if (terminal.termId() != ownId && !(hostFirst && terminal.termId() == host.termId()))
-            others.append(terminal);
-    }
-    QList<VokPaas::TerminalInfo> shown{own};
-    shown.append(others.mid(qMax(page, 0) * kOthersPerPage, kOthersPerPage));
-    return shown;
+    return m_participants->pageTerminals();
 }
 
 QPoint ProjectingWidget::centrePoint() const
@@ -323,21 +254,10 @@ void ProjectingWidget::placeRender()
     m_view->placeRender(m_view->mapToGlobal(QPoint(0, 0)));
 }
 
-bool ProjectingWidget::anotherProjects() const
+void ProjectingWidget::goHome(DovWindowsManage::eHomeReason reason)
 {
-    const int projector = m_services.control()->projectorTerminalInfo().termId();
-    return projector > 0 && projector != m_services.control()->currentTerminalInfo().termId();
-}
-
-// The personal home for a registered user, else the login window or its guest page.
-void ProjectingWidget::goHome(bool guestHome)
-{
-    const int home = m_services.config()->userConfig()->isRegister()
-                         ? DovWindowsManage::eWindow_PersonHome
-                     : guestHome ? DovWindowsManage::eWindow_GuestHome
-                                 : DovWindowsManage::eWindow_Login;
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
-    m_services.windows()->showWindow(home);
+    m_services.windows()->showHome(reason);
 }
 
 void ProjectingWidget::setControlsEnabled(bool enabled)
@@ -373,33 +293,15 @@ void ProjectingWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     placeRender();
-    m_grid->setSpeakerText(QString());
-    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
-    const int projector = m_services.control()->projectorTerminalInfo().termId();
-    if (projector <= 0) {
-        m_view->setFullScreenButtonVisible(false);
-        m_view->showPicture(false);
-    } else if (anotherProjects()) {
-        m_view->setFullScreenButtonVisible(true);
-        m_view->showPicture(true);
-    }
+    m_participants->showSpeaker(0);
+    m_screen->showScreenName();
+    m_screen->showProjector(m_services.control()->projectorTerminalInfo().termId(), true);
     // The picture is a window of its own, shown before this window is mapped over it; where
     // no window manager keeps it above its owner, it is raised once this window is up.
     QTimer::singleShot(0, this, [this] {
         if (m_render->isVisible())
             m_render->raise();
     });
-}
-
-bool ProjectingWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_services.windows()->window(DovWindowsManage::eWindow_Setting)) {
-        if (event->type() == QEvent::Show)
-            slot_onSettingShow();
-        else if (event->type() == QEvent::Hide)
-            slot_onSettingHide();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- leaving
@@ -449,25 +351,25 @@ void ProjectingWidget::endOfMeeting()
 {
     m_grid->resetPaging();
     m_render->stop(false);
-    for (DovInfoPopupWidget* prompt :
-         {m_leavePrompt, m_requestPrompt, m_projectPrompt, m_cardPopup})
+    m_requestAnswer->withdraw();
+    for (DovInfoPopupWidget* prompt : {m_leavePrompt, m_projectPrompt})
         prompt->hide();
     // Terminal ids come again in the next meeting; the card must not keep this one's.
-    m_card->setTerminalInfo(VokPaas::TerminalInfo());
-    m_requestTimer->stop();
-    applyShareEnded();
+    m_cardPopup->hide();
+    m_cardPopup->setTerminalInfo(VokPaas::TerminalInfo());
+    m_projectRequest->end();
     if (!isVisible())
         return;
     if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
         m_leavingForLink = false;
-    goHome(false);
+    goHome(DovWindowsManage::eHome_Leaving);
 }
 
 void ProjectingWidget::slot_onJoinOnOtherTerminal()
 {
     if (!isVisible())
         return;
-    goHome(true);
+    goHome(DovWindowsManage::eHome_ForcedOut);
     showTip(tr("您的账号正在另一地点加入本投影室,您被迫离开"));
 }
 
@@ -510,7 +412,6 @@ void ProjectingWidget::slot_onSetting()
     settings = windows->showWindow(DovWindowsManage::eWindow_Setting);
     if (!settings)
         return;
-    settings->installEventFilter(this);
     setControlsEnabled(false);
     // In a meeting the profile and the screen stay as they are; the dialog opens on its
     // first page.
@@ -533,10 +434,10 @@ void ProjectingWidget::slot_onItemClicked(int index, int kind)
 {
     if (kind != ParticipantsWidget::UserImageLayer && kind != ParticipantsWidget::VoiceLevelLayer)
         return;
-    const int terminalId = m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt();
+    const int terminalId = m_participants->terminalAt(index);
     if (terminalId <= 0)
         return;
-    m_card->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
+    m_cardPopup->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
     centre(m_cardPopup);
     m_cardPopup->show();
 }
@@ -549,7 +450,7 @@ void ProjectingWidget::slot_onInvite()
 
 void ProjectingWidget::slot_onUpdateScreenInfoSuccess()
 {
-    m_view->setScreenName(m_services.control()->accountInfo()->joinScreenName());
+    m_screen->showScreenName();
 }
 
 // ---------------------------------------------------------------- projecting
@@ -562,151 +463,69 @@ void ProjectingWidget::slot_onFullScreen()
 
 void ProjectingWidget::slot_onProjectorClicked()
 {
-    m_grid->setProjectEnabled(false);
-    VokButtonsBar* buttons = m_projectPrompt->buttonsBar();
-    buttons->setButtonFlags(VokButtonsBar::AcceptButton | VokButtonsBar::RejectButton);
-    buttons->setButtonAcceptText(tr("确定"));
-    buttons->setButtonRejectText(tr("取消"));
-    DovInfoPanel* panel = m_projectPrompt->infoPanel();
-    panel->setPanelType(4);
-    const QString question = m_services.control()->projectorTerminalInfo().termId() > 0
-                                 ? tr("确定要申请投影吗?")
-                                 : tr("确定要开始投影吗?");
-    panel->setMessageText(question + QLatin1Char('\n')
-                          + tr("开始投影后,其他人会同步看到您的电脑屏幕"));
+    m_projectRequest->confirm();
     centre(m_projectPrompt);
     m_projectPrompt->show();
 }
 
 void ProjectingWidget::slot_onAcceptApplyShare()
 {
-    const bool someoneProjects = m_services.control()->projectorTerminalInfo().termId() > 0;
-    m_projectPrompt->hide();
-    if (!m_services.control()->applyShare(0)) {
-        m_grid->setProjectEnabled(true);
-        showTip(tr("ApplyShare failed"));
-        return;
-    }
-    // A request that gets no answer gives the project picture back in the end.
-    m_applyShareTimer->start();
-    if (someoneProjects)
-        VokShowTipWidget::showMovieTip(tr("等待投影人同意中..."), centrePoint(), kApplyShareWaitMs,
-                                       QString(),
-                                       new QMovie(QStringLiteral(":/image/image/progress.gif")));
+    m_projectRequest->send();
 }
 
 void ProjectingWidget::slot_onRejectApplyShare()
 {
-    m_grid->setProjectEnabled(true);
-    m_projectPrompt->hide();
-}
-
-void ProjectingWidget::applyShareEnded()
-{
-    // The notice that the user waits for the projector's consent goes with the wait.
-    if (m_applyShareTimer->isActive())
-        VokShowTipWidget::hideTip();
-    m_applyShareTimer->stop();
-    m_grid->setProjectEnabled(true);
-}
-
-void ProjectingWidget::slot_onApplyShareUnanswered()
-{
-    applyShareEnded();
-    if (isVisible()) {
-        VokShowTipWidget::hideTip();
-        showTip(tr("ApplyShare failed"));
-    }
+    m_projectRequest->cancel();
 }
 
 void ProjectingWidget::slot_onApplyShareReplay(bool agreed, QString)
 {
-    applyShareEnded();
-    if (!isVisible())
+    if (!m_projectRequest->answered(agreed))
         return;
-    VokShowTipWidget::hideTip();
-    if (!agreed) {
-        showTip(tr("ApplyShare has been reject"));
-        return;
-    }
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
     showShareOverlay();
 }
 
+// A second request while one is asked changes nothing; the first keeps its wait.
 void ProjectingWidget::slot_onApplyShareRecieved(VokPaas::TerminalInfo info)
 {
-    if (!isVisible() || m_requestPrompt->isVisible())
+    if (!isVisible() || m_requestAnswer->isAsking())
         return;
-    MeetingPrompts::prepareProjectRequest(m_requestPrompt, info.nickName(), tr("拒绝"));
-    m_requestTimer->start(m_services.config()->privacyConfig()->waitShareReplayTime());
+    m_requestAnswer->ask(info);
     centre(m_requestPrompt);
     m_requestPrompt->show();
 }
 
 void ProjectingWidget::slot_onAcceptRecieveApplyShare()
 {
-    m_requestTimer->stop();
-    m_requestPrompt->hide();
-    m_services.control()->stopSharing();
-    m_services.control()->replySharingApply(true, tr("Accept Reason"));
+    m_requestAnswer->agree();
 }
 
 void ProjectingWidget::slot_onRejectRecieveApplyShare()
 {
-    m_requestTimer->stop();
-    m_requestPrompt->hide();
-    m_services.control()->replySharingApply(false, tr("Reject Share"));
+    m_requestAnswer->refuse();
 }
 
 void ProjectingWidget::slot_onWaitShareReplayTimeout()
 {
-    if (!m_requestPrompt->isVisible())
-        return;
-    m_requestPrompt->hide();
-    m_services.control()->replySharingApply(false,
-                                            m_services.control()->currentTerminalInfo().nickName()
-                                                + tr("has not respond for long time"));
+    m_requestAnswer->refuseUnanswered();
 }
 
 void ProjectingWidget::slot_onProjectorChanged(int newId, int)
 {
-    applyShareEnded();
+    m_projectRequest->end();
     if (!isVisible() || isMinimized())
         return;
-    if (newId <= 0) {
+    if (newId <= 0)
         m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
-        m_view->showPicture(false);
-        m_view->setFullScreenButtonVisible(false);
-        return;
-    }
-    if (newId == m_services.control()->currentTerminalInfo().termId())
-        return;
-    m_view->setFullScreenButtonVisible(true);
-    if (m_services.config()->settingConfig()->fullScreenOnMeeting())
+    const bool fullScreen = m_services.config()->settingConfig()->fullScreenOnMeeting();
+    if (m_screen->showProjector(newId, !fullScreen) && fullScreen)
         slot_onFullScreen();
-    else
-        m_view->showPicture(true);
 }
 
 void ProjectingWidget::slot_onProjectingStateChanged(int now, int)
 {
-    const QString nickName = m_services.control()->projectorTerminalInfo().nickName();
-    switch (now) {
-    case VokPaas::eProjectingState_Paused:
-        m_render->stop(true);
-        m_view->setUserName(tr("%1 is pause sharing").arg(nickName), true);
-        break;
-    case VokPaas::eProjectingState_Projecting:
-        m_render->stop(false);
-        m_view->setUserName(tr("%1 is sharing").arg(nickName), false);
-        break;
-    case VokPaas::eProjectingState_None:
-        m_render->stop(false);
-        m_view->setUserName(QString(), false);
-        break;
-    default:
-        break;
-    }
+    m_screen->showProjectingState(now);
 }
 
 // ---------------------------------------------------------------- host and speaker
@@ -720,37 +539,15 @@ void ProjectingWidget::slot_onMasterChanged(int newId, int)
 
 void ProjectingWidget::slot_onSpeakerChanged(int newId, int)
 {
-    if (newId < 1) {
-        m_grid->setSpeakerText(QString());
-        return;
-    }
-    m_grid->setSpeakerText(m_services.control()->meetingInfo().terminalInfo(newId).nickName()
-                           + tr(" is speaking..."));
+    m_participants->showSpeaker(newId);
 }
 
 // ---------------------------------------------------------------- participants
 
-void ProjectingWidget::fillTile(int index, const VokPaas::TerminalInfo& info)
-{
-    m_grid->setNickName(index, info.nickName());
-    m_grid->setMaster(index, info.bMaster());
-    m_grid->setProjector(index, info.bProjector());
-    m_grid->setUserPicture(index, userHeadImage(info.pic(), 0), true);
-    m_grid->setMicState(index, info.muteState(), info.bBuzy());
-    m_grid->setSlotData(index, ParticipantsWidget::TerminalIdKey, info.termId());
-    m_grid->setSlotData(index, ParticipantsWidget::NickNameKey, info.nickName());
-}
-
 void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInfo> map)
 {
     m_statusBar->setParticipantCount(map.size());
-    const QList<VokPaas::TerminalInfo> page = pageTerminals();
-    for (int index = 0; index < ParticipantsListWidget::kTileCount; ++index) {
-        if (index < page.size())
-            fillTile(index, page.at(index));
-        else
-            m_grid->clearSlot(index);
-    }
+    m_participants->showPage();
     const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
     if (own.termId() > 0)
         slot_onTerminalStateChanged(own.termId(), VokPaas::eTerminalState_Mic,
@@ -778,44 +575,15 @@ void ProjectingWidget::slot_onTerminalLeft(VokPaas::TerminalInfo info)
 void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTerminalState state,
                                                    QVariant value)
 {
-    if (termId <= 0)
+    if (!m_participants->showTerminalState(termId, state, value))
         return;
-    QList<int> tiles;
-    for (int index = 0; index < ParticipantsListWidget::kTileCount; ++index) {
-        if (m_grid->slotData(index, ParticipantsWidget::TerminalIdKey).toInt() == termId)
-            tiles.append(index);
-    }
-    if (tiles.isEmpty())
-        return;
-    const VokPaas::TerminalInfo info = m_services.control()->meetingInfo().terminalInfo(termId);
-    for (int index : qAsConst(tiles)) {
-        switch (state) {
-        case VokPaas::eTerminalState_Mic:
-        case VokPaas::eTerminalState_Buzy:
-            m_grid->setMicState(index, info.muteState(), info.bBuzy());
-            break;
-        case VokPaas::eTerminalState_SpeakLevel:
-            m_grid->setSpeakLevel(index, value.toInt());
-            break;
-        case VokPaas::eTerminalState_NickName:
-            m_grid->setNickName(index, value.toString());
-            break;
-        case VokPaas::eTerminalState_Master:
-            m_grid->setMaster(index, value.toBool());
-            break;
-        case VokPaas::eTerminalState_Projector:
-            m_grid->setProjector(index, value.toBool());
-            break;
-        default:
-            break;
-        }
-    }
     if (termId != m_services.control()->currentTerminalInfo().termId())
         return;
     if (state == VokPaas::eTerminalState_Mic) {
         m_statusBar->setSelfMuteEnabled(true);
         m_statusBar->setSelfUnMuteEnabled(true);
-        m_statusBar->setSelfMuteState(info.muteState());
+        m_statusBar->setSelfMuteState(
+            m_services.control()->meetingInfo().terminalInfo(termId).muteState());
     } else if (state == VokPaas::eTerminalState_Master) {
         m_statusBar->setHostMode(value.toBool());
     }
@@ -826,17 +594,16 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
 void ProjectingWidget::slot_onConferenceError(int code)
 {
     if (code == VokPaas::eMeetingError_ApplySharingFailed)
-        applyShareEnded();
+        m_projectRequest->end();
     if (!isVisible())
         return;
     switch (code) {
     case VokPaas::eMeetingError_StackConnectError:
         showTip(tr("Paas server connect error"));
         m_leavePrompt->hide();
-        m_requestPrompt->hide();
-        m_requestTimer->stop();
+        m_requestAnswer->withdraw();
         m_grid->resetPaging();
-        goHome(true);
+        goHome(DovWindowsManage::eHome_ForcedOut);
         break;
     case VokPaas::eMeetingError_ServerConnetError:
     case VokPaas::eMeetingError_ServerReplyIllegal:

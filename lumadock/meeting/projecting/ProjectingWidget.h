@@ -2,6 +2,7 @@
 
 #include "app/DovLinkLeaveReceiver.h"
 #include "app/DovServices.h"
+#include "app/DovWindowsManage.h"
 #include "controller/DovFrameSink.h"
 
 #include "MeetingInfo.h"
@@ -13,14 +14,18 @@
 #include <QVariant>
 #include <QWidget>
 
-class DovControl;
+#include <memory>
+
 class DovInfoPopupWidget;
 class DovTopBarWidget;
-class DovUserInfoWidget;
+class ParticipantCardPopup;
+class ParticipantsGridPresenter;
 class ParticipantsListWidget;
+class ProjectRequest;
+class ProjectRequestAnswer;
+class ProjectScreenPresenter;
 class ProjectScreenWidget;
 class ProjectingStatusBar;
-class QTimer;
 
 namespace Vok {
 class VokGLVideoRender;
@@ -59,13 +64,6 @@ public:
     // This terminal first, then up to six others of the grid's current page; sets the
     // grid's page count from the meeting's terminal count.
     QList<VokPaas::TerminalInfo> pageTerminals();
-    // The tiles of a page: own first, then the host (when it is somebody else) and the
-    // rest in list order, six others a page.
-    static QList<VokPaas::TerminalInfo> pageTerminals(const QList<VokPaas::TerminalInfo>& terminals,
-                                                      const VokPaas::TerminalInfo& own,
-                                                      const VokPaas::TerminalInfo& host, int page);
-    // Pages needed for a meeting of that many terminals (six others a page).
-    static int pageCountFor(int terminalCount);
     // The window's size on a primary screen of that height.
     static QSize windowSizeFor(int screenHeight);
     void showShareOverlay();
@@ -110,43 +108,41 @@ public slots:
     void slot_onSettingShow();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    DovInfoPopupWidget* newPrompt();
+    using Self = ProjectingWidget;
+
+    DovInfoPopupWidget* newPrompt(const QString& name);
     void connectControl();
+    template <typename Signal, typename Slot> void relay(Signal signal, Slot slot);
     void connectParts();
+    void connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(), void (Self::*reject)());
     void centre(QWidget* widget) const;
     QPoint centrePoint() const;
     void showTip(const QString& text) const;
     void warn(const char* text);
     void placeRender();
     void reloadGrid();
-    void fillTile(int index, const VokPaas::TerminalInfo& info);
-    // Some terminal projects, and it is not this one.
-    bool anotherProjects() const;
-    void goHome(bool guestHome);
+    void goHome(DovWindowsManage::eHomeReason reason);
     // The meeting is over: prompts and timers stop, the user goes home.
     void endOfMeeting();
-    // The request to project is over, whatever its outcome: the project picture comes back.
-    void applyShareEnded();
-    void slot_onApplyShareUnanswered();
 
     DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     ProjectScreenWidget* m_view = nullptr;
+    std::unique_ptr<ProjectScreenPresenter> m_screen;
     ParticipantsListWidget* m_grid = nullptr;
+    std::unique_ptr<ParticipantsGridPresenter> m_participants;
     ProjectingStatusBar* m_statusBar = nullptr;
     DovInfoPopupWidget* m_leavePrompt = nullptr;
     DovInfoPopupWidget* m_requestPrompt = nullptr;
     DovInfoPopupWidget* m_projectPrompt = nullptr;
-    DovInfoPopupWidget* m_cardPopup = nullptr;
-    DovUserInfoWidget* m_card = nullptr;
-    QTimer* m_requestTimer = nullptr;
-    QTimer* m_applyShareTimer = nullptr;
+    ParticipantCardPopup* m_cardPopup = nullptr;
+    ProjectRequestAnswer* m_requestAnswer = nullptr;
+    ProjectRequest* m_projectRequest = nullptr;
     // Fixed for the window's life; the only part the media thread reaches.
     Vok::VokGLVideoRender* m_render = nullptr;
     bool m_leavingForLink = false;

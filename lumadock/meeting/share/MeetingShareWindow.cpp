@@ -2,6 +2,7 @@
 
 #include "common/CustomRectLabel.h"
 #include "common/MeetingPrompts.h"
+#include "common/ProjectRequestAnswer.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -14,9 +15,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovWindowsManage.h"
-#include "config/ConfigManage.h"
-#include "config/PrivacyConfig.h"
-#include "config/UserConfig.h"
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
@@ -116,7 +114,6 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent, const DovServices& servi
     setGeometry(QRect(QPoint(0, 0), desktopSize()));
     createParts();
     m_barHideTimer.setInterval(kBarHideMs);
-    m_waitReplyTimer.setSingleShot(true);
     m_screenshotTimer.setSingleShot(true);
     m_screenshotTimer.setInterval(kScreenshotWaitMs);
     connectParts();
@@ -167,6 +164,8 @@ void MeetingShareWindow::createParts()
     m_applyPopup = new DovInfoPopupWidget(false);
     m_applyPopup->setWindowModality(Qt::ApplicationModal);
     m_applyPopup->hide();
+    m_requestAnswer = new ProjectRequestAnswer(
+        m_applyPopup, {tr("不同意"), QStringLiteral("Accept Share"), true}, m_services, this);
 
     m_tipPopup = new VokShowTipWidget();
     m_tipPopup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
@@ -255,7 +254,7 @@ void MeetingShareWindow::connectParts()
             &MeetingShareWindow::slot_onEndConference);
     connect(m_leavePopup, &DovInfoPopupWidget::signal_close, this,
             &MeetingShareWindow::slot_onCancelLeave);
-    connect(&m_waitReplyTimer, &QTimer::timeout, this,
+    connect(m_requestAnswer, &ProjectRequestAnswer::signal_waitOver, this,
             &MeetingShareWindow::slot_onWaitShareRelayTimeout);
     connect(m_applyPopup->buttonsBar(), &VokButtonsBar::signal_Accept, this,
             &MeetingShareWindow::slot_onAcceptApply);
@@ -627,14 +626,8 @@ void MeetingShareWindow::slot_onExitConferenceSuccessed()
             && (own.bMaster() || own.bProjector()))
             m_services.control()->restoreShare();
         m_leavingForLink = false;
-        if (m_services.config()->userConfig()->isRegister()) {
-            m_services.windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
-            hide();
-        } else {
-            m_bar->slot_markWlgShow();
-            hide();
-            m_services.windows()->showWindow(DovWindowsManage::eWindow_Login);
-        }
+        hide();
+        m_services.windows()->showHome();
     }
     if (m_markMode == 0)
         slot_settingManagerClose();
@@ -769,13 +762,6 @@ void MeetingShareWindow::slot_terminalLeft(const VokPaas::TerminalInfo& terminal
     m_bar->slot_terminalLeft(terminal);
 }
 
-void MeetingShareWindow::goHome(int guestWindow)
-{
-    const bool registered = m_services.config()->userConfig()->isRegister();
-    m_services.windows()->showWindow(registered ? int(DovWindowsManage::eWindow_PersonHome)
-                                                : guestWindow);
-}
-
 void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 {
     if (!m_ball->isVisible())
@@ -784,8 +770,8 @@ void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
     case VokPaas::eMeetingError_StackConnectError:
         showTip(tr("Paas server connect error"), geometry().center());
         m_leavePopup->hide();
-        m_applyPopup->hide();
-        goHome(DovWindowsManage::eWindow_GuestHome);
+        m_requestAnswer->withdraw();
+        m_services.windows()->showHome(DovWindowsManage::eHome_ForcedOut);
         m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
         break;
     case VokPaas::eMeetingError_ExitMeetingError:
@@ -820,40 +806,25 @@ void MeetingShareWindow::slot_onApplyShareRecieved(const VokPaas::TerminalInfo& 
 {
     if (!m_ball->isVisible())
         return;
-    MeetingPrompts::prepareProjectRequest(m_applyPopup, applicant.nickName(), tr("不同意"));
-    m_waitReplyTimer.start(m_services.config()->privacyConfig()->waitShareReplayTime());
+    m_requestAnswer->ask(applicant);
     showCentred(m_applyPopup);
 }
 
 void MeetingShareWindow::slot_onAcceptApply()
 {
-    if (m_waitReplyTimer.isActive())
-        m_waitReplyTimer.stop();
-    m_applyPopup->hide();
-    if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused)
-        m_services.control()->restoreShare();
-    m_services.control()->stopSharing();
-    m_services.control()->replySharingApply(true, QStringLiteral("Accept Share"));
+    m_requestAnswer->agree();
 }
 
 void MeetingShareWindow::slot_onRejectApply()
 {
-    if (m_waitReplyTimer.isActive())
-        m_waitReplyTimer.stop();
-    m_applyPopup->hide();
-    m_services.control()->replySharingApply(false, QStringLiteral("Reject Share"));
+    m_requestAnswer->refuse();
     if (m_markMode == 0)
         slot_settingManagerClose();
 }
 
 void MeetingShareWindow::slot_onWaitShareRelayTimeout()
 {
-    if (m_applyPopup->isVisible()) {
-        m_applyPopup->hide();
-        m_services.control()->replySharingApply(
-            false, m_services.control()->currentTerminalInfo().nickName()
-                       + QStringLiteral("has not respond for long time"));
-    }
+    m_requestAnswer->refuseUnanswered();
     if (m_markMode != 0)
         slot_settingManagerClose();
 }

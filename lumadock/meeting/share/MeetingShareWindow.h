@@ -26,6 +26,7 @@ class DovInfoPopupWidget;
 class MeetingShareBallWidget;
 class MeetingShareTopBarWidget;
 class MeetingShareWlg;
+class ProjectRequestAnswer;
 class QGraphicsItem;
 class ScreenSaveTipWidget;
 class VokMarkShadeWidget;
@@ -164,7 +165,6 @@ private:
     void showPictureBeneathMarks(bool show);
     void stopMarking();
     void sendMark(int operation, QGraphicsItem* item);
-    void goHome(int guestWindow);
     void resetShade();
     void endScreenshotWait();
 
@@ -173,6 +173,7 @@ private:
     CustomRectLabel* m_frame = nullptr;
     DovInfoPopupWidget* m_leavePopup = nullptr;
     DovInfoPopupWidget* m_applyPopup = nullptr;
+    ProjectRequestAnswer* m_requestAnswer = nullptr;
     VokShowTipWidget* m_tipPopup = nullptr;
     QPointer<QWidget> m_settingManager;
     MeetingShareBallWidget* m_ball = nullptr;
@@ -184,7 +185,6 @@ private:
     ScreenSaveTipWidget* m_saveTip = nullptr;
 
     QTimer m_barHideTimer{this};
-    QTimer m_waitReplyTimer{this};
     QTimer m_screenshotTimer{this};
     QMetaObject::Connection m_screenshotWait;
 

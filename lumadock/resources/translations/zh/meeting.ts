@@ -82,6 +82,17 @@
         <translation>投影室</translation>
     </message>
     <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectScreenPresenter</name>
+    <message>
         <source>%1 is sharing</source>
         <translation>%1正在共享</translation>
     </message>
@@ -89,21 +100,19 @@
         <source>%1 is pause sharing</source>
         <translation>%1暂停了共享</translation>
     </message>
-    <message>
-        <source> is speaking...</source>
-        <translation>正在讲话...</translation>
-    </message>
+</context>
+<context>
+    <name>ProjectRequest</name>
     <message>
         <source>ApplyShare has been reject</source>
         <translation>对方拒绝了您的投影申请</translation>
     </message>
+</context>
+<context>
+    <name>ParticipantsGridPresenter</name>
     <message>
-        <source>Network error</source>
-        <translation>网络连接异常，请稍后重试</translation>
-    </message>
-    <message>
-        <source>Server Error</source>
-        <translation>服务器错误</translation>
+        <source> is speaking...</source>
+        <translation>正在讲话...</translation>
     </message>
 </context>
 <context>

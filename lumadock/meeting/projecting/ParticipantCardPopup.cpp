@@ -1,0 +1,25 @@
+#include "ParticipantCardPopup.h"
+
+#include "DovUserInfoWidget.h"
+
+#include "VokButtonsBar.h"
+
+ParticipantCardPopup::ParticipantCardPopup(QWidget* window, const DovServices& services)
+    : DovInfoPopupWidget(false, window)
+    , m_card(new DovUserInfoWidget(this, services))
+{
+    setObjectName(QStringLiteral("cardPopup"));
+    setWindowFlags(windowFlags() | Qt::Dialog);
+    setWindowModality(Qt::WindowModal);
+    setPopupSize(QSize(340, 200));
+    buttonsBar()->hide();
+    setContentWidget(m_card);
+    setContentMode(1);
+    hide();
+    connect(this, &DovInfoPopupWidget::signal_close, this, &QWidget::close);
+}
+
+void ParticipantCardPopup::setTerminalInfo(const VokPaas::TerminalInfo& info)
+{
+    m_card->setTerminalInfo(info);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/DovServices.h"
+
+#include "prompt/DovInfoPopupWidget.h"
+
+#include "TerminalInfo.h"
+
+class DovUserInfoWidget;
+
+// The card of one participant over the in-meeting window: a window-modal popup whose body
+// is the participant's card, without buttons; its close button closes it.
+class ParticipantCardPopup : public DovInfoPopupWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ParticipantCardPopup(QWidget* window, const DovServices& services = DovServices());
+
+    // The participant the card shows; a default record forgets the one shown.
+    void setTerminalInfo(const VokPaas::TerminalInfo& info);
+
+private:
+    DovUserInfoWidget* m_card;
+};
