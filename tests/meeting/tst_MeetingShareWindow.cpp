@@ -35,8 +35,10 @@
 #include <QDesktopWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -119,6 +121,16 @@ void setRegistered(bool registered)
 QPushButton* popupButton(DovInfoPopupWidget* popup, const char* name)
 {
     return popup->buttonsBar()->findChild<QPushButton*>(QLatin1String(name));
+}
+
+QList<QTimer*> runningTimers(QObject* owner)
+{
+    QList<QTimer*> running;
+    for (QTimer* timer : owner->findChildren<QTimer*>()) {
+        if (timer->isActive())
+            running << timer;
+    }
+    return running;
 }
 
 } // namespace
@@ -558,7 +570,14 @@ private slots:
             PrivacyConfig::eKey_WaitShareReplayTime, 300);
         VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(
             ShareMeeting::kPeer);
+        const QList<QTimer*> before = runningTimers(ShareMeeting::overlay());
         emit control()->signal_applyShareRecieved(applicant);
+        // The one timer the request started waits for the answer as long as configured.
+        QList<QTimer*> started = runningTimers(ShareMeeting::overlay());
+        for (QTimer* timer : before)
+            started.removeAll(timer);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.first()->interval(), 300);
         DovInfoPopupWidget* popup = shownPopup();
         QVERIFY(popup);
         QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("applyNickName"))->text(),
@@ -584,7 +603,7 @@ private slots:
                                      : QString();
         QCOMPARE(QString::fromStdString(sent.texts.at(0)), nickName + reason);
         // The timer is stopped by an answer: no second one follows.
-        QTest::qWait(400);
+        QVERIFY(!started.first()->isActive());
         QCOMPARE(CallServerHarness::requestCount(Op::RspAssistVideoProxy), replies + 1);
     }
 
@@ -682,7 +701,13 @@ private slots:
     void ballOpensTheBar()
     {
         QVERIFY(prepare(ShareMeeting::Watching, true));
-        ShareMeeting::overlay()->slot_hide();
+        MeetingShareWindow* overlay = ShareMeeting::overlay();
+        auto* hideTimer = overlay->findChild<QTimer*>(QStringLiteral("barHideTimer"));
+        QVERIFY(hideTimer);
+        QCOMPARE(hideTimer->interval(), 1500);
+        overlay->setBarHideInterval(50);
+        const auto restore = qScopeGuard([overlay] { overlay->setBarHideInterval(1500); });
+        overlay->slot_hide();
         QVERIFY(!shareBar()->isVisible());
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(shareBall(), &enter);
@@ -693,8 +718,10 @@ private slots:
                      .topLeft());
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBall(), &leave);
+        QVERIFY(hideTimer->isActive());
+        // The pointer reached the bar in time: nothing hides it.
         QApplication::sendEvent(shareBar(), &enter);
-        QTest::qWait(1700);
+        QVERIFY(!hideTimer->isActive());
         QVERIFY(shareBar()->isVisible());
         QApplication::sendEvent(shareBar(), &leave);
         QTRY_VERIFY(!shareBar()->isVisible());

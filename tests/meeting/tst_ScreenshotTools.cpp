@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -387,7 +388,7 @@ private slots:
         tip.findChild<QPushButton*>(QStringLiteral("checkImagePbtn"))->click();
         QVERIFY(!tip.isVisible());
         QCOMPARE(check.count(), 1);
-        QTest::qWait(300);
+        QVERIFY(!tip.findChild<QTimer*>(QStringLiteral("hideTimer"))->isActive());
         QCOMPARE(hidden.count(), 1);
     }
 };

@@ -43,6 +43,9 @@ void tst_Translations::chineseCatalogueTranslates_data()
     QTest::newRow("meeting area") << "VokScreenCapture"
                                   << "Marking..."
                                   << "注释中...";
+    QTest::newRow("screenshot tip") << "ScreenshotFlow"
+                                    << "The screenshot could not be saved"
+                                    << "截屏文件保存失败";
     QTest::newRow("link area") << "DovLinkMeeting"
                                << "ScreenName is not exist"
                                << "投影幕不存在或已失效";

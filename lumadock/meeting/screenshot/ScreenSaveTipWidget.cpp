@@ -21,6 +21,7 @@ ScreenSaveTipWidget::ScreenSaveTipWidget(QWidget* parent)
     // Only the picture covers the desktop, also where no compositing manager runs.
     if (!m_background.isNull())
         setMask(QBitmap::fromImage(m_background.toImage().scaled(size()).createAlphaMask()));
+    m_timer.setObjectName(QStringLiteral("hideTimer"));
     connect(&m_timer, &QTimer::timeout, this, &ScreenSaveTipWidget::slot_TimerShowTimeout);
     QMetaObject::connectSlotsByName(this);
 }

@@ -4,13 +4,10 @@
 #include "common/MeetingPrompts.h"
 #include "common/ProjectRequestAnswer.h"
 #include "screenshot/ScreenSaveTipWidget.h"
-#include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
 #include "share/MeetingShareBallWidget.h"
-#include "share/MeetingShareMarkWidget.h"
 #include "share/MeetingShareTopBarWidget.h"
 #include "share/MeetingShareWlg.h"
-#include "share/ScreenMarkConverter.h"
 
 #include "prompt/DovInfoPopupWidget.h"
 
@@ -18,32 +15,21 @@
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
-#include "VokLogManage.h"
-#include "VokPaasSDK.h"
+#include "VokGraphicsMark.h"
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDesktopWidget>
-#include <QGraphicsPolygonItem>
-#include <QGuiApplication>
+#include <QGraphicsItem>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
 
-using Mark = VokPaas::VokPaasMarkInfo;
-
 constexpr int kBarHideMs = 1500;
 constexpr int kTipMs = 3000;
-constexpr int kOwnStrokeMs = 2000;
-constexpr int kScreenshotWaitMs = 5000;
-// Item data of a stroke a viewer sent, which the canvas drops again after a while.
-constexpr int kSentStroke = -1;
 
 const char* const kRunningColor = "#28b4d7";
 const char* const kPausedColor = "#ef812e";
@@ -54,49 +40,9 @@ QSize desktopSize()
     return desktop.size();
 }
 
-// Draws this program's shown windows again where they lie under area on the screen, at
-// once: what a window just gone from there left behind is replaced before anything reads
-// the screen.
-void repaintWindowsUnder(const QRect& area)
-{
-    if (area.isEmpty())
-        return;
-    // First the display takes away every window hidden before.
-    QGuiApplication::sync();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const QRect own = window->frameGeometry().intersected(area);
-        if (window->isVisible() && !own.isEmpty())
-            window->repaint(QRect(window->mapFromGlobal(own.topLeft()), own.size()));
-    }
-}
-
 QString blanks(int count)
 {
     return QString(count, QLatin1Char(' '));
-}
-
-// The pen colour of a palette colour code; false for an unknown code.
-bool paletteColor(int code, QColor* color)
-{
-    switch (code) {
-    case 1:
-        *color = Qt::red;
-        return true;
-    case 2:
-        *color = Qt::blue;
-        return true;
-    case 3:
-        *color = Qt::green;
-        return true;
-    case 4:
-        *color = QColor(QStringLiteral("#f8ca14"));
-        return true;
-    case 5:
-        *color = QColor(QStringLiteral("#ff00cc"));
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -105,7 +51,6 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent, const DovServices& servi
     : QWidget(parent)
     , m_services(services)
 {
-    setMarkSender(nullptr);
     setObjectName(QStringLiteral("MeetingShareWindow"));
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("MeetingShareWindow"));
@@ -114,11 +59,8 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent, const DovServices& servi
     setGeometry(QRect(QPoint(0, 0), desktopSize()));
     createParts();
     m_barHideTimer.setInterval(kBarHideMs);
-    m_screenshotTimer.setSingleShot(true);
-    m_screenshotTimer.setInterval(kScreenshotWaitMs);
     connectParts();
     connectController();
-    m_markPen = QPen(Qt::red, 2, Qt::SolidLine);
 
     installEventFilter(this);
     m_ball->installEventFilter(this);
@@ -134,10 +76,7 @@ MeetingShareWindow::~MeetingShareWindow()
 {
     m_services.control()->removeFrameSink(this);
     m_services.control()->removeExcludedWindowsProvider(this);
-    delete m_saveTip;
-    delete m_shade;
     delete m_render;
-    delete m_canvas;
     delete m_bar;
     delete m_ball;
     delete m_tipPopup;
@@ -188,13 +127,6 @@ void MeetingShareWindow::createParts()
     m_strip->setSpeakingText(blanks(13));
     placeStrip();
 
-    m_canvas = new Vok::VokGraphicsMark();
-    m_canvas->setObjectName(QStringLiteral("markCanvas"));
-    m_canvas->view()->setObjectName(QStringLiteral("markView"));
-    m_canvas->setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                             | Qt::WindowStaysOnTopHint);
-    m_canvas->setGeometry(5, 5, w - 10, h - 10);
-
     m_render = new Vok::VokGLVideoRender();
     m_render->setObjectName(QStringLiteral("shareRender"));
     m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
@@ -202,24 +134,14 @@ void MeetingShareWindow::createParts()
     m_render->setGeometry(5, 5, w - 10, h - 10);
     m_render->hide();
 
-    m_shade = new VokMarkShadeWidget();
-    m_shade->setWindowFlags(m_shade->windowFlags() | Qt::Dialog);
-    m_shade->setWindowModality(Qt::ApplicationModal);
-    m_shade->hide();
-
-    m_saveTip = new ScreenSaveTipWidget();
-    m_saveTip->setWindowModality(Qt::ApplicationModal);
-    m_saveTip->hide();
-
     // The desktop names these windows in its window lists too.
-    for (QWidget* window :
-         {static_cast<QWidget*>(m_frame), static_cast<QWidget*>(m_canvas), m_canvas->view(),
-          static_cast<QWidget*>(m_render), static_cast<QWidget*>(m_shade)})
-        window->setWindowTitle(QStringLiteral("Lumadock"));
+    m_frame->setWindowTitle(QStringLiteral("Lumadock"));
+    m_render->setWindowTitle(QStringLiteral("Lumadock"));
 }
 
 void MeetingShareWindow::connectParts()
 {
+    m_barHideTimer.setObjectName(QStringLiteral("barHideTimer"));
     connect(&m_barHideTimer, &QTimer::timeout, this, &MeetingShareWindow::slot_hide);
     connect(m_ball, &MeetingShareBallWidget::signal_iconClicked, this,
             &MeetingShareWindow::slot_iconClicked);
@@ -239,6 +161,8 @@ void MeetingShareWindow::connectParts()
             [this](Vok::VokGraphicsMark::eOperatorType type, QGraphicsItem* item) {
                 slot_operateMarkItem(int(type), item);
             });
+    connect(&m_marks, &ScreenMarkSession::signal_canvasRaised, this,
+            &MeetingShareWindow::raiseAboveMarks);
     connect(m_bar, &MeetingShareWlg::signal_screenshotsPBtn_clicked, this,
             &MeetingShareWindow::slot_screenCapture);
     connect(m_bar, &MeetingShareWlg::signal_endMeeting, this, &MeetingShareWindow::slot_endMeeting);
@@ -267,17 +191,17 @@ void MeetingShareWindow::connectParts()
     connect(m_bar, &MeetingShareWlg::signal_suspendMeeting, this,
             &MeetingShareWindow::slot_suspendMeeting);
     connect(m_bar, &MeetingShareWlg::signal_setShow, this, &MeetingShareWindow::slot_setShow);
-    connect(m_saveTip, &ScreenSaveTipWidget::signal_checkSaveImage, this,
+    connect(m_screenshots.saveTip(), &ScreenSaveTipWidget::signal_checkSaveImage, this,
             &MeetingShareWindow::slot_checkSaveImage);
-    connect(m_saveTip, &ScreenSaveTipWidget::signal_ScreensavewidgetHide, this,
+    connect(m_screenshots.saveTip(), &ScreenSaveTipWidget::signal_ScreensavewidgetHide, this,
             &MeetingShareWindow::slot_ScreensavewidgetHide);
     // Made once: every capture uses the same shade.
-    connect(m_shade, &VokMarkShadeWidget::signal_screenSaveFinished, this,
+    connect(m_screenshots.shade(), &VokMarkShadeWidget::signal_screenSaveFinished, this,
             &MeetingShareWindow::slot_screenSaveFinished);
-    connect(m_shade, &VokMarkShadeWidget::signal_screenSaveFailed, this,
-            &MeetingShareWindow::slot_screenSaveFailed);
-    connect(m_shade, &VokMarkShadeWidget::signal_screenQuit, this,
+    connect(m_screenshots.shade(), &VokMarkShadeWidget::signal_screenQuit, this,
             &MeetingShareWindow::slot_screenQuit);
+    connect(&m_screenshots, &ScreenshotFlow::signal_failed, this,
+            [this](const QString& text) { showTip(text, geometry().center()); });
     DovWindowsManage* windows = m_services.windows();
     connect(windows, &DovWindowsManage::signal_settingsClosed, this,
             &MeetingShareWindow::slot_settingManagerClose);
@@ -285,10 +209,6 @@ void MeetingShareWindow::connectParts()
             &MeetingShareWindow::slot_settingManagerShow);
     connect(windows, &DovWindowsManage::signal_settingsHidden, this,
             &MeetingShareWindow::slot_settingManagerHide);
-    connect(&m_screenshotTimer, &QTimer::timeout, this, [this] {
-        endScreenshotWait();
-        showTip(tr("The screenshot could not be taken"), geometry().center());
-    });
 }
 
 void MeetingShareWindow::connectController()
@@ -336,17 +256,11 @@ bool MeetingShareWindow::termidIsProjectId() const
 void MeetingShareWindow::setVisible(bool visible)
 {
     if (!visible) {
-        m_canvas->removeItemByGroup(Vok::VokGraphicsMark::AllButCurrent);
-        // The marks' window stays up on its own once marks came while the drawing surface
-        // was hidden; it covers the whole desktop, so it goes with the overlay.
-        m_canvas->view()->hide();
+        m_marks.putAway();
         m_render->hide();
-        m_markPen = QPen(Qt::red, 2, Qt::SolidLine);
-        m_markBrush = QBrush();
-        m_markMode = 0;
         setWindowOpacity(0.0);
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        m_saveTip->hide();
+        m_screenshots.saveTip()->hide();
         m_leavePopup->hide();
         m_applyPopup->hide();
         m_tipPopup->hide();
@@ -433,6 +347,11 @@ void MeetingShareWindow::warnNotInConference()
     box->open();
 }
 
+void MeetingShareWindow::setBarHideInterval(int ms)
+{
+    m_barHideTimer.setInterval(ms);
+}
+
 void MeetingShareWindow::slot_hide()
 {
     m_bar->hide();
@@ -461,11 +380,11 @@ bool MeetingShareWindow::eventFilter(QObject* watched, QEvent* event)
             m_barHideTimer.stop();
             m_bar->show();
         } else if (event->type() == QEvent::Leave) {
-            m_barHideTimer.start(kBarHideMs);
+            m_barHideTimer.start();
         }
     } else if (watched == m_bar) {
         if (event->type() == QEvent::Leave)
-            m_barHideTimer.start(kBarHideMs);
+            m_barHideTimer.start();
         else if (event->type() == QEvent::Enter && m_barHideTimer.isActive())
             m_barHideTimer.stop();
     } else if (watched == m_render) {
@@ -513,7 +432,7 @@ void MeetingShareWindow::slot_settingManagerClose()
         m_bar->raise();
     for (QWidget* window :
          {static_cast<QWidget*>(m_settingManager.data()), static_cast<QWidget*>(m_leavePopup),
-          static_cast<QWidget*>(m_shade), static_cast<QWidget*>(m_applyPopup)}) {
+          static_cast<QWidget*>(m_screenshots.shade()), static_cast<QWidget*>(m_applyPopup)}) {
         if (window && window->isVisible())
             window->raise();
     }
@@ -534,7 +453,8 @@ void MeetingShareWindow::showShareFrame(int, webrtc::I420VideoFrame*) { }
 void MeetingShareWindow::slot_onShareDataRecieved()
 {
     if (m_services.control()->currentProjectorId() <= 0 || !m_ball->isVisible()
-        || m_shade->isVisible() || m_applyPopup->isVisible() || m_leavePopup->isVisible())
+        || m_screenshots.shade()->isVisible() || m_applyPopup->isVisible()
+        || m_leavePopup->isVisible())
         return;
     m_render->show();
     m_frame->raise();
@@ -548,9 +468,9 @@ QList<uint> MeetingShareWindow::excludedWindows()
          {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame),
           static_cast<QWidget*>(m_ball), static_cast<QWidget*>(m_bar),
           static_cast<QWidget*>(m_strip), static_cast<QWidget*>(m_canvas), m_canvas->view(),
-          static_cast<QWidget*>(m_shade), static_cast<QWidget*>(m_saveTip),
-          static_cast<QWidget*>(m_leavePopup), static_cast<QWidget*>(m_applyPopup),
-          static_cast<QWidget*>(m_tipPopup)}) {
+          static_cast<QWidget*>(m_screenshots.shade()),
+          static_cast<QWidget*>(m_screenshots.saveTip()), static_cast<QWidget*>(m_leavePopup),
+          static_cast<QWidget*>(m_applyPopup), static_cast<QWidget*>(m_tipPopup)}) {
         window->winId();
         if (QWindow* handle = window->windowHandle())
             ids << uint(handle->winId());
@@ -667,11 +587,7 @@ void MeetingShareWindow::slot_quitAllScreen()
 
 void MeetingShareWindow::slot_projectorChanged(int currentId, int)
 {
-    // A new projector's screen starts without marks.
-    m_markCounter = 0;
-    m_localMarks.clear();
-    m_receivedMarks.clear();
-    m_canvas->clearExclusiveCurItem();
+    m_marks.clearForNewScreen();
     const bool master = m_services.control()->currentTerminalInfo().bMaster();
     if (termidIsProjectId())
         m_bar->setToolbarMode(master ? 1 : 3);
@@ -882,132 +798,63 @@ void MeetingShareWindow::slot_inviteOther()
 
 void MeetingShareWindow::setScreenshotTimeout(int ms)
 {
-    m_screenshotTimer.setInterval(ms);
+    m_screenshots.setTimeout(ms);
 }
 
-// One screenshot at a time: while projecting, the next captured picture, unless none
-// comes in time.
 void MeetingShareWindow::slot_screenCapture()
 {
     const QRect barArea = m_bar->isVisible() ? m_bar->frameGeometry() : QRect();
     m_bar->hide();
-    if (m_screenshotWait || m_shade->isVisible())
-        return;
-    if (termidIsProjectId()) {
-        Vok::VokLogManage::instance()->info(
-            QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
-        m_screenshotWait = connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed,
-                                   this, &MeetingShareWindow::slot_onCaptrueSuccessed);
-        m_screenshotTimer.start();
-        return;
-    }
-    // The overlay's own picture beneath the bar shows in the screenshot, not the hole the
+    // The overlay's own picture beneath the bar shows in a screenshot, not the hole the
     // bar left.
-    repaintWindowsUnder(barArea);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    slot_onCaptrueSuccessed(screen ? screen->grabWindow(0).toImage() : QImage());
-}
-
-void MeetingShareWindow::endScreenshotWait()
-{
-    disconnect(m_screenshotWait);
-    m_screenshotWait = QMetaObject::Connection();
-    m_screenshotTimer.stop();
+    m_screenshots.take(termidIsProjectId(), barArea);
 }
 
 void MeetingShareWindow::slot_onCaptrueSuccessed(const QImage& image)
 {
-    endScreenshotWait();
-    const QSize desktop = desktopSize();
-    m_shade->setGeometry(0, 0, desktop.width(), desktop.height());
-    m_shade->setupCapture(desktop.width(), desktop.height());
-    m_shade->setCaptureImage(image);
-    m_shade->show();
-    m_shade->raise();
-}
-
-void MeetingShareWindow::resetShade()
-{
-    m_shade->stopMarking();
-    m_shade->hide();
+    m_screenshots.show(image);
 }
 
 void MeetingShareWindow::slot_screenSaveFinished()
 {
-    const QSize desktop = desktopSize();
-    m_saveTip->setGeometry(desktop.width() / 2 - 150, desktop.height() / 2 - 30, 150, 30);
-    m_saveTip->showTip(QStringLiteral("11"), kTipMs);
-}
-
-void MeetingShareWindow::slot_screenSaveFailed()
-{
-    showTip(tr("The screenshot could not be saved"), geometry().center());
+    m_screenshots.showSavedTip();
 }
 
 void MeetingShareWindow::slot_screenQuit()
 {
-    resetShade();
+    m_screenshots.close();
     m_ball->raise();
 }
 
 void MeetingShareWindow::slot_ScreensavewidgetHide()
 {
-    resetShade();
+    m_screenshots.close();
 }
 
+// The folder opens in place of a watched screen.
 void MeetingShareWindow::slot_checkSaveImage()
 {
-    resetShade();
-    const QString folder = ScreenshotFolder::path();
+    m_screenshots.close();
     slot_quitAllScreen();
     if (m_markMode != 0) {
-        m_markMode = 0;
-        m_currentItemType = -1;
-        m_canvas->startDraw(false, 1);
-        m_canvas->stopMark(true);
+        m_marks.stopMarking();
         m_ball->raise();
         m_bar->selectTool(0);
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        showTip(tr("The screenshot folder could not be opened"), geometry().center());
+    m_screenshots.openFolder();
 }
 
 // ---------------------------------------------------------------- marks
 
 void MeetingShareWindow::setMarkSender(MarkSender sender)
 {
-    if (sender)
-        m_markSender = std::move(sender);
-    else
-        m_markSender = [](int termId, const Mark& mark) {
-            VokPaas::VokPaasSDK::instance()->addScreenLabel(termId, mark);
-        };
+    m_marks.setMarkSender(std::move(sender));
 }
 
 void MeetingShareWindow::addMarkItem(int leftUpX, int leftUpY, int rightDownX, int rightDownY,
                                      QGraphicsItem* item)
 {
-    if (!item)
-        return;
-    if (auto* polygon = qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
-        polygon->setPolygon(Vok::VokGraphicsMark::setPolygon(QPoint(leftUpX, leftUpY),
-                                                             QPoint(rightDownX, rightDownY)));
-    m_canvas->addItem(item);
-}
-
-void MeetingShareWindow::applyPenAndDraw()
-{
-    if (m_currentItemType < 0)
-        return;
-    m_canvas->setItemPen(m_markPen);
-    m_canvas->setItemBrush(m_markBrush);
-    if (m_canvas->isDrawing())
-        m_canvas->setCurrentItemType(m_currentItemType);
-    else
-        m_canvas->startDraw(true, m_currentItemType);
-    m_canvas->show();
-    m_canvas->raseView();
-    raiseAboveMarks();
+    m_marks.addItem(QPoint(leftUpX, leftUpY), QPoint(rightDownX, rightDownY), item);
 }
 
 // The marks' windows cover the desktop: the overlay's own controls stay above them.
@@ -1021,38 +868,18 @@ void MeetingShareWindow::raiseAboveMarks()
 
 void MeetingShareWindow::slot_changeMarkType(int tool)
 {
-    // Tool 1 line, 2 rectangle, 3 text, 4 arrow, and the canvas item type of each.
-    static const int itemTypes[] = {Vok::VokGraphicsMark::LineType, Vok::VokGraphicsMark::RectType,
-                                    8, Vok::VokGraphicsMark::ArrowType};
-    if (tool >= 1 && tool <= 4) {
-        m_markMode = tool;
-        m_currentItemType = itemTypes[tool - 1];
-    }
-    applyPenAndDraw();
+    m_marks.chooseTool(tool);
 }
 
 void MeetingShareWindow::slot_changeColorType(int color)
 {
-    QColor chosen;
-    if (paletteColor(color, &chosen)) {
-        m_markPen.setColor(chosen);
-        m_markPen.setStyle(Qt::SolidLine);
-    }
-    applyPenAndDraw();
-}
-
-void MeetingShareWindow::stopMarking()
-{
-    m_markMode = 0;
-    m_currentItemType = -1;
-    m_canvas->startDraw(false, 1);
-    m_canvas->stopMark(true);
-    raiseAboveMarks();
+    m_marks.chooseColor(color);
 }
 
 void MeetingShareWindow::slot_stopMark()
 {
-    stopMarking();
+    m_marks.stopMarking();
+    raiseAboveMarks();
 }
 
 void MeetingShareWindow::slot_stopMouseTrack(bool stop)
@@ -1060,149 +887,29 @@ void MeetingShareWindow::slot_stopMouseTrack(bool stop)
     if (!stop)
         return;
     setWindowOpacity(0.0);
-    m_markMode = 0;
-    m_currentItemType = -1;
-    m_canvas->rubberItems(true);
+    m_marks.takeRubber();
 }
 
 void MeetingShareWindow::slot_eraserMark(int code)
 {
-    const bool projecting = termidIsProjectId();
-    switch (code) {
-    case 1:
-        if (!projecting) {
-            sendMark(2, nullptr);
-        } else if (!m_localMarks.isEmpty()) {
-            m_canvas->removeOneItemByGroup(Vok::VokGraphicsMark::OwnGroup, m_localMarks.last());
-            m_localMarks.removeLast();
-        }
-        break;
-    case 2:
-        if (projecting) {
-            m_localMarks.clear();
-            m_receivedMarks.clear();
-            m_canvas->clearExclusiveCurItem();
-        }
-        sendMark(3, nullptr);
-        break;
-    case 3:
-        if (projecting) {
-            m_receivedMarks.clear();
-            m_canvas->removeItemByGroup(Vok::VokGraphicsMark::ReceivedGroup);
-            sendMark(5, nullptr);
-        }
-        break;
-    case 4:
-        if (projecting) {
-            m_canvas->rubberItems(true);
-            raiseAboveMarks();
-        }
-        break;
-    default:
-        break;
-    }
+    m_marks.erase(code, termidIsProjectId());
 }
 
 void MeetingShareWindow::slot_operateMarkItem(int operation, QGraphicsItem* item)
 {
     m_ball->raise();
-    sendMark(operation, item);
+    m_marks.send(operation, item);
 }
 
-// Operation 1 an item was drawn, 2 undo, 3 clear all, 4 an item was erased, 5 clear the
-// other terminals' marks.
-void MeetingShareWindow::sendMark(int operation, QGraphicsItem* item)
-{
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
-    const int own = meeting.currentTerminalId();
-    const bool projector = own == meeting.projectorId();
-    Mark mark;
-    if (item)
-        mark = ScreenMarkConverter::fromItem(*item, desktopSize());
-    mark.setMarkNum(0);
-    switch (operation) {
-    case 1:
-        if (!item)
-            return;
-        mark.setOperateType(Mark::eOperateType_Add);
-        mark.setLabeltermId(own);
-        if (projector) {
-            item->setData(0, m_markCounter);
-            item->setData(1, int(Vok::VokGraphicsMark::OwnGroup));
-            m_localMarks.append(m_markCounter);
-            m_markSender(own, mark);
-            ++m_markCounter;
-            return;
-        }
-        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Projecting)
-            m_markSender(own, mark);
-        // The stroke leaves this canvas again after a while.
-        item->setData(0, kSentStroke);
-        item->setData(1, int(Vok::VokGraphicsMark::OwnGroup));
-        QTimer::singleShot(kOwnStrokeMs, this, &MeetingShareWindow::slot_clearSCreen);
-        return;
-    case 2:
-    case 3:
-        mark.setOperateType(operation == 2 ? Mark::eOperateType_Undo : Mark::eOperateType_Clear);
-        mark.setLabeltermId(own);
-        m_markSender(own, mark);
-        return;
-    case 4: {
-        if (!item)
-            return;
-        const int number = item->data(0).toInt();
-        mark.setOperateType(Mark::eOperateType_Delete);
-        mark.setMarkNum(number);
-        m_markSender(own, mark);
-        if (m_localMarks.contains(number))
-            m_localMarks.removeOne(number);
-        else
-            m_receivedMarks.removeOne(number);
-        m_ball->raise();
-        return;
-    }
-    case 5:
-        mark.setOperateType(Mark::eOperateType_KeepTerminal);
-        m_markSender(own, mark);
-        return;
-    default:
-        return;
-    }
-}
-
-// Drops the oldest stroke this terminal sent while watching; received marks stay.
 void MeetingShareWindow::slot_clearSCreen()
 {
-    m_canvas->removeOneItemByGroup(Vok::VokGraphicsMark::OwnGroup, kSentStroke);
+    m_marks.dropSentStroke();
 }
 
 void MeetingShareWindow::slot_screenDrawLabel(const VokPaas::VokPaasMarkInfo& mark)
 {
     if (!m_ball->isVisible())
         return;
-    switch (mark.operateType()) {
-    case Mark::eOperateType_Add:
-        if (QGraphicsItem* item = ScreenMarkConverter::toItem(mark, desktopSize())) {
-            item->setData(0, m_markCounter);
-            item->setData(1, int(Vok::VokGraphicsMark::ReceivedGroup));
-            m_receivedMarks.append(m_markCounter);
-            ++m_markCounter;
-            m_canvas->addItem(item);
-        }
-        break;
-    case Mark::eOperateType_Undo:
-        if (!m_receivedMarks.isEmpty() && mark.markNum() == m_receivedMarks.last()) {
-            m_receivedMarks.removeLast();
-            m_canvas->removeOneItemByGroup(Vok::VokGraphicsMark::ReceivedGroup, mark.markNum());
-        }
-        break;
-    case Mark::eOperateType_Clear:
-        m_localMarks.clear();
-        m_receivedMarks.clear();
-        m_canvas->clearExclusiveCurItem();
-        break;
-    default:
-        break;
-    }
+    m_marks.receive(mark);
     slot_settingManagerClose();
 }

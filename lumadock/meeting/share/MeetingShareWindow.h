@@ -5,21 +5,18 @@
 #include "controller/DovControl.h"
 #include "controller/DovExcludedWindowsProvider.h"
 #include "controller/DovFrameSink.h"
+#include "screenshot/ScreenshotFlow.h"
+#include "share/ScreenMarkSession.h"
 
 #include "TerminalInfo.h"
-#include "VokGraphicsMark.h"
 #include "VokPaasEnums.h"
 #include "VokPaasMarkInfo.h"
 
-#include <QBrush>
 #include <QImage>
 #include <QList>
-#include <QPen>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 class CustomRectLabel;
 class DovInfoPopupWidget;
@@ -28,20 +25,20 @@ class MeetingShareTopBarWidget;
 class MeetingShareWlg;
 class ProjectRequestAnswer;
 class QGraphicsItem;
-class ScreenSaveTipWidget;
-class VokMarkShadeWidget;
 class VokShowTipWidget;
 
 namespace Vok {
 class VokGLVideoRender;
+class VokGraphicsMark;
 }
 
 // The share overlay (window type 3): a set of separate frameless windows laid over the
 // whole desktop while a terminal of the meeting projects its screen. The overlay's own
 // window is never shown; showing it shows its parts: the orange frame, the screen-name
 // strip, the floating ball with its share bar, and, while another terminal projects, the
-// render widget with the received screen. Its annotation canvas sends this terminal's
-// marks and draws those of the others.
+// render widget with the received screen. Its mark session sends this terminal's marks
+// and draws those of the others on the annotation canvas; its screenshot flow takes,
+// shows and saves screenshots.
 //
 // Two modes, decided at every use: this terminal projects (the render widget stays
 // hidden) or another terminal does (the received screen covers the desktop; Escape
@@ -57,8 +54,7 @@ class MeetingShareWindow : public QWidget,
     Q_OBJECT
 
 public:
-    // Where this terminal's mark operations go: the meeting SDK's addScreenLabel.
-    using MarkSender = std::function<void(int termId, const VokPaas::VokPaasMarkInfo& mark)>;
+    using MarkSender = ScreenMarkSession::MarkSender;
 
     explicit MeetingShareWindow(QWidget* parent = nullptr,
                                 const DovServices& services = DovServices());
@@ -88,6 +84,8 @@ public:
     void setMarkSender(MarkSender sender);
     // How long a screenshot waits for the next captured picture while projecting.
     void setScreenshotTimeout(int ms);
+    // How long the share bar stays after the pointer left the ball or the bar.
+    void setBarHideInterval(int ms);
 
     // Where the share bar opens next to the ball: below it when there is room, above it
     // otherwise, and beside it, vertically centred, when there is room for neither.
@@ -138,7 +136,6 @@ public slots:
     void slot_settingManagerClose();
     void slot_onCaptrueSuccessed(const QImage& image);
     void slot_screenSaveFinished();
-    void slot_screenSaveFailed();
     void slot_screenQuit();
     void slot_ScreensavewidgetHide();
     void slot_checkSaveImage();
@@ -160,16 +157,14 @@ private:
     void showCentred(QWidget* window);
     void showTip(const QString& text, const QPoint& centre);
     void warnNotInConference();
-    void applyPenAndDraw();
     void raiseAboveMarks();
     void showPictureBeneathMarks(bool show);
-    void stopMarking();
-    void sendMark(int operation, QGraphicsItem* item);
-    void resetShade();
-    void endScreenshotWait();
 
-    // Owned windows, deleted with the overlay (the strip lives in the frame).
+    // Owned windows, deleted with the overlay (the strip lives in the frame); the canvas
+    // belongs to the mark session, the shade and the saved tip to the screenshot flow.
     DovServices m_services;
+    ScreenMarkSession m_marks{m_services, this};
+    ScreenshotFlow m_screenshots{m_services, this};
     CustomRectLabel* m_frame = nullptr;
     DovInfoPopupWidget* m_leavePopup = nullptr;
     DovInfoPopupWidget* m_applyPopup = nullptr;
@@ -179,24 +174,14 @@ private:
     MeetingShareBallWidget* m_ball = nullptr;
     MeetingShareWlg* m_bar = nullptr;
     MeetingShareTopBarWidget* m_strip = nullptr;
-    Vok::VokGraphicsMark* m_canvas = nullptr;
+    Vok::VokGraphicsMark* const m_canvas = m_marks.canvas();
     Vok::VokGLVideoRender* m_render = nullptr;
-    VokMarkShadeWidget* m_shade = nullptr;
-    ScreenSaveTipWidget* m_saveTip = nullptr;
 
     QTimer m_barHideTimer{this};
-    QTimer m_screenshotTimer{this};
-    QMetaObject::Connection m_screenshotWait;
 
-    MarkSender m_markSender;
-    int m_markMode = 0;
-    QPen m_markPen;
-    QBrush m_markBrush;
-    int m_currentItemType = -1;
-    // Marks by number: drawn here while projecting, and received. Numbers only: the
-    // canvas deletes its items itself.
-    int m_markCounter = 0;
-    QList<int> m_localMarks;
-    QList<int> m_receivedMarks;
+    // The mark session's tool, which leaving, the meeting's end and the prompts read and
+    // drop.
+    int& m_markMode = m_marks.tool().mode;
+    int& m_currentItemType = m_marks.tool().itemType;
     bool m_leavingForLink = false;
 };

@@ -128,6 +128,9 @@
         <source>Network error</source>
         <translation>网络连接异常，请稍后重试</translation>
     </message>
+</context>
+<context>
+    <name>ScreenshotFlow</name>
     <message>
         <source>The screenshot could not be taken</source>
         <translation>截屏失败</translation>

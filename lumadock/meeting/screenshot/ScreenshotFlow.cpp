@@ -1,0 +1,137 @@
+#include "ScreenshotFlow.h"
+
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/ScreenshotFolder.h"
+#include "screenshot/VokMarkShadeWidget.h"
+
+#include "controller/DovControl.h"
+
+#include "VokLogManage.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDesktopWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+constexpr int kSavedTipMs = 3000;
+
+// Draws this program's shown windows again where they lie under area on the screen, at
+// once: what a window just gone from there left behind is replaced before anything reads
+// the screen.
+void repaintWindowsUnder(const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    // First the display takes away every window hidden before.
+    QGuiApplication::sync();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QRect own = window->frameGeometry().intersected(area);
+        if (window->isVisible() && !own.isEmpty())
+            window->repaint(QRect(window->mapFromGlobal(own.topLeft()), own.size()));
+    }
+}
+
+} // namespace
+
+ScreenshotFlow::ScreenshotFlow(const DovServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_shade(new VokMarkShadeWidget())
+    , m_saveTip(new ScreenSaveTipWidget())
+{
+    m_shade->setWindowFlags(m_shade->windowFlags() | Qt::Dialog);
+    m_shade->setWindowModality(Qt::ApplicationModal);
+    m_shade->setWindowTitle(QStringLiteral("Lumadock"));
+    m_shade->hide();
+    m_saveTip->setWindowModality(Qt::ApplicationModal);
+    m_saveTip->hide();
+
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kWaitMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        endWait();
+        emit signal_failed(tr("The screenshot could not be taken"));
+    });
+    connect(m_shade, &VokMarkShadeWidget::signal_screenSaveFailed, this,
+            [this] { emit signal_failed(tr("The screenshot could not be saved")); });
+}
+
+ScreenshotFlow::~ScreenshotFlow()
+{
+    delete m_saveTip;
+    delete m_shade;
+}
+
+VokMarkShadeWidget* ScreenshotFlow::shade() const
+{
+    return m_shade;
+}
+
+ScreenSaveTipWidget* ScreenshotFlow::saveTip() const
+{
+    return m_saveTip;
+}
+
+void ScreenshotFlow::setTimeout(int ms)
+{
+    m_timer.setInterval(ms);
+}
+
+void ScreenshotFlow::take(bool projecting, const QRect& freedArea)
+{
+    if (m_wait || m_shade->isVisible())
+        return;
+    if (projecting) {
+        Vok::VokLogManage::instance()->info(
+            QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
+        m_wait = connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
+                         &ScreenshotFlow::show);
+        m_timer.start();
+        return;
+    }
+    repaintWindowsUnder(freedArea);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    show(screen ? screen->grabWindow(0).toImage() : QImage());
+}
+
+void ScreenshotFlow::endWait()
+{
+    disconnect(m_wait);
+    m_wait = QMetaObject::Connection();
+    m_timer.stop();
+}
+
+void ScreenshotFlow::show(const QImage& image)
+{
+    endWait();
+    const QSize desktop = QApplication::desktop()->size();
+    m_shade->setGeometry(0, 0, desktop.width(), desktop.height());
+    m_shade->setupCapture(desktop.width(), desktop.height());
+    m_shade->setCaptureImage(image);
+    m_shade->show();
+    m_shade->raise();
+}
+
+void ScreenshotFlow::showSavedTip()
+{
+    const QSize desktop = QApplication::desktop()->size();
+    m_saveTip->setGeometry(desktop.width() / 2 - 150, desktop.height() / 2 - 30, 150, 30);
+    m_saveTip->showTip(QStringLiteral("11"), kSavedTipMs);
+}
+
+void ScreenshotFlow::close()
+{
+    m_shade->stopMarking();
+    m_shade->hide();
+}
+
+void ScreenshotFlow::openFolder()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ScreenshotFolder::path())))
+        emit signal_failed(tr("The screenshot folder could not be opened"));
+}
