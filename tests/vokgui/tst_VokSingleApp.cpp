@@ -526,8 +526,10 @@ private slots:
         QLocalSocket stranger;
         stranger.connectToServer(first.serverPath());
         QVERIFY(stranger.waitForConnected(kWaitMs));
+        // The server may drop the stranger before its frame is written: whether the write
+        // gets through or not, what counts is that the server never acts on it.
         stranger.write(frame("-login 13800000000 secret"));
-        QVERIFY(stranger.flush());
+        stranger.flush();
         QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, kWaitMs);
 
         QCOMPARE(runSecond(name, {QStringLiteral("-again")}, QString(), theirs), 0);
