@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/DovServices.h"
 #include "controller/DovControl.h"
 
 #include "LogCapture.h"
 #include "TestHttpServer.h"
+#include "TestServices.h"
 
 #include <QCryptographicHash>
 #include <QLabel>
@@ -16,10 +18,28 @@
 #include <QWidget>
 
 // Finds and drives the widgets of the login window's pages by their designed names, as the
-// user reaches them.
+// user reaches them, and reads what reaches the account service.
 namespace LoginPagesProbe {
 
 inline const QString kPhone = QStringLiteral("13800000001");
+
+// The program's controller, which the pages use.
+inline DovControl* control()
+{
+    return DovServices().control();
+}
+
+// "/dov/v1/user/<function>"
+inline QString userPath(const char* function)
+{
+    return TestServices::path("user", function);
+}
+
+// A form item of a request body, decoded.
+inline QString formItem(const TestHttpServer::Request& request, const QString& key)
+{
+    return TestServices::formValue(request.body, key);
+}
 
 // What the account service receives for a password.
 inline QString passwordDigest(const QString& password)

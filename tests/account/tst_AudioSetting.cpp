@@ -1,4 +1,5 @@
-#include "AccountWindowsFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "settings/AudioSetting.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 DovControl* control()
 {
-    return AccountWindowsFixture::control();
+    return DovServices().control();
 }
 
 SettingConfig* settings()
@@ -80,6 +81,7 @@ class tst_AudioSetting : public QObject
     Q_OBJECT
 
 private:
+    TestServices m_services;
     std::unique_ptr<AudioSetting> m_page;
 
     QComboBox* speakers() const
@@ -113,7 +115,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(AccountWindowsFixture::instance().start());
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_services.serveMeetings();
         CallServerHarness::reset();
         useDevices(kMicrophones, kSpeakers);
     }

@@ -1,4 +1,5 @@
-#include "AccountWindowsFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "settings/CommonSetting.h"
 #include "settings/FolderChooser.h"
@@ -73,6 +74,7 @@ class tst_CommonSetting : public QObject
     Q_OBJECT
 
 private:
+    TestServices m_services;
     QTemporaryDir m_dir;
 
     static QCheckBox* box(QWidget& page, const QString& name)
@@ -83,7 +85,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(AccountWindowsFixture::instance().start());
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_services.serveMeetings();
         QVERIFY(m_dir.isValid());
     }
 
@@ -170,7 +173,7 @@ private slots:
         }
         box(again, name)->click();
         QVERIFY(!stored());
-        QVERIFY(AccountWindowsFixture::shownTip().isEmpty());
+        QVERIFY(TestServices::shownTipText().isEmpty());
     }
 
     // The entry is written again at every start while the switch is on.
@@ -199,8 +202,7 @@ private slots:
         blocker.close();
         CommonSetting page;
         box(page, "checkBox_autostart")->click();
-        QCOMPARE(AccountWindowsFixture::shownTip(),
-                 QStringLiteral("The setting could not be saved"));
+        QCOMPARE(TestServices::shownTipText(), QStringLiteral("The setting could not be saved"));
         QVERIFY(blocker.remove());
     }
 
@@ -279,7 +281,7 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
-        QVERIFY(AccountWindowsFixture::shownTip().isEmpty());
+        QVERIFY(TestServices::shownTipText().isEmpty());
     }
 
     void freeSpace_data()

@@ -1,4 +1,5 @@
-#include "AccountWindowsFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "OpenUmask.h"
 
 #include "profile/DovFeedBack.h"
@@ -19,7 +20,7 @@ namespace {
 
 DovControl* control()
 {
-    return AccountWindowsFixture::control();
+    return DovServices().control();
 }
 
 void signIn(const QString& phone)
@@ -64,6 +65,7 @@ class tst_DovFeedBack : public QObject
     Q_OBJECT
 
 private:
+    TestServices m_services;
     std::unique_ptr<DovFeedBack> m_page;
 
     QTextEdit* text() const
@@ -80,13 +82,17 @@ private:
     QLabel* status() const { return m_page->findChild<QLabel*>(QStringLiteral("label_msg")); }
 
 private slots:
-    void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_services.serveMeetings();
+    }
 
     void init()
     {
         QDir(dataFolder()).removeRecursively();
         signIn(QStringLiteral("13800000001"));
-        AccountWindowsFixture::instance().replyAnswered("user", "feedback");
+        m_services.replyAnswered("user", "feedback");
         m_page = std::make_unique<DovFeedBack>();
     }
 
@@ -241,13 +247,12 @@ private slots:
         else if (arrival == "logout")
             emit control()->signal_logoutSuccessed();
 
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
         if (next == "close") {
             QVERIFY(m_page->saveContent());
         } else if (next == "send") {
             m_page->on_pushButton_feedback_clicked();
-            QTRY_COMPARE(fixture.formsTo("user", "feedback").size(), 1);
-            QCOMPARE(fixture.formsTo("user", "feedback").value(0).value(1).second,
+            QTRY_COMPARE(m_services.formsTo("user", "feedback").size(), 1);
+            QCOMPARE(m_services.formsTo("user", "feedback").value(0).value(1).second,
                      QStringLiteral("other account's text"));
             QTRY_VERIFY(message().startsWith(QStringLiteral("feedback failed\n")));
         } else {
@@ -281,17 +286,16 @@ private slots:
         QFETCH(QString, sent);
         text()->setPlainText(typed);
         m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->click();
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
         if (sent.isEmpty()) {
             QCOMPARE(message(), QStringLiteral("feedback content is empty"));
             // The next, valid send is the only request.
             text()->setPlainText(QStringLiteral("fence"));
             m_page->on_pushButton_feedback_clicked();
         }
-        QTRY_COMPARE(fixture.formsTo("user", "feedback").size(), 1);
-        QCOMPARE(fixture.formsTo("user", "feedback").value(0),
-                 (ControlFixture::Items{{"token", "tk-feedback"},
-                                        {"feedback", sent.isEmpty() ? "fence" : sent}}));
+        QTRY_COMPARE(m_services.formsTo("user", "feedback").size(), 1);
+        QCOMPARE(m_services.formsTo("user", "feedback").value(0),
+                 (TestServices::Items{{"token", "tk-feedback"},
+                                      {"feedback", sent.isEmpty() ? "fence" : sent}}));
         QTRY_COMPARE(message(), QStringLiteral("feedback failed\nanswered"));
     }
 
@@ -313,7 +317,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, message);
         QFETCH(QString, left);
-        AccountWindowsFixture::instance().reply("user", "feedback", reply);
+        m_services.reply("user", "feedback", reply);
         text()->setPlainText(QStringLiteral("my feedback"));
         m_page->on_pushButton_feedback_clicked();
         QTRY_COMPARE(this->message(), message);
@@ -327,15 +331,14 @@ private slots:
     // service's words, a bad answer, the network; no answer in time shows in the status line.
     void failuresKeepTheTextAndSayWhy_data()
     {
-        AccountServiceSetup::addFailureRows(QStringLiteral("the request was refused"));
+        ServiceAnswers::addFailureRows(QStringLiteral("the request was refused"));
     }
 
     void failuresKeepTheTextAndSayWhy()
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        QVERIFY(fixture.script("user", "feedback", answer));
+        QVERIFY(m_services.script("user", "feedback", answer));
         m_page->show();
         text()->setPlainText(QStringLiteral("my feedback"));
         m_page->on_pushButton_feedback_clicked();
@@ -350,8 +353,8 @@ private slots:
         QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
         QVERIFY(
             m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->isEnabled());
-        QCOMPARE(fixture.formsTo("user", "feedback").size(), 1);
-        QVERIFY(fixture.answerAtOnce("user", "feedback"));
+        QCOMPARE(m_services.formsTo("user", "feedback").size(), 1);
+        QVERIFY(m_services.answerAtOnce("user", "feedback"));
     }
 
     void timeOut_data()

@@ -1,28 +1,19 @@
-#include "HomeFixture.h"
-
-#include "ControlFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "home/DovHome.h"
 
 #include "app/DovServices.h"
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "config/ConfigManage.h"
-#include "config/PrivacyConfig.h"
-#include "config/RestfulConfig.h"
 #include "controller/DovControl.h"
-#include "system/InMemorySecretStore.h"
 
-#include "VokPaasSDK.h"
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -62,33 +53,12 @@ class tst_DovHome : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder;
+    TestServices m_fixture;
 
 private slots:
-    // The account service and the meeting service are a closed port: every request the
+    // The account service and the meeting service answer no request: every request the
     // page sets off fails at once and the controller returns to idle.
-    void initTestCase()
-    {
-        static InMemorySecretStore secrets;
-        DovSingletonManage::setSecretStore(&secrets);
-        DovSingletonManage* manage = DovSingletonManage::instance();
-        ConfigManage* config = manage->configManage();
-        QVERIFY(config->restfulConfig()->setValue(QStringLiteral("dov/domain_ip"),
-                                                  QStringLiteral("127.0.0.1:1")));
-        QVERIFY(config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 3000));
-        QFile table(m_folder.filePath(QStringLiteral("PaasRestfulConfig.json")));
-        QVERIFY(table.open(QIODevice::WriteOnly));
-        const QJsonObject paths{{"Domain", QJsonObject{{"Velnor", "http://127.0.0.1:1/api"}}},
-                                {"Version", QJsonObject{{"Version1", "v1"}}},
-                                {"Module", QJsonObject{{"Conference", "conference"}}},
-                                {"Function", QJsonObject{{"StartMeeting", "startmeeting"},
-                                                         {"JoinMeeting", "joinmeeting"}}}};
-        table.write(QJsonDocument(paths).toJson());
-        table.close();
-        VokPaas::VokPaasSDK::instance()->setRestfulConfig(table.fileName());
-        manage->windowsManage()->setWindowFactory(std::make_unique<HomeWindows>());
-        manage->windowsManage()->init();
-    }
+    void initTestCase() { QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4}))); }
 
     void init()
     {
@@ -187,7 +157,7 @@ private slots:
         QFETCH(QList<bool>, enteringPage);
         QFETCH(bool, tip);
 
-        const DovAccountInfo account = HomeFixture::ownScreenAccount(loginState, conferenceState);
+        const DovAccountInfo account = m_fixture.ownScreenAccount(loginState, conferenceState);
 
         QWidget host;
         host.setGeometry(200, 150, 580, 280);
@@ -237,12 +207,10 @@ private slots:
     // windows of its own window manager; the program's are left as they are.
     void pageWorksWithTheServicesItIsGiven()
     {
-        ControlFixture own;
-        QVERIFY(own.start());
-        DovWindowsManage windows;
-        windows.setWindowFactory(std::make_unique<HomeWindows>(QList<int>{}));
-        windows.init();
-        DovHome page(nullptr, DovServices(own.control.get(), &windows, own.config.get()));
+        TestServices own(TestServices::Own);
+        QVERIFY(own.start(std::make_unique<TestWindows>()));
+        DovWindowsManage& windows = *own.windows();
+        DovHome page(nullptr, own.services());
         window(0)->show();
         windows.window(0)->show();
 
@@ -254,7 +222,7 @@ private slots:
 
         windows.window(1)->hide();
         windows.window(0)->show();
-        emit own.control->signal_openConferenceSuccessed();
+        emit own.control()->signal_openConferenceSuccessed();
         QVERIFY(!windows.window(0)->isVisible());
         QVERIFY(windows.window(2)->isVisible());
         QVERIFY(window(0)->isVisible());

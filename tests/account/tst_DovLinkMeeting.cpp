@@ -1,6 +1,6 @@
-#include "HomeFixture.h"
-
-#include "ControlFixture.h"
+#include "StandInWindow.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
@@ -30,8 +30,8 @@
 
 namespace {
 
-const QString kLookup = ControlFixture::path("screen", "screeninfo");
-const QString kTmpUser = ControlFixture::path("user", "tmpuser");
+const QString kLookup = TestServices::path("screen", "screeninfo");
+const QString kTmpUser = TestServices::path("user", "tmpuser");
 const QString kOwnConf = QStringLiteral("80000001");
 const QString kOtherConf = QStringLiteral("80000002");
 const QString kUnknownScreen = QStringLiteral("ScreenName is not exist");
@@ -78,10 +78,10 @@ QString label(QWidget* parent, const char* name)
 QString meetingRequest(const TestHttpServer& server)
 {
     QStringList sent;
-    if (!server.requestsTo(ControlFixture::startPath).isEmpty())
+    if (!server.requestsTo(TestServices::startPath).isEmpty())
         sent << QStringLiteral("start");
-    for (const TestHttpServer::Request& request : server.requestsTo(ControlFixture::joinPath))
-        sent << QStringLiteral("join ") + HomeFixture::formValue(request.body, "confId");
+    for (const TestHttpServer::Request& request : server.requestsTo(TestServices::joinPath))
+        sent << QStringLiteral("join ") + TestServices::formValue(request.body, "confId");
     return sent.join(QLatin1Char(','));
 }
 
@@ -95,18 +95,18 @@ class tst_DovLinkMeeting : public QObject
     Q_OBJECT
 
 private:
-    HomeFixture m_fixture;
+    TestServices m_fixture{TestServices::Program, 2000};
 
-    DovControl* control() { return HomeFixture::control(); }
+    DovControl* control() { return m_fixture.control(); }
 
     // The meeting service answers the start and join a second late, so that the test
     // reports the meeting open first; the late answer then finds nothing pending.
     void slowMeetings()
     {
-        m_fixture.server.setDelay(ControlFixture::startPath, 1000);
-        m_fixture.server.setDelay(ControlFixture::joinPath, 1000);
-        m_fixture.server.setReply(ControlFixture::startPath, 500, QByteArray());
-        m_fixture.server.setReply(ControlFixture::joinPath, 500, QByteArray());
+        m_fixture.server.setDelay(TestServices::startPath, 1000);
+        m_fixture.server.setDelay(TestServices::joinPath, 1000);
+        m_fixture.server.setReply(TestServices::startPath, 500, QByteArray());
+        m_fixture.server.setReply(TestServices::joinPath, 500, QByteArray());
     }
 
     // An ended link leaves nothing pending: the next link is looked up. The probe's screen
@@ -120,7 +120,7 @@ private:
         control()->setLoginState(DovControl::eLogin_Logined);
         QSignalSpy errors(control(), &DovControl::signal_DovError);
         sendLink(QStringLiteral("20003"));
-        return errors.wait(5000) && HomeFixture::shownTipText() == kUnknownScreen;
+        return errors.wait(5000) && TestServices::shownTipText() == kUnknownScreen;
     }
 
     // Reports the meeting open before the meeting service's late failure, which then
@@ -131,7 +131,7 @@ private:
         control()->updateConferenceState(DovControl::eConference_In);
         emit control()->signal_openConferenceSuccessed();
         QVERIFY(late.wait(8000));
-        QVERIFY(!HomeFixture::shownTip());
+        QVERIFY(!TestServices::shownTip());
         control()->updateConferenceState(DovControl::eConference_Idle);
     }
 
@@ -149,7 +149,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(2000));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_fixture.serveMeetings();
         // Loads the option table, as the program's start-up does.
         DovCmdManager::instance();
         control()->setCloseGuardInterval(200);
@@ -160,7 +161,7 @@ private slots:
         m_fixture.reset();
         m_fixture.server.setReply(kLookup, 200, screenReply("投影幕20002", kOtherConf));
         m_fixture.server.setDelay(kLookup, 0);
-        m_fixture.server.setReply(kTmpUser, 200, ControlFixture::signedInTemporary);
+        m_fixture.server.setReply(kTmpUser, 200, TestServices::signedInTemporary);
         slowMeetings();
     }
 
@@ -194,7 +195,7 @@ private slots:
             return;
         control()->setLoginState(DovControl::eLogin_Logined);
         sendLink(id);
-        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
+        QCOMPARE(TestServices::shownTipText(), kUnknownScreen);
         QTest::qWait(0);
         QVERIFY(m_fixture.server.requests().isEmpty());
         QVERIFY(nextLinkIsTaken());
@@ -224,12 +225,12 @@ private slots:
         QVERIFY(DovSingleApp::dispatch(text));
         if (!lookedUp.isEmpty()) {
             QVERIFY(errors.wait(5000));
-            QCOMPARE(HomeFixture::formValue(m_fixture.server.requestsTo(kLookup).first().body,
-                                            "screenId"),
+            QCOMPARE(TestServices::formValue(m_fixture.server.requestsTo(kLookup).first().body,
+                                             "screenId"),
                      lookedUp);
         }
         QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), lookedUp.isEmpty() ? 0 : 1);
-        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
+        QCOMPARE(TestServices::shownTipText(), kUnknownScreen);
         QVERIFY(nextLinkIsTaken());
     }
 
@@ -251,7 +252,8 @@ private slots:
         QVERIFY(nextLinkIsTaken());
         const auto lookups = m_fixture.server.requestsTo(kLookup);
         QCOMPARE(lookups.count(), 1);
-        QCOMPARE(HomeFixture::formValue(lookups.first().body, "screenId"), QStringLiteral("20003"));
+        QCOMPARE(TestServices::formValue(lookups.first().body, "screenId"),
+                 QStringLiteral("20003"));
     }
 
     void otherOptionsAndLinksWithoutIdAreIgnored()
@@ -265,7 +267,7 @@ private slots:
         noId.setShortName(QStringLiteral("jm"));
         noId.setValue(QJsonObject{{QStringLiteral("screen"), QStringLiteral("20002")}});
         emit VokOptions::instance()->signal_optionRecieved(noId);
-        QVERIFY(!HomeFixture::shownTip());
+        QVERIFY(!TestServices::shownTip());
         QVERIFY(nextLinkIsTaken());
         QCOMPARE(m_fixture.server.requestsTo(kLookup).count(), 1);
     }
@@ -283,7 +285,7 @@ private slots:
         QTest::addColumn<QString>("tip");
 
         const QByteArray other = screenReply("投影幕20002", kOtherConf);
-        const QByteArray signedIn = ControlFixture::signedInTemporary;
+        const QByteArray signedIn = TestServices::signedInTemporary;
         QTest::newRow("logged in: join the linked screen")
             << 2 << kOwnConf << other << signedIn << QStringList{kLookup} << "join " + kOtherConf
             << "";
@@ -334,7 +336,7 @@ private slots:
         else
             m_fixture.server.setReply(kLookup, 200, lookupAnswer);
         m_fixture.server.setReply(kTmpUser, 200, tmpUserAnswer);
-        HomeFixture::window(4)->show();
+        m_fixture.window(4)->show();
         QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
         // The meeting windows hear of it through the window manager.
         QSignalSpy told(DovSingletonManage::instance()->windowsManage(),
@@ -342,7 +344,7 @@ private slots:
 
         sendLink(QStringLiteral("20002"));
         if (meeting.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(HomeFixture::shownTipText(), tip, 8000);
+            QTRY_COMPARE_WITH_TIMEOUT(TestServices::shownTipText(), tip, 8000);
             QCOMPARE(told.count(), 0);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), meeting, 8000);
@@ -350,8 +352,8 @@ private slots:
             QCOMPARE(told.count(), 1);
             // The meeting opens: the link is done, the home page hands over.
             openMeeting();
-            QVERIFY(HomeFixture::window(2)->isVisible());
-            QVERIFY(!HomeFixture::window(4)->isVisible());
+            QVERIFY(m_fixture.window(2)->isVisible());
+            QVERIFY(!m_fixture.window(4)->isVisible());
         }
         QStringList sent;
         for (const TestHttpServer::Request& request : m_fixture.server.requests()) {
@@ -360,8 +362,8 @@ private slots:
         }
         QCOMPARE(sent, requests);
         if (!meeting.isEmpty()) {
-            QCOMPARE(HomeFixture::formValue(m_fixture.server.requestsTo(kLookup).first().body,
-                                            "screenId"),
+            QCOMPARE(TestServices::formValue(m_fixture.server.requestsTo(kLookup).first().body,
+                                             "screenId"),
                      QStringLiteral("20002"));
         } else {
             QCOMPARE(joining.count(), 0);
@@ -438,9 +440,9 @@ private slots:
             QCOMPARE(control()->conferenceState(), DovControl::eConference_In);
             control()->updateConferenceState(DovControl::eConference_Idle);
         }
-        QCOMPARE(HomeFixture::leaveWindow(2)->told, toldLeaving);
-        QCOMPARE(HomeFixture::leaveWindow(3)->told, toldLeaving);
-        QCOMPARE(HomeFixture::shownTipText(), tip);
+        QCOMPARE(m_fixture.standIn(2)->told, toldLeaving);
+        QCOMPARE(m_fixture.standIn(3)->told, toldLeaving);
+        QCOMPARE(TestServices::shownTipText(), tip);
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
         QVERIFY(nextLinkIsTaken());
     }
@@ -474,8 +476,8 @@ private slots:
         account.setConfId(kOwnConf);
         control()->setAccountInfo(account);
         control()->setLoginState(DovControl::eLogin_Logined);
-        const QString other = ControlFixture::path(module.toLatin1().constData(),
-                                                   function.toLatin1().constData());
+        const QString other = TestServices::path(module.toLatin1().constData(),
+                                                 function.toLatin1().constData());
         m_fixture.server.setReply(other, status, body);
         m_fixture.server.setDelay(kLookup, 1000);
         sendLink(QStringLiteral("20002"));
@@ -487,7 +489,7 @@ private slots:
         else
             control()->userInfo();
         QVERIFY(errors.wait(5000));
-        QVERIFY(!HomeFixture::shownTip());
+        QVERIFY(!TestServices::shownTip());
         QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
         openMeeting();
         QVERIFY(nextLinkIsTaken());
@@ -526,7 +528,7 @@ private slots:
         QFETCH(int, shown);
         QPoint expected = QGuiApplication::primaryScreen()->availableGeometry().center();
         if (shown >= 0) {
-            QWidget* window = HomeFixture::window(shown);
+            QWidget* window = m_fixture.window(shown);
             window->setGeometry(120, 90, 340, 400);
             window->show();
             expected = window->geometry().center();
@@ -536,9 +538,9 @@ private slots:
                                   QPixmap());
         control()->setLoginState(DovControl::eLogin_Logined);
         sendLink(QStringLiteral("../x"));
-        QWidget* tip = HomeFixture::shownTip();
+        QWidget* tip = TestServices::shownTip();
         QVERIFY(tip);
-        QCOMPARE(HomeFixture::shownTipText(), kUnknownScreen);
+        QCOMPARE(TestServices::shownTipText(), kUnknownScreen);
         QVERIFY2((tip->geometry().center() - expected).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("tip at %1,%2")
                                 .arg(tip->geometry().center().x())
@@ -556,8 +558,8 @@ private slots:
         char* argv[] = {program, userSwitch, user, passwordSwitch, password};
         VokParameter* parameter = DovSingletonManage::instance()->parameter();
         parameter->dealCommandLine(5, argv);
-        m_fixture.server.setReply(ControlFixture::path("user", "login"), 200,
-                                  ControlFixture::signedInTemporary);
+        m_fixture.server.setReply(TestServices::path("user", "login"), 200,
+                                  TestServices::signedInTemporary);
         QSignalSpy signedIn(control(), &DovControl::signal_loginSuccessed);
         sendLink(QStringLiteral("20002"));
         QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
@@ -613,7 +615,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(meetingRequest(m_fixture.server), "join " + kOtherConf, 8000);
         QVERIFY(!question()->isVisible());
         emit control()->signal_meetingError(VokPaas::eMeetingError_NetworkError);
-        QCOMPARE(HomeFixture::shownTipText(), kLinkFailed);
+        QCOMPARE(TestServices::shownTipText(), kLinkFailed);
     }
 
     void unknownScreenTipIsTranslated()
@@ -623,7 +625,7 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         sendLink(QStringLiteral("../x"));
         QCoreApplication::removeTranslator(&translator);
-        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("投影幕不存在或已失效"));
+        QCOMPARE(TestServices::shownTipText(), QStringLiteral("投影幕不存在或已失效"));
     }
 };
 

@@ -1,6 +1,5 @@
-#include "HomeFixture.h"
-
-#include "ControlFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "home/DovHome.h"
 #include "home/DovLinkMeeting.h"
@@ -13,6 +12,7 @@
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovSingletonManage.h"
+#include "app/DovWindowsManage.h"
 
 #include "VokButtonsBar.h"
 
@@ -26,16 +26,16 @@
 
 namespace {
 
-const QString kUpdateToken = ControlFixture::path("user", "updatetoken");
+const QString kUpdateToken = TestServices::path("user", "updatetoken");
 
 DovControl* control()
 {
-    return HomeFixture::control();
+    return DovServices().control();
 }
 
 DovPersonHome* home()
 {
-    return HomeFixture::home();
+    return qobject_cast<DovPersonHome*>(DovServices().windows()->window(4));
 }
 
 template <class T = QWidget> T* part(const char* name)
@@ -80,14 +80,15 @@ class tst_DovPersonHome : public QObject
     Q_OBJECT
 
 private:
-    HomeFixture m_fixture;
+    TestServices m_fixture;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(3000, std::make_unique<HomeWindows>(QList<int>{0, 4, 5})));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{0, 4, 5})));
+        m_fixture.serveMeetings();
         // Meetings fail at the meeting service, so every start returns to idle.
-        m_fixture.server.setReply(ControlFixture::startPath, 500, QByteArray());
+        m_fixture.server.setReply(TestServices::startPath, 500, QByteArray());
         m_fixture.server.setReply(kUpdateToken, 200, R"({"respCode":"200","token":"tk-renew-5a"})");
     }
 
@@ -187,7 +188,7 @@ private slots:
         QFETCH(bool, copyStored);
         QFETCH(bool, started);
 
-        const DovAccountInfo account = HomeFixture::ownScreenAccount(loginState, conferenceState);
+        const DovAccountInfo account = m_fixture.ownScreenAccount(loginState, conferenceState);
         showHome();
 
         QTest::mouseClick(part("btn_iTake"), Qt::LeftButton);
@@ -200,15 +201,15 @@ private slots:
         if (started) {
             QCOMPARE(control()->conferenceState(), DovControl::eConference_Starting);
             QCOMPARE(page(), 2);
-            QVERIFY(!HomeFixture::shownTip());
+            QVERIFY(!TestServices::shownTip());
             // The meeting service refuses: the page comes back.
             QTRY_COMPARE_WITH_TIMEOUT(page(), 0, 10000);
         } else {
             QCOMPARE(control()->conferenceState(), DovControl::eConferenceState(conferenceState));
             QCOMPARE(page(), 0);
-            QCOMPARE(HomeFixture::shownTipText(),
+            QCOMPARE(TestServices::shownTipText(),
                      QStringLiteral("Conference Current state is not idle"));
-            const QPoint offset = HomeFixture::shownTip()->geometry().center()
+            const QPoint offset = TestServices::shownTip()->geometry().center()
                                   - home()->mapToGlobal(home()->rect().center());
             QVERIFY(offset.manhattanLength() <= 2);
             control()->updateConferenceState(DovControl::eConference_Idle);
@@ -220,7 +221,7 @@ private slots:
         showHome();
         QTest::mouseClick(part("btn_seeother"), Qt::LeftButton);
         QVERIFY(!home()->isVisible());
-        QWidget* watch = HomeFixture::window(1);
+        QWidget* watch = m_fixture.window(1);
         QVERIFY(watch->isVisible());
         QVERIFY(sameCentre(watch->geometry(), home()->geometry()));
     }
@@ -230,7 +231,7 @@ private slots:
     void settingsDialogDisablesTheButtons()
     {
         showHome();
-        auto* settings = qobject_cast<settingManager*>(HomeFixture::window(5));
+        auto* settings = qobject_cast<settingManager*>(m_fixture.window(5));
         auto* tabs = settings->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
         auto* nickName = settings->findChild<QLineEdit*>(QStringLiteral("lineEdit_nickname"));
         tabs->setCurrentIndex(2);
@@ -269,16 +270,16 @@ private slots:
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
         if (visible)
             showHome();
-        HomeFixture::window(1)->show();
+        m_fixture.window(1)->show();
 
         emit control()->signal_openConferenceSuccessed();
 
         QCOMPARE(buttonsEnabled(), kAllEnabled);
         QCOMPARE(page(), visible ? 0 : 2);
         QVERIFY(!home()->isVisible());
-        QCOMPARE(HomeFixture::window(1)->isVisible(), !visible);
-        QCOMPARE(HomeFixture::window(2)->isVisible(), visible);
-        QVERIFY(!HomeFixture::window(3)->isVisible());
+        QCOMPARE(m_fixture.window(1)->isVisible(), !visible);
+        QCOMPARE(m_fixture.window(2)->isVisible(), visible);
+        QVERIFY(!m_fixture.window(3)->isVisible());
     }
 
     // Controller errors and meeting errors: the buttons come back in any case, the tip
@@ -318,7 +319,7 @@ private slots:
                 emit control()->signal_DovError(DovControl::eDovError(code));
             QCOMPARE(buttonsEnabled(), kAllEnabled);
             QCOMPARE(page(), visible || !meeting ? 0 : 2);
-            QCOMPARE(HomeFixture::shownTipText(), visible ? tip : QString());
+            QCOMPARE(TestServices::shownTipText(), visible ? tip : QString());
         }
     }
 
@@ -345,7 +346,7 @@ private slots:
         showHome();
         emit control()->signal_DovTimeout(RestfulConfig::eFuncType(type));
         QTEST(page(), "page");
-        QTEST(HomeFixture::shownTipText(), "tip");
+        QTEST(TestServices::shownTipText(), "tip");
         QCOMPARE(buttonsEnabled(), page() == 0 ? kAllEnabled : kAllDisabled);
     }
 
@@ -359,7 +360,7 @@ private slots:
         control()->updateConferenceState(DovControl::eConference_Starting);
         control()->updateConferenceState(DovControl::eConference_Idle);
         QTRY_COMPARE(page(), 0);
-        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("startMeeting Failed"));
+        QCOMPARE(TestServices::shownTipText(), QStringLiteral("startMeeting Failed"));
         QCOMPARE(buttonsEnabled(), kAllEnabled);
     }
 
@@ -368,10 +369,10 @@ private slots:
     // start's own request ends the start.
     void failuresOfOtherRequestsAreLeftToTheirPages()
     {
-        m_fixture.server.setReply(ControlFixture::path("user", "feedback"), 500, QByteArray());
-        m_fixture.server.setReply(ControlFixture::path("screen", "info"), 200,
+        m_fixture.server.setReply(TestServices::path("user", "feedback"), 500, QByteArray());
+        m_fixture.server.setReply(TestServices::path("screen", "info"), 200,
                                   R"({"respCode":"10003","codeDesc":"x"})");
-        m_fixture.server.setReply(ControlFixture::path("user", "tmpuser"), 500, QByteArray());
+        m_fixture.server.setReply(TestServices::path("user", "tmpuser"), 500, QByteArray());
         home()->setButtonsEnabled(false);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
         showHome();
@@ -381,12 +382,12 @@ private slots:
         control()->screenInfo();
         QVERIFY(errors.wait(5000));
         QCOMPARE(page(), 2);
-        QCOMPARE(HomeFixture::shownTipText(), QString());
+        QCOMPARE(TestServices::shownTipText(), QString());
         QCOMPARE(buttonsEnabled(), kAllDisabled);
         control()->loginTempUser();
         QVERIFY(errors.wait(5000));
         QCOMPARE(page(), 0);
-        QCOMPARE(HomeFixture::shownTipText(), QStringLiteral("Network error"));
+        QCOMPARE(TestServices::shownTipText(), QStringLiteral("Network error"));
         QCOMPARE(buttonsEnabled(), kAllEnabled);
     }
 
@@ -510,10 +511,10 @@ private slots:
         const int sent = ticks.count();
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture.server.requestsTo(kUpdateToken).count(), sent, 5000);
         for (const TestHttpServer::Request& request : m_fixture.server.requestsTo(kUpdateToken))
-            QCOMPARE(HomeFixture::formValue(request.body, "token"), account.token());
+            QCOMPARE(TestServices::formValue(request.body, "token"), account.token());
         // The login window comes back on its login page.
         QVERIFY(!home()->isVisible());
-        QWidget* login = HomeFixture::window(0);
+        QWidget* login = m_fixture.window(0);
         QVERIFY(login->isVisible());
         QCOMPARE(login->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))
                      ->currentWidget()

@@ -1,6 +1,7 @@
-#include "HomeFixture.h"
-
-#include "ControlFixture.h"
+#include "StandInWindow.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
@@ -17,7 +18,6 @@
 #include "VokOptions.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -26,45 +26,16 @@
 
 namespace {
 
-// The program's login window, personal home page and in-meeting window.
-class MeetingWindows : public HomeWindows
-{
-public:
-    MeetingWindows()
-        : HomeWindows({0, 4})
-    {
-    }
-    QWidget* createWindow(int type, QWidget* parent) override
-    {
-        if (type == DovWindowsManage::eWindow_Projecting)
-            return new ProjectingWidget(parent);
-        return HomeWindows::createWindow(type, parent);
-    }
-};
-
 const QString kLinkedConf = QStringLiteral("80000002");
 
 DovControl* control()
 {
-    return HomeFixture::control();
+    return DovServices().control();
 }
 
 QWidget* window(int type)
 {
-    return HomeFixture::window(type);
-}
-
-QByteArray opened(const QString& confId)
-{
-    const QJsonObject conference{{"confId", confId},
-                                 {"mcAddr", "42949673035060"},
-                                 {"relaymcAddr", QJsonArray{"10.0.0.1:5000"}},
-                                 {"relayServer", QJsonArray{"relay-a"}}};
-    return QJsonDocument(QJsonObject{{"code", "200"},
-                                     {"paasToken", "pt-77a1c3"},
-                                     {"paasUid", "42"},
-                                     {"conference", conference}})
-        .toJson(QJsonDocument::Compact);
+    return DovServices().windows()->window(type);
 }
 
 DovInfoPopupWidget* question()
@@ -86,19 +57,21 @@ class tst_DovPersonHomeMeeting : public QObject
     Q_OBJECT
 
 private:
-    HomeFixture m_fixture;
+    TestServices m_fixture{TestServices::Program, 5000};
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(5000, std::make_unique<MeetingWindows>()));
-        m_fixture.server.setReply(ControlFixture::joinPath, 200, opened(kLinkedConf));
+        // The program's login window, personal home page and in-meeting window.
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{0, 2, 4})));
+        m_fixture.serveMeetings();
+        m_fixture.server.setReply(TestServices::joinPath, 200, TestServices::opened(kLinkedConf));
         const QJsonObject screen{{"screenName", QStringLiteral("投影幕20002")},
                                  {"confId", kLinkedConf},
                                  {"screenPwd", "Sp-2"},
                                  {"ownerNickname", QStringLiteral("李四")}};
         m_fixture.server.setReply(
-            ControlFixture::path("screen", "screeninfo"), 200,
+            TestServices::path("screen", "screeninfo"), 200,
             QJsonDocument(QJsonObject{{"respCode", "200"}, {"token", "tk-l"}, {"screen", screen}})
                 .toJson(QJsonDocument::Compact));
         CallServerHarness::reset();
@@ -107,7 +80,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        QVERIFY(HomeFixture::endMeeting());
+        QVERIFY(TestMeeting::close());
         QVERIFY(CallServerHarness::waitIdle());
     }
 
@@ -117,7 +90,7 @@ private slots:
     // the in-meeting window takes over again.
     void projectThenFollowALink()
     {
-        DovPersonHome* home = HomeFixture::home();
+        auto* home = qobject_cast<DovPersonHome*>(window(4));
         home->show();
         home->findChild<QPushButton*>(QStringLiteral("btn_iTake"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(window(2)->isVisible(), 20000);
@@ -135,9 +108,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 7, 10000);
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
         QVERIFY(settings->setFullScreenOnMeeting(true));
-        QCOMPARE(HomeFixture::windowsShownAfterOpening(4), QList<int>{3});
+        QCOMPARE(m_fixture.windowsShownAfterOpening(4), QList<int>{3});
         QVERIFY(settings->setFullScreenOnMeeting(false));
-        QCOMPARE(HomeFixture::windowsShownAfterOpening(4), QList<int>{2});
+        QCOMPARE(m_fixture.windowsShownAfterOpening(4), QList<int>{2});
         CallServerHarness::remoteShareStop(7);
         QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 0, 10000);
 
@@ -151,7 +124,7 @@ private slots:
         QVERIFY(meetingWindow->isVisible());
         question()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
         QVERIFY(meetingWindow->leavingForLink());
-        QCOMPARE(HomeFixture::leaveWindow(3)->told, QList<bool>{true});
+        QCOMPARE(m_fixture.standIn(3)->told, QList<bool>{true});
         QVERIFY(CallServerHarness::waitForRequest(CallServerHarness::Op::ReqExitConf));
 
         QTRY_COMPARE_WITH_TIMEOUT(account->meetingConfId(), kLinkedConf, 20000);
@@ -160,8 +133,8 @@ private slots:
         QVERIFY(!window(0)->isVisible());
         QVERIFY(!home->isVisible());
         QCOMPARE(account->joinScreenName(), QStringLiteral("投影幕20002"));
-        QCOMPARE(HomeFixture::formValue(
-                     m_fixture.server.requestsTo(ControlFixture::joinPath).last().body, "confId"),
+        QCOMPARE(TestServices::formValue(
+                     m_fixture.server.requestsTo(TestServices::joinPath).last().body, "confId"),
                  kLinkedConf);
     }
 };

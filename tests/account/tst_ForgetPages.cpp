@@ -4,7 +4,7 @@
 #include "login/VerifyCodeCountdown.h"
 #include "login/VerifyCodeRequests.h"
 
-#include "AccountServiceSetup.h"
+#include "TestServices.h"
 #include "LoginPagesProbe.h"
 
 #include "VokLineEditIcon.h"
@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace AccountServiceSetup;
+using namespace ServiceAnswers;
 using namespace LoginPagesProbe;
 
 namespace {
@@ -40,7 +40,8 @@ class tst_ForgetPages : public QObject
     Q_OBJECT
 
 private:
-    TestHttpServer m_server;
+    TestServices m_services{TestServices::Program, 5000};
+    TestHttpServer& m_server = m_services.server;
 
     // Types the phone number and asks for a code.
     static void askForCode(ForgetS1& page, const QString& phone)
@@ -52,15 +53,14 @@ private:
     // The same, until the controller has the service's code.
     static bool askForCodeAndWait(ForgetS1& page, const QString& phone)
     {
-        return LoginPagesProbe::askForCode(AccountServiceSetup::control(),
-                                           child<VokLineEditIcon>(page, "phoneNumber"),
+        return LoginPagesProbe::askForCode(control(), child<VokLineEditIcon>(page, "phoneNumber"),
                                            codeButton(page), phone);
     }
 
 private slots:
-    void initTestCase() { QVERIFY(AccountServiceSetup::start(m_server)); }
+    void initTestCase() { QVERIFY(m_services.start()); }
 
-    void init() { QVERIFY(answerAllAtOnce(m_server, "resetpwd")); }
+    void init() { QVERIFY(m_services.answerAllAtOnce("resetpwd")); }
 
     // A code for the phone number, checked on the page, then the new password stored; no
     // log line holds the code or the password.
@@ -151,7 +151,7 @@ private slots:
         QFETCH(bool, countdownRuns);
         QFETCH(bool, nextActive);
 
-        QVERIFY(script(m_server, userPath("sendcode"), answer));
+        QVERIFY(m_services.script("user", "sendcode", answer));
         ForgetS1 page;
         QVERIFY(showActive(page));
         askForCode(page, kPhone);
@@ -295,9 +295,9 @@ private slots:
         ForgetS1 page;
         QVERIFY(showActive(page));
         m_server.setDelay(userPath("sendcode"), 1000);
-        QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
+        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
         askForCode(page, kPhone);
-        QVERIFY(anotherRequestFails(m_server));
+        QVERIFY(m_services.anotherRequestFails());
         QCOMPARE(::message(page), QString());
         QVERIFY(codes.wait(5000));
         QSignalSpy checked(&page, &ForgetS1::signal_VerifyCodeResult);
@@ -317,7 +317,7 @@ private slots:
         page.setPhoneAndCode(kPhone, QStringLiteral("4321"));
         QTest::keyClicks(child<VokLineEditIcon>(page, "newPassword"), QStringLiteral("abc123"));
         QTest::keyClick(child<VokLineEditIcon>(page, "newPassword"), Qt::Key_Return);
-        QVERIFY(anotherRequestFails(m_server));
+        QVERIFY(m_services.anotherRequestFails());
         QTRY_COMPARE(result.count(), 1);
         QCOMPARE(result.first().first().toBool(), true);
         QCOMPARE(::message(page), QString());
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(showActive(page));
         QTest::keyClicks(child<VokLineEditIcon>(page, "phoneNumber"), kPhone);
         page.clearMessage();
-        DovControl* control = AccountServiceSetup::control();
+        DovControl* control = LoginPagesProbe::control();
         emit control->signal_getVerifyCodesuccess(QStringLiteral("7777"));
         emit control->signal_getVerifyCodeFailed(QStringLiteral("10010"), QStringLiteral("busy"));
         emit control->signal_DovError(DovControl::eDovError_VerifyCode);
@@ -353,13 +353,13 @@ private slots:
         RegisterWidget registration(nullptr, &shared);
         QVERIFY(showActive(reset));
         m_server.setDelay(userPath("sendcode"), 300);
-        answerCode(m_server, QStringLiteral("1111"));
-        QSignalSpy codes(AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess);
+        m_services.answerCode(QStringLiteral("1111"));
+        QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
         // The server's next answer changes while the first is delivered, before a request
         // sent after it can leave.
         const QMetaObject::Connection nextAnswer = connect(
-            AccountServiceSetup::control(), &DovControl::signal_getVerifyCodesuccess, this,
-            [this] { answerCode(m_server, QStringLiteral("2222")); });
+            control(), &DovControl::signal_getVerifyCodesuccess, this,
+            [this] { m_services.answerCode(QStringLiteral("2222")); });
         askForCode(reset, kPhone);
         QTest::keyClicks(child<VokLineEditIcon>(registration, "phoneNumber"),
                          QStringLiteral("13900000009"));
@@ -442,7 +442,7 @@ private slots:
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
 
-        QVERIFY(script(m_server, userPath("resetpwd"), answer));
+        QVERIFY(m_services.script("user", "resetpwd", answer));
         ForgetS2 page;
         QVERIFY(showActive(page));
         QSignalSpy result(&page, &ForgetS2::signal_ResetPasswordResult);

@@ -1,13 +1,14 @@
 #include "login/LoginMainWindow.h"
 
-#include "AccountServiceSetup.h"
 #include "LoginPagesProbe.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "TypeText.h"
 
 #include "avatar/UserHeadImage.h"
 #include "entering/EnterMeetingWlg.h"
 
-#include "app/DovWindowFactory.h"
+#include "app/DovSingletonManage.h"
 #include "command/DovSingleApp.h"
 #include "app/DovWindowsManage.h"
 #include "config/UserConfig.h"
@@ -33,9 +34,12 @@
 #include <QTranslator>
 #include <QtTest>
 
-using namespace AccountServiceSetup;
+using namespace ServiceAnswers;
+using LoginPagesProbe::control;
+using LoginPagesProbe::formItem;
 using LoginPagesProbe::kPhone;
 using LoginPagesProbe::passwordDigest;
+using LoginPagesProbe::userPath;
 
 namespace {
 
@@ -45,27 +49,6 @@ const QByteArray kSignedIn =
     R"("nickName":"主人","pic":"icon_05"},)"
     R"("screen":{"shareUrl":"http://s/joinmeeting?id=20002","confId":"80000002",)"
     R"("screenName":"会议室一","screenPwd":"Sp-40729"}})";
-
-// The login window as type 0, the personal home page as type 4, plain windows for the
-// others.
-class LoginWindows : public DovWindowFactory
-{
-public:
-    QWidget* createWindow(int type, QWidget* parent) override
-    {
-        if (type == DovWindowsManage::eWindow_Login)
-            return new LoginMainWindow(parent);
-        if (type == DovWindowsManage::eWindow_PersonHome)
-            return new DovPersonHome(parent);
-        auto* window = new QWidget(parent);
-        window->setObjectName(QStringLiteral("window%1").arg(type));
-        return window;
-    }
-    void gotoHome(QWidget* loginWindow) override
-    {
-        static_cast<LoginMainWindow*>(loginWindow)->gotoHome();
-    }
-};
 
 DovWindowsManage* windows()
 {
@@ -206,20 +189,20 @@ class tst_LoginMainWindow : public QObject
     Q_OBJECT
 
 private:
-    TestHttpServer m_server;
+    TestServices m_services{TestServices::Program, 5000};
+    TestHttpServer& m_server = m_services.server;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(AccountServiceSetup::start(m_server));
-        windows()->setWindowFactory(std::make_unique<LoginWindows>());
-        windows()->init();
+        // The login window as type 0, the personal home page as type 4.
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{0, 4})));
         QVERIFY(loginWindow());
     }
 
     void init()
     {
-        QVERIFY(AccountServiceSetup::setTimeout(5000));
+        QVERIFY(m_services.setTimeout(5000));
         m_server.clearRequests();
         m_server.setDelay(userPath("login"), 300);
         m_server.setReply(userPath("login"), 200, kSignedIn);
@@ -385,7 +368,7 @@ private slots:
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
 
-        QVERIFY(script(m_server, userPath("login"), answer));
+        QVERIFY(m_services.script("user", "login", answer));
         if (!answer.late)
             m_server.setDelay(userPath("login"), 300);
         QSignalSpy userInfo(control(), &DovControl::signal_userInfoSuccess);
@@ -627,7 +610,7 @@ private slots:
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, tip);
-        QVERIFY(script(m_server, QStringLiteral("/dov/v1/screen/end"), answer));
+        QVERIFY(m_services.script("screen", "end", answer));
         control()->updateConferenceState(DovControl::eConference_Ending);
         control()->accountInfo()->setScreenReportId(QStringLiteral("R1"));
         QSignalSpy ended(control(), &DovControl::signal_endConferenceSuccesed);

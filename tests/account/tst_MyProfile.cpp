@@ -1,4 +1,6 @@
-#include "AccountWindowsFixture.h"
+#include "EditPageSuite.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "profile/MyProfile.h"
 
@@ -33,6 +35,7 @@ class tst_MyProfile : public QObject, private EditPageSuite<MyProfile>
     Q_OBJECT
 
 private:
+    TestServices m_services;
     QString tip() const { return m_page->findChild<QLabel*>(QStringLiteral("label"))->text(); }
     QImage avatar() const
     {
@@ -42,7 +45,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_services.serveMeetings();
+    }
 
     void init()
     {
@@ -54,8 +61,8 @@ private slots:
         account.setEmail(QStringLiteral("zs@example.com"));
         account.setPic(QStringLiteral("icon_03"));
         control()->setAccountInfo(account);
-        AccountWindowsFixture::instance().replyAnswered("user", "update");
-        AccountWindowsFixture::window(4)->hide();
+        m_services.replyAnswered("user", "update");
+        m_services.window(4)->hide();
         m_page = std::make_unique<MyProfile>();
         m_page->initUserInfo();
     }
@@ -186,19 +193,18 @@ private slots:
             field("lineEdit_email")->clear();
             modify()->click();
         }
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        QTRY_COMPARE(fixture.formsTo("user", "update").size(), 1);
-        const ControlFixture::Items expected =
-            tip.isEmpty() ? ControlFixture::Items{{"token", "tk-profile"},
-                                                  {"pwd", StringToMD5(password)},
-                                                  {"nickName", nickname},
-                                                  {"email", email}}
-                          : ControlFixture::Items{{"token", "tk-profile"},
-                                                  {"pwd", StringToMD5("fence1")},
-                                                  {"nickName", "围栏"},
-                                                  {"email", ""}};
-        QCOMPARE(fixture.formsTo("user", "update").value(0), expected);
-        QTRY_COMPARE(this->tip(), AccountWindowsFixture::kAnswered);
+        QTRY_COMPARE(m_services.formsTo("user", "update").size(), 1);
+        const TestServices::Items expected =
+            tip.isEmpty() ? TestServices::Items{{"token", "tk-profile"},
+                                                {"pwd", StringToMD5(password)},
+                                                {"nickName", nickname},
+                                                {"email", email}}
+                          : TestServices::Items{{"token", "tk-profile"},
+                                                {"pwd", StringToMD5("fence1")},
+                                                {"nickName", "围栏"},
+                                                {"email", ""}};
+        QCOMPARE(m_services.formsTo("user", "update").value(0), expected);
+        QTRY_COMPARE(this->tip(), TestServices::kAnswered);
     }
 
     // The service gets the digest; the saved login password is the plain text of the click,
@@ -209,14 +215,14 @@ private slots:
         field("lineEdit")->setText(QStringLiteral("NewPass9"));
         modify()->click();
         field("lineEdit")->setText(QStringLiteral("Typed8later"));
-        QTRY_COMPARE(tip(), AccountWindowsFixture::kAnswered);
+        QTRY_COMPARE(tip(), TestServices::kAnswered);
         emit control()->signal_updateUserInformationSuccess(QStringLiteral("tk-2"));
 
         QCOMPARE(tip(), QStringLiteral("user information modify success"));
         QCOMPARE(userConfig()->password(), QStringLiteral("NewPass9"));
-        QVERIFY(AccountWindowsFixture::window(4)->isVisible());
+        QVERIFY(m_services.window(4)->isVisible());
         QCOMPARE(updated.count(), 1);
-        const InMemorySecretStore& secrets = AccountWindowsFixture::instance().services.secrets;
+        const InMemorySecretStore& secrets = m_services.secrets();
         QTRY_VERIFY(secrets.secrets().values().contains(QStringLiteral("NewPass9")));
         QFile ini(userConfig()->fullFileName());
         QVERIFY(ini.open(QIODevice::ReadOnly));
@@ -249,28 +255,27 @@ private slots:
             emit control()->signal_DovTimeout(RestfulConfig::eFuncType(timeoutType));
         QCOMPARE(this->tip(), tip);
         QCOMPARE(userConfig()->password(), kSavedPassword);
-        QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
+        QVERIFY(!m_services.window(4)->isVisible());
     }
 
     // A change that does not go through says why: the service's words, a bad answer, the
     // network, no answer in time; the saved password stays.
     void failuresOfTheRequestSayWhy_data()
     {
-        AccountServiceSetup::addFailureRows(QStringLiteral("昵称不合法"));
+        ServiceAnswers::addFailureRows(QStringLiteral("昵称不合法"));
     }
 
     void failuresOfTheRequestSayWhy()
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        QVERIFY(fixture.script("user", "update", answer));
+        QVERIFY(m_services.script("user", "update", answer));
         field("lineEdit_nickname")->setText(QStringLiteral("李四"));
         modify()->click();
         QTRY_COMPARE_WITH_TIMEOUT(tip(), message, 8000);
         QCOMPARE(userConfig()->password(), kSavedPassword);
-        QVERIFY(!AccountWindowsFixture::window(4)->isVisible());
-        QVERIFY(fixture.answerAtOnce("user", "update"));
+        QVERIFY(!m_services.window(4)->isVisible());
+        QVERIFY(m_services.answerAtOnce("user", "update"));
     }
 
     void roadThroughTheService_data()
@@ -292,11 +297,11 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, tip);
         QFETCH(bool, homeShown);
-        AccountWindowsFixture::instance().reply("user", "update", reply);
+        m_services.reply("user", "update", reply);
         field("lineEdit_nickname")->setText(QStringLiteral("李四"));
         modify()->click();
         QTRY_COMPARE(this->tip(), tip);
-        QWidget* home = AccountWindowsFixture::window(4);
+        QWidget* home = m_services.window(4);
         QCOMPARE(home->isVisible(), homeShown);
         if (homeShown)
             QCOMPARE(home->findChild<QLabel*>(QStringLiteral("label_nickName"))->toolTip(),

@@ -1,7 +1,7 @@
 #include "login/RegisterWidget.h"
 #include "login/VerifyCodeCountdown.h"
 
-#include "AccountServiceSetup.h"
+#include "TestServices.h"
 #include "LoginPagesProbe.h"
 #include "TypeText.h"
 
@@ -19,7 +19,7 @@
 #include <QTime>
 #include <QtTest>
 
-using namespace AccountServiceSetup;
+using namespace ServiceAnswers;
 using namespace LoginPagesProbe;
 
 namespace {
@@ -54,7 +54,8 @@ class tst_RegisterWidget : public QObject
     Q_OBJECT
 
 private:
-    TestHttpServer m_server;
+    TestServices m_services{TestServices::Program, 5000};
+    TestHttpServer& m_server = m_services.server;
 
     // Phone number and the code "4321" received for it.
     static bool askForCode(RegisterWidget& page)
@@ -73,9 +74,9 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(AccountServiceSetup::start(m_server)); }
+    void initTestCase() { QVERIFY(m_services.start()); }
 
-    void init() { QVERIFY(answerAllAtOnce(m_server, "register")); }
+    void init() { QVERIFY(m_services.answerAllAtOnce("register")); }
 
     // A code for the phone number, then the account sent with it; no log line holds the
     // code or the password.
@@ -155,7 +156,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, countdownRuns);
 
-        QVERIFY(script(m_server, userPath("sendcode"), answer));
+        QVERIFY(m_services.script("user", "sendcode", answer));
         RegisterWidget page;
         QVERIFY(showActive(page));
         QSignalSpy errors(control(), &DovControl::signal_DovError);
@@ -292,7 +293,7 @@ private slots:
         fill(page, QStringLiteral("4321"), QStringLiteral("nick"), QStringLiteral("abc123"),
              QString());
         QVERIFY(button(page, "btnRegFinished")->isEnabled());
-        QVERIFY(script(m_server, userPath("register"), answer));
+        QVERIFY(m_services.script("user", "register", answer));
         QTest::mouseClick(button(page, "btnRegFinished"), Qt::LeftButton);
         QTRY_COMPARE(failed.count(), 1);
         QCOMPARE(failed.first().first().toString(), message);
@@ -314,7 +315,7 @@ private slots:
              QString());
         m_server.setDelay(userPath("register"), 1000);
         QTest::mouseClick(button(page, "btnRegFinished"), Qt::LeftButton);
-        QVERIFY(anotherRequestFails(m_server));
+        QVERIFY(m_services.anotherRequestFails());
         QTRY_COMPARE(done.count(), 1);
         QCOMPARE(failed.count(), 0);
         QCOMPARE(message(page), QString());
@@ -326,7 +327,7 @@ private slots:
         RegisterWidget page;
         QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
         QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
-        DovControl* control = AccountServiceSetup::control();
+        DovControl* control = LoginPagesProbe::control();
         emit control->signal_getVerifyCodesuccess(QStringLiteral("7777"));
         emit control->signal_getVerifyCodeFailed(QStringLiteral("10007"), QStringLiteral("x"));
         emit control->signal_RegistUserSuccess();

@@ -1,4 +1,6 @@
-#include "AccountWindowsFixture.h"
+#include "EditPageSuite.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "settings/ScreenSetting.h"
 
@@ -26,10 +28,15 @@ class tst_ScreenSetting : public QObject, private EditPageSuite<ScreenSetting>
     Q_OBJECT
 
 private:
+    TestServices m_services;
     QLabel* message() const { return m_page->findChild<QLabel*>(QStringLiteral("label_msg")); }
 
 private slots:
-    void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_services.serveMeetings();
+    }
 
     void init()
     {
@@ -38,7 +45,7 @@ private slots:
         DovAccountInfo account;
         account.setToken(QStringLiteral("tk-screen"));
         control()->setAccountInfo(account);
-        AccountWindowsFixture::instance().replyAnswered("screen", "update");
+        m_services.replyAnswered("screen", "update");
         m_page = std::make_unique<ScreenSetting>();
     }
 
@@ -155,26 +162,25 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, password);
         QFETCH(bool, sent);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        fixture.reply("screen", "update", R"({"respCode":"200","token":"tk-2"})");
+        m_services.reply("screen", "update", R"({"respCode":"200","token":"tk-2"})");
         if (!name.isEmpty())
             field("lineEdit_screenname")->setText(name);
         if (!password.isEmpty())
             field("lineEdit_password")->setText(password == "-" ? QString() : password);
-        const ControlFixture::Items clicked{{"token", "tk-screen"},
-                                            {"screenName", field("lineEdit_screenname")->text()},
-                                            {"screenPwd", field("lineEdit_password")->text()}};
+        const TestServices::Items clicked{{"token", "tk-screen"},
+                                          {"screenName", field("lineEdit_screenname")->text()},
+                                          {"screenPwd", field("lineEdit_password")->text()}};
         modify()->click();
         QCOMPARE(message()->text(), QString());
         field("lineEdit_screenname")->setText(QStringLiteral("围栏投影幕ab"));
         field("lineEdit_password")->setText(QStringLiteral("F1"));
         modify()->click();
 
-        const ControlFixture::Items fence{
+        const TestServices::Items fence{
             {"token", "tk-screen"}, {"screenName", "围栏投影幕ab"}, {"screenPwd", "F1"}};
-        QTRY_COMPARE(fixture.formsTo("screen", "update").size(), sent ? 2 : 1);
+        QTRY_COMPARE(m_services.formsTo("screen", "update").size(), sent ? 2 : 1);
         QTRY_COMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
-        const QList<ControlFixture::Items> forms = fixture.formsTo("screen", "update");
+        const QList<TestServices::Items> forms = m_services.formsTo("screen", "update");
         QCOMPARE(forms.size(), sent ? 2 : 1);
         QVERIFY(forms.contains(fence));
         QCOMPARE(forms.contains(clicked), sent);
@@ -188,7 +194,7 @@ private slots:
         modify()->click();
         field("lineEdit_screenname")->setText(QStringLiteral("别的投影幕cd"));
         field("lineEdit_password")->setText(QStringLiteral("Xx9"));
-        QTRY_COMPARE(message()->text(), AccountWindowsFixture::kAnswered);
+        QTRY_COMPARE(message()->text(), TestServices::kAnswered);
         emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
         QCOMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
         QVERIFY(message()->styleSheet().contains(QLatin1String("color:#ef812e")));
@@ -209,7 +215,7 @@ private slots:
         QTest::newRow("screen update timed out")
             << int(RestfulConfig::eFunc_Dov_ScreenUpdate) << "server time out";
         QTest::newRow("other request timed out")
-            << int(RestfulConfig::eFunc_Dov_UpdateUser) << AccountWindowsFixture::kAnswered;
+            << int(RestfulConfig::eFunc_Dov_UpdateUser) << TestServices::kAnswered;
     }
 
     void failuresKeepTheStore()
@@ -218,7 +224,7 @@ private slots:
         QFETCH(QString, message);
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         modify()->click();
-        QTRY_COMPARE(this->message()->text(), AccountWindowsFixture::kAnswered);
+        QTRY_COMPARE(this->message()->text(), TestServices::kAnswered);
         if (timeoutType < 0)
             emit control()->signal_updateScreenInformationFailed(QStringLiteral("30001"), message);
         else
@@ -247,7 +253,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, message);
         QFETCH(QString, storedName);
-        AccountWindowsFixture::instance().reply("screen", "update", reply);
+        m_services.reply("screen", "update", reply);
         emit field("lineEdit_screenname")->signal_dbclicked();
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         modify()->click();
@@ -259,21 +265,20 @@ private slots:
     // a bad answer, the network, no answer in time; the store keeps the screen.
     void failuresOfTheRequestSayWhy_data()
     {
-        AccountServiceSetup::addFailureRows(QStringLiteral("投影幕名称已存在"));
+        ServiceAnswers::addFailureRows(QStringLiteral("投影幕名称已存在"));
     }
 
     void failuresOfTheRequestSayWhy()
     {
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        QVERIFY(fixture.script("screen", "update", answer));
+        QVERIFY(m_services.script("screen", "update", answer));
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         modify()->click();
         QTRY_COMPARE_WITH_TIMEOUT(this->message()->text(), message, 8000);
         QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
         QVERIFY(modify()->isEnabled());
-        QVERIFY(fixture.answerAtOnce("screen", "update"));
+        QVERIFY(m_services.answerAtOnce("screen", "update"));
     }
 
     void modifyButtonFollowsTheOpener()

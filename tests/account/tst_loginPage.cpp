@@ -1,9 +1,10 @@
 #include "login/loginPage.h"
 
-#include "AccountServiceSetup.h"
+#include "TestServices.h"
 
 #include "avatar/UserHeadImage.h"
 
+#include "app/DovSingletonManage.h"
 #include "config/UserConfig.h"
 
 #include "VokLineEditIcon.h"
@@ -57,12 +58,12 @@ class tst_loginPage : public QObject
     Q_OBJECT
 
 private:
-    TestHttpServer m_server;
+    TestServices m_services{TestServices::Program, 5000};
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(AccountServiceSetup::start(m_server));
+        QVERIFY(m_services.start());
         VokReadQssFile reader;
         qApp->setStyleSheet(reader.readAllQssFile(QStringLiteral(":/qss/lumadock")));
     }

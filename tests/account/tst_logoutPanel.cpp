@@ -1,6 +1,5 @@
-#include "HomeFixture.h"
-
-#include "ControlFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
@@ -9,6 +8,8 @@
 #include "home/logoutPanel.h"
 #include "profile/DovHelp.h"
 #include "update/DovAutoUpdate.h"
+
+#include "app/DovWindowsManage.h"
 
 #include <QApplication>
 
@@ -21,7 +22,12 @@ namespace {
 
 DovControl* control()
 {
-    return HomeFixture::control();
+    return DovServices().control();
+}
+
+DovPersonHome* home()
+{
+    return qobject_cast<DovPersonHome*>(DovServices().windows()->window(4));
 }
 
 QPushButton* button(QWidget* panel, const char* name)
@@ -38,7 +44,7 @@ class tst_logoutPanel : public QObject
     Q_OBJECT
 
 private:
-    HomeFixture m_fixture;
+    TestServices m_fixture;
     logoutPanel* m_panel = nullptr;
     // What the updater was started with, and whether its start succeeds.
     QStringList m_started;
@@ -46,8 +52,8 @@ private:
 
     void openPanel()
     {
-        HomeFixture::home()->setGeometry(300, 200, 340, 600);
-        HomeFixture::home()->show();
+        home()->setGeometry(300, 200, 340, 600);
+        home()->show();
         m_panel->show();
     }
 
@@ -67,9 +73,10 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_fixture.serveMeetings();
         control()->setCloseGuardInterval(300);
-        m_panel = HomeFixture::home()->findChild<logoutPanel*>();
+        m_panel = home()->findChild<logoutPanel*>();
         DovAutoUpdate::setStarter([this](const QString& program, const QStringList& arguments) {
             m_started << program << arguments;
             return m_updaterStarts;
@@ -97,7 +104,7 @@ private slots:
                                      "pushButton_logout", "pushButton_exitapp"}));
         QCOMPARE(texts, (QStringList{"help", "check update", "logout", "exit"}));
         QCOMPARE(m_panel->centerFrame()->size(), QSize(114, 136));
-        QCOMPARE(m_panel->parentWidget(), HomeFixture::home());
+        QCOMPARE(m_panel->parentWidget(), home());
         QVERIFY(!m_panel->isWindow());
     }
 
@@ -138,7 +145,7 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->infoPanel()->findChild<QLabel*>(QStringLiteral("info"))->text(),
                  QStringLiteral("确定注销当前账号?"));
-        const QPoint offset = popup->geometry().center() - HomeFixture::home()->geometry().center();
+        const QPoint offset = popup->geometry().center() - home()->geometry().center();
         QVERIFY(offset.manhattanLength() <= 2);
 
         button(popup, answer.toLatin1().constData())->click();
@@ -147,9 +154,9 @@ private slots:
         QCOMPARE(logout.count(), loggedOut ? 1 : 0);
         if (loggedOut) {
             // Home gives way to the login window; a temporary user signs in again.
-            QVERIFY(!HomeFixture::home()->isVisible());
-            QVERIFY(HomeFixture::window(0)->isVisible());
-            QVERIFY(m_fixture.server.waitForRequest(ControlFixture::path("user", "tmpuser")));
+            QVERIFY(!home()->isVisible());
+            QVERIFY(m_fixture.window(0)->isVisible());
+            QVERIFY(m_fixture.server.waitForRequest(TestServices::path("user", "tmpuser")));
         } else {
             QCOMPARE(control()->loginState(), DovControl::eLogin_Logined);
         }

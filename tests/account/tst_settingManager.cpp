@@ -1,4 +1,5 @@
-#include "AccountWindowsFixture.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "profile/DovFeedBack.h"
 #include "settings/CWestTabBar.h"
@@ -29,7 +30,7 @@ namespace {
 
 DovControl* control()
 {
-    return AccountWindowsFixture::control();
+    return DovServices().control();
 }
 
 // Counts how often a widget is shown.
@@ -57,6 +58,7 @@ class tst_settingManager : public QObject
     Q_OBJECT
 
 private:
+    TestServices m_services;
     std::unique_ptr<settingManager> m_dialog;
 
     CWestTabWdg* tabs() const
@@ -80,7 +82,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(AccountWindowsFixture::instance().start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        m_services.serveMeetings();
+    }
 
     void init()
     {
@@ -89,9 +95,8 @@ private slots:
         account.setPhone(QStringLiteral("13800000001"));
         account.setNickName(QStringLiteral("张三"));
         control()->setAccountInfo(account);
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
-        fixture.services.server.clearRequests();
-        fixture.reply("user", "feedback", R"({"respCode":"200","token":"tk-2"})");
+        m_services.server.clearRequests();
+        m_services.reply("user", "feedback", R"({"respCode":"200","token":"tk-2"})");
         m_dialog = std::make_unique<settingManager>();
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
@@ -279,10 +284,9 @@ private slots:
             ->findChild<QPushButton*>(QLatin1String(answer == "accept" ? "accept" : "reject"))
             ->click();
         QCOMPARE(question(), QString());
-        AccountWindowsFixture& fixture = AccountWindowsFixture::instance();
         if (answer == "accept") {
-            QTRY_COMPARE(fixture.formsTo("user", "feedback").size(), 1);
-            QCOMPARE(fixture.formsTo("user", "feedback").value(0).value(1).second, text);
+            QTRY_COMPARE(m_services.formsTo("user", "feedback").size(), 1);
+            QCOMPARE(m_services.formsTo("user", "feedback").value(0).value(1).second, text);
             QTRY_COMPARE(feedback()->toPlainText(), QString());
         } else {
             QCOMPARE(feedback()->toPlainText(), QString());

@@ -1,15 +1,11 @@
 // Command options and meeting links as the running program takes them: each command only
 // in the states it is meant for, a link never as a command.
 #include "CallServerHarness.h"
-#include "ControlFixture.h"
+#include "TestServices.h"
 
-#include "app/DovSingletonManage.h"
 #include "command/DovCmdManager.h"
 #include "command/DovSingleApp.h"
-#include "config/ConfigManage.h"
-#include "config/RestfulConfig.h"
 #include "controller/DovControl.h"
-#include "system/InMemorySecretStore.h"
 
 #include "LogCapture.h"
 
@@ -19,15 +15,6 @@ namespace {
 
 using Conference = DovControl::eConferenceState;
 using Login = DovControl::eLoginState;
-
-// Requests go nowhere: a closed port answers every one with an error, later.
-const QString kNowhere = QStringLiteral("127.0.0.1:1");
-
-void setServiceAddress(const QString& address)
-{
-    DovSingletonManage::instance()->configManage()->restfulConfig()->setValue("dov/domain_ip",
-                                                                              address);
-}
 
 } // namespace
 
@@ -47,15 +34,15 @@ private slots:
     void endEndsTheMeetingOnlyForTheHost();
 
 private:
+    // Requests the test server is not told to answer fail, later.
+    TestServices m_services{TestServices::Program, 5000};
     DovControl* m_control = nullptr;
 };
 
 void tst_DovCmdManager::initTestCase()
 {
-    static InMemorySecretStore secrets;
-    DovSingletonManage::setSecretStore(&secrets);
-    setServiceAddress(kNowhere);
-    m_control = DovSingletonManage::instance()->control();
+    QVERIFY(m_services.start());
+    m_control = m_services.control();
     m_control->setCloseGuardInterval(3600 * 1000);
     DovCmdManager::instance();
 }
@@ -209,11 +196,7 @@ void tst_DovCmdManager::endEndsTheMeetingOnlyForTheHost()
     QFETCH(bool, host);
     QFETCH(int, state);
     QFETCH(int, request);
-    TestHttpServer server;
-    QTemporaryDir folder;
-    QVERIFY(server.start());
-    QVERIFY(ControlFixture::serveMeetings(server, folder.filePath("PaasRestfulConfig.json")));
-    setServiceAddress(QString("127.0.0.1:%1").arg(server.port()));
+    m_services.serveMeetings();
     CallServerHarness::reset();
 
     QVERIFY(m_control->startMeeting());
@@ -232,7 +215,6 @@ void tst_DovCmdManager::endEndsTheMeetingOnlyForTheHost()
     if (!host)
         QCOMPARE(CallServerHarness::requestCount(CallServerHarness::Op::ReqChairEndConf), 0);
     QVERIFY(CallServerHarness::waitIdle());
-    setServiceAddress(kNowhere);
 }
 
 int main(int argc, char** argv)

@@ -2,7 +2,7 @@
 // sends (as a real HTTP server on loopback receives it), what every kind of answer does to
 // the signals, states and account record, the login check, and that no secret reaches the
 // log.
-#include "ControlFixture.h"
+#include "TestServices.h"
 #include "LogCapture.h"
 
 #include "config/PrivacyConfig.h"
@@ -21,7 +21,7 @@
 
 #include <functional>
 
-using Items = ControlFixture::Items;
+using Items = TestServices::Items;
 using Type = RestfulConfig::eFuncType;
 
 namespace {
@@ -124,7 +124,7 @@ const QList<TypeCase>& typeCases()
          "tmpuser",
          [](DovControl& c) { c.loginTempUser(); },
          {{"uid", "9999"}},
-         ControlFixture::signedInTemporary,
+         TestServices::signedInTemporary,
          {"LoginStateChanged 2", "tempUserSuccessed"},
          {"token=tk-tmp-7f6e", "uid=10001", "serviceId=svc-10001", "nickName=游客10001",
           "phone=13800000001", "screenPwd=Sp-1", "meetingNickName=游客10001", "pic=icon_01",
@@ -400,7 +400,7 @@ private:
     // A logged-in record, as the requests read it.
     void fillAccount()
     {
-        DovAccountInfo* info = m_fixture->control->accountInfo();
+        DovAccountInfo* info = m_fixture->control()->accountInfo();
         info->setToken(kToken);
         info->setUid(QStringLiteral("10002"));
         info->setNickName(QStringLiteral("Nick"));
@@ -413,7 +413,7 @@ private:
         QVERIFY(m_fixture->server.waitForRequest(path, 10000));
     }
 
-    std::unique_ptr<ControlFixture> m_fixture;
+    std::unique_ptr<TestServices> m_fixture;
     std::unique_ptr<LogCapture> m_log;
 
 private slots:
@@ -427,9 +427,9 @@ private slots:
 
     void init()
     {
-        m_fixture = std::make_unique<ControlFixture>();
+        m_fixture = std::make_unique<TestServices>(TestServices::Own);
         QVERIFY(m_fixture->start());
-        m_fixture->config->userConfig()->setTmpUid(QStringLiteral("9999"));
+        m_fixture->config()->userConfig()->setTmpUid(QStringLiteral("9999"));
         fillAccount();
     }
 
@@ -472,21 +472,21 @@ private slots:
     {
         QFETCH(int, index);
         const TypeCase& row = typeCases().at(index);
-        const QString path = ControlFixture::path(row.module, row.function);
-        row.send(*m_fixture->control);
+        const QString path = TestServices::path(row.module, row.function);
+        row.send(*m_fixture->control());
         waitForAnswer(path);
         const TestHttpServer::Request request = m_fixture->server.requestsTo(path).first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-        QCOMPARE(ControlFixture::decode(request.body), row.items);
+        QCOMPARE(TestServices::decode(request.body), row.items);
     }
 
     void registerCodeAsksForTheRegistrationKind()
     {
-        m_fixture->control->getRegisterVerifyCode(QStringLiteral("13800000009"));
-        const QString path = ControlFixture::path("user", "sendcode");
+        m_fixture->control()->getRegisterVerifyCode(QStringLiteral("13800000009"));
+        const QString path = TestServices::path("user", "sendcode");
         waitForAnswer(path);
-        QCOMPARE(ControlFixture::decode(m_fixture->server.requestsTo(path).first().body),
+        QCOMPARE(TestServices::decode(m_fixture->server.requestsTo(path).first().body),
                  (Items{{"phone", "13800000009"}, {"reqType", "1"}}));
     }
 
@@ -520,7 +520,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QStringList, expected);
         const TypeCase& row = typeCases().at(index);
-        const QString path = ControlFixture::path(row.module, row.function);
+        const QString path = TestServices::path(row.module, row.function);
         TestHttpServer& server = m_fixture->server;
         switch (Outcome(outcome)) {
         case Success:
@@ -550,14 +550,14 @@ private slots:
             server.setDrop(path);
             break;
         case TimedOut:
-            m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 300);
+            m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 300);
             server.setReply(path, 200, row.success);
             server.setDelay(path, 5000);
             break;
         }
-        ControlRecorder& recorder = *m_fixture->recorder;
+        ControlRecorder& recorder = m_fixture->recorder();
         const int before = m_log->lines().size();
-        row.send(*m_fixture->control);
+        row.send(*m_fixture->control());
         recorder.clear();
         waitForAnswer(path);
         if (outcome == NotObject) {
@@ -574,21 +574,22 @@ private slots:
         if (outcome == Success) {
             for (const QString& expectedField : row.fields) {
                 const QString name = expectedField.section(QLatin1Char('='), 0, 0);
-                QCOMPARE(name + QLatin1Char('=') + field(*m_fixture->control->accountInfo(), name),
+                QCOMPARE(name + QLatin1Char('=')
+                             + field(*m_fixture->control()->accountInfo(), name),
                          expectedField);
             }
         }
         // The account is kept as the login is sent, the password only once the service took
         // it.
         if (row.type == RestfulConfig::eFunc_Dov_Login) {
-            const UserConfig* store = m_fixture->config->userConfig();
+            const UserConfig* store = m_fixture->config()->userConfig();
             QCOMPARE(store->password(), outcome == Success ? kPassword : QString());
             QCOMPARE(store->isRegister(), outcome == Success);
             QCOMPARE(store->account(), QStringLiteral("13800000001"));
         }
         if (row.type == RestfulConfig::eFunc_Dov_TmpUser && outcome == Success) {
-            QCOMPARE(m_fixture->config->userConfig()->tmpUid(), QStringLiteral("10001"));
-            QVERIFY(!m_fixture->config->userConfig()->isRegister());
+            QCOMPARE(m_fixture->config()->userConfig()->tmpUid(), QStringLiteral("10001"));
+            QVERIFY(!m_fixture->config()->userConfig()->isRegister());
         }
     }
 
@@ -610,7 +611,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, outcome);
         const TypeCase& row = typeCases().at(index);
-        const QString path = ControlFixture::path(row.module, row.function);
+        const QString path = TestServices::path(row.module, row.function);
         if (outcome == Refused)
             m_fixture->server.setReply(
                 path, 200,
@@ -618,7 +619,7 @@ private slots:
                     QStringLiteral(R"({"respCode":"%1","codeDesc":"refused"})").arg(row.failCode)));
         else
             m_fixture->server.setReply(path, 500, QByteArray());
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         QList<QList<int>> named;
         connect(&control, &DovControl::signal_DovError, this, [&] {
             QList<int> types;
@@ -631,16 +632,16 @@ private slots:
         });
         row.send(control);
         waitForAnswer(path);
-        QVERIFY(m_fixture->recorder->waitFor(outcome == Refused ? row.onFailure.last()
-                                                                : QStringLiteral("DovError 2")));
+        QVERIFY(m_fixture->recorder().waitFor(outcome == Refused ? row.onFailure.last()
+                                                                 : QStringLiteral("DovError 2")));
         // A later request's answer comes after anything more about this one.
         const TypeCase& later = caseOf(row.type == RestfulConfig::eFunc_Dov_CheckVersion
                                            ? RestfulConfig::eFunc_Dov_UpdateToken
                                            : RestfulConfig::eFunc_Dov_CheckVersion);
-        m_fixture->server.setReply(ControlFixture::path(later.module, later.function), 200,
+        m_fixture->server.setReply(TestServices::path(later.module, later.function), 200,
                                    later.success);
         later.send(control);
-        QVERIFY(m_fixture->recorder->waitFor(later.onSuccess.last()));
+        QVERIFY(m_fixture->recorder().waitFor(later.onSuccess.last()));
         // A refused token refresh reports no error.
         const bool reported = outcome == HttpError
                               || row.type != RestfulConfig::eFunc_Dov_UpdateToken;
@@ -690,15 +691,15 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, taken);
         const TypeCase& row = typeCases().at(index);
-        const QString path = ControlFixture::path(row.module, row.function);
+        const QString path = TestServices::path(row.module, row.function);
         const QString value(length, QChar(0x540d));
         m_fixture->server.setReply(path, 200, withMember(row.success, object, key, value));
         const int before = m_log->lines().size();
-        row.send(*m_fixture->control);
-        m_fixture->recorder->clear();
+        row.send(*m_fixture->control());
+        m_fixture->recorder().clear();
         waitForAnswer(path);
-        QTRY_COMPARE(m_fixture->recorder->events(), taken ? row.onSuccess : row.onNotObject);
-        const DovAccountInfo& info = *m_fixture->control->accountInfo();
+        QTRY_COMPARE(m_fixture->recorder().events(), taken ? row.onSuccess : row.onNotObject);
+        const DovAccountInfo& info = *m_fixture->control()->accountInfo();
         if (!taken) {
             for (const QString& kept :
                  {info.nickName(), info.screenName(), info.screenPwd(), info.joinScreenName(),
@@ -754,18 +755,18 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QStringList, expected);
         const TypeCase& row = typeCases().at(index);
-        const QString path = ControlFixture::path(row.module, row.function);
+        const QString path = TestServices::path(row.module, row.function);
         m_fixture->server.setReply(path, 200, answer);
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         control.updateConferenceState(DovControl::eConference_Idle);
         row.send(control);
-        m_fixture->recorder->clear();
+        m_fixture->recorder().clear();
         waitForAnswer(path);
-        QTRY_COMPARE(m_fixture->recorder->events(), expected);
+        QTRY_COMPARE(m_fixture->recorder().events(), expected);
         QCOMPARE(control.loginState(), DovControl::eLogin_None);
         QCOMPARE(control.accountInfo()->uid(), QStringLiteral("10002"));
         QCOMPARE(control.accountInfo()->token(), kToken);
-        QCOMPARE(m_fixture->config->userConfig()->password(), QString());
+        QCOMPARE(m_fixture->config()->userConfig()->password(), QString());
     }
 
     void screenLookupFailureCodes_data()
@@ -786,26 +787,26 @@ private slots:
         QFETCH(bool, byLink);
         QFETCH(QString, code);
         QFETCH(int, error);
-        const QString path = byLink ? ControlFixture::path("screen", "screeninfo")
-                                    : ControlFixture::path("screen", "screenConfId");
+        const QString path = byLink ? TestServices::path("screen", "screeninfo")
+                                    : TestServices::path("screen", "screenConfId");
         m_fixture->server.setReply(
             path, 200, json(QStringLiteral(R"({"respCode":"%1","codeDesc":"x"})").arg(code)));
         if (byLink)
-            m_fixture->control->screenLinkInfo(QStringLiteral("1"));
+            m_fixture->control()->screenLinkInfo(QStringLiteral("1"));
         else
-            m_fixture->control->screenConfId(QStringLiteral("x"));
-        QTRY_COMPARE(m_fixture->recorder->events(),
+            m_fixture->control()->screenConfId(QStringLiteral("x"));
+        QTRY_COMPARE(m_fixture->recorder().events(),
                      QStringList{QStringLiteral("DovError %1").arg(error)});
     }
 
     // A failed lookup returns a join to where it came from, not into the meeting.
     void failedLookupReturnsToTheStateBeforeTheJoin()
     {
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         // The join waits for a login, so nothing but the lookup moves the state.
         control.setLoginState(DovControl::eLogin_LoginSent);
         control.updateConferenceState(DovControl::eConference_In);
-        const QString path = ControlFixture::path("screen", "screenConfId");
+        const QString path = TestServices::path("screen", "screenConfId");
         m_fixture->server.setReply(path, 200, R"({"respCode":"30003"})");
         QVERIFY(control.joinConference(QStringLiteral("1"), QString()));
         control.screenConfId(QStringLiteral("x"));
@@ -815,33 +816,33 @@ private slots:
     // A lookup the user sent before starting a meeting fails late: the start goes on.
     void lateLookupFailureLeavesALaterStartAlone()
     {
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         // The start waits for a login, so nothing but the lookup could move the state.
         control.setLoginState(DovControl::eLogin_LoginSent);
-        const QString path = ControlFixture::path("screen", "screenConfId");
+        const QString path = TestServices::path("screen", "screenConfId");
         m_fixture->server.setReply(path, 200, R"({"respCode":"30003"})");
         control.screenConfId(QStringLiteral("x"));
         QVERIFY(control.startMeeting());
         const QString failure =
             QStringLiteral("DovError %1").arg(int(DovControl::eDovError_ScreenNameNotExist));
-        QTRY_VERIFY2(m_fixture->recorder->events().contains(failure),
-                     qPrintable(m_fixture->recorder->events().join(", ")));
+        QTRY_VERIFY2(m_fixture->recorder().events().contains(failure),
+                     qPrintable(m_fixture->recorder().events().join(", ")));
         QCOMPARE(control.conferenceState(), DovControl::eConference_Starting);
     }
 
     void screenUpdateWithEmptyNameKeepsTheName()
     {
-        DovAccountInfo* info = m_fixture->control->accountInfo();
+        DovAccountInfo* info = m_fixture->control()->accountInfo();
         info->setScreenName(QStringLiteral("旧名字"));
         info->setMeetingConfId(info->confId());
-        const QString path = ControlFixture::path("screen", "update");
+        const QString path = TestServices::path("screen", "update");
         m_fixture->server.setReply(path, 200, R"({"respCode":"200","token":"t"})");
-        m_fixture->control->updateScreenInformation(QString(), QStringLiteral("Sp-9876"));
-        QVERIFY(m_fixture->recorder->waitFor(QStringLiteral("updateScreenInformationSuccess t")));
+        m_fixture->control()->updateScreenInformation(QString(), QStringLiteral("Sp-9876"));
+        QVERIFY(m_fixture->recorder().waitFor(QStringLiteral("updateScreenInformationSuccess t")));
         QCOMPARE(info->screenName(), QStringLiteral("旧名字"));
         QCOMPARE(info->screenPwd(), QStringLiteral("Sp-9876"));
 
-        m_fixture->control->updateScreenInformation(QStringLiteral("新名字"), QString());
+        m_fixture->control()->updateScreenInformation(QStringLiteral("新名字"), QString());
         QTRY_COMPARE(info->screenName(), QStringLiteral("新名字"));
         // The meeting opened last is the own screen's: its shown name follows.
         QCOMPARE(info->joinScreenName(), QStringLiteral("新名字"));
@@ -861,11 +862,11 @@ private slots:
         QFETCH(int, rows);
         DovSqlite sqlite(m_fixture->folder.filePath(QStringLiteral("history.sqlite")), nullptr);
         sqlite.setUserId(10002);
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         control.setScreenHistory(&sqlite);
         control.accountInfo()->setMeetingConfId(meetingConfId);
         control.accountInfo()->setJoinScreenName(QStringLiteral("会议室二"));
-        m_fixture->server.setReply(ControlFixture::path("screen", "reportmeeting"), 200,
+        m_fixture->server.setReply(TestServices::path("screen", "reportmeeting"), 200,
                                    R"({"respCode":"200","screenReportId":"R1"})");
         control.updateConferenceState(DovControl::eConference_Joining);
         control.reportMeeting(QStringLiteral("0"));
@@ -928,7 +929,7 @@ private slots:
         QFETCH(Items, items);
         QFETCH(int, stateAfter);
 
-        UserConfig* store = m_fixture->config->userConfig();
+        UserConfig* store = m_fixture->config()->userConfig();
         QTRY_VERIFY(store->secretsLoaded());
         store->setIsRegister(registered);
         store->setAccount(QStringLiteral("13800000001"));
@@ -941,7 +942,7 @@ private slots:
             argv.push_back(arg.data());
         VokParameter parameter;
         parameter.dealCommandLine(int(argv.size()), argv.data());
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         control.setParameter(&parameter);
         control.setLoginState(DovControl::eLoginState(loginState));
 
@@ -949,15 +950,14 @@ private slots:
         QCOMPARE(int(control.loginState()), stateAfter);
         if (function.isEmpty()) {
             // Nothing was sent: a request of any type would be the first one.
-            m_fixture->server.setReply(ControlFixture::path("user", "info"), 200, "{}");
+            m_fixture->server.setReply(TestServices::path("user", "info"), 200, "{}");
             control.userInfo();
-            waitForAnswer(ControlFixture::path("user", "info"));
+            waitForAnswer(TestServices::path("user", "info"));
             QCOMPARE(m_fixture->server.requests().size(), 1);
         } else {
-            const QString path = ControlFixture::path("user", qPrintable(function));
+            const QString path = TestServices::path("user", qPrintable(function));
             waitForAnswer(path);
-            QCOMPARE(ControlFixture::decode(m_fixture->server.requestsTo(path).first().body),
-                     items);
+            QCOMPARE(TestServices::decode(m_fixture->server.requestsTo(path).first().body), items);
         }
         control.setParameter(nullptr);
     }
@@ -965,22 +965,22 @@ private slots:
     // At start-up the saved password is still being read from the secret store.
     void ensureLoginWaitsForTheSavedPassword()
     {
-        UserConfig* store = m_fixture->config->userConfig();
+        UserConfig* store = m_fixture->config()->userConfig();
         QTRY_VERIFY(store->secretsLoaded());
         store->setIsRegister(true);
         store->setAccount(QStringLiteral("13800000001"));
         store->setPassword(kPassword);
         m_fixture->makeController();
-        QVERIFY(!m_fixture->config->userConfig()->secretsLoaded());
+        QVERIFY(!m_fixture->config()->userConfig()->secretsLoaded());
 
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         QVERIFY(!control.ensureLogin());
         QCOMPARE(control.loginState(), DovControl::eLogin_LoginSent);
         QVERIFY(!control.ensureLogin());
-        const QString path = ControlFixture::path("user", "login");
+        const QString path = TestServices::path("user", "login");
         waitForAnswer(path);
         QCOMPARE(m_fixture->server.requests().size(), 1);
-        QCOMPARE(ControlFixture::decode(m_fixture->server.requestsTo(path).first().body),
+        QCOMPARE(TestServices::decode(m_fixture->server.requestsTo(path).first().body),
                  (Items{{"account", "13800000001"}, {"pwd", StringToMD5(kPassword)}}));
     }
 
@@ -991,8 +991,8 @@ private slots:
         QTest::addColumn<int>("loginOutcome");
         QTest::addColumn<QString>("meetingPath"); // empty: no meeting request
         QTest::addColumn<QStringList>("expected");
-        const QString start = ControlFixture::startPath;
-        const QString join = ControlFixture::joinPath;
+        const QString start = TestServices::startPath;
+        const QString join = TestServices::joinPath;
         QTest::newRow("start, login answered")
             << false << int(Success) << start
             << QStringList{"ConferenceStateChanged 1", "LoginStateChanged 1", "LoginStateChanged 2",
@@ -1023,35 +1023,35 @@ private slots:
         QFETCH(QStringList, expected);
 
         // The meeting service is the same test server; it refuses every meeting.
-        QVERIFY(m_fixture->serveMeetings());
-        m_fixture->server.setReply(ControlFixture::startPath, 404, QByteArray());
-        m_fixture->server.setReply(ControlFixture::joinPath, 404, QByteArray());
-        const QString tmpPath = ControlFixture::path("user", "tmpuser");
+        m_fixture->serveMeetings();
+        m_fixture->server.setReply(TestServices::startPath, 404, QByteArray());
+        m_fixture->server.setReply(TestServices::joinPath, 404, QByteArray());
+        const QString tmpPath = TestServices::path("user", "tmpuser");
         TestHttpServer& server = m_fixture->server;
         if (loginOutcome == Success) {
-            server.setReply(tmpPath, 200, ControlFixture::signedInTemporary);
+            server.setReply(tmpPath, 200, TestServices::signedInTemporary);
         } else if (loginOutcome == Refused) {
             server.setReply(tmpPath, 200, R"({"respCode":"10003","codeDesc":"no"})");
         } else if (loginOutcome == TimedOut) {
-            m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 300);
+            m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 300);
             server.setDelay(tmpPath, 5000);
         } else {
             server.setDrop(tmpPath);
         }
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         if (join)
             QVERIFY(control.joinConference(QStringLiteral("80000077"), QStringLiteral("Sp-9876")));
         else
             QVERIFY(control.startMeeting());
         waitForAnswer(tmpPath);
         if (meetingPath.isEmpty()) {
-            QTRY_COMPARE(m_fixture->recorder->events(), expected);
+            QTRY_COMPARE(m_fixture->recorder().events(), expected);
             QCOMPARE(control.conferenceState(), DovControl::eConference_Idle);
             QCOMPARE(server.requests().size(), 1);
             return;
         }
         waitForAnswer(meetingPath);
-        const Items sent = ControlFixture::decode(server.requestsTo(meetingPath).first().body);
+        const Items sent = TestServices::decode(server.requestsTo(meetingPath).first().body);
         const auto item = [&sent](const QString& key) {
             for (const auto& pair : sent) {
                 if (pair.first == key)
@@ -1066,23 +1066,23 @@ private slots:
         QCOMPARE(item("nickName"), QStringLiteral("10001:游客10001:icon_01"));
         // The meeting service refuses the meeting: back to idle.
         QTRY_COMPARE(control.conferenceState(), DovControl::eConference_Idle);
-        QCOMPARE(m_fixture->recorder->events().mid(0, expected.size()), expected);
+        QCOMPARE(m_fixture->recorder().events().mid(0, expected.size()), expected);
     }
 
     void logoutClearsTheAccountAndSignsInAgain()
     {
-        UserConfig* store = m_fixture->config->userConfig();
+        UserConfig* store = m_fixture->config()->userConfig();
         QTRY_VERIFY(store->secretsLoaded());
-        m_fixture->server.setReply(ControlFixture::path("user", "login"), 200, kSignedIn);
-        DovControl& control = *m_fixture->control;
+        m_fixture->server.setReply(TestServices::path("user", "login"), 200, kSignedIn);
+        DovControl& control = *m_fixture->control();
         control.login(QStringLiteral("13800000001"), kPassword);
-        QVERIFY(m_fixture->recorder->waitFor(QStringLiteral("loginSuccessed")));
-        QCOMPARE(m_fixture->secrets.secrets().values(), QStringList{kPassword});
+        QVERIFY(m_fixture->recorder().waitFor(QStringLiteral("loginSuccessed")));
+        QCOMPARE(m_fixture->secrets().secrets().values(), QStringList{kPassword});
         control.accountInfo()->setJoinConfId(QStringLiteral("80000077"));
-        m_fixture->recorder->clear();
+        m_fixture->recorder().clear();
 
         control.logout();
-        QCOMPARE(m_fixture->recorder->events(),
+        QCOMPARE(m_fixture->recorder().events(),
                  (QStringList{"LoginStateChanged 0", "logoutSuccessed", "LoginStateChanged 1"}));
         const DovAccountInfo* info = control.accountInfo();
         for (const char* name : {"token", "confId", "screenName", "screenPwd", "uid", "phone",
@@ -1093,8 +1093,8 @@ private slots:
         QVERIFY(!store->isRegister());
         QVERIFY(store->password().isEmpty());
         QVERIFY(store->screenName().isEmpty());
-        QTRY_VERIFY(m_fixture->secrets.secrets().isEmpty());
-        waitForAnswer(ControlFixture::path("user", "tmpuser"));
+        QTRY_VERIFY(m_fixture->secrets().secrets().isEmpty());
+        waitForAnswer(TestServices::path("user", "tmpuser"));
     }
 
     // A refused login of another account keeps that account, and no password of the
@@ -1112,37 +1112,37 @@ private slots:
     {
         QFETCH(QString, account);
         QFETCH(QString, password);
-        UserConfig* store = m_fixture->config->userConfig();
+        UserConfig* store = m_fixture->config()->userConfig();
         QTRY_VERIFY(store->secretsLoaded());
-        const QString path = ControlFixture::path("user", "login");
+        const QString path = TestServices::path("user", "login");
         m_fixture->server.setReply(path, 200, kSignedIn);
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         control.login(QStringLiteral("13800000001"), kPassword);
-        QVERIFY(m_fixture->recorder->waitFor(QStringLiteral("loginSuccessed")));
+        QVERIFY(m_fixture->recorder().waitFor(QStringLiteral("loginSuccessed")));
         QCOMPARE(store->password(), kPassword);
 
         m_fixture->server.setReply(path, 200, R"({"respCode":"10004","codeDesc":"wrong"})");
-        m_fixture->recorder->clear();
+        m_fixture->recorder().clear();
         control.login(account, QStringLiteral("typed-wrong-4"));
         QCOMPARE(store->account(), account);
-        QVERIFY(m_fixture->recorder->waitFor(QStringLiteral("loginFailed 10004|wrong")));
+        QVERIFY(m_fixture->recorder().waitFor(QStringLiteral("loginFailed 10004|wrong")));
         QCOMPARE(store->account(), account);
         QCOMPARE(store->password(), password);
-        QTRY_COMPARE(m_fixture->secrets.secrets().values(),
+        QTRY_COMPARE(m_fixture->secrets().secrets().values(),
                      password.isEmpty() ? QStringList() : QStringList{password});
     }
 
     void stateSettersSignalOnlyChanges()
     {
-        DovControl& control = *m_fixture->control;
+        DovControl& control = *m_fixture->control();
         LogCapture log;
         control.updateConferenceState(DovControl::eConference_Idle);
         control.setLoginState(DovControl::eLogin_None);
-        QVERIFY(m_fixture->recorder->events().isEmpty());
+        QVERIFY(m_fixture->recorder().events().isEmpty());
         QVERIFY(!log.contains(QStringLiteral("updateConferenceState")));
         control.updateConferenceState(DovControl::eConference_Ending);
         control.setLoginState(DovControl::eLogin_Other);
-        QCOMPARE(m_fixture->recorder->events(),
+        QCOMPARE(m_fixture->recorder().events(),
                  (QStringList{"ConferenceStateChanged 4", "LoginStateChanged 4"}));
         QVERIFY(log.contains(QStringLiteral("DovControl::updateConferenceState 4")));
     }

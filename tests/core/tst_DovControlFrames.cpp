@@ -2,7 +2,7 @@
 // windows come and go (their frame sinks registered and removed) and the projector
 // changes on the GUI thread. Run under the thread sanitizer as well.
 #include "CallServerHarness.h"
-#include "ControlFixture.h"
+#include "TestServices.h"
 #include "MedaloHarness.h"
 
 #include "controller/DovFrameSink.h"
@@ -65,15 +65,15 @@ private slots:
     {
         CallServerHarness::reset();
         MedaloHarness::reset();
-        ControlFixture fixture;
+        TestServices fixture(TestServices::Own);
         QVERIFY(fixture.start());
-        QVERIFY(fixture.serveMeetings());
-        DovControl& control = *fixture.control;
+        fixture.serveMeetings();
+        DovControl& control = *fixture.control();
         QVERIFY(control.startMeeting());
-        QVERIFY(fixture.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
+        QVERIFY(fixture.recorder().waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
         CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
         CallServerHarness::remoteShareStart(7);
-        QVERIFY(fixture.recorder->waitFor(QStringLiteral("projectorChanged 7 0")));
+        QVERIFY(fixture.recorder().waitFor(QStringLiteral("projectorChanged 7 0")));
         QVERIFY(MedaloHarness::waitFor([](const MedaloHarness::State& s) {
             return std::find(s.shareReceive.begin(), s.shareReceive.end(), 7)
                    != s.shareReceive.end();
@@ -112,11 +112,11 @@ private slots:
 
         QCOMPARE(faults.load(), 0);
         QVERIFY2(frames > 0, "no frame reached a sink");
-        QVERIFY(fixture.recorder->count(QStringLiteral("shareDataRecieved 4 64x36")) > 0);
+        QVERIFY(fixture.recorder().count(QStringLiteral("shareDataRecieved 4 64x36")) > 0);
 
         control.onCurrentProjectorChanged(7, 8);
         QVERIFY(control.leaveConference());
-        QVERIFY(fixture.recorder->waitFor(QStringLiteral("exitConferenceSuccessed")));
+        QVERIFY(fixture.recorder().waitFor(QStringLiteral("exitConferenceSuccessed")));
         QCOMPARE(control.currentProjectorId(), 0);
         QTRY_COMPARE(CallServerHarness::ownId(), 0);
     }

@@ -2,7 +2,7 @@
 // the call-signalling and media stand-ins, with the account and meeting services answered
 // by a test server on loopback; and the meeting events' state machine, driven directly.
 #include "CallServerHarness.h"
-#include "ControlFixture.h"
+#include "TestServices.h"
 #include "LogCapture.h"
 #include "MedaloHarness.h"
 #include "MeetingCapture.h"
@@ -25,8 +25,8 @@ using Op = CallServerHarness::Op;
 
 namespace {
 
-const QString& kStart = ControlFixture::startPath;
-const QString& kJoin = ControlFixture::joinPath;
+const QString& kStart = TestServices::startPath;
+const QString& kJoin = TestServices::joinPath;
 const quint64 kConfId = 80000001;
 
 // Records what reaches it on the media thread, and the projector it saw then.
@@ -153,8 +153,8 @@ class tst_DovControlMeeting : public QObject
     Q_OBJECT
 
 private:
-    DovControl& control() { return *m_fixture->control; }
-    ControlRecorder& recorder() { return *m_fixture->recorder; }
+    DovControl& control() { return *m_fixture->control(); }
+    ControlRecorder& recorder() { return m_fixture->recorder(); }
     TestHttpServer& server() { return m_fixture->server; }
 
     // Starts the own screen's meeting as the temporary user, up to state 7.
@@ -177,7 +177,7 @@ private:
                && meeting.currentMeetingState() == VokPaas::eMeetingState_None;
     }
 
-    std::unique_ptr<ControlFixture> m_fixture;
+    std::unique_ptr<TestServices> m_fixture;
     std::unique_ptr<LogCapture> m_log;
 
 private slots:
@@ -201,9 +201,9 @@ private slots:
     {
         CallServerHarness::reset();
         MedaloHarness::reset();
-        m_fixture = std::make_unique<ControlFixture>();
+        m_fixture = std::make_unique<TestServices>(TestServices::Own);
         QVERIFY(m_fixture->start());
-        QVERIFY(m_fixture->serveMeetings());
+        m_fixture->serveMeetings();
     }
 
     void cleanup()
@@ -227,7 +227,7 @@ private slots:
         FakeOverlay overlay;
         control().addFrameSink(&sink);
         control().setExcludedWindowsProvider(&overlay);
-        m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval, 40);
+        m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval, 40);
         // Outside a meeting the records are the default ones.
         QVERIFY(noMeeting());
 
@@ -240,13 +240,13 @@ private slots:
                     {"ConferenceStateChanged 1", "LoginStateChanged 1", "LoginStateChanged 2",
                      "tempUserSuccessed", "ConferenceStateChanged 7", "openConferenceSuccessed"}));
         const QList<TestHttpServer::Request> reports = server().requestsTo(
-            ControlFixture::path("screen", "reportmeeting"));
+            TestServices::path("screen", "reportmeeting"));
         QCOMPARE(reports.size(), 1);
-        QCOMPARE(ControlFixture::decode(reports.first().body),
-                 (ControlFixture::Items{{"uid", "10001"},
-                                        {"confId", "80000001"},
-                                        {"startORjoin", "1"},
-                                        {"token", "tk-tmp-7f6e"}}));
+        QCOMPARE(TestServices::decode(reports.first().body),
+                 (TestServices::Items{{"uid", "10001"},
+                                      {"confId", "80000001"},
+                                      {"startORjoin", "1"},
+                                      {"token", "tk-tmp-7f6e"}}));
         const DovAccountInfo* info = control().accountInfo();
         QCOMPARE(info->meetingConfId(), QStringLiteral("80000001"));
         QCOMPARE(info->joinScreenName(), QStringLiteral("投影幕20001"));
@@ -312,10 +312,10 @@ private slots:
                               "exitConferenceSuccessed"}));
         QVERIFY(CallServerHarness::waitForRequest(Op::ReqExitConf));
         const QList<TestHttpServer::Request> ends = server().requestsTo(
-            ControlFixture::path("screen", "end"));
+            TestServices::path("screen", "end"));
         QCOMPARE(ends.size(), 1);
-        QCOMPARE(ControlFixture::decode(ends.first().body),
-                 (ControlFixture::Items{{"screenReportId", "R1"}, {"token", "tk-report-51f0"}}));
+        QCOMPARE(TestServices::decode(ends.first().body),
+                 (TestServices::Items{{"screenReportId", "R1"}, {"token", "tk-report-51f0"}}));
         QCOMPARE(control().currentProjectorId(), 0);
         QVERIFY(noMeeting());
         QCOMPARE(info->meetingNickName(), info->nickName());
@@ -411,8 +411,8 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QStringList, tail);
         QFETCH(bool, endReported);
-        const QString report = ControlFixture::path("screen", "reportmeeting");
-        const QString end = ControlFixture::path("screen", "end");
+        const QString report = TestServices::path("screen", "reportmeeting");
+        const QString end = TestServices::path("screen", "end");
         if (failure == QLatin1String("start refused")) {
             server().setReply(kStart, 200, R"({"code":"404","codeDesc":"no conference"})");
             QVERIFY(control().startMeeting());
@@ -423,7 +423,7 @@ private slots:
             server().setReply(report, 200, R"({"respCode":"30004","codeDesc":"no"})");
             QVERIFY(control().startMeeting());
         } else if (failure == QLatin1String("report unanswered")) {
-            m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 500);
+            m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 500);
             server().setDelay(report, 5000);
             QVERIFY(control().startMeeting());
         } else if (failure == QLatin1String("join unanswered")) {
@@ -445,8 +445,8 @@ private slots:
                 server().setReply(end, 200, R"({"respCode":"30005","codeDesc":"no"})");
                 QVERIFY(control().leaveConference());
             } else if (failure == QLatin1String("end unanswered")) {
-                m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout,
-                                                             500);
+                m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout,
+                                                               500);
                 server().setDelay(end, 5000);
                 QVERIFY(control().leaveConference());
             } else {
@@ -463,7 +463,7 @@ private slots:
         } else {
             // A request sent now arrives after any end report sent before it.
             control().screenInfo();
-            QVERIFY(server().waitForRequest(ControlFixture::path("screen", "info")));
+            QVERIFY(server().waitForRequest(TestServices::path("screen", "info")));
             QCOMPARE(server().requestsTo(end).size(), 0);
         }
         if (failure.startsWith(QLatin1String("report"))) {
@@ -593,17 +593,17 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(QString, startORjoin);
-        const QString report = ControlFixture::path("screen", "reportmeeting");
+        const QString report = TestServices::path("screen", "reportmeeting");
         server().setReply(report, 200, R"({"respCode":"500"})");
         control().updateConferenceState(DovControl::eConferenceState(state));
         control().onOpenConferenceSuccessed();
         // A lookup sent after it shows whether the report went first.
         control().screenInfo();
-        QVERIFY(server().waitForRequest(ControlFixture::path("screen", "info")));
+        QVERIFY(server().waitForRequest(TestServices::path("screen", "info")));
         const QList<TestHttpServer::Request> sent = server().requestsTo(report);
         QCOMPARE(sent.size(), startORjoin.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
-            QCOMPARE(ControlFixture::decode(sent.first().body).at(2).second, startORjoin);
+            QCOMPARE(TestServices::decode(sent.first().body).at(2).second, startORjoin);
     }
 
     void exitEvents_data()
@@ -637,7 +637,7 @@ private slots:
         QFETCH(bool, reported);
         QFETCH(QStringList, expected);
         QFETCH(bool, endReport);
-        const QString end = ControlFixture::path("screen", "end");
+        const QString end = TestServices::path("screen", "end");
         server().setDelay(end, 5000);
         control().accountInfo()->setScreenReportId(reported ? QStringLiteral("R9") : QString());
         control().updateConferenceState(DovControl::eConferenceState(state));
@@ -652,7 +652,7 @@ private slots:
             QCOMPARE(int(control().conferenceState()), state);
         }
         control().screenInfo();
-        QVERIFY(server().waitForRequest(ControlFixture::path("screen", "info")));
+        QVERIFY(server().waitForRequest(TestServices::path("screen", "info")));
         QCOMPARE(server().requestsTo(end).size(), endReport ? 1 : 0);
     }
 
@@ -675,8 +675,8 @@ private slots:
         if (overlay)
             control().setExcludedWindowsProvider(&provider);
         const int interval = capture()->captureInterval();
-        m_fixture->config->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval,
-                                                     interval + 7);
+        m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_CaptureInterval,
+                                                       interval + 7);
         control().onApplyShareReply(accepted, QStringLiteral("why"));
         QCOMPARE(provider.asked, asked);
         QCOMPARE(capture()->captureInterval(), asked ? interval + 7 : interval);
@@ -756,8 +756,8 @@ private slots:
     void meetingTakesTheSavedDevicesWhileTheyExist()
     {
         MedaloHarness::setDevices({"mic-a", "mic-b"}, {"spk-a", "spk-b"}, {});
-        m_fixture->config->settingConfig()->setCurrentMic(QStringLiteral("mic-gone"));
-        m_fixture->config->settingConfig()->setCurrentAudio(QStringLiteral("spk-b"));
+        m_fixture->config()->settingConfig()->setCurrentMic(QStringLiteral("mic-gone"));
+        m_fixture->config()->settingConfig()->setCurrentAudio(QStringLiteral("spk-b"));
         QVERIFY(openMeeting());
         const MedaloHarness::State media = MedaloHarness::state();
         QCOMPARE(QString::fromStdString(media.captureDevice), QStringLiteral("mic-a"));

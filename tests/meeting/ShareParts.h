@@ -1,7 +1,11 @@
 #pragma once
 
 #include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareWindow.h"
 #include "share/MeetingShareWlg.h"
+
+#include "app/DovServices.h"
+#include "app/DovWindowsManage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -61,4 +65,11 @@ inline MeetingShareWlg* shareBar()
 inline MeetingShareBallWidget* shareBall()
 {
     return shareWindow<MeetingShareBallWidget>(QStringLiteral("MeetingShareBallWidget"));
+}
+
+// The share overlay the program's window manager holds; null when its windows are stand-ins.
+inline MeetingShareWindow* shareOverlay()
+{
+    return qobject_cast<MeetingShareWindow*>(
+        DovServices().windows()->window(DovWindowsManage::eWindow_MeetingShare));
 }

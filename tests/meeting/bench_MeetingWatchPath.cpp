@@ -11,7 +11,9 @@
 // - one libyuv I420->ARGB conversion of the same frame, in a loop over one frame (warm).
 // Frames are counted as shown when their grey reaches the screen in the middle of the
 // picture. Prints the figures and the ratio; asserts nothing.
-#include "MeetingRoad.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "common/ProjectScreenWidget.h"
 #include "projecting/ProjectingWidget.h"
@@ -152,24 +154,30 @@ template <class During> Spent spentWhile(const QPoint& pixel, int ms, During dur
 
 Vok::VokGLVideoRender* meetingPicture()
 {
-    return MeetingRoad::window(DovWindowsManage::eWindow_Projecting)
+    return TestMeeting::window(DovWindowsManage::eWindow_Projecting)
         ->findChild<ProjectScreenWidget*>(QStringLiteral("ProjectScreenWidget"))
         ->render();
 }
 
 void BM_MeetingWatchPath(benchmark::State& state)
 {
-    MeetingRoad road;
-    if (!road.start() || !road.open() || !road.addPeer(kPeer, QStringLiteral("Peer"))) {
+    TestServices services(TestServices::Program, 5000);
+    if (!services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5}))) {
+        state.SkipWithError("no services");
+        return;
+    }
+    services.serveMeetings();
+    TestMeeting::resetStandIns();
+    if (!TestMeeting::open() || !TestMeeting::addPeer(kPeer, QStringLiteral("Peer"))) {
         state.SkipWithError("no meeting with a peer");
         return;
     }
     CallServerHarness::remoteShareStart(kPeer);
-    if (!waitFor([] { return MeetingRoad::control()->currentProjectorId() == kPeer; }, 10000)) {
+    if (!waitFor([] { return TestMeeting::control()->currentProjectorId() == kPeer; }, 10000)) {
         state.SkipWithError("the peer does not project");
         return;
     }
-    QWidget* meeting = MeetingRoad::window(DovWindowsManage::eWindow_Projecting);
+    QWidget* meeting = TestMeeting::window(DovWindowsManage::eWindow_Projecting);
     meeting->move(0, 0);
     meeting->show();
     Vok::VokGLVideoRender* picture = meetingPicture();
@@ -225,7 +233,7 @@ void BM_MeetingWatchPath(benchmark::State& state)
     }
 
     CallServerHarness::remoteShareStop(kPeer);
-    road.close();
+    TestMeeting::close();
     delete meeting; // its render threads go while everything they use still exists
 }
 

@@ -12,7 +12,10 @@
 //   thread during each tick where the real media core would take the frame in.
 // Prints the figures and the ratio; asserts nothing.
 #include "DesktopProbe.h"
-#include "ShareMeeting.h"
+#include "ShareParts.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "share/MeetingShareWindow.h"
 
@@ -76,7 +79,7 @@ double standInIntakeMs(const MedaloHarness::RawFrame& frame)
 
 bool overlayShown()
 {
-    MeetingShareWindow* overlay = ShareMeeting::overlay();
+    MeetingShareWindow* overlay = shareOverlay();
     if (!overlay || overlay->excludedWindows().isEmpty())
         return false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -88,22 +91,24 @@ bool overlayShown()
 
 void BM_ProjectingWithTheOverlay(benchmark::State& state)
 {
-    ShareMeeting meeting;
-    if (!meeting.setUp(true)) {
+    TestServices services(TestServices::Program, 5000);
+    if (!services.start(std::make_unique<TestWindows>(QList<int>{3, 5}))) {
         state.SkipWithError("no meeting services");
         return;
     }
+    services.serveMeetings();
+    TestMeeting::resetStandIns();
     // The desktop: a window of another program covers the screen.
     GreenWindow desktop(QGuiApplication::primaryScreen()->geometry());
     desktop.show();
-    if (!QTest::qWaitForWindowExposed(&desktop) || !meeting.enter(ShareMeeting::Projecting, true)
-        || !overlayShown()) {
+    if (!QTest::qWaitForWindowExposed(&desktop)
+        || !TestMeeting::enter(TestMeeting::Projecting, true) || !overlayShown()) {
         state.SkipWithError("the overlay does not show while projecting");
         return;
     }
     int ticks = 0;
-    QObject::connect(ShareMeeting::control(), &DovControl::signal_onCaptrueSuccessed,
-                     ShareMeeting::control(), [&ticks] { ++ticks; });
+    QObject::connect(TestMeeting::control(), &DovControl::signal_onCaptrueSuccessed,
+                     TestMeeting::control(), [&ticks] { ++ticks; });
     if (!waitFor([&] { return ticks >= 10 && MedaloHarness::state().rawFrameCount >= 10; },
                  10000)) {
         state.SkipWithError("no captured frame reaches the media stand-in");
@@ -127,7 +132,7 @@ void BM_ProjectingWithTheOverlay(benchmark::State& state)
         const double perTick = ticked > 0 ? cpuMs / ticked : 0.0;
         state.counters["width"] = media.lastRawFrame.width;
         state.counters["height"] = media.lastRawFrame.height;
-        state.counters["excluded_windows"] = ShareMeeting::overlay()->excludedWindows().size();
+        state.counters["excluded_windows"] = shareOverlay()->excludedWindows().size();
         state.counters["ticks_per_s"] = double(ticked) / seconds;
         state.counters["frames_per_s"] = double(frames) / seconds;
         state.counters["gui_ms_per_tick"] = perTick;
@@ -137,8 +142,8 @@ void BM_ProjectingWithTheOverlay(benchmark::State& state)
         state.counters["gui_ratio_to_plain_shm"] = plain.ms > 0 ? perTick / plain.ms : 0.0;
     }
 
-    ShareMeeting::nobodyProjects();
-    meeting.close();
+    TestMeeting::nobodyProjects();
+    TestMeeting::close();
 }
 
 } // namespace

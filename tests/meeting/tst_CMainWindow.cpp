@@ -1,11 +1,12 @@
 #include "CMainWindow.h"
-#include "ShareMeeting.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "ShareParts.h"
 
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareWindow.h"
 
-#include "ControlFixture.h"
 #include "LogCapture.h"
 
 #include "controller/DovControl.h"
@@ -31,7 +32,7 @@ using Op = CallServerHarness::Op;
 
 DovControl* control()
 {
-    return ShareMeeting::control();
+    return TestMeeting::control();
 }
 
 QPushButton* button(const CMainWindow& window, const char* name)
@@ -65,22 +66,23 @@ class tst_CMainWindow : public QObject
     Q_OBJECT
 
 private:
-    ShareMeeting m_meeting;
+    TestServices m_services{TestServices::Program, 5000};
     LogCapture m_log;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_meeting.setUp(false));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
         // The window reads the meeting SDK's path table from its usual place.
         const QString config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                + "/config";
         QVERIFY(QDir().mkpath(config));
-        QVERIFY(ControlFixture::serveMeetings(m_meeting.server,
-                                              config + QStringLiteral("/PaasRestfulConfig.json")));
+        QVERIFY(m_services.writeMeetingTable(config + QStringLiteral("/PaasRestfulConfig.json")));
     }
 
-    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     void buttons_data()
     {
@@ -161,8 +163,8 @@ private slots:
 
         button(window, "startMeeting")->click();
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_In, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(ShareMeeting::ownId() > 0, 10000);
-        const int own = ShareMeeting::ownId();
+        QTRY_VERIFY_WITH_TIMEOUT(TestMeeting::ownId() > 0, 10000);
+        const int own = TestMeeting::ownId();
 
         // Alone in the meeting: nobody to hand the host role to.
         button(window, "transferMaster")->click();

@@ -1,6 +1,8 @@
 // The participant card in a meeting on the stand-ins: what it shows of a participant, the
 // mute button that only a host gets, and the requests its clicks send.
-#include "MeetingRoad.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "projecting/DovUserInfoWidget.h"
 
@@ -54,7 +56,7 @@ int lastTarget(CallServerHarness::Op op)
 
 VokPaas::TerminalInfo participant(int id)
 {
-    return MeetingRoad::control()->meetingInfo().terminalInfo(id);
+    return TestMeeting::control()->meetingInfo().terminalInfo(id);
 }
 
 } // namespace
@@ -64,23 +66,25 @@ class tst_DovUserInfoWidget : public QObject
     Q_OBJECT
 
 private:
-    MeetingRoad m_road;
+    TestServices m_services{TestServices::Program, 5000};
 
     void setHost(bool host)
     {
-        const int own = MeetingRoad::control()->currentTerminalInfo().termId();
+        const int own = TestMeeting::control()->currentTerminalInfo().termId();
         CallServerHarness::setChair(host ? own : 6);
-        QTRY_COMPARE(MeetingRoad::control()->currentTerminalInfo().bMaster(), host);
+        QTRY_COMPARE(TestMeeting::control()->currentTerminalInfo().bMaster(), host);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_road.start());
-        QVERIFY(m_road.open());
-        QVERIFY(m_road.addPeer(2, QStringLiteral("Ann")));
-        QVERIFY(m_road.addPeer(4, QStringLiteral("Dan")));
-        QVERIFY(m_road.addPeer(6, QStringLiteral("Chair")));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
+        QVERIFY(TestMeeting::addPeer(2, QStringLiteral("Ann")));
+        QVERIFY(TestMeeting::addPeer(4, QStringLiteral("Dan")));
+        QVERIFY(TestMeeting::addPeer(6, QStringLiteral("Chair")));
         for (int id : {3, 5}) {
             CallServerHarness::addTerminal(
                 {id, QStringLiteral("u%1:Muted%1:icon_03").arg(id).toStdString(), true, false,
@@ -89,7 +93,7 @@ private slots:
         }
     }
 
-    void cleanupTestCase() { QVERIFY(m_road.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     void muteButtonIsTheHosts_data()
     {
@@ -141,7 +145,7 @@ private slots:
     // Even for a host, and whatever else of the participant changes, until a device shows up.
     void participantWithoutMicrophoneHasNoButton()
     {
-        QVERIFY(MeetingRoad::control()->currentTerminalInfo().bMaster());
+        QVERIFY(TestMeeting::control()->currentTerminalInfo().bMaster());
         VokPaas::TerminalInfo info = participant(2);
         info.setMuteState(VokPaas::eMicState_NoExist);
         DovUserInfoWidget card;
@@ -151,12 +155,12 @@ private slots:
                       QStringLiteral(":/image/image/mike_unfind_icon.png")));
         QVERIFY(layer(card, ParticipantsWidget::VoiceLevelLayer)->isHidden());
 
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             2, VokPaas::eTerminalState_SpeakLevel, 9000);
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             2, VokPaas::eTerminalState_NickName, QStringLiteral("Ann"));
         QVERIFY(muteButton(card)->isHidden());
-        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
+        emit TestMeeting::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
                                                                  int(VokPaas::eMicState_UnMuted));
         QVERIFY(!muteButton(card)->isHidden());
         QCOMPARE(muteButton(card)->text(), QStringLiteral("静音此人"));
@@ -183,7 +187,7 @@ private slots:
         QVERIFY(layer(card, ParticipantsWidget::HostRingLayer)->isHidden());
         QVERIFY(layer(card, ParticipantsWidget::ProjectingLayer)->isHidden());
 
-        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Master,
+        emit TestMeeting::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Master,
                                                                  true);
         QCOMPARE(label(card, "masterNickName")->text(), QStringLiteral("Ann(主持人)"));
         QVERIFY(!label(card, "masterNickName")->isHidden());
@@ -191,30 +195,30 @@ private slots:
         QVERIFY(shows(layer(card, ParticipantsWidget::HostRingLayer),
                       QStringLiteral(":/image/image/look_host_outer.png")));
 
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             2, VokPaas::eTerminalState_NickName, QStringLiteral("Anna"));
         QCOMPARE(label(card, "masterNickName")->text(), QStringLiteral("Anna(主持人)"));
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             2, VokPaas::eTerminalState_Projector, true);
         QVERIFY(shows(layer(card, ParticipantsWidget::ProjectingLayer),
                       QStringLiteral(":/image/image/projecting.png")));
-        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
+        emit TestMeeting::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
                                                                  int(VokPaas::eMicState_UnMuted));
         QCOMPARE(muteButton(card)->text(), QStringLiteral("静音此人"));
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             2, VokPaas::eTerminalState_SpeakLevel, 9000);
         QVERIFY(shows(layer(card, ParticipantsWidget::VoiceLevelLayer),
                       QStringLiteral(":/image/image/look_mike_04.png")));
-        emit MeetingRoad::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
+        emit TestMeeting::control()->signal_terminalStateChanged(2, VokPaas::eTerminalState_Mic,
                                                                  int(VokPaas::eMicState_Muted));
         QCOMPARE(muteButton(card)->text(), QStringLiteral("解除静音"));
         QVERIFY(shows(layer(card, ParticipantsWidget::MicStateLayer),
                       QStringLiteral(":/image/image/mike_close_icon.png")));
 
         // Another terminal's changes are not this card's.
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             3, VokPaas::eTerminalState_NickName, QStringLiteral("Other"));
-        emit MeetingRoad::control()->signal_terminalStateChanged(3, VokPaas::eTerminalState_Master,
+        emit TestMeeting::control()->signal_terminalStateChanged(3, VokPaas::eTerminalState_Master,
                                                                  false);
         QCOMPARE(label(card, "masterNickName")->text(), QStringLiteral("Anna(主持人)"));
     }

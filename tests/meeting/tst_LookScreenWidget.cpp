@@ -2,7 +2,9 @@
 // (a test server) and the stand-ins: history, lookup, password, join, and every failure
 // sending the user back to the watch page with its notice.
 #include "LogCapture.h"
-#include "MeetingRoad.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "home/DovLinkMeeting.h"
 #include "look/LookScreenWidget.h"
@@ -33,11 +35,11 @@
 
 namespace {
 
-const QString kLookupPath = ControlFixture::path("screen", "screenConfId");
+const QString kLookupPath = TestServices::path("screen", "screenConfId");
 
 LookScreenWidget* watch()
 {
-    return qobject_cast<LookScreenWidget*>(MeetingRoad::window(1));
+    return qobject_cast<LookScreenWidget*>(TestMeeting::window(1));
 }
 
 template <typename T> T* part(const char* name)
@@ -72,9 +74,9 @@ QByteArray screenReply(const QString& confId, const QString& password)
 
 void setOwnScreen(const QString& confId)
 {
-    DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+    DovAccountInfo account = *TestMeeting::control()->accountInfo();
     account.setConfId(confId);
-    MeetingRoad::control()->setAccountInfo(account);
+    TestMeeting::control()->setAccountInfo(account);
 }
 
 void lookAt(const QString& screenName, const QString& nickName)
@@ -91,30 +93,32 @@ class tst_LookScreenWidget : public QObject
     Q_OBJECT
 
 private:
-    MeetingRoad m_road;
+    TestServices m_services{TestServices::Program, 5000};
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_road.start());
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
         QVERIFY(watch());
     }
 
     void init()
     {
         for (int type = 0; type <= 5; ++type)
-            MeetingRoad::window(type)->hide();
+            TestMeeting::window(type)->hide();
         VokShowTipWidget::hideTip();
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
         DovSingletonManage::instance()->windowsManage()->showWindow(1);
         QVERIFY(QTest::qWaitForWindowExposed(watch()));
-        m_road.fixture.server.clearRequests();
+        m_services.server.clearRequests();
     }
 
     void cleanup()
     {
         passwordPrompt()->hide();
-        QVERIFY(m_road.close());
+        QVERIFY(TestMeeting::close());
     }
 
     void historyListsTheUsersScreensNewestFirst()
@@ -126,9 +130,9 @@ private slots:
         for (const char* name : {"first", "second", "third"})
             QVERIFY(history->saveScreenHistory(
                 ScreenHistoryItem(0, QString::fromLatin1(name), QStringLiteral("nick-") + name)));
-        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+        DovAccountInfo account = *TestMeeting::control()->accountInfo();
         account.setNickName(QStringLiteral("Me"));
-        MeetingRoad::control()->setAccountInfo(account);
+        TestMeeting::control()->setAccountInfo(account);
 
         watch()->hide();
         DovSingletonManage::instance()->windowsManage()->showWindow(1);
@@ -144,25 +148,25 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
         QCOMPARE(part<VokLineEditIcon>("screenName")->text(), QStringLiteral("second"));
         QCOMPARE(part<VokLineEditIcon>("nickName")->text(), QStringLiteral("nick-second"));
-        m_road.fixture.server.setDelay(kLookupPath, 60000);
-        QSignalSpy unanswered(MeetingRoad::control(), &DovControl::signal_DovTimeout);
+        m_services.server.setDelay(kLookupPath, 60000);
+        QSignalSpy unanswered(TestMeeting::control(), &DovControl::signal_DovTimeout);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
-        QVERIFY(m_road.fixture.server.waitForRequest(kLookupPath));
-        const ControlFixture::Items sent = ControlFixture::decode(
-            m_road.fixture.server.requestsTo(kLookupPath).first().body);
+        QVERIFY(m_services.server.waitForRequest(kLookupPath));
+        const TestServices::Items sent = TestServices::decode(
+            m_services.server.requestsTo(kLookupPath).first().body);
         QCOMPARE(sent.first(), qMakePair(QStringLiteral("screenName"), QStringLiteral("second")));
-        QCOMPARE(MeetingRoad::control()->accountInfo()->meetingNickName(),
+        QCOMPARE(TestMeeting::control()->accountInfo()->meetingNickName(),
                  QStringLiteral("nick-second"));
-        m_road.fixture.server.setDelay(kLookupPath, 0);
+        m_services.server.setDelay(kLookupPath, 0);
         // The look-up ends here, so that its time-out reaches no later test.
         QVERIFY(unanswered.wait(10000));
 
         // Hiding empties the fields and gives the home windows back.
-        MeetingRoad::window(0)->setEnabled(false);
-        MeetingRoad::window(4)->setEnabled(false);
+        TestMeeting::window(0)->setEnabled(false);
+        TestMeeting::window(4)->setEnabled(false);
         watch()->hide();
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
-        QVERIFY(MeetingRoad::window(0)->isEnabled() && MeetingRoad::window(4)->isEnabled());
+        QVERIFY(TestMeeting::window(0)->isEnabled() && TestMeeting::window(4)->isEnabled());
         history->setUserId(0);
     }
 
@@ -183,9 +187,9 @@ private slots:
         QFETCH(QString, screenName);
         QFETCH(QString, nickName);
         lookAt(screenName, nickName);
-        QCOMPARE(MeetingRoad::shownTip(),
+        QCOMPARE(TestMeeting::shownTip(),
                  QStringLiteral("ScreenName and nickName can not be empty"));
-        QCOMPARE(m_road.fixture.server.requests().size(), 0);
+        QCOMPARE(m_services.server.requests().size(), 0);
     }
 
     void unknownScreenIsNamed_data()
@@ -205,47 +209,46 @@ private slots:
     void unknownScreenIsNamed()
     {
         QFETCH(QByteArray, reply);
-        m_road.fixture.server.setReply(kLookupPath, 200, reply);
+        m_services.server.setReply(kLookupPath, 200, reply);
         lookAt(QStringLiteral("nowhere"), QStringLiteral("me"));
         QFETCH(QString, tip);
-        QTRY_COMPARE(MeetingRoad::shownTip(), tip);
+        QTRY_COMPARE(TestMeeting::shownTip(), tip);
         QCOMPARE(page(), 0);
         QVERIFY(!passwordPrompt()->isVisible());
-        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Idle);
+        QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_Idle);
     }
 
     void passwordPromptThenJoin()
     {
         LogCapture log;
         setOwnScreen(QString());
-        m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000002", "Sp-9"));
+        m_services.server.setReply(kLookupPath, 200, screenReply("80000002", "Sp-9"));
         lookAt(QStringLiteral("  their   screen "), QStringLiteral("me"));
         QTRY_VERIFY(passwordPrompt()->isVisible());
         QCOMPARE(passwordField()->echoMode(), QLineEdit::Password);
         QCOMPARE(passwordPrompt()->infoPanel()->findChild<QLabel*>("info")->text(),
                  QStringLiteral("Please enter ConfPwd"));
-        QCOMPARE(MeetingRoad::control()->accountInfo()->joinScreenName(),
+        QCOMPARE(TestMeeting::control()->accountInfo()->joinScreenName(),
                  QStringLiteral("their screen"));
 
         passwordField()->setText(QStringLiteral("wrong"));
         passwordPrompt()->buttonsBar()->findChild<QPushButton*>("accept")->click();
-        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("ConfPwd Error"));
+        QCOMPARE(TestMeeting::shownTip(), QStringLiteral("ConfPwd Error"));
         QVERIFY(passwordPrompt()->isVisible());
         QCOMPARE(passwordField()->text(), QStringLiteral("wrong"));
-        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Idle);
+        QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_Idle);
 
         passwordField()->setText(QStringLiteral("Sp-9"));
-        m_road.recorder->clear();
+        m_services.recorder().clear();
         passwordPrompt()->buttonsBar()->findChild<QPushButton*>("accept")->click();
         QVERIFY(!passwordPrompt()->isVisible());
         QVERIFY(passwordField()->text().isEmpty());
         QCOMPARE(page(), 1);
-        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Joining);
-        QVERIFY(m_road.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
+        QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_Joining);
+        QVERIFY(m_services.recorder().waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{2});
         QCOMPARE(page(), 0);
-        const QByteArray join =
-            m_road.fixture.server.requestsTo(ControlFixture::joinPath).last().body;
+        const QByteArray join = m_services.server.requestsTo(TestServices::joinPath).last().body;
         QVERIFY(join.contains("80000002"));
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(QStringLiteral("Sp-9")), qPrintable(line));
@@ -254,15 +257,15 @@ private slots:
     void ownScreenStartsWithoutPassword()
     {
         setOwnScreen(QStringLiteral("80000001"));
-        m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000001", "Sp-1"));
-        m_road.recorder->clear();
+        m_services.server.setReply(kLookupPath, 200, screenReply("80000001", "Sp-1"));
+        m_services.recorder().clear();
         lookAt(QStringLiteral("my screen"), QStringLiteral("me"));
         QTRY_COMPARE(page(), 1);
         QVERIFY(!passwordPrompt()->isVisible());
-        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_Starting);
-        QVERIFY(m_road.recorder->waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
-        QVERIFY(!m_road.fixture.server.requestsTo(ControlFixture::startPath).isEmpty());
+        QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_Starting);
+        QVERIFY(m_services.recorder().waitFor(QStringLiteral("openConferenceSuccessed"), 20000));
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{2});
+        QVERIFY(!m_services.server.requestsTo(TestServices::startPath).isEmpty());
     }
 
     void openedMeetingGoesToItsWindow_data()
@@ -285,26 +288,26 @@ private slots:
         QFETCH(bool, visible);
         watch()->hide();
         CallServerHarness::reset();
-        QVERIFY(m_road.open());
+        QVERIFY(TestMeeting::open());
         if (projecting) {
-            QVERIFY(m_road.addPeer(7, QStringLiteral("Peer7")));
+            QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer7")));
             CallServerHarness::remoteShareStart(7);
-            QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 7);
+            QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 7);
         }
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
         settings->setFullScreenOnMeeting(fullScreen);
         for (int type = 0; type <= 5; ++type)
-            MeetingRoad::window(type)->hide();
+            TestMeeting::window(type)->hide();
         if (visible)
             DovSingletonManage::instance()->windowsManage()->showWindow(1);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
 
-        emit MeetingRoad::control()->signal_openConferenceSuccessed();
+        emit TestMeeting::control()->signal_openConferenceSuccessed();
         QFETCH(QList<int>, windows);
-        QCOMPARE(MeetingRoad::shownWindows(), windows);
+        QCOMPARE(TestMeeting::shownWindows(), windows);
         QCOMPARE(page(), visible ? 0 : 1);
         if (windows == QList<int>{2})
-            QCOMPARE(!MeetingRoad::window(2)->findChild<QWidget*>("renderWidget")->isHidden(),
+            QCOMPARE(!TestMeeting::window(2)->findChild<QWidget*>("renderWidget")->isHidden(),
                      projecting);
         settings->setFullScreenOnMeeting(false);
     }
@@ -312,13 +315,13 @@ private slots:
     void busyControllerSendsBackToTheWatchPage()
     {
         setOwnScreen(QString());
-        m_road.fixture.server.setReply(kLookupPath, 200, screenReply("80000002", ""));
-        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Leaving);
+        m_services.server.setReply(kLookupPath, 200, screenReply("80000002", ""));
+        TestMeeting::control()->updateConferenceState(DovControl::eConference_Leaving);
         lookAt(QStringLiteral("their screen"), QStringLiteral("me"));
-        QTRY_COMPARE(MeetingRoad::shownTip(),
+        QTRY_COMPARE(TestMeeting::shownTip(),
                      QStringLiteral("Conference Current state is not idle"));
         QCOMPARE(page(), 0);
-        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Idle);
+        TestMeeting::control()->updateConferenceState(DovControl::eConference_Idle);
     }
 
     void failuresReturnToTheWatchPage_data()
@@ -357,12 +360,12 @@ private slots:
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         watch()->setVisible(visible);
         if (signal == QLatin1String("error"))
-            emit MeetingRoad::control()->signal_DovError(DovControl::eDovError(code));
+            emit TestMeeting::control()->signal_DovError(DovControl::eDovError(code));
         else if (signal == QLatin1String("meeting"))
-            emit MeetingRoad::control()->signal_meetingError(VokPaas::eMeetingError(code));
+            emit TestMeeting::control()->signal_meetingError(VokPaas::eMeetingError(code));
         else
-            emit MeetingRoad::control()->signal_DovTimeout(RestfulConfig::eFuncType(code));
-        QCOMPARE(MeetingRoad::shownTip(), tip);
+            emit TestMeeting::control()->signal_DovTimeout(RestfulConfig::eFuncType(code));
+        QCOMPARE(TestMeeting::shownTip(), tip);
         QCOMPARE(page(), tip.isEmpty() ? 1 : 0);
     }
 
@@ -382,14 +385,14 @@ private slots:
             registered));
         part<VokLineEditIcon>("screenName")->setText(QStringLiteral("kept?"));
         part<QToolButton>("home")->click();
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
 
-        MeetingRoad::window(home)->hide();
+        TestMeeting::window(home)->hide();
         DovSingletonManage::instance()->windowsManage()->showWindow(1);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         part<QWidget>("topBar")->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
         QCOMPARE(page(), 0);
         QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
     }
@@ -397,7 +400,7 @@ private slots:
     void logoutEmptiesTheFields()
     {
         part<VokLineEditIcon>("screenName")->setText(QStringLiteral("screen"));
-        emit MeetingRoad::control()->signal_logoutSuccessed();
+        emit TestMeeting::control()->signal_logoutSuccessed();
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
         QVERIFY(part<VokLineEditIcon>("nickName")->text().isEmpty());
     }
@@ -407,17 +410,17 @@ private slots:
     void enteringPageFollowsTheConferenceBackToIdle()
     {
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
-        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Joining);
-        MeetingRoad::control()->updateConferenceState(DovControl::eConference_Idle);
+        TestMeeting::control()->updateConferenceState(DovControl::eConference_Joining);
+        TestMeeting::control()->updateConferenceState(DovControl::eConference_Idle);
         QTRY_COMPARE(page(), 0);
-        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("Server Error"));
+        QCOMPARE(TestMeeting::shownTip(), QStringLiteral("Server Error"));
     }
 
     void linkJoinShowsTheEnteringPage()
     {
-        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+        DovAccountInfo account = *TestMeeting::control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("linked"));
-        MeetingRoad::control()->setAccountInfo(account);
+        TestMeeting::control()->setAccountInfo(account);
         emit DovLinkMeeting::instance()->signal_joinMeeting();
         QCOMPARE(page(), 1);
         QCOMPARE(part<QLabel>("screenName_label")->text(), QStringLiteral("linked"));

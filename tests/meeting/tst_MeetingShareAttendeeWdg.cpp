@@ -1,4 +1,6 @@
-#include "ShareMeeting.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "common/ParticipantsLineWidget.h"
 #include "common/ParticipantsWidget.h"
@@ -20,7 +22,7 @@ using Op = CallServerHarness::Op;
 
 DovControl* control()
 {
-    return ShareMeeting::control();
+    return TestMeeting::control();
 }
 
 ParticipantsLineWidget* strip(const QWidget& page)
@@ -59,29 +61,31 @@ class tst_MeetingShareAttendeeWdg : public QObject
     Q_OBJECT
 
 private:
-    ShareMeeting m_meeting;
+    TestServices m_services{TestServices::Program, 5000};
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_meeting.setUp(false));
-        QVERIFY(m_meeting.open());
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
     }
 
-    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     // First alone, then three others join; the host comes second, the rest by id.
     void order()
     {
         MeetingShareAttendeeWdg page;
-        const int own = ShareMeeting::ownId();
+        const int own = TestMeeting::ownId();
         page.onTerminalListChanged();
         QCOMPARE(rows(page), QList<int>{own});
         QCOMPARE(count(page), QStringLiteral("(1)"));
 
-        QVERIFY(ShareMeeting::addPeer(9, QStringLiteral("Nine")));
-        QVERIFY(ShareMeeting::addPeer(3, QStringLiteral("Three")));
-        QVERIFY(ShareMeeting::addPeer(7, QStringLiteral("Seven")));
+        QVERIFY(TestMeeting::addPeer(9, QStringLiteral("Nine")));
+        QVERIFY(TestMeeting::addPeer(3, QStringLiteral("Three")));
+        QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Seven")));
         page.onTerminalJoinedOrLeft();
         QCOMPARE(rows(page), (QList<int>{own, 3, 7, 9}));
         QCOMPARE(count(page), QStringLiteral("(4)"));
@@ -91,18 +95,18 @@ private slots:
                  QStringLiteral("Seven"));
         QVERIFY(!layer(strip(page)->rowTile(0), ParticipantsWidget::HostTagLayer)->isHidden());
 
-        QVERIFY(ShareMeeting::setMaster(7));
+        QVERIFY(TestMeeting::setMaster(7));
         page.onTerminalListChanged();
         QCOMPARE(rows(page), (QList<int>{own, 7, 3, 9}));
         QVERIFY(layer(strip(page)->rowTile(0), ParticipantsWidget::HostTagLayer)->isHidden());
         QVERIFY(!layer(strip(page)->rowTile(1), ParticipantsWidget::HostTagLayer)->isHidden());
 
         // While no host is known, only this terminal is listed, whatever the count says.
-        QVERIFY(ShareMeeting::setMaster(0));
+        QVERIFY(TestMeeting::setMaster(0));
         page.onTerminalListChanged();
         QCOMPARE(rows(page), QList<int>{own});
         QCOMPARE(count(page), QStringLiteral("(4)"));
-        QVERIFY(ShareMeeting::setMaster(own));
+        QVERIFY(TestMeeting::setMaster(own));
     }
 
     void stateChanges_data()
@@ -218,16 +222,16 @@ private slots:
         auto* page = bar.findChild<MeetingShareAttendeeWdg*>();
         page->onTerminalJoinedOrLeft();
         const int before = CallServerHarness::requestCount(Op::ReqTerMute);
-        QVERIFY(ShareMeeting::setMaster(7));
+        QVERIFY(TestMeeting::setMaster(7));
         emit page->signal_setTerminalMute(9, true);
         QVERIFY(CallServerHarness::waitIdle());
         QCOMPARE(CallServerHarness::requestCount(Op::ReqTerMute), before);
 
-        QVERIFY(ShareMeeting::setMaster(ShareMeeting::ownId()));
+        QVERIFY(TestMeeting::setMaster(TestMeeting::ownId()));
         emit page->signal_setTerminalMute(9, true);
         QVERIFY(CallServerHarness::waitForRequest(Op::ReqTerMute, before + 1));
         // Muting itself through the list changes its own toolbar button.
-        emit page->signal_setTerminalMute(ShareMeeting::ownId(), true);
+        emit page->signal_setTerminalMute(TestMeeting::ownId(), true);
         QVERIFY(bar.findChild<QPushButton*>(QStringLiteral("mutePBtn"))->isHidden());
         QVERIFY(!bar.findChild<QPushButton*>(QStringLiteral("muteRmovePBtn"))->isHidden());
     }

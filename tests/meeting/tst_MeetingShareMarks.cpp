@@ -1,4 +1,6 @@
-#include "ShareMeeting.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "ShareParts.h"
 
 #include "share/MeetingShareBallWidget.h"
@@ -31,7 +33,7 @@ using Op = CallServerHarness::Op;
 
 DovControl* control()
 {
-    return ShareMeeting::control();
+    return TestMeeting::control();
 }
 
 Vok::VokGraphicsMark* canvas()
@@ -84,7 +86,7 @@ Mark peerMark(int operation, int shape, int color, int size, const QRect& points
 {
     Mark mark;
     mark.setMarkNum(number);
-    mark.setLabeltermId(ShareMeeting::kPeer);
+    mark.setLabeltermId(TestMeeting::kPeer);
     mark.setOperateType(Mark::OperateTypeEnum(operation));
     mark.setlabletype(Mark::MarkTypeEnum(shape));
     mark.setLablecolor(color);
@@ -115,17 +117,17 @@ class tst_MeetingShareMarks : public QObject
     Q_OBJECT
 
 private:
-    ShareMeeting m_meeting;
+    TestServices m_services{TestServices::Program, 5000};
     QList<QPair<int, Mark>> m_sent;
 
-    bool prepare(ShareMeeting::Mode mode)
+    bool prepare(TestMeeting::Mode mode)
     {
-        ShareMeeting::overlay()->setMarkSender(nullptr);
-        if (!m_meeting.enter(mode, true))
+        shareOverlay()->setMarkSender(nullptr);
+        if (!TestMeeting::enter(mode, true))
             return false;
         emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
         m_sent.clear();
-        ShareMeeting::overlay()->setMarkSender(
+        shareOverlay()->setMarkSender(
             [this](int termId, const Mark& mark) { m_sent << qMakePair(termId, mark); });
         return canvas()->scene()->items().isEmpty();
     }
@@ -135,14 +137,16 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_meeting.setUp(true));
-        QVERIFY(m_meeting.open());
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
     }
 
     void cleanupTestCase()
     {
-        ShareMeeting::overlay()->setMarkSender(nullptr);
-        QVERIFY(m_meeting.close());
+        shareOverlay()->setMarkSender(nullptr);
+        QVERIFY(TestMeeting::close());
     }
 
     void strokesWhileProjecting_data()
@@ -185,14 +189,14 @@ private slots:
         QFETCH(int, packed);
         QFETCH(QRect, points);
 
-        QVERIFY(prepare(ShareMeeting::Projecting));
+        QVERIFY(prepare(TestMeeting::Projecting));
         click(tool.toLatin1().constData());
         click(color.toLatin1().constData());
         QVERIFY(canvas()->isDrawing());
         drag(from, to);
 
         QCOMPARE(m_sent.size(), 1);
-        const int own = ShareMeeting::ownId();
+        const int own = TestMeeting::ownId();
         QCOMPARE(m_sent.first().first, own);
         const Mark& mark = m_sent.first().second;
         QCOMPARE(mark.markNum(), 0);
@@ -214,8 +218,8 @@ private slots:
     // is paused, and leaves the canvas again after 2000 ms; received marks stay.
     void strokesWhileWatching()
     {
-        QVERIFY(prepare(ShareMeeting::Watching));
-        ShareMeeting::overlay()->setMarkSender(nullptr);
+        QVERIFY(prepare(TestMeeting::Watching));
+        shareOverlay()->setMarkSender(nullptr);
         emit control()->signal_screenDrawLabel(
             peerMark(1, 3, 255, 2, QRect(QPoint(5, 5), QPoint(50, 50))));
         click("textBtn");
@@ -224,7 +228,7 @@ private slots:
         CallServerHarness::Request sent;
         QVERIFY(CallServerHarness::waitForRequest(Op::IndSendAssistVideoLabel, labels + 1, 5000,
                                                   &sent));
-        const int own = ShareMeeting::ownId();
+        const int own = TestMeeting::ownId();
         QStringList wire;
         for (long long value : sent.ints)
             wire << QString::number(value);
@@ -240,7 +244,7 @@ private slots:
         // Paused by the projector: not sent, and still removed.
         const quint64 conference = control()->meetingInfo().confId().toULongLong();
         QVERIFY(CallServerHarness::inject([conference, own](ICALLSERVER::ICallServerInfoSink& s) {
-            s.OnIndTermStatusToTerm(conference, own, ShareMeeting::kPeer, 1, 4, "a");
+            s.OnIndTermStatusToTerm(conference, own, TestMeeting::kPeer, 1, 4, "a");
         }));
         QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
         drag(QPoint(20, 20), QPoint(200, 200));
@@ -259,19 +263,19 @@ private slots:
         QTest::addColumn<int>("receivedLeft"); // received marks left on the canvas
 
         QTest::newRow("projecting: undo mine")
-            << int(ShareMeeting::Projecting) << "eraserMyPBtn" << QList<int>{} << 1 << 1;
+            << int(TestMeeting::Projecting) << "eraserMyPBtn" << QList<int>{} << 1 << 1;
         QTest::newRow("projecting: clear all")
-            << int(ShareMeeting::Projecting) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 0;
+            << int(TestMeeting::Projecting) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 0;
         QTest::newRow("projecting: clear the others'")
-            << int(ShareMeeting::Projecting) << "eraserOtherPBtn" << QList<int>{4, 0} << 2 << 0;
+            << int(TestMeeting::Projecting) << "eraserOtherPBtn" << QList<int>{4, 0} << 2 << 0;
         QTest::newRow("watching: undo")
-            << int(ShareMeeting::Watching) << "eraserMyPBtn" << QList<int>{2, -1} << 0 << 1;
+            << int(TestMeeting::Watching) << "eraserMyPBtn" << QList<int>{2, -1} << 0 << 1;
         QTest::newRow("watching: clear all")
-            << int(ShareMeeting::Watching) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 1;
+            << int(TestMeeting::Watching) << "eraserallPbtn" << QList<int>{3, -1} << 0 << 1;
         QTest::newRow("watching: clear the others' does nothing")
-            << int(ShareMeeting::Watching) << "eraserOtherPBtn" << QList<int>{} << 0 << 1;
+            << int(TestMeeting::Watching) << "eraserOtherPBtn" << QList<int>{} << 0 << 1;
         QTest::newRow("watching: no rubber")
-            << int(ShareMeeting::Watching) << "rubberPBtn" << QList<int>{} << 0 << 1;
+            << int(TestMeeting::Watching) << "rubberPBtn" << QList<int>{} << 0 << 1;
     }
 
     // Erasing: what is sent (author -1 stands for this terminal) and what stays.
@@ -283,10 +287,10 @@ private slots:
         QFETCH(int, ownLeft);
         QFETCH(int, receivedLeft);
 
-        QVERIFY(prepare(ShareMeeting::Mode(mode)));
+        QVERIFY(prepare(TestMeeting::Mode(mode)));
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(5, 5), QPoint(50, 50))));
-        if (mode == ShareMeeting::Projecting) {
+        if (mode == TestMeeting::Projecting) {
             click("textBtn");
             drag(QPoint(100, 100), QPoint(200, 100));
             drag(QPoint(100, 200), QPoint(200, 200));
@@ -299,14 +303,14 @@ private slots:
         QList<int> got;
         for (const auto& record : qAsConst(m_sent)) {
             got << int(record.second.operateType());
-            got << (record.second.labelterId() == ShareMeeting::ownId()
+            got << (record.second.labelterId() == TestMeeting::ownId()
                         ? -1
                         : record.second.labelterId());
         }
         QCOMPARE(got, sent);
         QCOMPARE(marksOf(Vok::VokGraphicsMark::OwnGroup).size(), ownLeft);
         QCOMPARE(marksOf(Vok::VokGraphicsMark::ReceivedGroup).size(), receivedLeft);
-        if (button == QLatin1String("eraserMyPBtn") && mode == ShareMeeting::Projecting) {
+        if (button == QLatin1String("eraserMyPBtn") && mode == TestMeeting::Projecting) {
             // The newest own mark went: the one drawn second.
             QCOMPARE(marksOf(Vok::VokGraphicsMark::OwnGroup).first()->data(0).toInt(), 1);
         }
@@ -315,7 +319,7 @@ private slots:
     // The rubber takes out the mark under the pointer and names it by its number.
     void rubber()
     {
-        QVERIFY(prepare(ShareMeeting::Projecting));
+        QVERIFY(prepare(TestMeeting::Projecting));
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 4, QRect(QPoint(10, 300), QPoint(400, 300))));
         click("textBtn");
@@ -373,7 +377,7 @@ private slots:
         QFETCH(QList<Mark>, marks);
         QFETCH(QStringList, items);
 
-        QVERIFY(prepare(ShareMeeting::Watching));
+        QVERIFY(prepare(TestMeeting::Watching));
         for (const Mark& mark : qAsConst(marks))
             emit control()->signal_screenDrawLabel(mark);
         QList<QGraphicsItem*> drawn = marksOf(Vok::VokGraphicsMark::ReceivedGroup);
@@ -429,7 +433,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(QRect, drawn);
 
-        QVERIFY(prepare(ShareMeeting::Watching));
+        QVERIFY(prepare(TestMeeting::Watching));
         for (int shape : {1, 2, 3})
             emit control()->signal_screenDrawLabel(peerMark(1, shape, color, size, points));
         const QList<QGraphicsItem*> items = marksOf(Vok::VokGraphicsMark::ReceivedGroup);
@@ -449,10 +453,10 @@ private slots:
     // A new projector's screen starts clean, and received marks are numbered anew.
     void projectorChangeClearsTheMarks()
     {
-        QVERIFY(prepare(ShareMeeting::Watching));
+        QVERIFY(prepare(TestMeeting::Watching));
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(1, 2), QPoint(30, 40))));
-        emit control()->signal_projectorChanged(8, ShareMeeting::kPeer);
+        emit control()->signal_projectorChanged(8, TestMeeting::kPeer);
         QVERIFY(canvas()->scene()->items().isEmpty());
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(1, 2), QPoint(30, 40))));
@@ -465,13 +469,13 @@ private slots:
     // Marks received through the conference reach the canvas; none while not in use.
     void receivedThroughTheConference()
     {
-        QVERIFY(prepare(ShareMeeting::Watching));
-        const int own = ShareMeeting::ownId();
+        QVERIFY(prepare(TestMeeting::Watching));
+        const int own = TestMeeting::ownId();
         const quint64 conference = control()->meetingInfo().confId().toULongLong();
         const QSize d = desktop();
         QVERIFY(CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& s) {
-            s.OnIndSendAssistVideolabel(conference, own, ShareMeeting::kPeer, 1, 2, 3, 255000, 1,
-                                        10, 20, 300, 400, d.width(), d.height());
+            s.OnIndSendAssistVideolabel(conference, own, TestMeeting::kPeer, 1, 2, 3, 255000, 1, 10,
+                                        20, 300, 400, d.width(), d.height());
         }));
         QTRY_COMPARE(marksOf(Vok::VokGraphicsMark::ReceivedGroup).size(), 1);
         auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(
@@ -480,7 +484,7 @@ private slots:
         QCOMPARE(line->pen().color(), QColor(0, 255, 0));
         QCOMPARE(line->pen().width(), 3);
 
-        ShareMeeting::overlay()->hide();
+        shareOverlay()->hide();
         emit control()->signal_screenDrawLabel(
             peerMark(1, 2, 255, 2, QRect(QPoint(1, 2), QPoint(30, 40))));
         QVERIFY(canvas()->scene()->items().isEmpty());

@@ -1,5 +1,7 @@
 #include "DesktopProbe.h"
-#include "ShareMeeting.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "ShareParts.h"
 
 #include "common/CustomRectLabel.h"
@@ -37,12 +39,12 @@ constexpr int kPeer = 7;
 
 DovControl* control()
 {
-    return ShareMeeting::control();
+    return TestMeeting::control();
 }
 
 void showOverlay()
 {
-    ShareMeeting::hideWindows();
+    TestMeeting::hideWindows();
     DovSingletonManage::instance()->windowsManage()->showWindow(
         DovWindowsManage::eWindow_MeetingShare);
 }
@@ -83,7 +85,7 @@ QString placesText(const QList<int>& places)
 
 void receiveMark()
 {
-    const int own = ShareMeeting::ownId();
+    const int own = TestMeeting::ownId();
     const quint64 conference = control()->meetingInfo().confId().toULongLong();
     QVERIFY(CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& sink) {
         sink.OnIndSendAssistVideolabel(conference, own, kPeer, 1, 2, 20, 255000, 1, 100, 100, 500,
@@ -104,17 +106,19 @@ class tst_MeetingShareOnDesktop : public QObject
     Q_OBJECT
 
 private:
-    ShareMeeting m_meeting;
+    TestServices m_services{TestServices::Program, 5000};
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_meeting.setUp(true));
-        QVERIFY(m_meeting.open());
-        QVERIFY(ShareMeeting::addPeer(kPeer, QStringLiteral("Peer")));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
+        QVERIFY(TestMeeting::addPeer(kPeer, QStringLiteral("Peer")));
     }
 
-    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     // While another terminal projects, a screenshot holds its picture where the share bar
     // was, though the bar goes only as the screenshot is taken. First, before this
@@ -122,7 +126,7 @@ private slots:
     // pictures off the screen, where nothing a window leaves behind shows.
     void watchingScreenshotShowsThePictureBeneathTheBar()
     {
-        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         auto* render = shareWindow<Vok::VokGLVideoRender>();
         MeetingShareWlg* bar = shareBar();
@@ -167,7 +171,7 @@ private slots:
         }
         shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
         QVERIFY(!shade->isVisible());
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
     }
 
     void marksShowAboveThePicture_data()
@@ -185,13 +189,13 @@ private slots:
         QFETCH(QString, tool);
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
         auto* render = shareWindow<Vok::VokGLVideoRender>();
-        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         receiveMark();
         QTRY_COMPARE(canvas->scene()->items().size(), 1);
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
 
-        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         QVERIFY(render->isVisible());
         if (tool.isEmpty()) {
@@ -211,7 +215,7 @@ private slots:
         QVERIFY2(std::is_sorted(places.cbegin(), places.cend()),
                  qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))));
         // Once the overlay has gone, none of its windows stays over the desktop.
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
         QTRY_VERIFY(!canvas->view()->isVisible());
         QVERIFY(!canvas->isVisible());
     }
@@ -222,13 +226,13 @@ private slots:
     void closingSettingsRestacksTheOverlay()
     {
         auto* render = shareWindow<Vok::VokGLVideoRender>();
-        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         MeetingShareBallWidget* ball = shareBall();
         QVERIFY(QTest::qWaitForWindowExposed(ball));
         QVERIFY(QTest::qWaitForWindowExposed(render));
         shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
-        QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
+        QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
         QVERIFY(QTest::qWaitForWindowExposed(settings));
 
         render->raise();
@@ -240,7 +244,7 @@ private slots:
         places = stackPlaces({render, ball});
         QVERIFY2(places.size() == 2 && places.at(0) >= 0 && places.at(0) < places.at(1),
                  qPrintable(QStringLiteral("picture, ball: %1").arg(placesText(places))));
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
     }
 
     // While this terminal projects, the captured screen shows what lies beneath the
@@ -253,7 +257,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
         QSignalSpy captured(control(), &DovControl::signal_onCaptrueSuccessed);
-        QVERIFY(ShareMeeting::ownProjects());
+        QVERIFY(TestMeeting::ownProjects());
         showOverlay();
         auto* bar = shareWindow<MeetingShareWlg>(QStringLiteral("MeetingShareWld"));
         bar->findChild<QPushButton*>(QStringLiteral("textBtn"))->click();
@@ -267,7 +271,7 @@ private slots:
         for (QWidget* window : shown)
             QVERIFY(QTest::qWaitForWindowExposed(window));
 
-        const QList<uint> excluded = ShareMeeting::overlay()->excludedWindows();
+        const QList<uint> excluded = shareOverlay()->excludedWindows();
         QList<uint> live;
         for (QWindow* window : QGuiApplication::allWindows())
             live << uint(window->winId());
@@ -297,14 +301,14 @@ private slots:
             }
         }
         QVERIFY(checked > 1000);
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
     }
 
     // While another terminal projects, its frames from the media stand-in fill the
     // overlay's render widget on the screen.
     void framesFillTheRenderWidget()
     {
-        QVERIFY(ShareMeeting::peerProjects(kPeer));
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         auto* render = shareWindow<Vok::VokGLVideoRender>();
         QVERIFY(QTest::qWaitForWindowExposed(render));
@@ -316,7 +320,7 @@ private slots:
              blue(screenPixel(centre))),
             10000);
         // Nobody projects any more: the overlay gives way and shows nothing.
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
         QVERIFY(!render->isVisible());
     }
 };

@@ -1,4 +1,6 @@
-#include "ShareMeeting.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "ShareParts.h"
 
 #include "common/CustomRectLabel.h"
@@ -48,7 +50,7 @@ using Op = CallServerHarness::Op;
 
 DovControl* control()
 {
-    return ShareMeeting::control();
+    return TestMeeting::control();
 }
 
 MeetingShareTopBarWidget* strip()
@@ -107,7 +109,7 @@ QList<int> shownWindows()
 {
     QList<int> shown;
     for (int type : {0, 1, 2, 4, 5}) {
-        if (ShareMeeting::window(type)->isVisible())
+        if (TestMeeting::window(type)->isVisible())
             shown << type;
     }
     return shown;
@@ -143,16 +145,16 @@ class tst_MeetingShareWindow : public QObject
     Q_OBJECT
 
 private:
-    ShareMeeting m_meeting;
+    TestServices m_services{TestServices::Program, 5000};
     QList<QUrl> m_opened;
 
     // In the meeting, in the mode, this terminal master or not, the overlay shown and in
     // use, nothing else shown.
-    bool prepare(ShareMeeting::Mode mode, bool master)
+    bool prepare(TestMeeting::Mode mode, bool master)
     {
         VokShowTipWidget::hideTip();
         setRegistered(false);
-        return m_meeting.enter(mode, master) && shareBall()->isVisible();
+        return TestMeeting::enter(mode, master) && shareBall()->isVisible();
     }
 
 public slots:
@@ -162,16 +164,16 @@ private slots:
     void initTestCase()
     {
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-        QVERIFY(DovSingletonManage::instance()
-                    ->configManage()
-                    ->settingConfig()
-                    ->setCaptureScreenLocation(m_meeting.folder.filePath(QStringLiteral("shots"))));
-        QVERIFY(m_meeting.setUp(true));
-        QVERIFY(ShareMeeting::overlay());
-        QVERIFY(m_meeting.open());
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(m_services.config()->settingConfig()->setCaptureScreenLocation(
+            m_services.folder.filePath(QStringLiteral("shots"))));
+        QVERIFY(shareOverlay());
+        QVERIFY(TestMeeting::open());
     }
 
-    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     void shownParts_data()
     {
@@ -183,15 +185,15 @@ private slots:
 
         const QStringList watching{"render", "frame", "strip", "ball", "bar"};
         const QStringList projecting{"frame", "strip", "ball", "bar"};
-        QTest::newRow("watching, master") << int(ShareMeeting::Watching) << true << watching
+        QTest::newRow("watching, master") << int(TestMeeting::Watching) << true << watching
                                           << QStringList{"endPBtn", "quitAllPBtn"} << false;
-        QTest::newRow("watching, other") << int(ShareMeeting::Watching) << false << watching
+        QTest::newRow("watching, other") << int(TestMeeting::Watching) << false << watching
                                          << QStringList{"leavePBtn", "quitAllPBtn"} << false;
         QTest::newRow("projecting, master")
-            << int(ShareMeeting::Projecting) << true << projecting
+            << int(TestMeeting::Projecting) << true << projecting
             << QStringList{"endPBtn", "pausePBtn", "stopPBtn"} << true;
         QTest::newRow("projecting, other")
-            << int(ShareMeeting::Projecting) << false << projecting
+            << int(TestMeeting::Projecting) << false << projecting
             << QStringList{"leavePBtn", "pausePBtn", "stopPBtn"} << true;
     }
 
@@ -204,7 +206,7 @@ private slots:
         QFETCH(QStringList, toolbar);
         QFETCH(bool, otherErasers);
 
-        QVERIFY(prepare(ShareMeeting::Mode(mode), master));
+        QVERIFY(prepare(TestMeeting::Mode(mode), master));
         emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
         QCOMPARE(visibleParts(), parts);
         QCOMPARE(shownToolbarButtons(), toolbar);
@@ -220,7 +222,7 @@ private slots:
         QCOMPARE(strip()->x(), w / 2 - strip()->width() / 2);
         QCOMPARE(strip()->y(), 5);
 
-        ShareMeeting::overlay()->hide();
+        shareOverlay()->hide();
         QCOMPARE(visibleParts(), QStringList());
     }
 
@@ -228,8 +230,8 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("leaves");
-        QTest::newRow("watching") << int(ShareMeeting::Watching) << true;
-        QTest::newRow("projecting") << int(ShareMeeting::Projecting) << false;
+        QTest::newRow("watching") << int(TestMeeting::Watching) << true;
+        QTest::newRow("projecting") << int(TestMeeting::Projecting) << false;
     }
 
     // Escape leaves a watched screen for the in-meeting window; a projector stays.
@@ -237,7 +239,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(bool, leaves);
-        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        QVERIFY(prepare(TestMeeting::Mode(mode), true));
         QTest::keyClick(shareBall(), Qt::Key_Escape);
         QCOMPARE(shareBall()->isVisible(), !leaves);
         QCOMPARE(shownWindows(), leaves ? QList<int>{2} : QList<int>{});
@@ -258,8 +260,8 @@ private slots:
         QTest::addColumn<QString>("tip");
 
         const QList<int> none;
-        for (int mode : {int(ShareMeeting::Watching), int(ShareMeeting::Projecting)}) {
-            const char* m = mode == ShareMeeting::Watching ? "watching: " : "projecting: ";
+        for (int mode : {int(TestMeeting::Watching), int(TestMeeting::Projecting)}) {
+            const char* m = mode == TestMeeting::Watching ? "watching: " : "projecting: ";
             QTest::addRow("%sleft, guest", m)
                 << mode << "exit" << false << false << QList<int>{0} << false << "";
             QTest::addRow("%sleft, registered", m)
@@ -308,9 +310,9 @@ private slots:
         QFETCH(bool, inUse);
         QFETCH(QString, tip);
 
-        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        QVERIFY(prepare(TestMeeting::Mode(mode), true));
         setRegistered(registered);
-        MeetingShareWindow* overlay = ShareMeeting::overlay();
+        MeetingShareWindow* overlay = shareOverlay();
         overlay->setLeavingForLink(forLink);
         const QStringList words = event.split(QLatin1Char(' '));
         if (event == QLatin1String("exit"))
@@ -327,18 +329,18 @@ private slots:
         } else if (words.first() == QLatin1String("dov"))
             emit control()->signal_DovError(DovControl::eDovError(words.last().toInt()));
         else if (words.first() == QLatin1String("projector"))
-            emit control()->signal_projectorChanged(words.last().toInt(), ShareMeeting::kPeer);
+            emit control()->signal_projectorChanged(words.last().toInt(), TestMeeting::kPeer);
 
         QCOMPARE(shownWindows(), windows);
         QCOMPARE(shareBall()->isVisible(), inUse);
-        QCOMPARE(render()->isVisible(), inUse && mode == ShareMeeting::Watching);
+        QCOMPARE(render()->isVisible(), inUse && mode == TestMeeting::Watching);
         QCOMPARE(shownTip<VokShowTipWidget>(), tip);
         QVERIFY(!shownPopup());
         QVERIFY(!overlay->leavingForLink() || inUse);
         if (forLink) {
             // The flag serves one exit: the next meeting's end, now as a guest, takes the
             // overlay down and the user home.
-            QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+            QVERIFY(prepare(TestMeeting::Mode(mode), true));
             emit control()->signal_exitConferenceSuccessed();
             QCOMPARE(shownWindows(), QList<int>{0});
             QVERIFY(!shareBall()->isVisible());
@@ -348,8 +350,8 @@ private slots:
     // Out of use, the overlay takes no link flag and ignores the meeting's events.
     void eventsWhileNotInUse()
     {
-        QVERIFY(prepare(ShareMeeting::Watching, true));
-        MeetingShareWindow* overlay = ShareMeeting::overlay();
+        QVERIFY(prepare(TestMeeting::Watching, true));
+        MeetingShareWindow* overlay = shareOverlay();
         overlay->hide();
         overlay->setLeavingForLink(true);
         emit control()->signal_meetingError(VokPaas::eMeetingError_StackConnectError);
@@ -370,16 +372,16 @@ private slots:
         QTest::addColumn<bool>("renderStopped");
 
         QTest::newRow("watching, paused")
-            << int(ShareMeeting::Watching) << 2 << "对方暂停了桌面投影，请等待对方恢复"
+            << int(TestMeeting::Watching) << 2 << "对方暂停了桌面投影，请等待对方恢复"
             << "#ef812e" << true;
-        QTest::newRow("watching, running") << int(ShareMeeting::Watching) << 1 << "投影幕20001"
+        QTest::newRow("watching, running") << int(TestMeeting::Watching) << 1 << "投影幕20001"
                                            << "#28b4d7" << false;
-        QTest::newRow("watching, over") << int(ShareMeeting::Watching) << 0 << "投影幕20001"
+        QTest::newRow("watching, over") << int(TestMeeting::Watching) << 0 << "投影幕20001"
                                         << "#28b4d7" << false;
         QTest::newRow("projecting, paused")
-            << int(ShareMeeting::Projecting) << 2 << "您的桌面投影已暂停，不会被其他人看到"
+            << int(TestMeeting::Projecting) << 2 << "您的桌面投影已暂停，不会被其他人看到"
             << "#ef812e" << false;
-        QTest::newRow("projecting, running") << int(ShareMeeting::Projecting) << 1 << "投影幕20001"
+        QTest::newRow("projecting, running") << int(TestMeeting::Projecting) << 1 << "投影幕20001"
                                              << "#28b4d7" << false;
     }
 
@@ -391,7 +393,7 @@ private slots:
         QFETCH(QString, color);
         QFETCH(bool, renderStopped);
 
-        QVERIFY(prepare(ShareMeeting::Mode(mode), true));
+        QVERIFY(prepare(TestMeeting::Mode(mode), true));
         const QImage before = render()->grab().toImage();
         DovAccountInfo account = *control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("投影幕20001"));
@@ -401,7 +403,7 @@ private slots:
         QCOMPARE(stripText(), text);
         QVERIFY(strip()->styleSheet().contains(QStringLiteral("background-color: ") + color));
         // Stopped, the render widget paints its pause notice instead of its waiting one.
-        if (mode == ShareMeeting::Watching)
+        if (mode == TestMeeting::Watching)
             QCOMPARE(render()->grab().toImage() != before, renderStopped);
         // The strip stays centred on its new width.
         QCOMPARE(strip()->x(), QApplication::desktop()->width() / 2 - strip()->width() / 2);
@@ -415,18 +417,18 @@ private slots:
         QTest::addColumn<QStringList>("toolbar");
         QTest::addColumn<bool>("muteAll");
 
-        QTest::newRow("watching, master") << int(ShareMeeting::Watching) << true << false
+        QTest::newRow("watching, master") << int(TestMeeting::Watching) << true << false
                                           << QStringList{"endPBtn", "quitAllPBtn"} << true;
-        QTest::newRow("watching, other") << int(ShareMeeting::Watching) << false << false
+        QTest::newRow("watching, other") << int(TestMeeting::Watching) << false << false
                                          << QStringList{"leavePBtn", "quitAllPBtn"} << false;
         QTest::newRow("projecting, master")
-            << int(ShareMeeting::Projecting) << true << false
+            << int(TestMeeting::Projecting) << true << false
             << QStringList{"endPBtn", "pausePBtn", "stopPBtn"} << true;
         QTest::newRow("projecting, other")
-            << int(ShareMeeting::Projecting) << false << false
+            << int(TestMeeting::Projecting) << false << false
             << QStringList{"leavePBtn", "pausePBtn", "stopPBtn"} << false;
         QTest::newRow("projecting, master, paused")
-            << int(ShareMeeting::Projecting) << true << true
+            << int(TestMeeting::Projecting) << true << true
             << QStringList{"endPBtn", "pauseingPBtn", "stopPBtn"} << true;
     }
 
@@ -439,9 +441,9 @@ private slots:
         QFETCH(QStringList, toolbar);
         QFETCH(bool, muteAll);
 
-        QVERIFY(prepare(ShareMeeting::Mode(mode), !master));
+        QVERIFY(prepare(TestMeeting::Mode(mode), !master));
         emit control()->signal_projectorChanged(control()->projectorTerminalInfo().termId(), 0);
-        QVERIFY(ShareMeeting::setMaster(master ? ShareMeeting::ownId() : ShareMeeting::kPeer));
+        QVERIFY(TestMeeting::setMaster(master ? TestMeeting::ownId() : TestMeeting::kPeer));
         if (paused) {
             QVERIFY(control()->pauseShare());
             QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
@@ -491,7 +493,7 @@ private slots:
         QFETCH(int, state);
         QFETCH(int, request);
 
-        QVERIFY(prepare(ShareMeeting::Watching, master));
+        QVERIFY(prepare(TestMeeting::Watching, master));
         shareBar()
             ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn")
                                              : QStringLiteral("leavePBtn"))
@@ -532,7 +534,7 @@ private slots:
     // A refused leave is told in a box, not taken for done.
     void refusedLeaveIsWarned()
     {
-        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QVERIFY(prepare(TestMeeting::Watching, true));
         shareBar()->findChild<QPushButton*>(QStringLiteral("endPBtn"))->click();
         DovInfoPopupWidget* popup = shownPopup();
         QVERIFY(popup);
@@ -565,15 +567,14 @@ private slots:
         QFETCH(bool, agreed);
         QFETCH(QString, reason);
 
-        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QVERIFY(prepare(TestMeeting::Watching, true));
         DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
             PrivacyConfig::eKey_WaitShareReplayTime, 300);
-        VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(
-            ShareMeeting::kPeer);
-        const QList<QTimer*> before = runningTimers(ShareMeeting::overlay());
+        VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(TestMeeting::kPeer);
+        const QList<QTimer*> before = runningTimers(shareOverlay());
         emit control()->signal_applyShareRecieved(applicant);
         // The one timer the request started waits for the answer as long as configured.
-        QList<QTimer*> started = runningTimers(ShareMeeting::overlay());
+        QList<QTimer*> started = runningTimers(shareOverlay());
         for (QTimer* timer : before)
             started.removeAll(timer);
         QCOMPARE(started.size(), 1);
@@ -611,12 +612,12 @@ private slots:
     // agreement goes out after both.
     void agreeingWhilePausedResumesTheProjectionFirst()
     {
-        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        QVERIFY(prepare(TestMeeting::Projecting, true));
         QVERIFY(control()->pauseShare());
         QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
         const size_t before = CallServerHarness::journal().size();
         emit control()->signal_applyShareRecieved(
-            control()->meetingInfo().terminalInfo(ShareMeeting::kPeer));
+            control()->meetingInfo().terminalInfo(TestMeeting::kPeer));
         DovInfoPopupWidget* popup = shownPopup();
         QVERIFY(popup);
         popupButton(popup, "accept")->click();
@@ -637,7 +638,7 @@ private slots:
 
     void barCommands()
     {
-        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        QVERIFY(prepare(TestMeeting::Projecting, true));
         const int mutes = CallServerHarness::requestCount(Op::ReqMuteAll);
         emit shareBar()->signal_muteAllTerminal(true);
         QVERIFY(CallServerHarness::waitForRequest(Op::ReqMuteAll, mutes + 1));
@@ -655,7 +656,7 @@ private slots:
         // Settings open above the overlay, on the mark page; the dialog shows its first page
         // and leaves the profile and the screen as they are.
         auto* settings = qobject_cast<settingManager*>(
-            ShareMeeting::window(DovWindowsManage::eWindow_Setting));
+            TestMeeting::window(DovWindowsManage::eWindow_Setting));
         QVERIFY(settings);
         settings->setModifyDisabled(false);
         settings->setCurrentTab(settingManager::eTab_Screen);
@@ -683,8 +684,8 @@ private slots:
     // another window while the overlay is up.
     void settingsShownBringTheMarkPage()
     {
-        QVERIFY(prepare(ShareMeeting::Watching, true));
-        QWidget* settings = ShareMeeting::window(DovWindowsManage::eWindow_Setting);
+        QVERIFY(prepare(TestMeeting::Watching, true));
+        QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
         settings->hide();
         auto* pages = shareBar()->findChild<QStackedWidget*>();
         shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
@@ -700,8 +701,8 @@ private slots:
     // bar closes unless the pointer entered the bar.
     void ballOpensTheBar()
     {
-        QVERIFY(prepare(ShareMeeting::Watching, true));
-        MeetingShareWindow* overlay = ShareMeeting::overlay();
+        QVERIFY(prepare(TestMeeting::Watching, true));
+        MeetingShareWindow* overlay = shareOverlay();
         auto* hideTimer = overlay->findChild<QTimer*>(QStringLiteral("barHideTimer"));
         QVERIFY(hideTimer);
         QCOMPARE(hideTimer->interval(), 1500);
@@ -772,11 +773,11 @@ private slots:
 
     void speakerAndFrames()
     {
-        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QVERIFY(prepare(TestMeeting::Watching, true));
         QLabel* speaking = strip()->findChild<QLabel*>(QStringLiteral("speakingLabel"));
-        emit control()->signal_speakerChanged(ShareMeeting::kPeer, 0);
+        emit control()->signal_speakerChanged(TestMeeting::kPeer, 0);
         QCOMPARE(speaking->text(), QStringLiteral("Peer正在讲话..."));
-        emit control()->signal_speakerChanged(0, ShareMeeting::kPeer);
+        emit control()->signal_speakerChanged(0, TestMeeting::kPeer);
         QCOMPARE(speaking->text(), QString(13, QLatin1Char(' ')));
 
         // A received frame brings the render widget back unless a prompt is open.
@@ -785,7 +786,7 @@ private slots:
         QVERIFY(render()->isVisible());
         render()->hide();
         emit control()->signal_applyShareRecieved(
-            control()->meetingInfo().terminalInfo(ShareMeeting::kPeer));
+            control()->meetingInfo().terminalInfo(TestMeeting::kPeer));
         emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
         QVERIFY(!render()->isVisible());
         popupButton(shownPopup(), "reject")->click();
@@ -795,8 +796,8 @@ private slots:
     // a live window of this process.
     void excludedWindows()
     {
-        QVERIFY(prepare(ShareMeeting::Projecting, true));
-        const QList<uint> ids = ShareMeeting::overlay()->excludedWindows();
+        QVERIFY(prepare(TestMeeting::Projecting, true));
+        const QList<uint> ids = shareOverlay()->excludedWindows();
         QCOMPARE(ids.size(), 12);
         QCOMPARE(QSet<uint>(ids.begin(), ids.end()).size(), 12);
         QList<uint> live;
@@ -824,12 +825,12 @@ private slots:
             << QStringLiteral("The screenshot folder could not be opened");
     }
 
-    // ShareMeeting::Watching: the screen is taken at once; saved, the tip offers the folder, which
+    // TestMeeting::Watching: the screen is taken at once; saved, the tip offers the folder, which
     // opens in place of the watched screen, or the user is told it could not be opened.
     void screenshotWhileWatching()
     {
         QFETCH(QByteArray, handler);
-        QVERIFY(prepare(ShareMeeting::Watching, true));
+        QVERIFY(prepare(TestMeeting::Watching, true));
         m_opened.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, handler.constData());
         shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
@@ -837,7 +838,7 @@ private slots:
             QStringLiteral("VokMarkShadeWidget"));
         QVERIFY(shade->isVisible());
         QVERIFY(!shareBar()->isVisible());
-        const QDir shots(m_meeting.folder.filePath(QStringLiteral("shots")));
+        const QDir shots(m_services.folder.filePath(QStringLiteral("shots")));
         const int saved = shots.entryList(QDir::Files).size();
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
@@ -853,11 +854,11 @@ private slots:
         QCOMPARE(shownWindows(), QList<int>{2});
     }
 
-    // ShareMeeting::Projecting: the next captured picture, once, however often the button is
+    // TestMeeting::Projecting: the next captured picture, once, however often the button is
     // pressed.
     void screenshotWhileProjecting()
     {
-        QVERIFY(prepare(ShareMeeting::Projecting, true));
+        QVERIFY(prepare(TestMeeting::Projecting, true));
         VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
             QStringLiteral("VokMarkShadeWidget"));
         QPushButton* button = shareBar()->findChild<QPushButton*>(
@@ -881,8 +882,8 @@ private slots:
     // No picture in time: the user is told, and a late one opens nothing.
     void screenshotWithoutAPicture()
     {
-        QVERIFY(prepare(ShareMeeting::Projecting, true));
-        ShareMeeting::overlay()->setScreenshotTimeout(200);
+        QVERIFY(prepare(TestMeeting::Projecting, true));
+        shareOverlay()->setScreenshotTimeout(200);
         shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         QTRY_COMPARE(shownTip<VokShowTipWidget>(),
                      QStringLiteral("The screenshot could not be taken"));
@@ -891,14 +892,14 @@ private slots:
         emit control()->signal_onCaptrueSuccessed(picture);
         QVERIFY(
             !shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"))->isVisible());
-        ShareMeeting::overlay()->setScreenshotTimeout(5000);
+        shareOverlay()->setScreenshotTimeout(5000);
     }
 
     // A picture that cannot be written is reported instead of the saved tip.
     void failedSaveIsReported()
     {
-        QVERIFY(prepare(ShareMeeting::Watching, true));
-        QFile blocker(m_meeting.folder.filePath(QStringLiteral("blocker")));
+        QVERIFY(prepare(TestMeeting::Watching, true));
+        QFile blocker(m_services.folder.filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
@@ -910,8 +911,8 @@ private slots:
         QVERIFY(
             !shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"))->isVisible());
         QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("The screenshot could not be saved"));
-        QVERIFY(
-            settings->setCaptureScreenLocation(m_meeting.folder.filePath(QStringLiteral("shots"))));
+        QVERIFY(settings->setCaptureScreenLocation(
+            m_services.folder.filePath(QStringLiteral("shots"))));
         shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
     }
 };

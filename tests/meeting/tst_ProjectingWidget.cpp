@@ -1,7 +1,9 @@
 // The in-meeting window in a meeting on the stand-ins: its reactions to the controller's
 // signals (emitted directly or caused by the conference), and the calls that follow, seen
 // in the controller's state and the conference stand-in's journal.
-#include "MeetingRoad.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
@@ -40,7 +42,7 @@ using VokPaas::TerminalInfo;
 
 ProjectingWidget* meeting()
 {
-    return qobject_cast<ProjectingWidget*>(MeetingRoad::window(2));
+    return qobject_cast<ProjectingWidget*>(TestMeeting::window(2));
 }
 
 template <typename T> T* part(const char* name)
@@ -124,7 +126,7 @@ CallServerHarness::Request lastRequest(Op op)
 
 int ownId()
 {
-    return MeetingRoad::control()->currentTerminalInfo().termId();
+    return TestMeeting::control()->currentTerminalInfo().termId();
 }
 
 TerminalInfo terminal(int id, const QString& nickName, bool master = false)
@@ -143,7 +145,8 @@ class tst_ProjectingWidget : public QObject
     Q_OBJECT
 
 private:
-    MeetingRoad m_road;
+    TestServices m_services{TestServices::Program, 5000};
+    TestWindows* m_windows = nullptr;
 
     void setRegistered(bool registered)
     {
@@ -154,40 +157,45 @@ private:
     void becomeGuest()
     {
         CallServerHarness::setChair(7);
-        QTRY_VERIFY(!MeetingRoad::control()->currentTerminalInfo().bMaster());
+        QTRY_VERIFY(!TestMeeting::control()->currentTerminalInfo().bMaster());
     }
 
     // This terminal was made the projector (a capture that cannot start may end it again).
     bool becameProjector() const
     {
-        return !m_road.recorder->events(QStringLiteral("projectorChanged %1 ").arg(ownId()))
+        return !m_services.recorder()
+                    .events(QStringLiteral("projectorChanged %1 ").arg(ownId()))
                     .isEmpty();
     }
 
     void stopProjecting()
     {
-        MeetingRoad::control()->stopSharing();
-        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
+        TestMeeting::control()->stopSharing();
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
     }
 
     void becomeHost()
     {
         CallServerHarness::setChair(ownId());
-        QTRY_VERIFY(MeetingRoad::control()->currentTerminalInfo().bMaster());
+        QTRY_VERIFY(TestMeeting::control()->currentTerminalInfo().bMaster());
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_road.start());
-        QVERIFY(m_road.open());
+        auto windows = std::make_unique<TestWindows>(QList<int>{1, 2, 5});
+        m_windows = windows.get();
+        QVERIFY(m_services.start(std::move(windows)));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
         QVERIFY(meeting());
     }
 
     void init()
     {
         for (int type = 0; type <= 5; ++type)
-            MeetingRoad::window(type)->hide();
+            TestMeeting::window(type)->hide();
         meeting()->show();
         QVERIFY(QTest::qWaitForWindowExposed(meeting()));
         VokShowTipWidget::hideTip();
@@ -203,7 +211,7 @@ private slots:
             prompt(name)->hide();
     }
 
-    void cleanupTestCase() { QVERIFY(m_road.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     void windowSizeFollowsThePrimaryScreen_data()
     {
@@ -225,7 +233,7 @@ private slots:
     {
         QCOMPARE(ownId(), 1);
         for (int id = 2; id <= 8; ++id)
-            QVERIFY(m_road.addPeer(id, QStringLiteral("Peer%1").arg(id)));
+            QVERIFY(TestMeeting::addPeer(id, QStringLiteral("Peer%1").arg(id)));
         QTRY_COMPARE(part<QLabel>("totalLabel")->text(), QStringLiteral("参与人（8）"));
         QCOMPARE(grid()->pageCount(), 2);
         QCOMPARE(grid()->currentPage(), 0);
@@ -243,7 +251,7 @@ private slots:
         grid()->findChild<QToolButton*>(QStringLiteral("leftPage"))->click();
 
         // A state change reaches the tile of its terminal.
-        emit MeetingRoad::control()->signal_terminalStateChanged(
+        emit TestMeeting::control()->signal_terminalStateChanged(
             3, VokPaas::eTerminalState_NickName, QStringLiteral("Renamed"));
         QCOMPARE(grid()
                      ->findChild<ParticipantsWidget*>(QStringLiteral("itemThird"))
@@ -258,61 +266,61 @@ private slots:
         QTRY_COMPARE(part<QLabel>("totalLabel")->text(), QStringLiteral("参与人（7）"));
         QCOMPARE(grid()->pageCount(), 1);
 
-        DovAccountInfo account = *MeetingRoad::control()->accountInfo();
+        DovAccountInfo account = *TestMeeting::control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("Renamed screen"));
-        MeetingRoad::control()->setAccountInfo(account);
-        emit MeetingRoad::control()->signal_updateScreenInformationSuccess(QStringLiteral("tk"));
+        TestMeeting::control()->setAccountInfo(account);
+        emit TestMeeting::control()->signal_updateScreenInformationSuccess(QStringLiteral("tk"));
         QCOMPARE(part<QLabel>("projectionScreenName")->text(), QStringLiteral("Renamed screen"));
     }
 
     void hostSpeakerAndProjectorShow()
     {
-        emit MeetingRoad::control()->signal_masterChanged(5, ownId());
+        emit TestMeeting::control()->signal_masterChanged(5, ownId());
         QCOMPARE(statusButton("leave")->text(), QStringLiteral("离开"));
         QVERIFY(statusButton("allMute")->isHidden());
-        emit MeetingRoad::control()->signal_masterChanged(ownId(), 5);
+        emit TestMeeting::control()->signal_masterChanged(ownId(), 5);
         QCOMPARE(statusButton("leave")->text(), QStringLiteral("结束"));
         QVERIFY(!statusButton("allMute")->isHidden());
 
-        emit MeetingRoad::control()->signal_speakerChanged(4, 0);
+        emit TestMeeting::control()->signal_speakerChanged(4, 0);
         QCOMPARE(part<QLabel>("speaker")->text(), QStringLiteral("Peer4 is speaking..."));
-        emit MeetingRoad::control()->signal_speakerChanged(0, 4);
+        emit TestMeeting::control()->signal_speakerChanged(0, 4);
         QCOMPARE(part<QLabel>("speaker")->text(), QString());
 
         // Another terminal projects: the picture, or full screen when the setting says so.
         auto* fullScreen = part<QToolButton>("fullScreen");
         auto* picture = part<QWidget>("renderWidget");
-        emit MeetingRoad::control()->signal_projectorChanged(4, 0);
+        emit TestMeeting::control()->signal_projectorChanged(4, 0);
         QVERIFY(!fullScreen->isHidden());
         QVERIFY(!picture->isHidden());
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{2});
-        emit MeetingRoad::control()->signal_projectorChanged(0, 4);
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{2});
+        emit TestMeeting::control()->signal_projectorChanged(0, 4);
         QVERIFY(fullScreen->isHidden());
         QVERIFY(picture->isHidden());
-        emit MeetingRoad::control()->signal_projectorChanged(ownId(), 0);
+        emit TestMeeting::control()->signal_projectorChanged(ownId(), 0);
         QVERIFY(fullScreen->isHidden());
 
         DovSingletonManage::instance()->configManage()->settingConfig()->setFullScreenOnMeeting(
             true);
-        emit MeetingRoad::control()->signal_projectorChanged(4, 0);
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{3});
+        emit TestMeeting::control()->signal_projectorChanged(4, 0);
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{3});
     }
 
     void projectingStateNamesTheProjector()
     {
         CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 7);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 7);
         auto* line = part<QLabel>("projectionUserName");
-        emit MeetingRoad::control()->signal_projectingStateChanged(
+        emit TestMeeting::control()->signal_projectingStateChanged(
             VokPaas::eProjectingState_Paused, VokPaas::eProjectingState_Projecting);
         QCOMPARE(line->text(), QStringLiteral("Peer7 is pause sharing"));
         QVERIFY(line->styleSheet().contains(QStringLiteral("#ef812e")));
-        emit MeetingRoad::control()->signal_projectingStateChanged(
+        emit TestMeeting::control()->signal_projectingStateChanged(
             VokPaas::eProjectingState_Projecting, VokPaas::eProjectingState_Paused);
         QCOMPARE(line->text(), QStringLiteral("Peer7 is sharing"));
         QVERIFY(line->styleSheet().contains(QStringLiteral("#6f7475")));
         CallServerHarness::remoteShareStop(7);
-        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
         QCOMPARE(line->text(), QString());
     }
 
@@ -351,13 +359,13 @@ private slots:
         meeting()->setVisible(visible);
         statusButton("selfMute")->setEnabled(false);
         grid()->setProjectEnabled(false);
-        const int guestHomes = MeetingRoad::guestHomes();
+        const int guestHomes = m_windows->guestHomes();
 
-        emit MeetingRoad::control()->signal_meetingError(VokPaas::eMeetingError(code));
+        emit TestMeeting::control()->signal_meetingError(VokPaas::eMeetingError(code));
         QCOMPARE(warnings(), warning.isEmpty() ? QStringList() : QStringList{warning});
-        QTEST(MeetingRoad::shownWindows(), "windows");
-        QTEST(MeetingRoad::shownTip(), "tip");
-        QCOMPARE(MeetingRoad::guestHomes(), guestHomes + (code == 1 && visible ? 1 : 0));
+        QTEST(TestMeeting::shownWindows(), "windows");
+        QTEST(TestMeeting::shownTip(), "tip");
+        QCOMPARE(m_windows->guestHomes(), guestHomes + (code == 1 && visible ? 1 : 0));
         // A mute error gives the own microphone buttons back; a failed request to project
         // the project picture.
         QCOMPARE(statusButton("selfMute")->isEnabled(), code == 15 && visible);
@@ -381,10 +389,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, visible);
         meeting()->setVisible(visible);
-        emit MeetingRoad::control()->signal_DovError(DovControl::eDovError(code));
-        QTEST(MeetingRoad::shownTip(), "tip");
-        QCOMPARE(MeetingRoad::shownWindows(), visible ? QList<int>{2} : QList<int>{});
-        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_In);
+        emit TestMeeting::control()->signal_DovError(DovControl::eDovError(code));
+        QTEST(TestMeeting::shownTip(), "tip");
+        QCOMPARE(TestMeeting::shownWindows(), visible ? QList<int>{2} : QList<int>{});
+        QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_In);
     }
 
     void anotherTerminalAsksToProject()
@@ -401,7 +409,7 @@ private slots:
 
         // A second request while the first is asked changes nothing.
         const int left = timer("requestTimer")->remainingTime();
-        emit MeetingRoad::control()->signal_applyShareRecieved(
+        emit TestMeeting::control()->signal_applyShareRecieved(
             terminal(6, QStringLiteral("Peer6")));
         QCOMPARE(prompt("requestPrompt")->infoPanel()->findChild<QLabel*>("applyNickName")->text(),
                  QStringLiteral("Peer5"));
@@ -414,9 +422,9 @@ private slots:
         CallServerHarness::Request answer = lastRequest(Op::RspAssistVideoProxy);
         QCOMPARE(answer.ints, (std::vector<long long>{ownId(), 5, 1}));
         QCOMPARE(answer.texts.at(0), std::string("Accept Reason"));
-        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 5);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 5);
         CallServerHarness::remoteShareStop(5);
-        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
 
         // Nobody answers in time: refused, in this terminal's name.
         DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
@@ -428,7 +436,7 @@ private slots:
         answer = lastRequest(Op::RspAssistVideoProxy);
         QCOMPARE(answer.ints, (std::vector<long long>{ownId(), 6, 0}));
         QCOMPARE(QString::fromStdString(answer.texts.at(0)),
-                 MeetingRoad::control()->currentTerminalInfo().nickName()
+                 TestMeeting::control()->currentTerminalInfo().nickName()
                      + "has not respond for long time");
 
         // Refused by the user.
@@ -438,7 +446,7 @@ private slots:
         QVERIFY(!prompt("requestPrompt")->isVisible());
         QVERIFY(CallServerHarness::waitForRequest(Op::RspAssistVideoProxy, 3));
         QCOMPARE(lastRequest(Op::RspAssistVideoProxy).texts.at(0), std::string("Reject Share"));
-        QCOMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 0);
+        QCOMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
     }
 
     void askingToProjectAsTheHost()
@@ -455,7 +463,7 @@ private slots:
 
         // Granted at once: this terminal projects and the picture comes back for later.
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
-        m_road.recorder->clear();
+        m_services.recorder().clear();
         promptButton("projectPrompt", "accept")->click();
         QVERIFY(!projectorPicture()->isEnabled());
         QVERIFY(timer("applyShareTimer")->isActive());
@@ -469,7 +477,7 @@ private slots:
     {
         becomeGuest();
         CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE(MeetingRoad::control()->projectorTerminalInfo().termId(), 7);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 7);
 
         // The projector never answers: the picture comes back with a notice.
         CallServerHarness::setChairDecision(CallServerHarness::ChairDecision::Hold);
@@ -478,9 +486,9 @@ private slots:
         QCOMPARE(promptMessage("projectPrompt"),
                  QStringLiteral("确定要申请投影吗?\n开始投影后,其他人会同步看到您的电脑屏幕"));
         promptButton("projectPrompt", "accept")->click();
-        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("等待投影人同意中..."));
+        QCOMPARE(TestMeeting::shownTip(), QStringLiteral("等待投影人同意中..."));
         QVERIFY(!projectorPicture()->isEnabled());
-        QTRY_COMPARE(MeetingRoad::shownTip(), QStringLiteral("ApplyShare failed"));
+        QTRY_COMPARE(TestMeeting::shownTip(), QStringLiteral("ApplyShare failed"));
         QVERIFY(projectorPicture()->isEnabled());
 
         // Refused.
@@ -488,16 +496,16 @@ private slots:
         timer("applyShareTimer")->setInterval(30000);
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
         promptButton("projectPrompt", "accept")->click();
-        QTRY_COMPARE(MeetingRoad::shownTip(), QStringLiteral("ApplyShare has been reject"));
+        QTRY_COMPARE(TestMeeting::shownTip(), QStringLiteral("ApplyShare has been reject"));
         QVERIFY(projectorPicture()->isEnabled());
         QVERIFY(!timer("applyShareTimer")->isActive());
 
         // Agreed: the share overlay takes over.
         CallServerHarness::setChairDecision(CallServerHarness::ChairDecision::Agree);
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
-        m_road.recorder->clear();
+        m_services.recorder().clear();
         promptButton("projectPrompt", "accept")->click();
-        QTRY_COMPARE(MeetingRoad::shownWindows(), QList<int>{3});
+        QTRY_COMPARE(TestMeeting::shownWindows(), QList<int>{3});
         QTRY_VERIFY(becameProjector());
         stopProjecting();
         becomeHost();
@@ -521,7 +529,7 @@ private slots:
         QFETCH(bool, forLink);
         setRegistered(registered);
         meeting()->setLeavingForLink(forLink);
-        emit MeetingRoad::control()->signal_applyShareRecieved(
+        emit TestMeeting::control()->signal_applyShareRecieved(
             terminal(6, QStringLiteral("Peer6")));
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
         statusButton("leave")->click();
@@ -529,26 +537,26 @@ private slots:
         VokShowTipWidget::showTip(QStringLiteral("等待投影人同意中..."),
                                   meeting()->geometry().center(), 30000, QString(), QPixmap());
         QVERIFY(!projectorPicture()->isEnabled());
-        emit MeetingRoad::control()->signal_terminalListChanged(
-            MeetingRoad::control()->meetingInfo().terminalMap());
+        emit TestMeeting::control()->signal_terminalListChanged(
+            TestMeeting::control()->meetingInfo().terminalMap());
         emit grid()->signal_participantClicked(1, ParticipantsWidget::UserImageLayer);
         auto* cardName = prompt("cardPopup")->findChild<QLabel*>(QStringLiteral("nickeName"));
         QVERIFY(!cardName->text().isEmpty());
 
-        emit MeetingRoad::control()->signal_exitConferenceSuccessed();
+        emit TestMeeting::control()->signal_exitConferenceSuccessed();
         for (const char* name : {"leavePrompt", "requestPrompt", "projectPrompt", "cardPopup"})
             QVERIFY2(!prompt(name)->isVisible(), name);
         // Terminal ids come again in the next meeting: the card keeps nobody of this one.
         QVERIFY(cardName->text().isEmpty());
         QVERIFY(!timer("requestTimer")->isActive());
         QVERIFY(!timer("applyShareTimer")->isActive());
-        QCOMPARE(MeetingRoad::shownTip(), QString());
+        QCOMPARE(TestMeeting::shownTip(), QString());
         QVERIFY(projectorPicture()->isEnabled());
         QCOMPARE(grid()->pageCount(), -1);
         QFETCH(int, home);
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{home});
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
         QTEST(meeting()->leavingForLink(), "flagAfter");
-        QCOMPARE(MeetingRoad::control()->conferenceState(), DovControl::eConference_In);
+        QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_In);
     }
 
     void linkFlagIsTakenOnlyWhileShown()
@@ -574,11 +582,11 @@ private slots:
         QFETCH(bool, registered);
         QFETCH(int, guestHomes);
         setRegistered(registered);
-        const int before = MeetingRoad::guestHomes();
-        emit MeetingRoad::control()->signal_joinOnOtherTerminal();
-        QTEST(MeetingRoad::shownWindows(), "windows");
-        QCOMPARE(MeetingRoad::guestHomes() - before, guestHomes);
-        QCOMPARE(MeetingRoad::shownTip(),
+        const int before = m_windows->guestHomes();
+        emit TestMeeting::control()->signal_joinOnOtherTerminal();
+        QTEST(TestMeeting::shownWindows(), "windows");
+        QCOMPARE(m_windows->guestHomes() - before, guestHomes);
+        QCOMPARE(TestMeeting::shownTip(),
                  QStringLiteral("您的账号正在另一地点加入本投影室,您被迫离开"));
     }
 
@@ -598,8 +606,8 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(int, layer);
-        emit MeetingRoad::control()->signal_terminalListChanged(
-            MeetingRoad::control()->meetingInfo().terminalMap());
+        emit TestMeeting::control()->signal_terminalListChanged(
+            TestMeeting::control()->meetingInfo().terminalMap());
         grid()->clearSlot(6);
         emit grid()->signal_participantClicked(index, ParticipantsWidget::FeatureLayer(layer));
         QTEST(prompt("cardPopup")->isVisible(), "opens");
@@ -636,7 +644,7 @@ private slots:
 
     void settingsDialogDisablesTheControls()
     {
-        auto* settings = qobject_cast<settingManager*>(MeetingRoad::window(5));
+        auto* settings = qobject_cast<settingManager*>(TestMeeting::window(5));
         QVERIFY(settings);
         auto* tabs = settings->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
         settings->setModifyDisabled(false);
@@ -664,7 +672,7 @@ private slots:
         QVERIFY(part<QWidget>("ProjectingStatusBar")->isEnabled());
         part<QToolButton>("fullScreen")->click();
         QCOMPARE(fullScreen.count(), 1);
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{3});
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{3});
     }
 
     void invitationGoesToTheClipboard()
@@ -672,7 +680,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         emit grid()->signal_inviteClick();
         QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
-        QCOMPARE(MeetingRoad::shownTip(), QStringLiteral("邀请信息已经复制到粘贴板"));
+        QCOMPARE(TestMeeting::shownTip(), QStringLiteral("邀请信息已经复制到粘贴板"));
     }
 
     // Last: every row ends or leaves a meeting and opens a new one.
@@ -702,11 +710,11 @@ private slots:
         QFETCH(bool, host);
         QFETCH(QString, button);
         QFETCH(int, state);
-        QVERIFY(m_road.close());
+        QVERIFY(TestMeeting::close());
         CallServerHarness::reset();
-        QVERIFY(m_road.open());
+        QVERIFY(TestMeeting::open());
         if (!host) {
-            QVERIFY(m_road.addPeer(7, QStringLiteral("Peer7")));
+            QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer7")));
             becomeGuest();
         }
 
@@ -720,12 +728,12 @@ private slots:
         else
             promptButton("leavePrompt", button.toLatin1().constData())->click();
         QVERIFY(!prompt("leavePrompt")->isVisible());
-        QCOMPARE(int(MeetingRoad::control()->conferenceState()), state);
+        QCOMPARE(int(TestMeeting::control()->conferenceState()), state);
         if (state == DovControl::eConference_In)
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(MeetingRoad::control()->conferenceState(),
+        QTRY_COMPARE_WITH_TIMEOUT(TestMeeting::control()->conferenceState(),
                                   DovControl::eConference_Idle, 20000);
-        QCOMPARE(MeetingRoad::shownWindows(), QList<int>{0});
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{0});
     }
 };
 

@@ -1,7 +1,9 @@
 // A peer projects in a meeting on the stand-ins: the frames the media stand-in delivers on
 // its own thread reach the in-meeting window through its frame sink and show on the
 // screen inside the window's view. Real X server.
-#include "MeetingRoad.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 
 #include "common/ProjectScreenWidget.h"
 
@@ -93,34 +95,36 @@ class tst_ProjectingWidgetFrames : public QObject
     Q_OBJECT
 
 private:
-    MeetingRoad m_road;
+    TestServices m_services{TestServices::Program, 5000};
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_road.start());
-        QVERIFY(m_road.open());
-        QVERIFY(m_road.addPeer(kPeer, QStringLiteral("Peer")));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
+        QVERIFY(TestMeeting::addPeer(kPeer, QStringLiteral("Peer")));
     }
 
     // The window goes before the process ends, so its render threads are joined while
     // everything they use still exists.
     void cleanupTestCase()
     {
-        QVERIFY(m_road.close());
-        delete MeetingRoad::window(2);
+        QVERIFY(TestMeeting::close());
+        delete TestMeeting::window(2);
     }
 
     void projectedFramesShowInTheView()
     {
         CallServerHarness::remoteShareStart(kPeer);
-        QTRY_COMPARE(MeetingRoad::control()->currentProjectorId(), kPeer);
+        QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), kPeer);
         QVERIFY(MedaloHarness::waitFor([](const MedaloHarness::State& state) {
             return std::find(state.shareReceive.begin(), state.shareReceive.end(), kPeer)
                    != state.shareReceive.end();
         }));
 
-        QWidget* meeting = MeetingRoad::window(2);
+        QWidget* meeting = TestMeeting::window(2);
         meeting->move(60, 40);
         meeting->show();
         QVERIFY(QTest::qWaitForWindowExposed(meeting));
@@ -150,13 +154,13 @@ private slots:
     // The projection ends: the picture goes away.
     void pictureGoesWhenTheProjectionEnds()
     {
-        QWidget* meeting = MeetingRoad::window(2);
+        QWidget* meeting = TestMeeting::window(2);
         Vok::VokGLVideoRender* render =
             meeting->findChild<ProjectScreenWidget*>(QStringLiteral("ProjectScreenWidget"))
                 ->render();
         QVERIFY(render->isVisible());
         CallServerHarness::remoteShareStop(kPeer);
-        QTRY_COMPARE(MeetingRoad::control()->currentProjectorId(), 0);
+        QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), 0);
         QTRY_VERIFY(!render->isVisible());
         QVERIFY(meeting->findChild<QWidget*>(QStringLiteral("fullScreen"))->isHidden());
     }
@@ -166,8 +170,8 @@ private slots:
     void windowGoesWhileFramesArrive()
     {
         CallServerHarness::remoteShareStart(kPeer);
-        QTRY_COMPARE(MeetingRoad::control()->currentProjectorId(), kPeer);
-        QPointer<QWidget> meeting = MeetingRoad::window(2);
+        QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), kPeer);
+        QPointer<QWidget> meeting = TestMeeting::window(2);
         meeting->show();
         QVERIFY(QTest::qWaitForWindowExposed(meeting));
         Projection peer;
@@ -175,7 +179,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             isRed(shownInTheMiddle(meeting->findChild<ProjectScreenWidget*>()->render())), 10000);
         delete meeting;
-        QVERIFY(!MeetingRoad::window(2));
+        QVERIFY(!TestMeeting::window(2));
         QVERIFY(MedaloHarness::waitIdle()); // frames keep coming to the controller alone
         peer.stop();
     }

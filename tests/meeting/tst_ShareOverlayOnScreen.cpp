@@ -3,7 +3,9 @@
 // controls above the marks, the screen-name strip, the screenshot shade and its saved tip.
 // The same checks hold with and without a compositing manager.
 #include "DesktopProbe.h"
-#include "ShareMeeting.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
+#include "TestWindows.h"
 #include "ShareParts.h"
 
 #include "screenshot/ScreenSaveTipWidget.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr int kPeer = ShareMeeting::kPeer;
+constexpr int kPeer = TestMeeting::kPeer;
 
 bool blue(const QColor& color)
 {
@@ -62,8 +64,8 @@ bool blueShowsFullScreen()
 // The peer's green line of width 20 from (100, 100) to (500, 100).
 void receiveMark()
 {
-    DovControl* control = ShareMeeting::control();
-    const int own = ShareMeeting::ownId();
+    DovControl* control = TestMeeting::control();
+    const int own = TestMeeting::ownId();
     const quint64 conference = control->meetingInfo().confId().toULongLong();
     QVERIFY(CallServerHarness::inject([=](ICALLSERVER::ICallServerInfoSink& sink) {
         sink.OnIndSendAssistVideolabel(conference, own, kPeer, 1, 2, 20, 255000, 1, 100, 100, 500,
@@ -118,10 +120,10 @@ private:
         m_desktop.show();
         m_desktop.raise();
         return QTest::qWaitForWindowExposed(&m_desktop)
-               && m_meeting.enter(ShareMeeting::Projecting, true);
+               && TestMeeting::enter(TestMeeting::Projecting, true);
     }
 
-    ShareMeeting m_meeting;
+    TestServices m_services{TestServices::Program, 5000};
     GreenWindow m_desktop{QGuiApplication::primaryScreen()->geometry()};
 
 private slots:
@@ -129,24 +131,26 @@ private slots:
     {
         // The program's own look: the strip's and the tip's colours come from it.
         qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
-        QVERIFY(m_meeting.setUp(true));
-        QVERIFY(m_meeting.open());
-        QVERIFY(ShareMeeting::addPeer(kPeer, QStringLiteral("Peer")));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        m_services.serveMeetings();
+        TestMeeting::resetStandIns();
+        QVERIFY(TestMeeting::open());
+        QVERIFY(TestMeeting::addPeer(kPeer, QStringLiteral("Peer")));
     }
 
-    void cleanupTestCase() { QVERIFY(m_meeting.close()); }
+    void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
     void cleanup()
     {
         m_desktop.hide();
-        QVERIFY(ShareMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::nobodyProjects());
     }
 
     // Watching with a drawing tool and afterwards with the pointer: the peer's picture shows
     // beneath the marks, not the drawing surface's or the marks' view's own ground.
     void marksShowOverThePictureOfTheWatchedScreen()
     {
-        QVERIFY(m_meeting.enter(ShareMeeting::Watching, true));
+        QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
         QVERIFY(blueShowsFullScreen());
         receiveMark();
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
@@ -174,15 +178,15 @@ private slots:
     void marksToolsLeaveTheControlsOnTop_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("watching") << int(ShareMeeting::Watching);
-        QTest::newRow("projecting") << int(ShareMeeting::Projecting);
+        QTest::newRow("watching") << int(TestMeeting::Watching);
+        QTest::newRow("projecting") << int(TestMeeting::Projecting);
     }
 
     // Whatever tool is picked, the strip, the ball and the share bar stay on the screen.
     void marksToolsLeaveTheControlsOnTop()
     {
         QFETCH(int, mode);
-        QVERIFY(m_meeting.enter(ShareMeeting::Mode(mode), true));
+        QVERIFY(TestMeeting::enter(TestMeeting::Mode(mode), true));
         auto* strip = shareWindow<MeetingShareTopBarWidget>();
         MeetingShareBallWidget* ball = shareBall();
         MeetingShareWlg* bar = shareBar();
@@ -246,7 +250,7 @@ private slots:
     // shows its text.
     void screenshotShadeAndSavedTipShow()
     {
-        QVERIFY(m_meeting.enter(ShareMeeting::Watching, true));
+        QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
         QVERIFY(blueShowsFullScreen());
         clickBar("screenshotsPBtn");
         auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));

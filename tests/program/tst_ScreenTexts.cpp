@@ -1,6 +1,7 @@
 #include "DovStartup.h"
 
-#include "HomeFixture.h"
+#include "TestMeeting.h"
+#include "TestServices.h"
 #include "ScreenTextCheck.h"
 
 #include "DovProgramWindowFactory.h"
@@ -45,7 +46,7 @@ const QString kPhone = QStringLiteral("13800000000");
 
 DovControl* control()
 {
-    return HomeFixture::control();
+    return DovServices().control();
 }
 
 DovWindowsManage* windows()
@@ -55,7 +56,7 @@ DovWindowsManage* windows()
 
 template <class Window> Window* window(int type)
 {
-    return qobject_cast<Window*>(HomeFixture::window(type));
+    return qobject_cast<Window*>(DovServices().windows()->window(type));
 }
 
 int ownId()
@@ -232,7 +233,7 @@ private:
     QStringList inMeetingWindow(const QString& state);
     QStringList shareOverlay(const QString& state);
 
-    HomeFixture m_fixture;
+    TestServices m_fixture{TestServices::Program, 5000};
     QTranslator m_translator;
 };
 
@@ -247,7 +248,8 @@ void tst_ScreenTexts::initTestCase()
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(12);
     QApplication::setFont(font);
-    QVERIFY(m_fixture.start(5000, std::make_unique<DovProgramWindowFactory>()));
+    QVERIFY(m_fixture.start(std::make_unique<DovProgramWindowFactory>()));
+    m_fixture.serveMeetings();
     CallServerHarness::reset();
 
     DovAccountInfo account;
@@ -267,7 +269,7 @@ void tst_ScreenTexts::initTestCase()
 void tst_ScreenTexts::cleanupTestCase()
 {
     hideEverything();
-    QVERIFY(HomeFixture::endMeeting());
+    QVERIFY(TestMeeting::close());
     QVERIFY(CallServerHarness::waitIdle());
 }
 

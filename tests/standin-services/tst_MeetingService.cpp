@@ -1,5 +1,6 @@
 // The meeting service of lumadock-services, driven over HTTP with the bodies the meeting
 // SDK sends, and by the meeting SDK itself, whose conference opens on the reply.
+#include "MeetingPathTable.h"
 #include "ServicesProcess.h"
 
 #include "MeetingInfo.h"
@@ -229,23 +230,14 @@ private slots:
         QFETCH(bool, start);
         QFETCH(QString, confPwd);
         QFETCH(int, error);
-        QFile table(m_dir.filePath(QStringLiteral("PaasRestfulConfig.json")));
-        QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QJsonObject paths{
-            {"Domain",
-             QJsonObject{
-                 {"Velnor", QStringLiteral("http://127.0.0.1:%1/api").arg(m_services.port())}}},
-            {"Version", QJsonObject{{"Version1", "v1"}}},
-            {"Module", QJsonObject{{"Conference", "conference"}}},
-            {"Function",
-             QJsonObject{{"StartMeeting", "startmeeting"}, {"JoinMeeting", "joinmeeting"}}}};
-        table.write(QJsonDocument(paths).toJson());
-        table.close();
+        const QString table = m_dir.filePath(QStringLiteral("PaasRestfulConfig.json"));
+        QVERIFY(MeetingPathTable::write(
+            table, QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_services.port()))));
 
         VokPaas::VokPaasSDK* sdk = VokPaas::VokPaasSDK::instance();
         Outcomes outcomes;
         sdk->setCallBack(&outcomes);
-        sdk->setRestfulConfig(table.fileName());
+        sdk->setRestfulConfig(table);
         VokPaas::VokPaasInfo identity;
         identity.setAppid(QStringLiteral("7c0e5a93d1b84f26a05e9c3b8d4f1a62"));
         identity.setUid(QStringLiteral("10001"));

@@ -27,9 +27,9 @@ bool SyntheticCapturer::Start(Callback* callback)
 
 void SyntheticCapturer::Capture(const QRect&)
 {
+    ++m_captures;
     if (!m_callback)
         return;
-    ++m_captures;
     m_callback->onCaptured(m_pixels.data(), m_header);
 }
 

@@ -18,6 +18,7 @@ public:
     void Capture(const QRect& rect) override;
     QImage sharedPicture() const override;
 
+    // How often it was asked for a picture, started or not.
     int captures() const;
     bool started() const;
     const uint8_t* pixels() const;

@@ -10,6 +10,26 @@
 
 using namespace VokPaas;
 
+namespace {
+
+// Counts the timer events that reach an object.
+class TimerTicks : public QObject
+{
+public:
+    explicit TimerTicks(QObject* watched) { watched->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+};
+
+} // namespace
+
 class tst_MeetingCapture : public QObject
 {
     Q_OBJECT
@@ -56,9 +76,10 @@ private slots:
         SyntheticCapturer* capturer = nullptr;
         auto capture = make(&capturer);
         QSignalSpy images(capture.get(), &MeetingCapture::signal_getCaptrueImage);
+        TimerTicks ticks(capture.get());
         capture->setCaptureInterval(5);
         QVERIFY(capture->isCapturing());
-        QTest::qWait(50);
+        QTRY_VERIFY(ticks.count >= 3);
         QCOMPARE(capturer->captures(), 0);
         QCOMPARE(images.count(), 0);
 

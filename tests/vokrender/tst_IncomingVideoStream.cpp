@@ -199,7 +199,9 @@ void tst_IncomingVideoStream::producerThreadWhileStartingAndStopping()
     });
     for (int round = 0; round < 20; ++round) {
         QCOMPARE(stream.Start(), 0);
-        QTest::qWait(5);
+        // Frames come in while the stream runs.
+        const int at = sent;
+        QVERIFY(QTest::qWaitFor([&sent, at] { return sent >= at + 5; }));
         if (round % 3 == 0)
             stream.ClearQueue();
         if (round % 4 == 0)

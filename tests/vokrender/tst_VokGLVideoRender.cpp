@@ -479,16 +479,21 @@ void tst_VokGLVideoRender::feedingThreadWhileStoppedClearedHiddenDestroyed()
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
+    // Pictures keep coming in each state the widget is put in.
+    const auto fedOnward = [&fed] {
+        const int at = fed;
+        return QTest::qWaitFor([&fed, at] { return fed >= at + 3; });
+    };
     // The first picture from another thread has the module made on the GUI thread.
     QTRY_VERIFY(presented(*widget));
     widget->stop(true);
-    QTest::qWait(20);
+    QVERIFY(fedOnward());
     widget->stop(false);
-    QTest::qWait(20);
+    QVERIFY(fedOnward());
     widget->clear();
-    QTest::qWait(20);
+    QVERIFY(fedOnward());
     widget->hide();
-    QTest::qWait(20);
+    QVERIFY(fedOnward());
     widget->show();
     QTRY_VERIFY(presented(*widget));
     run = false;

@@ -1,0 +1,153 @@
+#include "TestMeeting.h"
+
+#include "app/DovServices.h"
+#include "app/DovWindowsManage.h"
+#include "controller/DovControl.h"
+
+#include "TestServices.h"
+
+#include "CallServerHarness.h"
+#include "MedaloHarness.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kOpenOrCloseMs = 20000;
+
+} // namespace
+
+namespace TestMeeting {
+
+DovControl* control()
+{
+    return DovServices().control();
+}
+
+QWidget* window(int type)
+{
+    return DovServices().windows()->window(type);
+}
+
+QList<int> shownWindows()
+{
+    return TestServices::shownWindows(DovServices().windows());
+}
+
+QString shownTip()
+{
+    return TestServices::shownTipText();
+}
+
+void resetStandIns()
+{
+    CallServerHarness::reset();
+    MedaloHarness::reset();
+}
+
+bool open()
+{
+    if (control()->conferenceState() == DovControl::eConference_In)
+        return true;
+    if (!control()->startMeeting())
+        return false;
+    // The meeting opens on the join answer; this terminal's own id comes with the terminal
+    // list that follows it.
+    return QTest::qWaitFor(
+               [] {
+                   return control()->conferenceState() == DovControl::eConference_In && ownId() > 0;
+               },
+               kOpenOrCloseMs)
+           && CallServerHarness::waitIdle();
+}
+
+bool close()
+{
+    if (control()->conferenceState() == DovControl::eConference_In)
+        control()->endOrLeaveConference();
+    return QTest::qWaitFor(
+               [] { return control()->conferenceState() == DovControl::eConference_Idle; },
+               kOpenOrCloseMs)
+           && CallServerHarness::waitIdle();
+}
+
+int ownId()
+{
+    return control()->currentTerminalInfo().termId();
+}
+
+bool addPeer(int id, const QString& nickName)
+{
+    CallServerHarness::addTerminal(
+        {id, QStringLiteral("u%1:%2:icon_02").arg(id).arg(nickName).toStdString()});
+    return QTest::qWaitFor(
+        [id] { return control()->meetingInfo().terminalInfo(id).termId() == id; }, kWaitMs);
+}
+
+bool setMaster(int id)
+{
+    CallServerHarness::setChair(id);
+    return QTest::qWaitFor([id] { return control()->masterTerminalInfo().termId() == id; }, kWaitMs)
+           && CallServerHarness::waitIdle();
+}
+
+bool peerProjects(int id)
+{
+    if (!nobodyProjects())
+        return false;
+    CallServerHarness::remoteShareStart(id);
+    return QTest::qWaitFor([id] { return control()->projectorTerminalInfo().termId() == id; },
+                           kWaitMs)
+           && CallServerHarness::waitIdle();
+}
+
+bool ownProjects()
+{
+    if (!nobodyProjects() || !control()->applyShare(0))
+        return false;
+    return QTest::qWaitFor([] { return control()->projectorTerminalInfo().termId() == ownId(); },
+                           kWaitMs)
+           && CallServerHarness::waitIdle();
+}
+
+bool nobodyProjects()
+{
+    const int projector = control()->projectorTerminalInfo().termId();
+    if (projector == 0)
+        return true;
+    if (projector == ownId())
+        control()->stopSharing();
+    else
+        CallServerHarness::remoteShareStop(projector);
+    return QTest::qWaitFor([] { return control()->projectorTerminalInfo().termId() == 0; }, kWaitMs)
+           && CallServerHarness::waitIdle();
+}
+
+void hideWindows()
+{
+    for (int type = DovWindowsManage::eWindow_Login; type <= DovWindowsManage::eWindow_Setting;
+         ++type) {
+        if (QWidget* shown = window(type))
+            shown->hide();
+    }
+}
+
+bool enter(Mode mode, bool master)
+{
+    if (!open())
+        return false;
+    if (control()->meetingInfo().terminalInfo(kPeer).termId() != kPeer
+        && !addPeer(kPeer, QStringLiteral("Peer")))
+        return false;
+    if (!setMaster(master ? ownId() : kPeer))
+        return false;
+    if (!(mode == Projecting ? ownProjects() : peerProjects(kPeer)))
+        return false;
+    hideWindows();
+    DovServices().windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
+    return true;
+}
+
+} // namespace TestMeeting

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/DovWindowFactory.h"
+
+#include <QList>
+
+#include <memory>
+
+class QWidget;
+
+// The window manager's windows in a test: the program's own windows of the types a suite
+// asks for, as the program makes them, and a StandInWindow for every other type. Counts how
+// often the login window was sent to its guest home page.
+class TestWindows : public DovWindowFactory
+{
+public:
+    explicit TestWindows(QList<int> realTypes = {});
+    ~TestWindows() override;
+
+    QWidget* createWindow(int type, QWidget* parent) override;
+    void gotoHome(QWidget* loginWindow) override;
+    int guestHomes() const;
+
+private:
+    std::unique_ptr<DovWindowFactory> m_program;
+    QList<int> m_realTypes;
+    int m_guestHomes = 0;
+};
