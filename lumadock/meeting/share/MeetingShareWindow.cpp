@@ -1,7 +1,6 @@
 #include "MeetingShareWindow.h"
 
 #include "common/CustomRectLabel.h"
-#include "common/MeetingPrompts.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/VokMarkShadeWidget.h"
 #include "share/MeetingShareBallWidget.h"
@@ -21,7 +20,6 @@
 #include <QGraphicsItem>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMessageBox>
 
 namespace {
 
@@ -149,11 +147,6 @@ bool MeetingShareWindow::termidIsProjectId() const
     return meeting.currentTerminalId() == meeting.projectorId();
 }
 
-bool MeetingShareWindow::inUse() const
-{
-    return m_windows.ball()->isVisible();
-}
-
 void MeetingShareWindow::setVisible(bool visible)
 {
     const bool watching = !termidIsProjectId();
@@ -174,15 +167,6 @@ void MeetingShareWindow::setVisible(bool visible)
 void MeetingShareWindow::showTip(const QString& text, const QPoint& centre)
 {
     VokShowTipWidget::showTip(text, centre, kTipMs, QString(), QPixmap());
-}
-
-// A refusal reached from a button: a box the user closes, without waiting for it here.
-void MeetingShareWindow::warnNotInConference()
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
-                                tr("Conference current state is not In"), QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 void MeetingShareWindow::setBarHideInterval(int ms)
@@ -240,7 +224,8 @@ void MeetingShareWindow::showShareFrame(int, webrtc::I420VideoFrame*) { }
 
 void MeetingShareWindow::slot_onShareDataRecieved()
 {
-    if (m_services.control()->currentProjectorId() <= 0 || !inUse() || m_windows.promptShown())
+    if (m_services.control()->currentProjectorId() <= 0 || !m_windows.inUse()
+        || m_windows.promptShown())
         return;
     m_windows.showPicture();
 }
@@ -252,75 +237,39 @@ QList<uint> MeetingShareWindow::excludedWindows()
 
 void MeetingShareWindow::setLeavingForLink(bool leaving)
 {
-    if (inUse())
-        m_leavingForLink = leaving;
+    m_exit.setLeavingForLink(leaving);
 }
 
 bool MeetingShareWindow::leavingForLink() const
 {
-    return m_leavingForLink;
+    return m_exit.leavingForLink();
 }
 
 // ---------------------------------------------------------------- leaving
 
 void MeetingShareWindow::slot_leaveMeeting()
 {
-    DovInfoPopupWidget* popup = m_windows.leavePopup();
-    MeetingPrompts::prepareLeave(popup, m_services.control()->currentTerminalInfo().bMaster());
-    popup->buttonsBar()->setEnabled(true);
-    m_windows.bar()->slot_markWlgShow();
-    m_windows.showCentred(popup);
-    if (m_marks.toolChosen())
-        slot_settingManagerClose();
+    m_exit.askLeave();
 }
 
 void MeetingShareWindow::slot_onLeaveConference()
 {
-    m_windows.leavePopup()->buttonsBar()->setEnabled(false);
-    m_windows.leavePopup()->hide();
-    if (!m_services.control()->leaveConference())
-        warnNotInConference();
-    m_windows.bar()->reset(false);
-    if (m_marks.toolChosen())
-        slot_settingManagerClose();
+    m_exit.stepAway();
 }
 
-// Only the host ends the meeting for everybody; another terminal's choice leaves it.
 void MeetingShareWindow::slot_onEndConference()
 {
-    m_windows.leavePopup()->buttonsBar()->setEnabled(false);
-    if (!m_services.control()->endOrLeaveConference())
-        warnNotInConference();
-    m_windows.leavePopup()->hide();
-    m_windows.bar()->reset(false);
-    m_marks.leaveCanvas();
-    if (!m_marks.toolChosen())
-        slot_settingManagerClose();
+    m_exit.endOrLeave();
 }
 
 void MeetingShareWindow::slot_onCancelLeave()
 {
-    m_windows.leavePopup()->hide();
-    if (m_marks.toolChosen())
-        slot_settingManagerClose();
+    m_exit.cancelLeave();
 }
 
 void MeetingShareWindow::slot_onExitConferenceSuccessed()
 {
-    m_windows.bar()->reset(false);
-    m_marks.leaveCanvas();
-    if (inUse()) {
-        m_windows.leavePopup()->hide();
-        const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
-        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused
-            && (own.bMaster() || own.bProjector()))
-            m_services.control()->restoreShare();
-        m_leavingForLink = false;
-        hide();
-        m_services.windows()->showHome();
-    }
-    if (!m_marks.toolChosen())
-        slot_settingManagerClose();
+    m_exit.meetingOver();
 }
 
 void MeetingShareWindow::slot_onEndConferenceSuccessed()
@@ -330,25 +279,13 @@ void MeetingShareWindow::slot_onEndConferenceSuccessed()
 
 void MeetingShareWindow::slot_endMeeting()
 {
-    m_windows.leavePopup()->hide();
-    if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused)
-        m_services.control()->restoreShare();
-    if (!m_services.control()->stopSharing())
-        return;
-    m_windows.bar()->reset(true);
-    m_marks.leaveCanvas();
-    m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
-    hide();
+    m_exit.stopProjecting();
 }
 
 void MeetingShareWindow::slot_quitAllScreen()
 {
-    if (termidIsProjectId())
-        return;
-    m_marks.leaveCanvas();
-    m_windows.bar()->reset(true);
-    m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
-    hide();
+    if (!termidIsProjectId())
+        m_exit.quitWatching();
 }
 
 // ---------------------------------------------------------------- meeting events
@@ -356,22 +293,14 @@ void MeetingShareWindow::slot_quitAllScreen()
 void MeetingShareWindow::slot_projectorChanged(int currentId, int)
 {
     m_marks.clearForNewScreen();
-    const bool master = m_services.control()->currentTerminalInfo().bMaster();
-    if (termidIsProjectId())
-        m_windows.bar()->setToolbarMode(master ? 1 : 3);
-    else
-        m_windows.bar()->setToolbarMode(master ? 0 : 2);
+    m_windows.bar()->showRole(termidIsProjectId());
     if (m_services.control()->projectingState() == VokPaas::eProjectingState_Projecting)
         m_strip.showScreenName();
     const DovControl::eConferenceState state = m_services.control()->conferenceState();
     if (state == DovControl::eConference_Leaving || state == DovControl::eConference_Ending)
         return;
-    if (inUse() && currentId == 0) {
-        m_windows.bar()->reset(true);
-        m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
-        m_windows.render()->clear();
-        hide();
-    }
+    if (m_windows.inUse() && currentId == 0)
+        m_exit.nobodyProjects();
 }
 
 void MeetingShareWindow::slot_onProjectingStateChanged(VokPaas::eProjectingState now,
@@ -387,19 +316,7 @@ void MeetingShareWindow::slot_onProjectingStateChanged(VokPaas::eProjectingState
 
 void MeetingShareWindow::slot_masterChanged(int, int)
 {
-    MeetingShareWlg* bar = m_windows.bar();
-    const bool master = m_services.control()->currentTerminalInfo().bMaster();
-    if (!termidIsProjectId()) {
-        bar->setToolbarMode(master ? 0 : 2);
-    } else {
-        if (master)
-            bar->setProjectingMasterLayout();
-        else
-            bar->setToolbarMode(3);
-        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Paused)
-            bar->setPausedLayout(true);
-    }
-    bar->refreshAttendees();
+    m_windows.bar()->showMasterChange(termidIsProjectId());
 }
 
 void MeetingShareWindow::slot_speakerChanged(int currentId, int)
@@ -430,7 +347,7 @@ void MeetingShareWindow::slot_terminalLeft(const VokPaas::TerminalInfo& terminal
 
 void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 {
-    if (!inUse())
+    if (!m_windows.inUse())
         return;
     switch (error) {
     case VokPaas::eMeetingError_StackConnectError:
@@ -459,7 +376,7 @@ void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 // home only when the meeting is over.
 void MeetingShareWindow::slot_onDovError(DovControl::eDovError error)
 {
-    if (!inUse() || error != DovControl::eDovError_Network)
+    if (!m_windows.inUse() || error != DovControl::eDovError_Network)
         return;
     if (m_services.control()->conferenceState() == DovControl::eConference_Idle)
         slot_onExitConferenceSuccessed();
@@ -470,7 +387,7 @@ void MeetingShareWindow::slot_onDovError(DovControl::eDovError error)
 
 void MeetingShareWindow::slot_onApplyShareRecieved(const VokPaas::TerminalInfo& applicant)
 {
-    if (!inUse())
+    if (!m_windows.inUse())
         return;
     m_requestAnswer.ask(applicant);
     m_windows.showCentred(m_windows.applyPopup());
@@ -636,7 +553,7 @@ void MeetingShareWindow::slot_clearSCreen()
 
 void MeetingShareWindow::slot_screenDrawLabel(const VokPaas::VokPaasMarkInfo& mark)
 {
-    if (!inUse())
+    if (!m_windows.inUse())
         return;
     m_marks.receive(mark);
     slot_settingManagerClose();

@@ -9,6 +9,7 @@
 #include "screenshot/ScreenshotFlow.h"
 #include "share/ScreenMarkSession.h"
 #include "share/ShareBarTracker.h"
+#include "share/ShareOverlayExit.h"
 #include "share/ShareOverlayWindows.h"
 #include "share/ShareStripPresenter.h"
 
@@ -140,10 +141,7 @@ private:
     void connectController();
     // This terminal projects.
     bool termidIsProjectId() const;
-    // The ball shows while the overlay is in use.
-    bool inUse() const;
     void showTip(const QString& text, const QPoint& centre);
-    void warnNotInConference();
 
     DovServices m_services;
     ScreenMarkSession m_marks{m_services, this};
@@ -151,9 +149,9 @@ private:
     ShareOverlayWindows m_windows{this, &m_marks, &m_screenshots, m_services};
     ShareBarTracker m_barTracker{m_windows.ball(), m_windows.bar(), this};
     ShareStripPresenter m_strip{m_windows.strip(), m_services};
+    ShareOverlayExit m_exit{this, &m_windows, &m_marks, m_services};
     ProjectRequestAnswer m_requestAnswer{m_windows.applyPopup(),
                                          {tr("不同意"), QStringLiteral("Accept Share"), true},
                                          m_services,
                                          this};
-    bool m_leavingForLink = false;
 };

@@ -139,6 +139,11 @@ DovInfoPopupWidget* ShareOverlayWindows::applyPopup() const
     return m_applyPopup;
 }
 
+bool ShareOverlayWindows::inUse() const
+{
+    return m_ball->isVisible();
+}
+
 void ShareOverlayWindows::setShown(bool shown, bool watching)
 {
     if (!shown) {

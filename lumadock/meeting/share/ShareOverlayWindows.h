@@ -44,6 +44,8 @@ public:
     Vok::VokGLVideoRender* render() const;
     DovInfoPopupWidget* leavePopup() const;
     DovInfoPopupWidget* applyPopup() const;
+    // The ball shows while the overlay is in use.
+    bool inUse() const;
 
     // The frame, the strip, the ball and the bar take the visibility, each raised; the
     // render widget shows only for watching. Hidden, the prompts, the tips and the
