@@ -1,6 +1,7 @@
 #include "ShareOverlayWindows.h"
 
 #include "common/CustomRectLabel.h"
+#include "common/MeetingPrompts.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/ScreenshotFlow.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -210,9 +211,7 @@ bool ShareOverlayWindows::promptShown() const
 
 void ShareOverlayWindows::showCentred(QWidget* window)
 {
-    const QPoint centre = m_overlay->geometry().center();
-    window->move(centre.x() - window->width() / 2, centre.y() - window->height() / 2);
-    window->show();
+    MeetingPrompts::showCentred(window, m_overlay);
     window->raise();
 }
 
