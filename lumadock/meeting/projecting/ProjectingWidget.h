@@ -2,7 +2,6 @@
 
 #include "app/DovLinkLeaveReceiver.h"
 #include "app/DovServices.h"
-#include "app/DovWindowsManage.h"
 #include "controller/DovFrameSink.h"
 
 #include "MeetingInfo.h"
