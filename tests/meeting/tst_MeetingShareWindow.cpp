@@ -9,6 +9,7 @@
 #include "share/MeetingShareTopBarWidget.h"
 #include "share/MeetingShareWindow.h"
 #include "share/MeetingShareWlg.h"
+#include "share/ShareBarTracker.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/VokMarkShadeWidget.h"
 #include "screenshot/VokScreenCapture.h"
@@ -714,8 +715,8 @@ private slots:
         QApplication::sendEvent(shareBall(), &enter);
         QVERIFY(shareBar()->isVisible());
         QCOMPARE(shareBar()->pos(),
-                 MeetingShareWindow::barGeometry(shareBall()->geometry(), shareBar()->size(),
-                                                 QApplication::desktop()->size())
+                 ShareBarTracker::barGeometry(shareBall()->geometry(), shareBar()->size(),
+                                              QApplication::desktop()->size())
                      .topLeft());
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBall(), &leave);
@@ -768,7 +769,7 @@ private slots:
         QFETCH(QSize, desktop);
         QFETCH(QRect, ball);
         QFETCH(QRect, bar);
-        QCOMPARE(MeetingShareWindow::barGeometry(ball, QSize(254, 638), desktop), bar);
+        QCOMPARE(ShareBarTracker::barGeometry(ball, QSize(254, 638), desktop), bar);
     }
 
     void speakerAndFrames()

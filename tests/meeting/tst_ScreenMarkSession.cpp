@@ -90,6 +90,23 @@ private slots:
         QCOMPARE(rectangle->pen().color(), QColor(Qt::blue));
         QCOMPARE(rectangle->pen().width(), 2);
     }
+
+    // Stepping away from the canvas closes it and drops the tool's item, but the tool stays
+    // chosen (the overlay restacks by it) until marking stops.
+    void leavingTheCanvasKeepsTheToolChosen()
+    {
+        ScreenMarkSession session;
+        QVERIFY(!session.toolChosen());
+        session.chooseTool(4);
+        QVERIFY(session.canvas()->isVisible());
+        session.leaveCanvas();
+        QVERIFY(!session.canvas()->isVisible());
+        QCOMPARE(session.tool().itemType, -1);
+        QCOMPARE(session.tool().mode, 4);
+        QVERIFY(session.toolChosen());
+        session.stopMarking();
+        QVERIFY(!session.toolChosen());
+    }
 };
 
 QTEST_MAIN(tst_ScreenMarkSession)

@@ -5,6 +5,13 @@
 
 #include "VokButtonsBar.h"
 
+void MeetingPrompts::showCentred(QWidget* prompt, const QWidget* window)
+{
+    const QPoint centre = window->geometry().center();
+    prompt->move(centre.x() - prompt->width() / 2, centre.y() - prompt->height() / 2);
+    prompt->show();
+}
+
 void MeetingPrompts::prepareLeave(DovInfoPopupWidget* prompt, bool master)
 {
     VokButtonsBar* buttons = prompt->buttonsBar();

@@ -1,11 +1,15 @@
 #include "ParticipantCardPopup.h"
 
 #include "DovUserInfoWidget.h"
+#include "common/MeetingPrompts.h"
+
+#include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
 
 ParticipantCardPopup::ParticipantCardPopup(QWidget* window, const DovServices& services)
     : DovInfoPopupWidget(false, window)
+    , m_services(services)
     , m_card(new DovUserInfoWidget(this, services))
 {
     setObjectName(QStringLiteral("cardPopup"));
@@ -22,4 +26,18 @@ ParticipantCardPopup::ParticipantCardPopup(QWidget* window, const DovServices& s
 void ParticipantCardPopup::setTerminalInfo(const VokPaas::TerminalInfo& info)
 {
     m_card->setTerminalInfo(info);
+}
+
+void ParticipantCardPopup::showTerminal(int terminalId)
+{
+    if (terminalId <= 0)
+        return;
+    setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
+    MeetingPrompts::showCentred(this, parentWidget());
+}
+
+void ParticipantCardPopup::forget()
+{
+    hide();
+    setTerminalInfo(VokPaas::TerminalInfo());
 }

@@ -19,7 +19,13 @@ public:
 
     // The participant the card shows; a default record forgets the one shown.
     void setTerminalInfo(const VokPaas::TerminalInfo& info);
+    // The card of that terminal of the meeting, centred on the window; nothing for an
+    // empty seat (id 0).
+    void showTerminal(int terminalId);
+    // Terminal ids come again in the next meeting: the card goes and forgets this one's.
+    void forget();
 
 private:
+    DovServices m_services;
     DovUserInfoWidget* m_card;
 };

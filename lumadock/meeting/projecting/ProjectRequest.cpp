@@ -1,6 +1,7 @@
 #include "ProjectRequest.h"
 
 #include "ParticipantsListWidget.h"
+#include "common/MeetingPrompts.h"
 
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
@@ -51,6 +52,7 @@ void ProjectRequest::confirm()
                                  : tr("确定要开始投影吗?");
     panel->setMessageText(question + QLatin1Char('\n')
                           + tr("开始投影后,其他人会同步看到您的电脑屏幕"));
+    MeetingPrompts::showCentred(m_prompt, m_window);
 }
 
 void ProjectRequest::send()

@@ -12,7 +12,7 @@ class QWidget;
 // This terminal asks to project: the prompt that confirms it, the request to the meeting,
 // the wait for the projector's consent and the notices of the outcome, centred on the
 // window. The grid's project picture stays disabled while a request is under way. The
-// window places and shows the prompt and hands over to the share overlay once granted.
+// window hands over to the share overlay once granted.
 class ProjectRequest : public QObject
 {
     Q_OBJECT
@@ -21,8 +21,8 @@ public:
     ProjectRequest(DovInfoPopupWidget* prompt, ParticipantsListWidget* grid, QWidget* window,
                    const DovServices& services);
 
-    // Disables the project picture and asks whether to start projecting, or to apply for
-    // it while another terminal projects.
+    // Disables the project picture and asks, centred on the window, whether to start
+    // projecting, or to apply for it while another terminal projects.
     void confirm();
     // The user confirmed: the request goes out. Granted at once when nobody projects;
     // otherwise the user waits for the projector's consent, a notice saying so.

@@ -3,8 +3,11 @@
 #include "ParticipantCardPopup.h"
 #include "ParticipantsGridPresenter.h"
 #include "ParticipantsListWidget.h"
+#include "ProjectingExit.h"
 #include "ProjectRequest.h"
 #include "ProjectScreenPresenter.h"
+#include "ProjectingNotices.h"
+#include "ProjectingStatusPresenter.h"
 #include "common/MeetingPrompts.h"
 #include "common/ProjectRequestAnswer.h"
 #include "common/ProjectScreenWidget.h"
@@ -16,7 +19,6 @@
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
-#include "config/UserConfig.h"
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
@@ -26,15 +28,12 @@
 #include "VokShowTipWidget.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kTipMs = 3000;
 
 void debug(const QString& line)
 {
@@ -58,9 +57,12 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     m_grid->setObjectName(QStringLiteral("ParticipantsListWidget"));
     m_participants = std::make_unique<ParticipantsGridPresenter>(m_grid, m_services);
     m_statusBar = new ProjectingStatusBar(this);
+    m_status = std::make_unique<ProjectingStatusPresenter>(m_statusBar, m_services);
+    m_notices = std::make_unique<ProjectingNotices>(this);
     m_render = m_view->render();
 
     m_leavePrompt = newPrompt(QStringLiteral("leavePrompt"));
+    m_exit = std::make_unique<ProjectingExit>(m_leavePrompt, this, m_services);
     m_requestPrompt = newPrompt(QStringLiteral("requestPrompt"));
     m_projectPrompt = newPrompt(QStringLiteral("projectPrompt"));
     m_cardPopup = new ParticipantCardPopup(this, m_services);
@@ -204,13 +206,12 @@ void ProjectingWidget::showShareFrame(int, webrtc::I420VideoFrame* frame)
 
 void ProjectingWidget::setLeavingForLink(bool leaving)
 {
-    if (isVisible())
-        m_leavingForLink = leaving;
+    m_exit->setLeavingForLink(leaving);
 }
 
 bool ProjectingWidget::leavingForLink() const
 {
-    return m_leavingForLink;
+    return m_exit->leavingForLink();
 }
 
 // ---------------------------------------------------------------- helpers
@@ -225,39 +226,9 @@ QList<VokPaas::TerminalInfo> ProjectingWidget::pageTerminals()
     return m_participants->pageTerminals();
 }
 
-QPoint ProjectingWidget::centrePoint() const
-{
-    return geometry().center();
-}
-
-void ProjectingWidget::centre(QWidget* widget) const
-{
-    const QPoint middle = centrePoint();
-    widget->move(middle.x() - widget->width() / 2, middle.y() - widget->height() / 2);
-}
-
-void ProjectingWidget::showTip(const QString& text) const
-{
-    VokShowTipWidget::showTip(text, centrePoint(), kTipMs, QString(), QPixmap());
-}
-
-// A notice to acknowledge; it does not block whoever reported the failure.
-void ProjectingWidget::warn(const char* text)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(), tr(text), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
 void ProjectingWidget::placeRender()
 {
     m_view->placeRender(m_view->mapToGlobal(QPoint(0, 0)));
-}
-
-void ProjectingWidget::goHome(DovWindowsManage::eHomeReason reason)
-{
-    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
-    m_services.windows()->showHome(reason);
 }
 
 void ProjectingWidget::setControlsEnabled(bool enabled)
@@ -313,28 +284,22 @@ void ProjectingWidget::slot_onClose()
 
 void ProjectingWidget::slot_onLeave()
 {
-    MeetingPrompts::prepareLeave(m_leavePrompt,
-                                 m_services.control()->currentTerminalInfo().bMaster());
-    centre(m_leavePrompt);
-    m_leavePrompt->show();
+    m_exit->askLeave();
 }
 
-// Only the host ends the meeting for everybody; anybody else who accepts leaves it.
 void ProjectingWidget::slot_onEndConderence()
 {
-    m_services.control()->endOrLeaveConference();
-    m_leavePrompt->hide();
+    m_exit->endOrLeave();
 }
 
 void ProjectingWidget::slot_onLeaveConference()
 {
-    m_services.control()->leaveConference();
-    m_leavePrompt->hide();
+    m_exit->stepAway();
 }
 
 void ProjectingWidget::slot_onCancelLeaveConference()
 {
-    m_leavePrompt->hide();
+    m_exit->cancelLeave();
 }
 
 void ProjectingWidget::slot_onEndConferenceSuccessed()
@@ -354,39 +319,29 @@ void ProjectingWidget::endOfMeeting()
     m_requestAnswer->withdraw();
     for (DovInfoPopupWidget* prompt : {m_leavePrompt, m_projectPrompt})
         prompt->hide();
-    // Terminal ids come again in the next meeting; the card must not keep this one's.
-    m_cardPopup->hide();
-    m_cardPopup->setTerminalInfo(VokPaas::TerminalInfo());
+    m_cardPopup->forget();
     m_projectRequest->end();
-    if (!isVisible())
-        return;
-    if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
-        m_leavingForLink = false;
-    goHome(DovWindowsManage::eHome_Leaving);
+    m_exit->meetingOver();
 }
 
 void ProjectingWidget::slot_onJoinOnOtherTerminal()
 {
     if (!isVisible())
         return;
-    goHome(DovWindowsManage::eHome_ForcedOut);
-    showTip(tr("您的账号正在另一地点加入本投影室,您被迫离开"));
+    m_exit->goHome(DovWindowsManage::eHome_ForcedOut);
+    m_notices->showTip(tr("您的账号正在另一地点加入本投影室,您被迫离开"));
 }
 
 // ---------------------------------------------------------------- microphones
 
 void ProjectingWidget::slot_onMuteSelf()
 {
-    m_statusBar->setSelfMuteEnabled(false);
-    DovControl* control = m_services.control();
-    control->setTerminalMute(control->currentTerminalInfo().termId(), true);
+    m_status->muteSelf(true);
 }
 
 void ProjectingWidget::slot_onUnMuteSelf()
 {
-    m_statusBar->setSelfUnMuteEnabled(false);
-    DovControl* control = m_services.control();
-    control->setTerminalMute(control->currentTerminalInfo().termId(), false);
+    m_status->muteSelf(false);
 }
 
 void ProjectingWidget::slot_onMuteAll()
@@ -434,18 +389,13 @@ void ProjectingWidget::slot_onItemClicked(int index, int kind)
 {
     if (kind != ParticipantsWidget::UserImageLayer && kind != ParticipantsWidget::VoiceLevelLayer)
         return;
-    const int terminalId = m_participants->terminalAt(index);
-    if (terminalId <= 0)
-        return;
-    m_cardPopup->setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
-    centre(m_cardPopup);
-    m_cardPopup->show();
+    m_cardPopup->showTerminal(m_participants->terminalAt(index));
 }
 
 void ProjectingWidget::slot_onInvite()
 {
     m_services.control()->inviteOther();
-    showTip(tr("邀请信息已经复制到粘贴板"));
+    m_notices->showTip(tr("邀请信息已经复制到粘贴板"));
 }
 
 void ProjectingWidget::slot_onUpdateScreenInfoSuccess()
@@ -464,8 +414,6 @@ void ProjectingWidget::slot_onFullScreen()
 void ProjectingWidget::slot_onProjectorClicked()
 {
     m_projectRequest->confirm();
-    centre(m_projectPrompt);
-    m_projectPrompt->show();
 }
 
 void ProjectingWidget::slot_onAcceptApplyShare()
@@ -492,8 +440,7 @@ void ProjectingWidget::slot_onApplyShareRecieved(VokPaas::TerminalInfo info)
     if (!isVisible() || m_requestAnswer->isAsking())
         return;
     m_requestAnswer->ask(info);
-    centre(m_requestPrompt);
-    m_requestPrompt->show();
+    MeetingPrompts::showCentred(m_requestPrompt, this);
 }
 
 void ProjectingWidget::slot_onAcceptRecieveApplyShare()
@@ -532,9 +479,7 @@ void ProjectingWidget::slot_onProjectingStateChanged(int now, int)
 
 void ProjectingWidget::slot_onMasterChanged(int newId, int)
 {
-    const bool host = newId == m_services.control()->currentTerminalInfo().termId();
-    m_statusBar->setHostMode(host);
-    m_statusBar->setButtonText(ProjectingStatusBar::LeaveButton, host ? tr("结束") : tr("离开"));
+    m_status->showHost(newId);
 }
 
 void ProjectingWidget::slot_onSpeakerChanged(int newId, int)
@@ -546,7 +491,7 @@ void ProjectingWidget::slot_onSpeakerChanged(int newId, int)
 
 void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInfo> map)
 {
-    m_statusBar->setParticipantCount(map.size());
+    m_status->showParticipantCount(map.size());
     m_participants->showPage();
     const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
     if (own.termId() > 0)
@@ -577,16 +522,8 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
 {
     if (!m_participants->showTerminalState(termId, state, value))
         return;
-    if (termId != m_services.control()->currentTerminalInfo().termId())
-        return;
-    if (state == VokPaas::eTerminalState_Mic) {
-        m_statusBar->setSelfMuteEnabled(true);
-        m_statusBar->setSelfUnMuteEnabled(true);
-        m_statusBar->setSelfMuteState(
-            m_services.control()->meetingInfo().terminalInfo(termId).muteState());
-    } else if (state == VokPaas::eTerminalState_Master) {
-        m_statusBar->setHostMode(value.toBool());
-    }
+    if (termId == m_services.control()->currentTerminalInfo().termId())
+        m_status->showOwnState(state, value);
 }
 
 // ---------------------------------------------------------------- failures
@@ -599,48 +536,26 @@ void ProjectingWidget::slot_onConferenceError(int code)
         return;
     switch (code) {
     case VokPaas::eMeetingError_StackConnectError:
-        showTip(tr("Paas server connect error"));
+        m_notices->showTip(tr("Paas server connect error"));
         m_leavePrompt->hide();
         m_requestAnswer->withdraw();
         m_grid->resetPaging();
-        goHome(DovWindowsManage::eHome_ForcedOut);
-        break;
-    case VokPaas::eMeetingError_ServerConnetError:
-    case VokPaas::eMeetingError_ServerReplyIllegal:
-        warn(QT_TR_NOOP("Server Error"));
-        break;
+        m_exit->goHome(DovWindowsManage::eHome_ForcedOut);
+        return;
     case VokPaas::eMeetingError_ExitMeetingError:
-        endOfMeeting();
-        warn(QT_TR_NOOP("LeaveConference Error"));
-        break;
     case VokPaas::eMeetingError_CloseMeetingError:
         endOfMeeting();
-        warn(QT_TR_NOOP("EndConference Error"));
-        break;
-    case VokPaas::eMeetingError_ControlError:
-        warn(QT_TR_NOOP("MeetingError ControlError"));
-        break;
-    case VokPaas::eMeetingError_ModifyTerminalNameError:
-        warn(QT_TR_NOOP("ModifyTerminalNameError"));
         break;
     case VokPaas::eMeetingError_MuteTerminalError:
-        warn(QT_TR_NOOP("MuteTerminalError"));
-        m_statusBar->setSelfMuteEnabled(true);
-        m_statusBar->setSelfUnMuteEnabled(true);
-        break;
-    case VokPaas::eMeetingError_TransferMasterError:
-        warn(QT_TR_NOOP("TransferMasterError"));
-        break;
-    case VokPaas::eMeetingError_DropTerminalError:
-        warn(QT_TR_NOOP("DropTerminalError"));
+        m_status->releaseMicrophoneButtons();
         break;
     case VokPaas::eMeetingError_ApplySharingFailed:
         VokShowTipWidget::hideTip();
-        warn(QT_TR_NOOP("Apply share Failed"));
         break;
     default:
         break;
     }
+    m_notices->warn(code);
 }
 
 // A failed request of the account service does not end the meeting: the user is told and
@@ -648,5 +563,5 @@ void ProjectingWidget::slot_onConferenceError(int code)
 void ProjectingWidget::slot_onDovError(int code)
 {
     if (isVisible() && code == DovControl::eDovError_Network)
-        showTip(tr("Network error"));
+        m_notices->showTip(tr("Network error"));
 }

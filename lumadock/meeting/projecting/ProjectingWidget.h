@@ -2,7 +2,6 @@
 
 #include "app/DovLinkLeaveReceiver.h"
 #include "app/DovServices.h"
-#include "app/DovWindowsManage.h"
 #include "controller/DovFrameSink.h"
 
 #include "MeetingInfo.h"
@@ -25,6 +24,9 @@ class ProjectRequest;
 class ProjectRequestAnswer;
 class ProjectScreenPresenter;
 class ProjectScreenWidget;
+class ProjectingExit;
+class ProjectingNotices;
+class ProjectingStatusPresenter;
 class ProjectingStatusBar;
 
 namespace Vok {
@@ -36,7 +38,9 @@ class VokGLVideoRender;
 // meeting signals into what the user sees (who projects, speaks and hosts, the
 // participant tiles, the prompts to project, to answer another terminal's request and to
 // leave, the error notices), hands over to the share overlay for full-screen watching and
-// projecting, and sends the user home when the meeting is over.
+// projecting, and sends the user home when the meeting is over. Presenters fill the view,
+// the grid and the status bar; its ProjectingExit leads out of the meeting, its
+// ProjectingNotices tell the user of failures.
 //
 // It keeps no meeting state of its own: each decision reads the controller's copies at
 // the moment it is taken. Frames reach it on the media thread through its frame sink.
@@ -120,13 +124,8 @@ private:
     template <typename Signal, typename Slot> void relay(Signal signal, Slot slot);
     void connectParts();
     void connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(), void (Self::*reject)());
-    void centre(QWidget* widget) const;
-    QPoint centrePoint() const;
-    void showTip(const QString& text) const;
-    void warn(const char* text);
     void placeRender();
     void reloadGrid();
-    void goHome(DovWindowsManage::eHomeReason reason);
     // The meeting is over: prompts and timers stop, the user goes home.
     void endOfMeeting();
 
@@ -137,7 +136,10 @@ private:
     ParticipantsListWidget* m_grid = nullptr;
     std::unique_ptr<ParticipantsGridPresenter> m_participants;
     ProjectingStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<ProjectingStatusPresenter> m_status;
+    std::unique_ptr<ProjectingNotices> m_notices;
     DovInfoPopupWidget* m_leavePrompt = nullptr;
+    std::unique_ptr<ProjectingExit> m_exit;
     DovInfoPopupWidget* m_requestPrompt = nullptr;
     DovInfoPopupWidget* m_projectPrompt = nullptr;
     ParticipantCardPopup* m_cardPopup = nullptr;
@@ -145,5 +147,4 @@ private:
     ProjectRequest* m_projectRequest = nullptr;
     // Fixed for the window's life; the only part the media thread reaches.
     Vok::VokGLVideoRender* m_render = nullptr;
-    bool m_leavingForLink = false;
 };

@@ -5,8 +5,13 @@
 #include "controller/DovControl.h"
 #include "controller/DovExcludedWindowsProvider.h"
 #include "controller/DovFrameSink.h"
+#include "common/ProjectRequestAnswer.h"
 #include "screenshot/ScreenshotFlow.h"
 #include "share/ScreenMarkSession.h"
+#include "share/ShareBarTracker.h"
+#include "share/ShareOverlayExit.h"
+#include "share/ShareOverlayWindows.h"
+#include "share/ShareStripPresenter.h"
 
 #include "TerminalInfo.h"
 #include "VokPaasEnums.h"
@@ -14,29 +19,17 @@
 
 #include <QImage>
 #include <QList>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
-class CustomRectLabel;
-class DovInfoPopupWidget;
-class MeetingShareBallWidget;
-class MeetingShareTopBarWidget;
-class MeetingShareWlg;
-class ProjectRequestAnswer;
 class QGraphicsItem;
-class VokShowTipWidget;
-
-namespace Vok {
-class VokGLVideoRender;
-class VokGraphicsMark;
-}
 
 // The share overlay (window type 3): a set of separate frameless windows laid over the
 // whole desktop while a terminal of the meeting projects its screen. The overlay's own
 // window is never shown; showing it shows its parts: the orange frame, the screen-name
 // strip, the floating ball with its share bar, and, while another terminal projects, the
-// render widget with the received screen. Its mark session sends this terminal's marks
+// render widget with the received screen. Those windows and their order are kept by its
+// ShareOverlayWindows, the bar's opening beside the ball by its ShareBarTracker, the
+// strip's texts by its ShareStripPresenter. Its mark session sends this terminal's marks
 // and draws those of the others on the annotation canvas; its screenshot flow takes,
 // shows and saves screenshots.
 //
@@ -86,10 +79,6 @@ public:
     void setScreenshotTimeout(int ms);
     // How long the share bar stays after the pointer left the ball or the bar.
     void setBarHideInterval(int ms);
-
-    // Where the share bar opens next to the ball: below it when there is room, above it
-    // otherwise, and beside it, vertically centred, when there is room for neither.
-    static QRect barGeometry(const QRect& ball, const QSize& bar, const QSize& desktop);
 
 public slots:
     void slot_hide();
@@ -146,42 +135,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void createParts();
+    using Self = MeetingShareWindow;
+
     void connectParts();
     void connectController();
     // This terminal projects.
     bool termidIsProjectId() const;
-    void placeBar();
-    void placeStrip();
-    void setStripScreen(const QString& text, const QString& color);
-    void showCentred(QWidget* window);
     void showTip(const QString& text, const QPoint& centre);
-    void warnNotInConference();
-    void raiseAboveMarks();
-    void showPictureBeneathMarks(bool show);
 
-    // Owned windows, deleted with the overlay (the strip lives in the frame); the canvas
-    // belongs to the mark session, the shade and the saved tip to the screenshot flow.
     DovServices m_services;
     ScreenMarkSession m_marks{m_services, this};
     ScreenshotFlow m_screenshots{m_services, this};
-    CustomRectLabel* m_frame = nullptr;
-    DovInfoPopupWidget* m_leavePopup = nullptr;
-    DovInfoPopupWidget* m_applyPopup = nullptr;
-    ProjectRequestAnswer* m_requestAnswer = nullptr;
-    VokShowTipWidget* m_tipPopup = nullptr;
-    QPointer<QWidget> m_settingManager;
-    MeetingShareBallWidget* m_ball = nullptr;
-    MeetingShareWlg* m_bar = nullptr;
-    MeetingShareTopBarWidget* m_strip = nullptr;
-    Vok::VokGraphicsMark* const m_canvas = m_marks.canvas();
-    Vok::VokGLVideoRender* m_render = nullptr;
-
-    QTimer m_barHideTimer{this};
-
-    // The mark session's tool, which leaving, the meeting's end and the prompts read and
-    // drop.
-    int& m_markMode = m_marks.tool().mode;
-    int& m_currentItemType = m_marks.tool().itemType;
-    bool m_leavingForLink = false;
+    ShareOverlayWindows m_windows{this, &m_marks, &m_screenshots, m_services};
+    ShareBarTracker m_barTracker{m_windows.ball(), m_windows.bar(), this};
+    ShareStripPresenter m_strip{m_windows.strip(), m_services};
+    ShareOverlayExit m_exit{this, &m_windows, &m_marks, m_services};
+    ProjectRequestAnswer m_requestAnswer{m_windows.applyPopup(),
+                                         {tr("不同意"), QStringLiteral("Accept Share"), true},
+                                         m_services,
+                                         this};
 };

@@ -180,6 +180,31 @@ void MeetingShareWlg::setPausedLayout(bool paused)
     m_toolbar->setPaused(paused);
 }
 
+void MeetingShareWlg::showRole(bool projecting)
+{
+    const bool master = m_services.control()->currentTerminalInfo().bMaster();
+    if (projecting)
+        setToolbarMode(master ? 1 : 3);
+    else
+        setToolbarMode(master ? 0 : 2);
+}
+
+void MeetingShareWlg::showMasterChange(bool projecting)
+{
+    DovControl* control = m_services.control();
+    if (!projecting) {
+        showRole(false);
+    } else {
+        if (control->currentTerminalInfo().bMaster())
+            setProjectingMasterLayout();
+        else
+            setToolbarMode(3);
+        if (control->projectingState() == VokPaas::eProjectingState_Paused)
+            setPausedLayout(true);
+    }
+    refreshAttendees();
+}
+
 void MeetingShareWlg::selectTool(int markMode)
 {
     static const int markers[] = {0, 3, 2, 0, 1}; // by mark mode 0 to 4

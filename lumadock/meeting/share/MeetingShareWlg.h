@@ -40,6 +40,12 @@ public:
     // The end button and, for the master, mute all.
     void setProjectingMasterLayout();
     void setPausedLayout(bool paused);
+    // The toolbar for this terminal's role after the projector changed: projecting or
+    // watching, master or not.
+    void showRole(bool projecting);
+    // The toolbar after the master changed: while projecting, the master's end button
+    // and a paused projection's button; the attendee list anew.
+    void showMasterChange(bool projecting);
     // The palette's tool marker for a mark mode: 0 and 3 mouse, 1 text, 2 rectangle,
     // 4 arrow.
     void selectTool(int markMode);

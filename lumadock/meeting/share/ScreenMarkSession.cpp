@@ -78,9 +78,14 @@ Vok::VokGraphicsMark* ScreenMarkSession::canvas() const
     return m_canvas;
 }
 
-ScreenMarkSession::Tool& ScreenMarkSession::tool()
+const ScreenMarkSession::Tool& ScreenMarkSession::tool() const
 {
     return m_tool;
+}
+
+bool ScreenMarkSession::toolChosen() const
+{
+    return m_tool.mode != 0;
 }
 
 void ScreenMarkSession::setMarkSender(MarkSender sender)
@@ -145,6 +150,12 @@ void ScreenMarkSession::stopMarking()
     m_tool.itemType = -1;
     m_canvas->startDraw(false, 1);
     m_canvas->stopMark(true);
+}
+
+void ScreenMarkSession::leaveCanvas()
+{
+    m_tool.itemType = -1;
+    m_canvas->stopMark(false);
 }
 
 void ScreenMarkSession::takeRubber()

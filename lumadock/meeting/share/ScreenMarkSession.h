@@ -45,9 +45,9 @@ public:
     ~ScreenMarkSession() override;
 
     Vok::VokGraphicsMark* canvas() const;
-    // The overlay's handlers of leaving and of requests to project read the mode and drop
-    // the tool in place.
-    Tool& tool();
+    const Tool& tool() const;
+    // A tool is chosen (the mode is not 0), also while the canvas is closed.
+    bool toolChosen() const;
     // An empty sender sends to the meeting SDK again.
     void setMarkSender(MarkSender sender);
 
@@ -59,6 +59,9 @@ public:
     void chooseColor(int color);
     // No tool: the canvas lets the pointer through again; the marks stay.
     void stopMarking();
+    // The overlay steps away from the canvas: the mark in progress goes, the canvas
+    // closes and draws nothing more; the mode stays as it was.
+    void leaveCanvas();
     // No tool: the pointer erases the mark it presses on.
     void takeRubber();
     // Code 1 the last own mark, 2 all marks, 3 the other terminals' marks, 4 the rubber;

@@ -85,6 +85,9 @@
         <source>Network error</source>
         <translation>网络连接异常，请稍后重试</translation>
     </message>
+</context>
+<context>
+    <name>ProjectingNotices</name>
     <message>
         <source>Server Error</source>
         <translation>服务器错误</translation>

@@ -1,0 +1,66 @@
+#include "ProjectingExit.h"
+
+#include "common/MeetingPrompts.h"
+
+#include "prompt/DovInfoPopupWidget.h"
+
+#include "config/ConfigManage.h"
+#include "config/UserConfig.h"
+#include "controller/DovControl.h"
+
+ProjectingExit::ProjectingExit(DovInfoPopupWidget* prompt, QWidget* window,
+                               const DovServices& services)
+    : m_prompt(prompt)
+    , m_window(window)
+    , m_services(services)
+{
+}
+
+void ProjectingExit::askLeave()
+{
+    MeetingPrompts::prepareLeave(m_prompt, m_services.control()->currentTerminalInfo().bMaster());
+    MeetingPrompts::showCentred(m_prompt, m_window);
+}
+
+void ProjectingExit::endOrLeave()
+{
+    m_services.control()->endOrLeaveConference();
+    m_prompt->hide();
+}
+
+void ProjectingExit::stepAway()
+{
+    m_services.control()->leaveConference();
+    m_prompt->hide();
+}
+
+void ProjectingExit::cancelLeave()
+{
+    m_prompt->hide();
+}
+
+void ProjectingExit::meetingOver()
+{
+    if (!m_window->isVisible())
+        return;
+    if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
+        m_leavingForLink = false;
+    goHome(DovWindowsManage::eHome_Leaving);
+}
+
+void ProjectingExit::goHome(DovWindowsManage::eHomeReason reason)
+{
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
+    m_services.windows()->showHome(reason);
+}
+
+void ProjectingExit::setLeavingForLink(bool leaving)
+{
+    if (m_window->isVisible())
+        m_leavingForLink = leaving;
+}
+
+bool ProjectingExit::leavingForLink() const
+{
+    return m_leavingForLink;
+}

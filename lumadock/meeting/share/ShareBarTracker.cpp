@@ -1,0 +1,96 @@
+#include "ShareBarTracker.h"
+
+#include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareWlg.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QEvent>
+
+namespace {
+
+constexpr int kHideMs = 1500;
+
+} // namespace
+
+ShareBarTracker::ShareBarTracker(MeetingShareBallWidget* ball, MeetingShareWlg* bar,
+                                 QObject* parent)
+    : QObject(parent)
+    , m_ball(ball)
+    , m_bar(bar)
+{
+    m_hideTimer.setObjectName(QStringLiteral("barHideTimer"));
+    m_hideTimer.setInterval(kHideMs);
+    connect(&m_hideTimer, &QTimer::timeout, this, &ShareBarTracker::hideBar);
+    m_ball->installEventFilter(this);
+    m_bar->installEventFilter(this);
+}
+
+QRect ShareBarTracker::barGeometry(const QRect& ball, const QSize& bar, const QSize& desktop)
+{
+    const int w = bar.width();
+    const int h = bar.height() - 26;
+    const int x = ball.x();
+    const int y = ball.y();
+    const int besideLeft = x + w < desktop.width() ? x : desktop.width() - w;
+    int left = besideLeft;
+    int top = 0;
+    if (y + ball.height() + h < desktop.height()) {
+        top = y + ball.height() - 32;
+    } else if (y >= h) {
+        top = y - h;
+    } else {
+        top = y + h / 2 < desktop.height() ? y - h / 2 : desktop.height() - h;
+        if (top < 1)
+            top = 8;
+        left = x + ball.width() + w < desktop.width() ? x + ball.width() : x - w;
+    }
+    return QRect(left, top, w, h);
+}
+
+void ShareBarTracker::placeBar()
+{
+    m_bar->setGeometry(
+        barGeometry(m_ball->geometry(), m_bar->size(), QApplication::desktop()->size()));
+}
+
+void ShareBarTracker::setHideInterval(int ms)
+{
+    m_hideTimer.setInterval(ms);
+}
+
+void ShareBarTracker::hideBar()
+{
+    m_bar->hide();
+    m_hideTimer.stop();
+}
+
+void ShareBarTracker::toggleBar(bool open)
+{
+    if (open) {
+        placeBar();
+        m_bar->show();
+    } else if (m_bar->isVisible()) {
+        m_bar->hide();
+    }
+}
+
+bool ShareBarTracker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ball) {
+        if (event->type() == QEvent::Enter) {
+            m_ball->setLook(2);
+            placeBar();
+            m_hideTimer.stop();
+            m_bar->show();
+        } else if (event->type() == QEvent::Leave) {
+            m_hideTimer.start();
+        }
+    } else if (watched == m_bar) {
+        if (event->type() == QEvent::Leave)
+            m_hideTimer.start();
+        else if (event->type() == QEvent::Enter && m_hideTimer.isActive())
+            m_hideTimer.stop();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,139 @@
+#include "ShareOverlayExit.h"
+
+#include "common/MeetingPrompts.h"
+#include "share/MeetingShareWlg.h"
+#include "share/ScreenMarkSession.h"
+#include "share/ShareOverlayWindows.h"
+
+#include "prompt/DovInfoPopupWidget.h"
+
+#include "app/DovWindowsManage.h"
+#include "controller/DovControl.h"
+
+#include "VokButtonsBar.h"
+#include "VokGLVideoRender.h"
+
+#include <QMessageBox>
+
+ShareOverlayExit::ShareOverlayExit(QWidget* overlay, ShareOverlayWindows* windows,
+                                   ScreenMarkSession* marks, const DovServices& services)
+    : m_overlay(overlay)
+    , m_windows(windows)
+    , m_marks(marks)
+    , m_services(services)
+{
+}
+
+void ShareOverlayExit::askLeave()
+{
+    DovInfoPopupWidget* popup = m_windows->leavePopup();
+    MeetingPrompts::prepareLeave(popup, m_services.control()->currentTerminalInfo().bMaster());
+    popup->buttonsBar()->setEnabled(true);
+    m_windows->bar()->slot_markWlgShow();
+    m_windows->showCentred(popup);
+    restackWhile(true);
+}
+
+void ShareOverlayExit::stepAway()
+{
+    m_windows->leavePopup()->buttonsBar()->setEnabled(false);
+    m_windows->leavePopup()->hide();
+    if (!m_services.control()->leaveConference())
+        warnNotInConference();
+    m_windows->bar()->reset(false);
+    restackWhile(true);
+}
+
+void ShareOverlayExit::endOrLeave()
+{
+    m_windows->leavePopup()->buttonsBar()->setEnabled(false);
+    if (!m_services.control()->endOrLeaveConference())
+        warnNotInConference();
+    m_windows->leavePopup()->hide();
+    m_windows->bar()->reset(false);
+    m_marks->leaveCanvas();
+    restackWhile(false);
+}
+
+void ShareOverlayExit::cancelLeave()
+{
+    m_windows->leavePopup()->hide();
+    restackWhile(true);
+}
+
+void ShareOverlayExit::stopProjecting()
+{
+    DovControl* control = m_services.control();
+    m_windows->leavePopup()->hide();
+    if (control->projectingState() == VokPaas::eProjectingState_Paused)
+        control->restoreShare();
+    if (!control->stopSharing())
+        return;
+    m_marks->leaveCanvas();
+    toMeetingWindow();
+}
+
+void ShareOverlayExit::quitWatching()
+{
+    m_marks->leaveCanvas();
+    toMeetingWindow();
+}
+
+void ShareOverlayExit::nobodyProjects()
+{
+    m_windows->render()->clear();
+    toMeetingWindow();
+}
+
+void ShareOverlayExit::meetingOver()
+{
+    m_windows->bar()->reset(false);
+    m_marks->leaveCanvas();
+    if (m_windows->inUse()) {
+        m_windows->leavePopup()->hide();
+        DovControl* control = m_services.control();
+        const VokPaas::TerminalInfo own = control->currentTerminalInfo();
+        if (control->projectingState() == VokPaas::eProjectingState_Paused
+            && (own.bMaster() || own.bProjector()))
+            control->restoreShare();
+        m_leavingForLink = false;
+        m_overlay->hide();
+        m_services.windows()->showHome();
+    }
+    restackWhile(false);
+}
+
+void ShareOverlayExit::setLeavingForLink(bool leaving)
+{
+    if (m_windows->inUse())
+        m_leavingForLink = leaving;
+}
+
+bool ShareOverlayExit::leavingForLink() const
+{
+    return m_leavingForLink;
+}
+
+void ShareOverlayExit::toMeetingWindow()
+{
+    m_windows->bar()->reset(true);
+    m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    m_overlay->hide();
+}
+
+// A refusal reached from a button: a box the user closes, without waiting for it here.
+void ShareOverlayExit::warnNotInConference()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+                                tr("Conference current state is not In"), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// The overlay's windows are restacked after a way out only while marking, or only while
+// not.
+void ShareOverlayExit::restackWhile(bool marking)
+{
+    if (m_marks->toolChosen() == marking)
+        m_windows->restack();
+}

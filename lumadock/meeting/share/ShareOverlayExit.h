@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/DovServices.h"
+
+#include <QCoreApplication>
+
+class ScreenMarkSession;
+class ShareOverlayWindows;
+class QWidget;
+
+// The ways out of the share overlay: back to the in-meeting window when this terminal
+// stops projecting or the viewer leaves the watched screen, out of the meeting through the
+// leave prompt (the host may step away, end the projection or cancel; any other terminal
+// leaves or cancels), and home once the meeting is over. On the way the bar is reset, the
+// marks' canvas closes and the prompts go; the overlay's windows are restacked as each
+// way requires. It keeps the flag that a linked meeting waits for this exit.
+class ShareOverlayExit
+{
+    Q_DECLARE_TR_FUNCTIONS(ShareOverlayExit)
+
+public:
+    ShareOverlayExit(QWidget* overlay, ShareOverlayWindows* windows, ScreenMarkSession* marks,
+                     const DovServices& services);
+
+    // The leave prompt for this terminal's role, the bar on its mark page.
+    void askLeave();
+    // The host steps away: this terminal leaves, the meeting goes on.
+    void stepAway();
+    // Only the host ends the meeting for everybody; another terminal's choice leaves it.
+    void endOrLeave();
+    void cancelLeave();
+    // This terminal stops projecting (a paused projection resumes first) and the
+    // in-meeting window comes back; nothing changes when the controller refuses.
+    void stopProjecting();
+    // The viewer goes back to the in-meeting window.
+    void quitWatching();
+    // Nobody projects any more: the in-meeting window comes back, the picture cleared.
+    void nobodyProjects();
+    // Once the overlay is in use: the prompt goes, a paused projection of this terminal
+    // resumes, the overlay hides and the user goes home.
+    void meetingOver();
+
+    // Only while the overlay is in use.
+    void setLeavingForLink(bool leaving);
+    bool leavingForLink() const;
+
+private:
+    void toMeetingWindow();
+    void warnNotInConference();
+    void restackWhile(bool marking);
+
+    QWidget* m_overlay;
+    ShareOverlayWindows* m_windows;
+    ScreenMarkSession* m_marks;
+    DovServices m_services;
+    bool m_leavingForLink = false;
+};

@@ -1,0 +1,279 @@
+#include "ShareOverlayWindows.h"
+
+#include "common/CustomRectLabel.h"
+#include "common/MeetingPrompts.h"
+#include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/ScreenshotFlow.h"
+#include "screenshot/VokMarkShadeWidget.h"
+#include "share/MeetingShareBallWidget.h"
+#include "share/MeetingShareTopBarWidget.h"
+#include "share/MeetingShareWlg.h"
+#include "share/ScreenMarkSession.h"
+
+#include "prompt/DovInfoPopupWidget.h"
+
+#include "app/DovWindowsManage.h"
+
+#include "VokGLVideoRender.h"
+#include "VokGraphicsMark.h"
+#include "VokShowTipWidget.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr int kTipMs = 3000;
+
+DovInfoPopupWidget* newPopup()
+{
+    auto* popup = new DovInfoPopupWidget(false);
+    popup->setWindowModality(Qt::ApplicationModal);
+    popup->hide();
+    return popup;
+}
+
+} // namespace
+
+ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* marks,
+                                         ScreenshotFlow* screenshots, const DovServices& services)
+    : QObject(overlay)
+    , m_overlay(overlay)
+    , m_marks(marks)
+    , m_screenshots(screenshots)
+    , m_services(services)
+{
+    const QSize desktop = QApplication::desktop()->geometry().size();
+    const int w = desktop.width();
+    const int h = desktop.height();
+
+    m_frame = new CustomRectLabel();
+    m_frame->setGeometry(0, 0, w, h);
+    auto* inner = new QVBoxLayout();
+    inner->addSpacing(0);
+    m_frame->setInnerLayout(inner);
+
+    m_leavePopup = newPopup();
+    m_applyPopup = newPopup();
+
+    m_tipPopup = new VokShowTipWidget();
+    m_tipPopup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                               | Qt::WindowStaysOnTopHint);
+    m_tipPopup->setWindowModality(Qt::ApplicationModal);
+    m_tipPopup->hide();
+
+    m_settings = m_services.windows()->window(DovWindowsManage::eWindow_Setting);
+    if (m_settings)
+        m_settings->hide();
+
+    m_ball = new MeetingShareBallWidget();
+    m_ball->move(w - 242, 20);
+
+    m_bar = new MeetingShareWlg(nullptr, m_services);
+    m_bar->setGeometry(0, 0, w, h);
+
+    m_strip = new MeetingShareTopBarWidget(m_frame->innerFrame());
+
+    m_render = new Vok::VokGLVideoRender();
+    m_render->setObjectName(QStringLiteral("shareRender"));
+    m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                             | Qt::WindowStaysOnTopHint);
+    m_render->setGeometry(5, 5, w - 10, h - 10);
+    m_render->hide();
+    m_render->installEventFilter(this);
+    connect(m_render, &Vok::VokGLVideoRender::signal_shownChanged, m_marks->canvas(),
+            &Vok::VokGraphicsMark::updateBackdrop);
+    connect(m_marks, &ScreenMarkSession::signal_canvasRaised, this,
+            &ShareOverlayWindows::raiseAboveMarks);
+
+    // The desktop names these windows in its window lists too.
+    m_frame->setWindowTitle(QStringLiteral("Lumadock"));
+    m_render->setWindowTitle(QStringLiteral("Lumadock"));
+}
+
+ShareOverlayWindows::~ShareOverlayWindows()
+{
+    delete m_render;
+    delete m_bar;
+    delete m_ball;
+    delete m_tipPopup;
+    delete m_applyPopup;
+    delete m_leavePopup;
+    delete m_frame;
+}
+
+CustomRectLabel* ShareOverlayWindows::frame() const
+{
+    return m_frame;
+}
+
+MeetingShareBallWidget* ShareOverlayWindows::ball() const
+{
+    return m_ball;
+}
+
+MeetingShareWlg* ShareOverlayWindows::bar() const
+{
+    return m_bar;
+}
+
+MeetingShareTopBarWidget* ShareOverlayWindows::strip() const
+{
+    return m_strip;
+}
+
+Vok::VokGLVideoRender* ShareOverlayWindows::render() const
+{
+    return m_render;
+}
+
+DovInfoPopupWidget* ShareOverlayWindows::leavePopup() const
+{
+    return m_leavePopup;
+}
+
+DovInfoPopupWidget* ShareOverlayWindows::applyPopup() const
+{
+    return m_applyPopup;
+}
+
+bool ShareOverlayWindows::inUse() const
+{
+    return m_ball->isVisible();
+}
+
+void ShareOverlayWindows::setShown(bool shown, bool watching)
+{
+    if (!shown) {
+        m_render->hide();
+        m_screenshots->saveTip()->hide();
+        m_leavePopup->hide();
+        m_applyPopup->hide();
+        m_tipPopup->hide();
+        if (m_settings)
+            m_settings->hide();
+    } else if (watching) {
+        m_render->show();
+    }
+    for (QWidget* window : {static_cast<QWidget*>(m_strip), static_cast<QWidget*>(m_frame),
+                            static_cast<QWidget*>(m_ball)}) {
+        window->setVisible(shown);
+        window->raise();
+    }
+    m_marks->canvas()->hide();
+    m_bar->setVisible(shown);
+    m_bar->raise();
+    m_tipPopup->hide();
+}
+
+void ShareOverlayWindows::showPicture()
+{
+    m_render->show();
+    m_frame->raise();
+    m_ball->raise();
+}
+
+void ShareOverlayWindows::restack()
+{
+    if (m_render->isVisible())
+        m_render->raise();
+    // The marks above the picture, also while nobody draws on the canvas.
+    m_marks->canvas()->raseView();
+    m_strip->raise();
+    m_frame->raise();
+    if (m_bar->isVisible())
+        m_bar->raise();
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_settings.data()), static_cast<QWidget*>(m_leavePopup),
+          static_cast<QWidget*>(m_screenshots->shade()), static_cast<QWidget*>(m_applyPopup)}) {
+        if (window && window->isVisible())
+            window->raise();
+    }
+    m_ball->raise();
+}
+
+void ShareOverlayWindows::raiseAboveMarks()
+{
+    m_strip->raise();
+    m_frame->raise();
+    m_ball->raise();
+    m_bar->raise();
+}
+
+bool ShareOverlayWindows::promptShown() const
+{
+    return m_screenshots->shade()->isVisible() || m_applyPopup->isVisible()
+           || m_leavePopup->isVisible();
+}
+
+void ShareOverlayWindows::showCentred(QWidget* window)
+{
+    MeetingPrompts::showCentred(window, m_overlay);
+    window->raise();
+}
+
+void ShareOverlayWindows::showDoneTip(const QString& text)
+{
+    m_tipPopup->setFixedSize(314, 64);
+    m_tipPopup->setIcon(QPixmap(QStringLiteral(":/image/image/forget_ok_icon.png")));
+    const QPoint centre = m_overlay->geometry().center();
+    m_tipPopup->move(centre.x() - 157, centre.y() - 32);
+    m_tipPopup->setTextInfo(text, kTipMs);
+}
+
+void ShareOverlayWindows::openSettings()
+{
+    if (!m_settings)
+        return;
+    m_settings->setWindowFlags(m_settings->windowFlags() | Qt::WindowStaysOnTopHint);
+    // In a meeting the profile and the screen stay as they are; the dialog opens on its
+    // first page.
+    m_services.windows()->requestSettingsPage(0, true);
+    m_settings->raise();
+    if (m_settings->isVisible())
+        m_settings->showNormal();
+    else
+        m_settings->show();
+}
+
+QList<uint> ShareOverlayWindows::excludedWindows() const
+{
+    Vok::VokGraphicsMark* canvas = m_marks->canvas();
+    QList<uint> ids;
+    for (QWidget* window :
+         {m_overlay, static_cast<QWidget*>(m_frame), static_cast<QWidget*>(m_ball),
+          static_cast<QWidget*>(m_bar), static_cast<QWidget*>(m_strip),
+          static_cast<QWidget*>(canvas), canvas->view(),
+          static_cast<QWidget*>(m_screenshots->shade()),
+          static_cast<QWidget*>(m_screenshots->saveTip()), static_cast<QWidget*>(m_leavePopup),
+          static_cast<QWidget*>(m_applyPopup), static_cast<QWidget*>(m_tipPopup)}) {
+        window->winId();
+        if (QWindow* handle = window->windowHandle())
+            ids << uint(handle->winId());
+    }
+    return ids;
+}
+
+bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_render && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        showPictureBeneathMarks(event->type() == QEvent::Show);
+    return QObject::eventFilter(watched, event);
+}
+
+// The marks' windows cover the received picture: without a compositing manager they
+// would hide it behind their own ground, so they show it beneath the marks themselves.
+void ShareOverlayWindows::showPictureBeneathMarks(bool show)
+{
+    Vok::VokGraphicsMark* canvas = m_marks->canvas();
+    if (!show) {
+        canvas->setBackdrop(nullptr);
+        return;
+    }
+    canvas->setBackdrop([this](QPainter& painter, const QRect& area) {
+        m_render->paintShown(painter, m_render->geometry().translated(-area.topLeft()));
+    });
+}
