@@ -597,9 +597,13 @@ private slots:
         server().setReply(report, 200, R"({"respCode":"500"})");
         control().updateConferenceState(DovControl::eConferenceState(state));
         control().onOpenConferenceSuccessed();
-        // A lookup sent after it shows whether the report went first.
+        // A lookup sent after it shows whether the report went first. Each request has a
+        // connection of its own, so the server may take the lookup first: a report that
+        // was sent is waited for too.
         control().screenInfo();
         QVERIFY(server().waitForRequest(TestServices::path("screen", "info")));
+        if (!startORjoin.isEmpty())
+            QVERIFY(server().waitForRequest(report));
         const QList<TestHttpServer::Request> sent = server().requestsTo(report);
         QCOMPARE(sent.size(), startORjoin.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
