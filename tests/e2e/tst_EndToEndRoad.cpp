@@ -72,6 +72,9 @@ private:
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
+// The share of a prompt's clear parts that must show the windows beneath as they were before
+// it opened; the rest may have changed meanwhile, as the button that opened it.
+static const double kClearShare = 0.9;
 
 // Where a widget is on the desktop, from its state.
 static QRect rectOf(const QJsonObject& state)
@@ -348,13 +351,17 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     snap("meeting-participants");
 
     // The host is asked whether to end the meeting or step out of it.
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("结束投影"));
     QVERIFY(driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
-    // The prompt shows on the screen as it paints itself.
+    // The prompt shows on the screen as it paints itself, and the in-meeting window round
+    // its frame.
     QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
+    QVERIFY(m_screen.showsBeneathItsClearParts("ProjectingWidget/leavePrompt", beneath, kClearShare,
+                                               kStepMs));
     snap("meeting-leave-prompt-host");
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
              qPrintable(driver.lastError()));
@@ -426,8 +433,10 @@ void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
     QVERIFY2(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"),
              qPrintable(driver.lastError()));
     snap("look-screen");
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("LookScreenWidget/LookScreen/look"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("passwordPrompt"), kStepMs);
+    QVERIFY(m_screen.showsBeneathItsClearParts("passwordPrompt", beneath, kClearShare, kStepMs));
     snap("look-screen-password");
     QVERIFY2(driver.fill("passwordPrompt/infoPanel/input", "2468"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("passwordPrompt/buttonsBar/accept"), qPrintable(driver.lastError()));
@@ -494,11 +503,12 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QVERIFY2(driver.click("MeetingShareWld/screenshotsPBtn"), qPrintable(driver.lastError()));
     const QString canvas = "VokMarkShadeWidget/VokScreenCenterWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(canvas), kStepMs);
-    // Beside the screenshot's panel the screen shows the peer's picture darkened, not a
-    // plain dark ground.
-    QVERIFY(m_screen.waitExposed("VokMarkShadeWidget", kStepMs));
-    const QRect beside(10, 100, 150, 800);
-    QTRY_VERIFY_WITH_TIMEOUT(!covers(beside, ScreenClaims::pixel(beside.center())), kStepMs);
+    // Beside the screenshot's panel the screen shows the shade as it paints itself: the
+    // screenshot darkened, not a plain dark ground. The panel starts further in than the
+    // band looked at.
+    const int shade = m_screen.place("VokMarkShadeWidget").width();
+    QVERIFY(m_screen.showsAsPainted("VokMarkShadeWidget", QMargins(0, 0, shade - 200, 0), 0.9,
+                                    kStepMs));
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain", false));
 
@@ -681,6 +691,7 @@ void tst_EndToEndRoad::sendsFeedback()
     const QString text = "settingManager/DovFeedBack/textEdit_content";
     QVERIFY2(driver.fill(text, "画面清楚 & 声音=好"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString("画面清楚 & 声音=好"), kStepMs);
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("settingManager/DovFeedBack/pushButton_feedback"),
              qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/feedback"), QString("200"),
@@ -690,6 +701,7 @@ void tst_EndToEndRoad::sendsFeedback()
     QVERIFY2(request.contains(" feedback=画面清楚%20%26%20声音%3D好"), qPrintable(request));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("feedbackMessage"), kStepMs);
     QCOMPARE(driver.text("feedbackMessage/infoPanel/info"), QString("操作成功"));
+    QVERIFY(m_screen.showsBeneathItsClearParts("feedbackMessage", beneath, kClearShare, kStepMs));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
     snap("feedback");
     QVERIFY2(driver.click("feedbackMessage/buttonsBar/accept"), qPrintable(driver.lastError()));
@@ -704,8 +716,10 @@ void tst_EndToEndRoad::logsOut()
     QVERIFY2(driver.click("DovPersonHome/pushButton_logoutpanel"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
     snap("person-home-panel");
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("logoutQuestion"), kStepMs);
+    QVERIFY(m_screen.showsBeneathItsClearParts("logoutQuestion", beneath, kClearShare, kStepMs));
     snap("logout-question");
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
     QVERIFY2(driver.click("logoutQuestion/buttonsBar/accept"), qPrintable(driver.lastError()));
