@@ -52,6 +52,9 @@ private:
     // The peer's picture moves in the in-meeting window's view on the screen, also after the
     // peer stops and shares again.
     void peersPictureMovesInTheView();
+    // The share overlay's strip shows the screen's name on the screen, and while nobody
+    // speaks nothing beside it: no dark block of the strip's speaking part.
+    void stripShowsNoDarkBlock();
     // The conference requests of one operation the program made so far.
     QStringList calls(const QString& operation) const;
     // Opens the settings dialog from the personal home, or brings it forward, on a tab.
@@ -137,6 +140,15 @@ void tst_EndToEndRoad::peersPictureMovesInTheView()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(kView), kStepMs);
     QVERIFY2(m_screen.moves(kView, kStepMs),
              "the peer's picture does not move on the screen when it shares again");
+}
+
+void tst_EndToEndRoad::stripShowsNoDarkBlock()
+{
+    QVERIFY(m_screen.waitExposed("MeetingShareTopBarWidget", kStepMs));
+    const QRect strip = m_screen.place("MeetingShareTopBarWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(strip, QColor(3, 12, 23)) * 4
+                                 < strip.width() * strip.height(),
+                             kStepMs);
 }
 
 QStringList tst_EndToEndRoad::calls(const QString& operation) const
@@ -249,6 +261,12 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     for (int i = 0; i < m_underOverlay.size(); ++i)
         QVERIFY2(QColor(m_projected.pixel(m_underOverlay.at(i))).name() != onScreen.at(i),
                  qPrintable(onScreen.at(i)));
+    // The ball is round on the screen: the corners of its square show the desktop beneath,
+    // as the projected picture does.
+    const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
+    for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomRight() - QPoint(2, 2)})
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(corner), QColor(m_projected.pixel(corner)).name(),
+                                  kStepMs);
 }
 
 void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
@@ -278,6 +296,7 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QVERIFY2(m_screen.moves("shareRender", kStepMs),
              "the peer's picture does not move on the screen");
     QVERIFY(!covers(m_screen.place("shareRender"), Qt::black));
+    stripShowsNoDarkBlock();
     snap("overlay-watching");
 }
 
@@ -509,6 +528,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const int shade = m_screen.place("VokMarkShadeWidget").width();
     QVERIFY(m_screen.showsAsPainted("VokMarkShadeWidget", QMargins(0, 0, shade - 200, 0), 0.9,
                                     kStepMs));
+    stripShowsNoDarkBlock();
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain", false));
 
