@@ -124,6 +124,12 @@ static bool covers(const QRect& area, const QColor& colour)
     return ScreenClaims::pixelsNear(area, colour) * 10 > area.width() * area.height() * 9;
 }
 
+// Two neighbouring pixels of a smooth picture.
+static bool alike(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+}
+
 // The peer's moving test picture, not a plain colour.
 static const QString kView = "ProjectingWidget/ProjectScreenWidget/renderWidget";
 
@@ -297,6 +303,13 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
              "the peer's picture does not move on the screen");
     QVERIFY(!covers(m_screen.place("shareRender"), Qt::black));
     stripShowsNoDarkBlock();
+    // The ball is round over the picture too: the corners of its square show the picture
+    // as it goes on just beside them, not a dark square.
+    const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
+    for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomLeft() + QPoint(2, -2)})
+        QTRY_VERIFY_WITH_TIMEOUT(
+            alike(ScreenClaims::pixel(corner), ScreenClaims::pixel(corner - QPoint(5, 0))),
+            kStepMs);
     snap("overlay-watching");
 }
 
