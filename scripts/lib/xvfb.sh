@@ -9,11 +9,12 @@
 x_server_pids=()
 
 # Stops what start_xvfb and start_compositor started, the last started first, and waits
-# for each, so that a display number is free again at once.
+# for each, so that a display number is free again at once. A server ended by the signal
+# reports it as its status, which fails nothing in a script that stops on errors.
 stop_x_servers() {
   local i
   for ((i = ${#x_server_pids[@]} - 1; i >= 0; i--)); do
-    kill "${x_server_pids[i]}" 2>/dev/null && wait "${x_server_pids[i]}" 2>/dev/null
+    kill "${x_server_pids[i]}" 2>/dev/null && wait "${x_server_pids[i]}" 2>/dev/null || true
   done
   x_server_pids=()
   return 0

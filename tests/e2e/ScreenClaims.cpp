@@ -3,7 +3,9 @@
 #include "DesktopProbe.h"
 #include "DriverClient.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -15,26 +17,32 @@ int distance(const QColor& a, const QColor& b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
-// The share of the pixels of two pictures of one size that are alike, of about 40000
-// pixels spread evenly over them; only the opaque pixels of the first count.
-double alike(const QImage& first, const QImage& second)
+// The share of the pixels of a widget's place that the screen shows as expected, of about
+// 40000 pixels spread evenly over it; only the pixels the widget paints of the given alpha
+// (255 opaque, 0 clear) count. The pictures are of one size.
+double alike(const QImage& painted, int alpha, const QImage& expected, const QImage& shown)
 {
-    if (first.isNull() || first.size() != second.size())
+    if (painted.isNull() || painted.size() != expected.size() || painted.size() != shown.size())
         return 0;
-    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+    const QImage a = painted.convertToFormat(QImage::Format_ARGB32);
     const int step = qMax(1, int(std::sqrt(double(a.width()) * a.height() / 40000)));
     int same = 0;
     int all = 0;
     for (int y = 0; y < a.height(); y += step) {
         for (int x = 0; x < a.width(); x += step) {
-            const QColor pixel = a.pixelColor(x, y);
-            if (pixel.alpha() < 255)
+            if (a.pixelColor(x, y).alpha() != alpha)
                 continue;
-            same += distance(pixel, second.pixelColor(x, y)) < 24;
+            same += distance(expected.pixelColor(x, y), shown.pixelColor(x, y)) < 24;
             ++all;
         }
     }
     return all == 0 ? 0 : double(same) / all;
+}
+
+// The share of the pixels of two reads of the screen at one place that are alike.
+double alike(const QImage& first, const QImage& second)
+{
+    return alike(first, 255, first, second);
 }
 
 } // namespace
@@ -104,6 +112,28 @@ bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, do
     const QRect inner = QRect(QPoint(0, 0), area.size()).marginsRemoved(inset);
     const QImage painted = QImage(m_dir.filePath(name + ".png")).copy(inner);
     return QTest::qWaitFor(
-        [&] { return alike(painted, picture(inner.translated(area.topLeft()))) >= share; },
+        [&] {
+            return alike(painted, 255, painted, picture(inner.translated(area.topLeft()))) >= share;
+        },
         timeoutMs);
+}
+
+QImage ScreenClaims::wholeScreen()
+{
+    return picture(QGuiApplication::primaryScreen()->geometry());
+}
+
+bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& before,
+                                             double share, int timeoutMs)
+{
+    if (!waitExposed(path, timeoutMs))
+        return false;
+    const QString name = QString("clear%1").arg(qHash(path));
+    if (!m_driver.save(path, m_dir.path(), name, false))
+        return false;
+    const QRect area = place(path);
+    const QImage painted(m_dir.filePath(name + ".png"));
+    const QImage beneath = before.copy(area);
+    return QTest::qWaitFor([&] { return alike(painted, 0, beneath, picture(area)) >= share; },
+                           timeoutMs);
 }

@@ -35,6 +35,15 @@ public:
     // opaque alike.
     bool showsAsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs);
 
+    // The whole screen as it shows now.
+    static QImage wholeScreen();
+    // Whether, within the time, the screen shows at least the share of the pixels the
+    // widget's window leaves clear (paints nothing on) as the screen showed them before it
+    // opened (`before`, of the whole screen): its clear parts neither hide nor blacken what
+    // lies beneath.
+    bool showsBeneathItsClearParts(const QString& path, const QImage& before, double share,
+                                   int timeoutMs);
+
 private:
     DriverClient& m_driver;
     QTemporaryDir m_dir;

@@ -52,6 +52,9 @@ private:
     // The peer's picture moves in the in-meeting window's view on the screen, also after the
     // peer stops and shares again.
     void peersPictureMovesInTheView();
+    // The share overlay's strip shows the screen's name on the screen, and while nobody
+    // speaks nothing beside it: no dark block of the strip's speaking part.
+    void stripShowsNoDarkBlock();
     // The conference requests of one operation the program made so far.
     QStringList calls(const QString& operation) const;
     // Opens the settings dialog from the personal home, or brings it forward, on a tab.
@@ -72,6 +75,9 @@ private:
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
+// The share of a prompt's clear parts that must show the windows beneath as they were before
+// it opened; the rest may have changed meanwhile, as the button that opened it.
+static const double kClearShare = 0.9;
 
 // Where a widget is on the desktop, from its state.
 static QRect rectOf(const QJsonObject& state)
@@ -118,6 +124,12 @@ static bool covers(const QRect& area, const QColor& colour)
     return ScreenClaims::pixelsNear(area, colour) * 10 > area.width() * area.height() * 9;
 }
 
+// Two neighbouring pixels of a smooth picture.
+static bool alike(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+}
+
 // The peer's moving test picture, not a plain colour.
 static const QString kView = "ProjectingWidget/ProjectScreenWidget/renderWidget";
 
@@ -134,6 +146,15 @@ void tst_EndToEndRoad::peersPictureMovesInTheView()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(kView), kStepMs);
     QVERIFY2(m_screen.moves(kView, kStepMs),
              "the peer's picture does not move on the screen when it shares again");
+}
+
+void tst_EndToEndRoad::stripShowsNoDarkBlock()
+{
+    QVERIFY(m_screen.waitExposed("MeetingShareTopBarWidget", kStepMs));
+    const QRect strip = m_screen.place("MeetingShareTopBarWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(strip, QColor(3, 12, 23)) * 4
+                                 < strip.width() * strip.height(),
+                             kStepMs);
 }
 
 QStringList tst_EndToEndRoad::calls(const QString& operation) const
@@ -246,6 +267,12 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     for (int i = 0; i < m_underOverlay.size(); ++i)
         QVERIFY2(QColor(m_projected.pixel(m_underOverlay.at(i))).name() != onScreen.at(i),
                  qPrintable(onScreen.at(i)));
+    // The ball is round on the screen: the corners of its square show the desktop beneath,
+    // as the projected picture does.
+    const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
+    for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomRight() - QPoint(2, 2)})
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(corner), QColor(m_projected.pixel(corner)).name(),
+                                  kStepMs);
 }
 
 void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
@@ -275,6 +302,14 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QVERIFY2(m_screen.moves("shareRender", kStepMs),
              "the peer's picture does not move on the screen");
     QVERIFY(!covers(m_screen.place("shareRender"), Qt::black));
+    stripShowsNoDarkBlock();
+    // The ball is round over the picture too: the corners of its square show the picture
+    // as it goes on just beside them, not a dark square.
+    const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
+    for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomLeft() + QPoint(2, -2)})
+        QTRY_VERIFY_WITH_TIMEOUT(
+            alike(ScreenClaims::pixel(corner), ScreenClaims::pixel(corner - QPoint(5, 0))),
+            kStepMs);
     snap("overlay-watching");
 }
 
@@ -348,13 +383,17 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     snap("meeting-participants");
 
     // The host is asked whether to end the meeting or step out of it.
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("结束投影"));
     QVERIFY(driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
-    // The prompt shows on the screen as it paints itself.
+    // The prompt shows on the screen as it paints itself, and the in-meeting window round
+    // its frame.
     QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
+    QVERIFY(m_screen.showsBeneathItsClearParts("ProjectingWidget/leavePrompt", beneath, kClearShare,
+                                               kStepMs));
     snap("meeting-leave-prompt-host");
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
              qPrintable(driver.lastError()));
@@ -426,8 +465,10 @@ void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
     QVERIFY2(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"),
              qPrintable(driver.lastError()));
     snap("look-screen");
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("LookScreenWidget/LookScreen/look"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("passwordPrompt"), kStepMs);
+    QVERIFY(m_screen.showsBeneathItsClearParts("passwordPrompt", beneath, kClearShare, kStepMs));
     snap("look-screen-password");
     QVERIFY2(driver.fill("passwordPrompt/infoPanel/input", "2468"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("passwordPrompt/buttonsBar/accept"), qPrintable(driver.lastError()));
@@ -494,11 +535,13 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QVERIFY2(driver.click("MeetingShareWld/screenshotsPBtn"), qPrintable(driver.lastError()));
     const QString canvas = "VokMarkShadeWidget/VokScreenCenterWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(canvas), kStepMs);
-    // Beside the screenshot's panel the screen shows the peer's picture darkened, not a
-    // plain dark ground.
-    QVERIFY(m_screen.waitExposed("VokMarkShadeWidget", kStepMs));
-    const QRect beside(10, 100, 150, 800);
-    QTRY_VERIFY_WITH_TIMEOUT(!covers(beside, ScreenClaims::pixel(beside.center())), kStepMs);
+    // Beside the screenshot's panel the screen shows the shade as it paints itself: the
+    // screenshot darkened, not a plain dark ground. The panel starts further in than the
+    // band looked at.
+    const int shade = m_screen.place("VokMarkShadeWidget").width();
+    QVERIFY(m_screen.showsAsPainted("VokMarkShadeWidget", QMargins(0, 0, shade - 200, 0), 0.9,
+                                    kStepMs));
+    stripShowsNoDarkBlock();
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain", false));
 
@@ -681,6 +724,7 @@ void tst_EndToEndRoad::sendsFeedback()
     const QString text = "settingManager/DovFeedBack/textEdit_content";
     QVERIFY2(driver.fill(text, "画面清楚 & 声音=好"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString("画面清楚 & 声音=好"), kStepMs);
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("settingManager/DovFeedBack/pushButton_feedback"),
              qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/feedback"), QString("200"),
@@ -690,6 +734,7 @@ void tst_EndToEndRoad::sendsFeedback()
     QVERIFY2(request.contains(" feedback=画面清楚%20%26%20声音%3D好"), qPrintable(request));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("feedbackMessage"), kStepMs);
     QCOMPARE(driver.text("feedbackMessage/infoPanel/info"), QString("操作成功"));
+    QVERIFY(m_screen.showsBeneathItsClearParts("feedbackMessage", beneath, kClearShare, kStepMs));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
     snap("feedback");
     QVERIFY2(driver.click("feedbackMessage/buttonsBar/accept"), qPrintable(driver.lastError()));
@@ -704,8 +749,10 @@ void tst_EndToEndRoad::logsOut()
     QVERIFY2(driver.click("DovPersonHome/pushButton_logoutpanel"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
     snap("person-home-panel");
+    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("logoutQuestion"), kStepMs);
+    QVERIFY(m_screen.showsBeneathItsClearParts("logoutQuestion", beneath, kClearShare, kStepMs));
     snap("logout-question");
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
     QVERIFY2(driver.click("logoutQuestion/buttonsBar/accept"), qPrintable(driver.lastError()));

@@ -25,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,12 @@ bool red(const QColor& color)
 bool green(const QColor& color)
 {
     return color.green() > 180 && color.red() < 80 && color.blue() < 80;
+}
+
+// Two colours a screen shows for one pixel alike: apart by less than a faint tint.
+bool alike(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12;
 }
 
 // The peer projects a blue picture, which the overlay shows over the whole desktop.
@@ -195,16 +202,36 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(window));
         const QList<QPoint> points{
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(4, 10)),
-            ball->geometry().center(), bar->mapToGlobal(QPoint(bar->width() / 2, 30))};
+            ball->geometry().center(), bar->geometry().center()};
         QTRY_COMPARE(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7));
         QList<QColor> before;
         for (const QPoint& point : points)
             before << screenPixel(point);
 
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        int row = 500;
         for (const char* tool : {"arrowBtn", "rectangleBtn", "MouseBtn"}) {
             clickBar(tool);
+            if (canvas->isVisible()) {
+                // The drawing surface is on the screen once a stroke drawn on it shows there,
+                // each tool's further down; only then do the controls count as left on top.
+                QVERIFY(QTest::qWaitForWindowExposed(canvas));
+                row += 100;
+                drawOn(canvas, canvas->mapFromGlobal(QPoint(400, row)),
+                       canvas->mapFromGlobal(QPoint(800, row)));
+                QTRY_VERIFY2(red(screenPixel(QPoint(700, row))),
+                             qPrintable(screenPixel(QPoint(700, row)).name()));
+            } else {
+                QTRY_VERIFY(!canvas->windowHandle()->isExposed());
+            }
+            // The share bar is a little translucent: a drawing surface beneath it shows
+            // through faintly, one laid over it plainly.
             for (int i = 0; i < points.size(); ++i)
-                QTRY_COMPARE(screenPixel(points.at(i)), before.at(i));
+                QTRY_VERIFY2(alike(screenPixel(points.at(i)), before.at(i)),
+                             qPrintable(QString("%1 at %2, %3 before")
+                                            .arg(screenPixel(points.at(i)).name())
+                                            .arg(i)
+                                            .arg(before.at(i).name())));
         }
     }
 
@@ -219,6 +246,9 @@ private slots:
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
         QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        // The mark shows as it is drawn, over the drawing surface.
+        QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
+                     qPrintable(screenPixel(QPoint(600, 600)).name()));
         clickBar("MouseBtn");
         QTRY_VERIFY(!canvas->isVisible());
         QVERIFY(canvas->view()->isVisible());

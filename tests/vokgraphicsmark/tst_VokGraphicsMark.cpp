@@ -465,6 +465,18 @@ private slots:
         QCOMPARE(painted, QRect(m_mark->mapToGlobal(QPoint(0, 0)), QSize(800, 600)));
     }
 
+    // Where no compositing manager runs, the drawing surface hides the view beneath it: it
+    // paints the marks over its ground itself, also without a backdrop.
+    void drawingSurfacePaintsTheMarksWithoutABackdrop()
+    {
+        m_mark->startDraw(true, 6);
+        m_mark->addItem(new QGraphicsLineItem(100, 300, 700, 300));
+        static_cast<QGraphicsLineItem*>(m_mark->scene()->items().first())->setPen(QPen(Qt::red, 6));
+        const QImage picture = m_mark->grab().toImage();
+        QCOMPARE(picture.pixelColor(400, 300), QColor(Qt::red));
+        QCOMPARE(picture.pixelColor(400, 200), m_mark->palette().color(QPalette::Window));
+    }
+
     void windowFlagsAddFrameless()
     {
         m_mark->setWindowFlags(Qt::WindowStaysOnTopHint);

@@ -38,10 +38,14 @@ VokGraphicsMark::VokGraphicsMark(QWidget* parent)
     setWindowOpacity(0.1);
     m_view->setWindowFlags(Qt::Tool);
     setNormalCoursor();
-    // Over a backdrop this window shows the marks itself.
-    connect(scene(), &QGraphicsScene::changed, this, [this] {
-        if (m_view->hasBackdrop() && isVisible())
+    // This window shows the marks itself, where they change.
+    connect(scene(), &QGraphicsScene::changed, this, [this](const QList<QRectF>& areas) {
+        if (!isVisible())
+            return;
+        if (areas.isEmpty())
             update();
+        for (const QRectF& area : areas)
+            update(area.toAlignedRect());
     });
 }
 
@@ -235,17 +239,16 @@ void VokGraphicsMark::updateBackdrop()
         update();
 }
 
-// Without a compositing manager this window's opacity counts for nothing: over a backdrop
-// it shows what the view beneath it shows, else its plain ground.
+// Without a compositing manager this window's opacity counts for nothing and it hides the
+// view beneath it: it shows what the view shows, the backdrop or else its plain ground, with
+// the marks over it. With one, the marks it draws faintly lie over the same marks of the view.
 void VokGraphicsMark::paintEvent(QPaintEvent* event)
 {
-    if (!m_view->hasBackdrop()) {
-        QWidget::paintEvent(event);
-        return;
-    }
     QPainter painter(this);
-    m_view->paintBackdrop(painter, QRect(mapToGlobal(QPoint(0, 0)), size()));
-    scene()->render(&painter, QRectF(rect()), QRectF(rect()));
+    if (m_view->hasBackdrop())
+        m_view->paintBackdrop(painter, QRect(mapToGlobal(QPoint(0, 0)), size()));
+    const QRectF area(event->rect());
+    scene()->render(&painter, area, area);
 }
 
 QPolygonF VokGraphicsMark::setPolygon(const QPoint& from, const QPoint& to)
