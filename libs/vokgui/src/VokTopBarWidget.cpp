@@ -1,5 +1,7 @@
 #include "VokTopBarWidget.h"
 
+#include "VokPartVisibility.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -164,10 +166,10 @@ void VokTopBarWidget::addBuddyWidget(QWidget* widget, bool closeBuddies)
 
 void VokTopBarWidget::setButtonFlags(eButtonFlags flags)
 {
-    m_toolBtnSetting->setVisible(flags.testFlag(SettingButton));
-    m_toolBtnMinimine->setVisible(flags.testFlag(MinimizeButton));
-    m_toolBtnClose->setVisible(flags.testFlag(CloseButton));
-    m_quitBtn->setVisible(flags.testFlag(QuitButton));
+    VokPartVisibility::setVisible(m_toolBtnSetting, flags.testFlag(SettingButton));
+    VokPartVisibility::setVisible(m_toolBtnMinimine, flags.testFlag(MinimizeButton));
+    VokPartVisibility::setVisible(m_toolBtnClose, flags.testFlag(CloseButton));
+    VokPartVisibility::setVisible(m_quitBtn, flags.testFlag(QuitButton));
 }
 
 void VokTopBarWidget::setBtnStyleSheet(eButtonFlags flags, const QString& styleSheet)
@@ -190,7 +192,7 @@ void VokTopBarWidget::setButtonIcon(eButtonFlags flags, const QIcon& icon)
 
 void VokTopBarWidget::setQuitBtnHide(bool visible)
 {
-    m_quitBtn->setVisible(visible);
+    VokPartVisibility::setVisible(m_quitBtn, visible);
 }
 
 void VokTopBarWidget::setTitle(const QString& text)
