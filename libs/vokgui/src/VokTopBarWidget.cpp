@@ -1,6 +1,7 @@
 #include "VokTopBarWidget.h"
 
 #include "VokPartVisibility.h"
+#include "VokResourcePixmap.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,12 +51,14 @@ QToolButton* VokTopBarWidget::makeToolButton(const QString& objectName, const QS
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(kButtonSize);
-    // Pictures through QPixmap are decoded once for every title bar of the program.
+    // Pictures through the cache are decoded once for every title bar of the program.
     QIcon icon;
-    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName)),
-                   QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName)),
-                   QIcon::Selected, QIcon::On);
+    icon.addPixmap(
+        VokResourcePixmap::load(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName)),
+        QIcon::Normal, QIcon::Off);
+    icon.addPixmap(
+        VokResourcePixmap::load(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName)),
+        QIcon::Selected, QIcon::On);
     button->setIcon(icon);
     button->setIconSize(kButtonSize);
     button->setAutoRaise(true);
