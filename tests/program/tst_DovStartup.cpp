@@ -21,6 +21,48 @@
 #include <QSettings>
 #include <QTranslator>
 
+namespace {
+
+// Parts that move to another parent while windows are made, when they or a part inside them
+// have a style sheet of their own: each of them then takes its style again, before the login
+// window can show. Listed as "window class: part class".
+class StyledMoves : public QObject
+{
+public:
+    StyledMoves() { qApp->installEventFilter(this); }
+    ~StyledMoves() override { qApp->removeEventFilter(this); }
+
+    QStringList in(const QStringList& windowClasses) const
+    {
+        QStringList moves;
+        for (const QString& move : m_moves) {
+            if (windowClasses.contains(move.section(QLatin1Char(':'), 0, 0)))
+                moves << move;
+        }
+        return moves;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange && watched->isWidgetType()) {
+            auto* part = static_cast<QWidget*>(watched);
+            bool styled = !part->styleSheet().isEmpty();
+            for (const QWidget* inner : part->findChildren<QWidget*>())
+                styled = styled || !inner->styleSheet().isEmpty();
+            if (styled)
+                m_moves << QStringLiteral("%1: %2").arg(
+                    QLatin1String(part->window()->metaObject()->className()),
+                    QLatin1String(part->metaObject()->className()));
+        }
+        return false;
+    }
+
+private:
+    QStringList m_moves;
+};
+
+} // namespace
+
 class tst_DovStartup : public QObject
 {
     Q_OBJECT
@@ -133,7 +175,12 @@ void tst_DovStartup::stepsLeaveTheirEffectsInOrder()
         QVERIFY(app->styleSheet().contains(QString::fromUtf8(sheet.readAll()).trimmed()));
         QCOMPARE(QFont::substitute("Microsoft YaHei").toLower(), QString("wenquanyi micro hei"));
     } else if (step == "createWindows") {
+        StyledMoves moves;
         DovStartup::createWindows();
+        // The account and home windows make every part where it is laid out.
+        QCOMPARE(moves.in({"LoginMainWindow", "DovPersonHome", "settingManager", "logoutPanel",
+                           "DovHelp", "LookScreenWidget"}),
+                 QStringList());
         // Every window the program has, and none shown.
         for (int type = 0; type <= 5; ++type) {
             QWidget* window = core->windowsManage()->window(type);

@@ -49,6 +49,21 @@ private slots:
         QTEST(button(bar, "stop")->isVisibleTo(&bar), "stop");
     }
 
+    // The buttons of a bar whose window is not shown yet take their style sheets when it
+    // shows, not as the bar is made.
+    void buttonsOfAnUnshownBarTakeTheirStyleWithIt()
+    {
+        QWidget window;
+        auto* bar = new VokButtonsBar(&window);
+        QVERIFY(!button(*bar, "accept")->testAttribute(Qt::WA_WState_Polished));
+        QVERIFY(!button(*bar, "reject")->testAttribute(Qt::WA_WState_Polished));
+        window.show();
+        QVERIFY(button(*bar, "accept")->isVisible());
+        QVERIFY(button(*bar, "reject")->isVisible());
+        QVERIFY(!button(*bar, "stop")->isVisible());
+        QVERIFY(button(*bar, "accept")->testAttribute(Qt::WA_WState_Polished));
+    }
+
     void sameFlagsChangeNothing()
     {
         VokButtonsBar bar;

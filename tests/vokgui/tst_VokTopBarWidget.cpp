@@ -70,6 +70,23 @@ private slots:
         QTEST(button(bar, "quitBtn")->isVisibleTo(&bar), "quit");
     }
 
+    // The buttons of a bar whose window is not shown yet take their style sheets when it
+    // shows, not as the flags choose them.
+    void flaggedButtonsOfAnUnshownBarTakeTheirStyleWithIt()
+    {
+        QWidget window;
+        auto* bar = new VokTopBarWidget(&window);
+        bar->setButtonFlags(VokTopBarWidget::eButtonFlags(15));
+        bar->setQuitBtnHide(true);
+        for (const char* name : {"toolBtnSetting", "toolBtnMinimine", "toolBtnClose", "quitBtn"})
+            QVERIFY2(!button(*bar, name)->testAttribute(Qt::WA_WState_Polished), name);
+        window.show();
+        for (const char* name : {"toolBtnSetting", "toolBtnMinimine", "toolBtnClose", "quitBtn"}) {
+            QVERIFY2(button(*bar, name)->isVisible(), name);
+            QVERIFY2(button(*bar, name)->testAttribute(Qt::WA_WState_Polished), name);
+        }
+    }
+
     void buttonSettersActOnFlaggedButtonsOnly()
     {
         VokTopBarWidget bar;

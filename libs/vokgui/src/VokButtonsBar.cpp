@@ -1,5 +1,7 @@
 #include "VokButtonsBar.h"
 
+#include "VokPartVisibility.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -95,9 +97,9 @@ VokButtonsBar::eButtonsBarFlags VokButtonsBar::buttonFlags() const
 
 void VokButtonsBar::applyFlags()
 {
-    m_accept->setVisible(m_flags.testFlag(AcceptButton));
-    m_reject->setVisible(m_flags.testFlag(RejectButton));
-    m_stop->setVisible(m_flags.testFlag(StopButton));
+    VokPartVisibility::setVisible(m_accept, m_flags.testFlag(AcceptButton));
+    VokPartVisibility::setVisible(m_reject, m_flags.testFlag(RejectButton));
+    VokPartVisibility::setVisible(m_stop, m_flags.testFlag(StopButton));
 }
 
 void VokButtonsBar::setButtonAcceptText(const QString& text)

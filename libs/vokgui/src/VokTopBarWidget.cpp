@@ -1,5 +1,8 @@
 #include "VokTopBarWidget.h"
 
+#include "VokPartVisibility.h"
+#include "VokResourcePixmap.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -48,12 +51,14 @@ QToolButton* VokTopBarWidget::makeToolButton(const QString& objectName, const QS
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(kButtonSize);
-    // Pictures through QPixmap are decoded once for every title bar of the program.
+    // Pictures through the cache are decoded once for every title bar of the program.
     QIcon icon;
-    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName)),
-                   QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName)),
-                   QIcon::Selected, QIcon::On);
+    icon.addPixmap(
+        VokResourcePixmap::load(QStringLiteral(":/image/topBar/%1_normal.png").arg(iconName)),
+        QIcon::Normal, QIcon::Off);
+    icon.addPixmap(
+        VokResourcePixmap::load(QStringLiteral(":/image/topBar/%1_press.png").arg(iconName)),
+        QIcon::Selected, QIcon::On);
     button->setIcon(icon);
     button->setIconSize(kButtonSize);
     button->setAutoRaise(true);
@@ -164,10 +169,10 @@ void VokTopBarWidget::addBuddyWidget(QWidget* widget, bool closeBuddies)
 
 void VokTopBarWidget::setButtonFlags(eButtonFlags flags)
 {
-    m_toolBtnSetting->setVisible(flags.testFlag(SettingButton));
-    m_toolBtnMinimine->setVisible(flags.testFlag(MinimizeButton));
-    m_toolBtnClose->setVisible(flags.testFlag(CloseButton));
-    m_quitBtn->setVisible(flags.testFlag(QuitButton));
+    VokPartVisibility::setVisible(m_toolBtnSetting, flags.testFlag(SettingButton));
+    VokPartVisibility::setVisible(m_toolBtnMinimine, flags.testFlag(MinimizeButton));
+    VokPartVisibility::setVisible(m_toolBtnClose, flags.testFlag(CloseButton));
+    VokPartVisibility::setVisible(m_quitBtn, flags.testFlag(QuitButton));
 }
 
 void VokTopBarWidget::setBtnStyleSheet(eButtonFlags flags, const QString& styleSheet)
@@ -190,7 +195,7 @@ void VokTopBarWidget::setButtonIcon(eButtonFlags flags, const QIcon& icon)
 
 void VokTopBarWidget::setQuitBtnHide(bool visible)
 {
-    m_quitBtn->setVisible(visible);
+    VokPartVisibility::setVisible(m_quitBtn, visible);
 }
 
 void VokTopBarWidget::setTitle(const QString& text)

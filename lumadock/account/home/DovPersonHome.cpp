@@ -68,12 +68,14 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
     , m_services(services)
     , m_netNotify(std::make_unique<DovInfoPopupWidget>(true))
 {
+    // The window kind is set before the form exists: set later, it makes every part take
+    // its style again.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
     setupUi();
     m_tokenTimer.setObjectName(QStringLiteral("tokenTimer"));
     m_noticeTimer.setObjectName(QStringLiteral("noticeTimer"));
     setWindowTitle(tr("DovPersonHome"));
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     m_topBar = new DovTopBarWidget(this, 2, 0);
@@ -95,7 +97,7 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
     m_logoutPanel->hide();
     showNickName();
 
-    m_enterMeeting = new EnterMeetingWlg;
+    m_enterMeeting = new EnterMeetingWlg(m_stack);
     m_enterMeeting->setFixedSize(340, 550);
     m_enterMeeting->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_enterMeeting);

@@ -60,7 +60,8 @@ DovHelp* logoutPanel::helpWindow() const
 QPushButton* logoutPanel::addButton(QLayout* layout, const char* objectName, const QString& text,
                                     const char* topBorder, const char* textColour)
 {
-    auto* button = new QPushButton(text);
+    // Made in the form it is laid out in: moved there later, it would take its style again.
+    auto* button = new QPushButton(text, layout->parentWidget());
     button->setObjectName(QLatin1String(objectName));
     button->setFixedSize(114, 34);
     button->setStyleSheet(

@@ -41,9 +41,11 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setCenterLayout(layout);
-    m_stack = new QStackedWidget(this);
+    // The parts are made in the frame that lays them out: moved there later, every part
+    // that has a style sheet of its own would take its style again.
+    m_stack = new QStackedWidget(centerFrame());
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    m_topBar = new DovTopBarWidget(this, 0, 0);
+    m_topBar = new DovTopBarWidget(centerFrame(), 0, 0);
     m_topBar->setFixedWidth(580);
     m_topBar->addBuddyWidget(this, false);
 

@@ -39,15 +39,17 @@ QString paragraphs(const QStringList& lines, const QString& paragraphStyle)
 DovHelp::DovHelp(QWidget* parent)
     : VokShadowBorderWidget(parent)
 {
-    auto* form = new QFrame(this);
+    // The window kind is set, and the form made in the frame that lays it out, before the
+    // parts exist: either done later makes every part take its style again.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    auto* form = new QFrame(centerFrame());
     setupUi(form);
     auto* layout = new QVBoxLayout();
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
     setCenterLayout(layout);
     setCenterFrameFixSize(kWidth, kHeight);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     m_topBar->addBuddyWidget(this, true);
     m_topBar->setTitle(tr("使用帮助"));
     setWindowTitle(tr("使用帮助"));

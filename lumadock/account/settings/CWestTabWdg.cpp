@@ -3,6 +3,7 @@
 #include "CWestTabBar.h"
 
 #include <QKeyEvent>
+#include <QStackedWidget>
 
 CWestTabWdg::CWestTabWdg(QWidget* parent)
     : QTabWidget(parent)
@@ -28,6 +29,13 @@ void CWestTabWdg::setTabIcons(const QString& normal, const QString& hover)
 void CWestTabWdg::refreshTabBar()
 {
     m_tabBar->setPaintedIndex(m_tabBar->currentIndex());
+}
+
+QWidget* CWestTabWdg::pageParent() const
+{
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        return stack;
+    return const_cast<CWestTabWdg*>(this);
 }
 
 void CWestTabWdg::slot_tabBar_lostFocus()

@@ -19,6 +19,11 @@ public:
     void setTabIcons(const QString& normal, const QString& hover);
     // The painted highlight follows the current tab.
     void refreshTabBar();
+    // Where the pages live once added. A page made there from the start stays where it is
+    // when added; moved there, every part of it that has a style sheet of its own would
+    // take its style again. The tab widget itself should the toolkit's page stack be
+    // missing.
+    QWidget* pageParent() const;
 
 signals:
     void signal_Indexchanged(int index);

@@ -47,13 +47,15 @@ settingManager::settingManager(QWidget* parent, const DovServices& services)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowStaysOnTopHint);
 
-    m_topBar = new DovTopBarWidget(nullptr, 0, 0);
+    // The parts are made in the frame that lays them out: moved there later, every part
+    // that has a style sheet of its own would take its style again.
+    m_topBar = new DovTopBarWidget(centerFrame(), 0, 0);
     m_topBar->setObjectName(QStringLiteral("topBar"));
     m_topBar->setTitle(tr("设置"));
     m_topBar->setFixedWidth(kWidth);
     m_topBar->addBuddyWidget(this, false);
 
-    auto* form = new QFrame();
+    auto* form = new QFrame(centerFrame());
     setupUi(form);
     auto* layout = new QVBoxLayout();
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,12 +65,13 @@ settingManager::settingManager(QWidget* parent, const DovServices& services)
     setCenterLayout(layout);
     setCenterFrameFixSize(kWidth, kHeight);
 
-    m_audioSetting = new AudioSetting(this, m_services);
-    auto* commonSetting = new CommonSetting(this, m_services);
-    m_myProfile = new MyProfile(this, m_services);
-    m_screenSetting = new ScreenSetting(this, m_services);
-    auto* about = new DovAbout(this);
-    m_feedBack = new DovFeedBack(this, m_services);
+    QWidget* pages = m_tabWidget->pageParent();
+    m_audioSetting = new AudioSetting(pages, m_services);
+    auto* commonSetting = new CommonSetting(pages, m_services);
+    m_myProfile = new MyProfile(pages, m_services);
+    m_screenSetting = new ScreenSetting(pages, m_services);
+    auto* about = new DovAbout(pages);
+    m_feedBack = new DovFeedBack(pages, m_services);
     const struct
     {
         QWidget* page;

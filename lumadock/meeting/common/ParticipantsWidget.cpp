@@ -1,6 +1,7 @@
 #include "ParticipantsWidget.h"
 
 #include "VokLogManage.h"
+#include "VokPartVisibility.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -11,6 +12,8 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRegion>
+
+#include <algorithm>
 
 namespace {
 
@@ -302,23 +305,23 @@ void ParticipantsWidget::fillTextFrame(const QList<QWidget*>& widgets, int nameS
             new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 }
 
-void ParticipantsWidget::hideAll()
+void ParticipantsWidget::showOnly(std::initializer_list<FeatureLayer> shown, bool userImage)
 {
-    for (QLabel* label : qAsConst(m_layers))
-        label->hide();
-    m_userImage->hide();
+    for (auto it = m_layers.cbegin(); it != m_layers.cend(); ++it)
+        VokPartVisibility::setVisible(it.value(), std::find(shown.begin(), shown.end(), it.key())
+                                                      != shown.end());
+    VokPartVisibility::setVisible(m_userImage, userImage);
 }
 
 void ParticipantsWidget::layOutGridForm()
 {
     setFixedSize(84, 108);
     setAttribute(Qt::WA_TranslucentBackground);
-    hideAll();
+    showOnly({BackgroundLayer, HostRingLayer, UserImageLayer, VoiceLevelLayer, MicStateLayer,
+              ProjectingLayer},
+             false);
     setLayerPixmap(BackgroundLayer,
                    QPixmap(QStringLiteral(":/image/image/project_people_empty.png")));
-    for (FeatureLayer shown : {BackgroundLayer, HostRingLayer, UserImageLayer, VoiceLevelLayer,
-                               MicStateLayer, ProjectingLayer})
-        layer(shown)->show();
     layer(NickNameLayer)->setAlignment(kCentred);
     layer(HostTagLayer)->setAlignment(kCentred);
     for (FeatureLayer raised :
@@ -332,13 +335,10 @@ void ParticipantsWidget::layOutInviteForm()
 {
     setFixedSize(84, 108);
     setAttribute(Qt::WA_TranslucentBackground);
-    hideAll();
+    showOnly({BackgroundLayer, NickNameLayer}, true);
     setLayerPixmap(BackgroundLayer, QPixmap());
-    layer(BackgroundLayer)->show();
-    m_userImage->show();
     m_userImage->raise();
     layer(NickNameLayer)->setAlignment(kCentred);
-    layer(NickNameLayer)->show();
     fillTextFrame({layer(NickNameLayer), layer(HostTagLayer)}, 1, QMargins(0, 6, 0, 0), false);
     placeLayers(1, 1);
     setLayerText(NickNameLayer, tr("邀请"));
@@ -348,10 +348,9 @@ void ParticipantsWidget::layOutRowForm()
 {
     setFixedSize(222, 38);
     setAttribute(Qt::WA_TranslucentBackground);
-    hideAll();
-    for (FeatureLayer shown : {HostRingLayer, UserImageLayer, VoiceLevelLayer, MicStateLayer,
-                               StatusIconLayer, NickNameLayer, HostTagLayer, ProjectorTagLayer})
-        layer(shown)->show();
+    showOnly({HostRingLayer, UserImageLayer, VoiceLevelLayer, MicStateLayer, StatusIconLayer,
+              NickNameLayer, HostTagLayer, ProjectorTagLayer},
+             false);
     for (FeatureLayer text : {NickNameLayer, HostTagLayer, ProjectorTagLayer})
         layer(text)->setAlignment(kCentred);
     fillTextFrame({layer(NickNameLayer), layer(HostTagLayer), layer(ProjectorTagLayer)}, 0,

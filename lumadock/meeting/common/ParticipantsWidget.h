@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -84,7 +86,8 @@ private:
     void layOutRowForm();
     // Geometry and masks of the present form, scaled from its design size.
     void placeLayers(double sx, double sy);
-    void hideAll();
+    // Shows the given layers, and the picture button when asked, and hides the rest.
+    void showOnly(std::initializer_list<FeatureLayer> shown, bool userImage);
     void fillTextFrame(const QList<QWidget*>& widgets, int nameStretch, const QMargins& margins,
                        bool endSpacer);
     void refitNickName();

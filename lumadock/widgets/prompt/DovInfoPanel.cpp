@@ -1,6 +1,7 @@
 #include "DovInfoPanel.h"
 
 #include "VokLineEditIcon.h"
+#include "VokPartVisibility.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,12 +164,12 @@ void DovInfoPanel::setPanelType(int type)
         return;
     const Look& look = kLooks[type];
     for (QLabel* label : {m_stopShareTitle, m_stopShareInfo, m_leaveTitle, m_leaveInfo})
-        label->setVisible(look.choice);
-    m_applyNickName->setVisible(look.name);
-    m_info->setVisible(look.message);
-    m_input->setVisible(look.input);
-    m_registyInfoFirst->setVisible(look.twoLines);
-    m_registyInfoSecond->setVisible(look.twoLines);
+        VokPartVisibility::setVisible(label, look.choice);
+    VokPartVisibility::setVisible(m_applyNickName, look.name);
+    VokPartVisibility::setVisible(m_info, look.message);
+    VokPartVisibility::setVisible(m_input, look.input);
+    VokPartVisibility::setVisible(m_registyInfoFirst, look.twoLines);
+    VokPartVisibility::setVisible(m_registyInfoSecond, look.twoLines);
 
     m_inputLayout->setSpacing(type == 1 ? 10 : 0);
     takeSpacer(m_inputLayout, m_inputTopSpacer);

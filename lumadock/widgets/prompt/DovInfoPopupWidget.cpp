@@ -3,6 +3,7 @@
 #include "DovInfoPanel.h"
 #include "titlebar/DovTopBarWidget.h"
 #include "VokButtonsBar.h"
+#include "VokPartVisibility.h"
 #include "VokWindowPlacement.h"
 
 #include <QFrame>
@@ -82,7 +83,7 @@ void DovInfoPopupWidget::setContentMode(int mode)
     if (mode == 0) {
         if (m_contentWidget)
             m_contentWidget->hide();
-        m_infoPanel->show();
+        VokPartVisibility::setVisible(m_infoPanel, true);
     } else if (mode == 1) {
         insertContentWidget();
         m_infoPanel->hide();
@@ -98,7 +99,7 @@ void DovInfoPopupWidget::insertContentWidget()
     if (m_mainLayout->indexOf(m_contentWidget) >= 0)
         m_mainLayout->removeWidget(m_contentWidget);
     m_mainLayout->insertWidget(1, m_contentWidget, 0);
-    m_contentWidget->show();
+    VokPartVisibility::setVisible(m_contentWidget, true);
 }
 
 void DovInfoPopupWidget::addTopBarBuddy(bool closeWithBar)

@@ -1,5 +1,7 @@
 #include "DovTopBarWidget.h"
 
+#include "VokResourcePixmap.h"
+
 #include <QIcon>
 #include <QLabel>
 
@@ -63,8 +65,9 @@ void DovTopBarWidget::setBarLook(int lookKind)
     switch (lookKind) {
     case 0:
         setFixedHeight(48);
-        setBackgroundPixmap(QPixmap(QStringLiteral(":/image/image/general_top_bg48.png")));
-        setIcon(QPixmap(QStringLiteral(":/image/image/logo.png")));
+        setBackgroundPixmap(
+            VokResourcePixmap::load(QStringLiteral(":/image/image/general_top_bg48.png")));
+        setIcon(VokResourcePixmap::load(QStringLiteral(":/image/image/logo.png")));
         setButtonFixedSize(kMinimiseAndClose, QSize(36, 36));
         setTitle(tr("Lumadock"));
         setBtnStyleSheet(CloseButton,
@@ -78,7 +81,8 @@ void DovTopBarWidget::setBarLook(int lookKind)
         break;
     case 1:
         setFixedHeight(26);
-        setBackgroundPixmap(QPixmap(QStringLiteral(":/image/image/general_top_bg26.png")));
+        setBackgroundPixmap(
+            VokResourcePixmap::load(QStringLiteral(":/image/image/general_top_bg26.png")));
         setIcon(QPixmap());
         setButtonFixedSize(kMinimiseAndClose, QSize(34, 20));
         setTitle(QString());

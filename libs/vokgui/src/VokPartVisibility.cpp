@@ -1,0 +1,10 @@
+#include "VokPartVisibility.h"
+
+#include <QWidget>
+
+void VokPartVisibility::setVisible(QWidget* part, bool visible)
+{
+    if (visible && !part->isHidden())
+        return;
+    part->setVisible(visible);
+}
