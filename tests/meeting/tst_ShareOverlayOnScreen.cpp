@@ -235,25 +235,28 @@ private slots:
         }
     }
 
-    // Projecting, after marking with the pointer picked again: the desktop beneath shows and
+    // Projecting, while marking: the desktop shows beside the marks, not a plain fill of the
+    // drawing surface; after marking with the pointer picked again the desktop beneath also
     // takes the clicks beside the marks; only the marks cover it.
-    void desktopShowsBesideTheMarksAfterMarking()
+    void desktopShowsBesideTheMarksWhileAndAfterMarking()
     {
         QVERIFY(projectOverGreenDesktop());
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        const QPoint away(960, 800);
         clickBar("textBtn");
         QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
         QTRY_COMPARE(canvas->scene()->items().size(), 1);
-        // The mark shows as it is drawn, over the drawing surface.
+        // The mark shows as it is drawn, over the drawing surface, the desktop beside it.
         QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
                      qPrintable(screenPixel(QPoint(600, 600)).name()));
+        QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         clickBar("MouseBtn");
         QTRY_VERIFY(!canvas->isVisible());
         QVERIFY(canvas->view()->isVisible());
 
-        const QPoint away(960, 800);
         QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
                      qPrintable(screenPixel(QPoint(600, 600)).name()));

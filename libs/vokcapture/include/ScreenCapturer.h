@@ -29,6 +29,10 @@ public:
 
     virtual ~ScreenCapturer();
 
+    // Whether a compositing manager paints the default display's screen: translucent
+    // windows show what lies beneath them only then.
+    static bool compositingManagerRuns();
+
     virtual bool Start(Callback* callback) = 0;
     virtual void Capture(const QRect& rect) = 0;
 

@@ -8,3 +8,8 @@ CaptureBackend::Opened CaptureBackend::open(const QByteArray& displayName)
 {
     return CaptureBackendX11::open(displayName);
 }
+
+bool CaptureBackend::compositingManagerRuns(const QByteArray& displayName)
+{
+    return CaptureBackendX11::compositingManagerRuns(displayName);
+}

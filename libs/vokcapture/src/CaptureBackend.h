@@ -30,6 +30,9 @@ public:
 
     // Opens this platform's backend on the named display; empty names the default one.
     static Opened open(const QByteArray& displayName);
+    // Whether a compositing manager paints the named display's default screen; false where
+    // the display cannot be opened.
+    static bool compositingManagerRuns(const QByteArray& displayName);
 
     virtual ~CaptureBackend();
 

@@ -555,6 +555,16 @@ CaptureBackendX11::CaptureBackendX11(std::unique_ptr<Resources> resources)
 
 CaptureBackendX11::~CaptureBackendX11() = default;
 
+bool CaptureBackendX11::compositingManagerRuns(const QByteArray& displayName)
+{
+    Display* display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+    if (!display)
+        return false;
+    const bool runs = compositorRuns(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return runs;
+}
+
 CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
 {
     auto failure = [](OpenError error, const QString& message) {

@@ -16,6 +16,7 @@ class CaptureBackendX11 : public CaptureBackend
 {
 public:
     static Opened open(const QByteArray& displayName);
+    static bool compositingManagerRuns(const QByteArray& displayName);
 
     ~CaptureBackendX11() override;
 

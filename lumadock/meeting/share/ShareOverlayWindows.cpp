@@ -13,14 +13,17 @@
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovWindowsManage.h"
+#include "controller/DovControl.h"
 
 #include "VokGLVideoRender.h"
+#include "ScreenCapturer.h"
 #include "VokGraphicsMark.h"
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -88,6 +91,10 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
             &Vok::VokGraphicsMark::updateBackdrop);
     connect(m_marks, &ScreenMarkSession::signal_canvasRaised, this,
             &ShareOverlayWindows::raiseAboveMarks);
+    m_marks->canvas()->installEventFilter(this);
+    if (m_services.control())
+        connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
+                &ShareOverlayWindows::takeDesktopPicture);
 
     // The desktop names these windows in its window lists too.
     m_frame->setWindowTitle(QStringLiteral("Lumadock"));
@@ -261,6 +268,9 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_render && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showPictureBeneathMarks(event->type() == QEvent::Show);
+    if (watched == m_marks->canvas()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        showDesktopBeneathMarks(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);
 }
 
@@ -276,4 +286,37 @@ void ShareOverlayWindows::showPictureBeneathMarks(bool show)
     canvas->setBackdrop([this](QPainter& painter, const QRect& area) {
         m_render->paintShown(painter, m_render->geometry().translated(-area.topLeft()));
     });
+}
+
+// Marking while this terminal projects, the drawing surface covers the desktop itself. A
+// compositing manager shows the desktop through it; without one the surface shows the
+// desktop as capture last read it, which leaves the overlay's windows out.
+void ShareOverlayWindows::showDesktopBeneathMarks(bool show)
+{
+    if (!show) {
+        if (m_desktopBeneathMarks)
+            m_marks->canvas()->setBackdrop(nullptr);
+        m_desktopBeneathMarks = false;
+        m_desktopPicture = QImage();
+        return;
+    }
+    if (!m_services.control()
+        || m_services.control()->projectingState() == VokPaas::eProjectingState_None
+        || ScreenCapturer::compositingManagerRuns())
+        return;
+    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
+    if (meeting.currentTerminalId() != meeting.projectorId())
+        return;
+    m_desktopBeneathMarks = true;
+    m_marks->canvas()->setBackdrop([this](QPainter& painter, const QRect& area) {
+        painter.drawImage(QPoint(0, 0), m_desktopPicture, area);
+    });
+}
+
+void ShareOverlayWindows::takeDesktopPicture(const QImage& picture)
+{
+    if (!m_desktopBeneathMarks)
+        return;
+    m_desktopPicture = picture;
+    m_marks->canvas()->updateBackdrop();
 }

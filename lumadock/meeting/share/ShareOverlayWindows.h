@@ -2,6 +2,7 @@
 
 #include "app/DovServices.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -74,6 +75,8 @@ protected:
 
 private:
     void showPictureBeneathMarks(bool show);
+    void showDesktopBeneathMarks(bool show);
+    void takeDesktopPicture(const QImage& picture);
 
     QWidget* m_overlay;
     ScreenMarkSession* m_marks;
@@ -88,4 +91,7 @@ private:
     MeetingShareWlg* m_bar = nullptr;
     MeetingShareTopBarWidget* m_strip = nullptr;
     Vok::VokGLVideoRender* m_render = nullptr;
+    // The projected desktop as last captured, while the drawing surface shows it.
+    QImage m_desktopPicture;
+    bool m_desktopBeneathMarks = false;
 };
