@@ -181,6 +181,9 @@ void tst_DovStartup::stepsLeaveTheirEffectsInOrder()
         QCOMPARE(moves.in({"LoginMainWindow", "DovPersonHome", "settingManager", "logoutPanel",
                            "DovHelp", "LookScreenWidget"}),
                  QStringList());
+        // So do the meeting windows' share bar, projecting window and participant card.
+        QCOMPARE(moves.in({"MeetingShareWlg", "ProjectingWidget", "ParticipantCardPopup"}),
+                 QStringList());
         // Every window the program has, and none shown.
         for (int type = 0; type <= 5; ++type) {
             QWidget* window = core->windowsManage()->window(type);

@@ -7,10 +7,12 @@
 
 #include "VokButtonsBar.h"
 
+#include <QFrame>
+
 ParticipantCardPopup::ParticipantCardPopup(QWidget* window, const DovServices& services)
     : DovInfoPopupWidget(false, window)
     , m_services(services)
-    , m_card(new DovUserInfoWidget(this, services))
+    , m_card(new DovUserInfoWidget(centerFrame(), services))
 {
     setObjectName(QStringLiteral("cardPopup"));
     setWindowFlags(windowFlags() | Qt::Dialog);

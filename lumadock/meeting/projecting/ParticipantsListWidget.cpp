@@ -3,6 +3,7 @@
 #include "app/DovSingletonManage.h"
 
 #include "VokLogManage.h"
+#include "VokPartVisibility.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -222,8 +223,8 @@ void ParticipantsListWidget::setPageCount(int pages, bool notify)
         return;
     m_pageCount = pages;
     const bool arrows = pages != 0 && pages != 1;
-    m_leftPage->setVisible(arrows);
-    m_rightPage->setVisible(arrows);
+    VokPartVisibility::setVisible(m_leftPage, arrows);
+    VokPartVisibility::setVisible(m_rightPage, arrows);
     m_forceRefresh = true;
     setCurrentPage(qMin(m_currentPage, pages - 1), notify);
     m_forceRefresh = false;

@@ -1,5 +1,7 @@
 #include "MeetingShareTopWidget.h"
 
+#include "VokPartVisibility.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -93,12 +95,12 @@ void MeetingShareTopWidget::setMode(int mode)
         return;
     const bool projecting = mode == 1 || mode == 3;
     const bool master = mode == 0 || mode == 1;
-    m_end->setVisible(master);
-    m_leave->setVisible(!master);
-    m_quitAll->setVisible(!projecting);
-    m_pause->setVisible(projecting);
+    VokPartVisibility::setVisible(m_end, master);
+    VokPartVisibility::setVisible(m_leave, !master);
+    VokPartVisibility::setVisible(m_quitAll, !projecting);
+    VokPartVisibility::setVisible(m_pause, projecting);
     m_pauseing->hide();
-    m_stop->setVisible(projecting);
+    VokPartVisibility::setVisible(m_stop, projecting);
 }
 
 int MeetingShareTopWidget::mode() const

@@ -29,6 +29,9 @@ MeetingShareWlg::MeetingShareWlg(QWidget* parent, const DovServices& services)
                    | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setCenterFrameFixSize(242, 600);
+    // The centre frame's style comes before its parts, which would otherwise all take
+    // their style again.
+    setBackgroundColor(QStringLiteral("rgba(3, 12, 23,230)"));
     auto* layout = new QVBoxLayout();
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -38,15 +41,14 @@ MeetingShareWlg::MeetingShareWlg(QWidget* parent, const DovServices& services)
     m_stack->setMaximumSize(242, kFoldedPages);
     m_stack->setFixedSize(242, kUnfoldedPages);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_palette = new MeetingShareMarkWidget();
-    m_attendees = new MeetingShareAttendeeWdg(nullptr, m_services);
+    m_palette = new MeetingShareMarkWidget(m_stack);
+    m_attendees = new MeetingShareAttendeeWdg(m_stack, m_services);
     m_stack->addWidget(m_palette);
     m_stack->addWidget(m_attendees);
     m_toolbar = new MeetingShareTopWidget(centerFrame());
     layout->addWidget(m_stack);
     layout->addWidget(m_toolbar);
     setCenterLayout(layout);
-    setBackgroundColor(QStringLiteral("rgba(3, 12, 23,230)"));
 
     connect(m_toolbar, &MeetingShareTopWidget::signal_pushWlg, this,
             &MeetingShareWlg::slot_pushWlg);
