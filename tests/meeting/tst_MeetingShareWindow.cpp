@@ -614,8 +614,20 @@ private slots:
     void agreeingWhilePausedResumesTheProjectionFirst()
     {
         QVERIFY(prepare(TestMeeting::Projecting, true));
+        const size_t beforePause = CallServerHarness::journal().size();
         QVERIFY(control()->pauseShare());
         QTRY_COMPARE(control()->projectingState(), VokPaas::eProjectingState_Paused);
+        // The pause's own status reaches the stand-in on its thread, maybe after the state
+        // changed here: it is waited for, so that what follows is the agreement's alone.
+        const auto pauseSent = [beforePause] {
+            const std::vector<CallServerHarness::Request> journal = CallServerHarness::journal();
+            for (size_t index = beforePause; index < journal.size(); ++index) {
+                if (journal.at(index).op == Op::IndRunningStatus)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(pauseSent());
         const size_t before = CallServerHarness::journal().size();
         emit control()->signal_applyShareRecieved(
             control()->meetingInfo().terminalInfo(TestMeeting::kPeer));
