@@ -25,13 +25,13 @@ export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 export QT_QPA_PLATFORM="$platform"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-# The leak suppressions name system libraries and frames inside them, and a leak made
-# deep inside one of them is only matched when its allocation stack is walked in full,
-# through frames without frame pointers. That is slow, so only programs that bring those
-# libraries in (Qt GUI and its platform plugins, X11, D-Bus) get it; every other program
-# keeps the fast unwinder.
+# Leak reports walk each allocation's stack with the fast unwinder, which stops at the
+# first frame without a frame pointer (inside a system library). The suppressions that
+# name a frame deeper inside such a library (Qt's JSON parser) only match when the stack
+# is walked in full, which costs most of a test's time in a program that allocates much;
+# the tests that feed such input (the fuzz corpora) set LUMADOCK_FULL_STACKS=1 for it.
 unwind=1
-if ldd "$1" 2>/dev/null | grep -q -e 'libQt5Gui\.so' -e 'libX11\.so' -e 'libdbus-1\.so'; then
+if [ "${LUMADOCK_FULL_STACKS:-0}" = 1 ]; then
   unwind=0
 fi
 # intercept_tls_get_addr=0: a library loaded later with thread-local data of its own (libjpeg,
