@@ -17,6 +17,22 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr int kOpenOrCloseMs = 20000;
 
+// The projector and the projecting state reach the meeting's mirror by separate queued
+// calls: a projection has settled once both say so.
+bool projectionSettledOn(int projector)
+{
+    const VokPaas::eProjectingState state = projector == 0
+                                                ? VokPaas::eProjectingState_None
+                                                : VokPaas::eProjectingState_Projecting;
+    return QTest::qWaitFor(
+        [projector, state] {
+            DovControl* control = DovServices().control();
+            return control->projectorTerminalInfo().termId() == projector
+                   && control->projectingState() == state;
+        },
+        kWaitMs);
+}
+
 } // namespace
 
 namespace TestMeeting {
@@ -98,18 +114,14 @@ bool peerProjects(int id)
     if (!nobodyProjects())
         return false;
     CallServerHarness::remoteShareStart(id);
-    return QTest::qWaitFor([id] { return control()->projectorTerminalInfo().termId() == id; },
-                           kWaitMs)
-           && CallServerHarness::waitIdle();
+    return projectionSettledOn(id) && CallServerHarness::waitIdle();
 }
 
 bool ownProjects()
 {
     if (!nobodyProjects() || !control()->applyShare(0))
         return false;
-    return QTest::qWaitFor([] { return control()->projectorTerminalInfo().termId() == ownId(); },
-                           kWaitMs)
-           && CallServerHarness::waitIdle();
+    return projectionSettledOn(ownId()) && CallServerHarness::waitIdle();
 }
 
 bool nobodyProjects()
@@ -121,8 +133,7 @@ bool nobodyProjects()
         control()->stopSharing();
     else
         CallServerHarness::remoteShareStop(projector);
-    return QTest::qWaitFor([] { return control()->projectorTerminalInfo().termId() == 0; }, kWaitMs)
-           && CallServerHarness::waitIdle();
+    return projectionSettledOn(0) && CallServerHarness::waitIdle();
 }
 
 void hideWindows()
