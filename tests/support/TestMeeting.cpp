@@ -21,9 +21,8 @@ constexpr int kOpenOrCloseMs = 20000;
 // calls: a projection has settled once both say so.
 bool projectionSettledOn(int projector)
 {
-    const VokPaas::eProjectingState state = projector == 0
-                                                ? VokPaas::eProjectingState_None
-                                                : VokPaas::eProjectingState_Projecting;
+    const VokPaas::eProjectingState state = projector == 0 ? VokPaas::eProjectingState_None
+                                                           : VokPaas::eProjectingState_Projecting;
     return QTest::qWaitFor(
         [projector, state] {
             DovControl* control = DovServices().control();
