@@ -276,7 +276,7 @@ void VokTopBarWidget::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     if (!m_backgroundGiven) {
-        m_background = QPixmap(QStringLiteral(":/image/topBar/background.png"));
+        m_background = VokResourcePixmap::load(QStringLiteral(":/image/topBar/background.png"));
         m_backgroundGiven = true;
     }
     if (m_backgroundMode == PixmapBackground) {

@@ -121,7 +121,7 @@ public:
     bool setCameraOn(bool on);
     void setScreenMarkOperation(int termId, ScreenLableAttr attr);
     // The same mark as the conference SDK's value: author, operation, shape, size, colour,
-    // line, points and author's screen, the mark id 0.
+    // line, points, author's screen and mark id.
     void setScreenMarkOperation(int termId, const Vok::VokSdkMarkInfo& mark);
     bool setSelectVideo(const _RVideoParam* list, int count);
     // window: the native window id (WId) of what is shared.

@@ -23,7 +23,7 @@ class DovConferenceFlow : public QObject, public DovReplyHandler, public DovCont
     Q_OBJECT
 
 public:
-    // All four must outlive the flow.
+    // All three must outlive the flow.
     DovConferenceFlow(DovAccountSession* session, DovScreenRequests* screens, ConfigManage* config,
                       QObject* parent = nullptr);
 

@@ -15,7 +15,6 @@ ParticipantCardPopup::ParticipantCardPopup(QWidget* window, const DovServices& s
     , m_card(new DovUserInfoWidget(centerFrame(), services))
 {
     setObjectName(QStringLiteral("cardPopup"));
-    setWindowFlags(windowFlags() | Qt::Dialog);
     setWindowModality(Qt::WindowModal);
     setPopupSize(QSize(340, 200));
     buttonsBar()->hide();

@@ -139,9 +139,7 @@ void ProjectingWidget::connectParts()
     connect(m_grid, &ParticipantsListWidget::signal_participantClicked, this,
             &Self::slot_onItemClicked);
     connect(m_grid, &ParticipantsListWidget::signal_inviteClick, this, &Self::slot_onInvite);
-    connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this, [this] {
-        slot_onTerminalListChanged(m_services.control()->meetingInfo().terminalMap());
-    });
+    connect(m_grid, &ParticipantsListWidget::signal_currentPageChanged, this, &Self::reloadGrid);
     connect(m_view, &ProjectScreenWidget::signal_fullScreen, this, &Self::slot_onFullScreen);
 
     connect(m_statusBar, &ProjectingStatusBar::signal_leave, this, &Self::slot_onLeave,

@@ -107,11 +107,6 @@ VokScreenCenterWidget::eMode VokScreenCenterWidget::mode() const
     return m_mode;
 }
 
-bool VokScreenCenterWidget::isTextMode() const
-{
-    return m_mode == eMode_Text;
-}
-
 QList<QLine> VokScreenCenterWidget::penLines() const
 {
     return m_penLines;

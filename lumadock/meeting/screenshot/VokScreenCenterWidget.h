@@ -45,7 +45,6 @@ public:
     void commitText();
 
     eMode mode() const;
-    bool isTextMode() const;
     // Each drawing from the point where it started to the point where it ended.
     QList<QLine> penLines() const;
     QList<QLine> rectangles() const;

@@ -159,7 +159,6 @@ void ShareOverlayWindows::setShown(bool shown, bool watching)
         m_screenshots->saveTip()->hide();
         m_leavePopup->hide();
         m_applyPopup->hide();
-        m_tipPopup->hide();
         if (m_settings)
             m_settings->hide();
     } else if (watching) {
@@ -301,11 +300,12 @@ void ShareOverlayWindows::showDesktopBeneathMarks(bool show)
         return;
     }
     if (!m_services.control()
-        || m_services.control()->projectingState() == VokPaas::eProjectingState_None
-        || ScreenCapturer::compositingManagerRuns())
+        || m_services.control()->projectingState() == VokPaas::eProjectingState_None)
         return;
     const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
-    if (meeting.currentTerminalId() != meeting.projectorId())
+    // Asked last: it opens a connection to the X server.
+    if (meeting.currentTerminalId() != meeting.projectorId()
+        || ScreenCapturer::compositingManagerRuns())
         return;
     m_desktopBeneathMarks = true;
     m_marks->canvas()->setBackdrop([this](QPainter& painter, const QRect& area) {
