@@ -1,6 +1,7 @@
 #include "ProjectRequest.h"
 
 #include "ParticipantsListWidget.h"
+#include "ProjectingNotices.h"
 #include "common/MeetingPrompts.h"
 
 #include "prompt/DovInfoPanel.h"
@@ -17,18 +18,19 @@
 
 namespace {
 
-constexpr int kTipMs = 3000;
 // How long the user waits for the answer to a request to project.
 constexpr int kWaitMs = 30000;
 
 } // namespace
 
 ProjectRequest::ProjectRequest(DovInfoPopupWidget* prompt, ParticipantsListWidget* grid,
-                               QWidget* window, const DovServices& services)
+                               QWidget* window, const ProjectingNotices* notices,
+                               const DovServices& services)
     : QObject(window)
     , m_prompt(prompt)
     , m_grid(grid)
     , m_window(window)
+    , m_notices(notices)
     , m_services(services)
     , m_wait(new QTimer(this))
 {
@@ -61,7 +63,7 @@ void ProjectRequest::send()
     m_prompt->hide();
     if (!m_services.control()->applyShare(0)) {
         m_grid->setProjectEnabled(true);
-        showTip(tr("ApplyShare failed"));
+        m_notices->showTip(tr("ApplyShare failed"));
         return;
     }
     // A request that gets no answer gives the project picture back in the end.
@@ -92,7 +94,7 @@ void ProjectRequest::unanswered()
     end();
     if (m_window->isVisible()) {
         VokShowTipWidget::hideTip();
-        showTip(tr("ApplyShare failed"));
+        m_notices->showTip(tr("ApplyShare failed"));
     }
 }
 
@@ -103,11 +105,6 @@ bool ProjectRequest::answered(bool agreed)
         return false;
     VokShowTipWidget::hideTip();
     if (!agreed)
-        showTip(tr("ApplyShare has been reject"));
+        m_notices->showTip(tr("ApplyShare has been reject"));
     return agreed;
-}
-
-void ProjectRequest::showTip(const QString& text) const
-{
-    VokShowTipWidget::showTip(text, m_window->geometry().center(), kTipMs, QString(), QPixmap());
 }

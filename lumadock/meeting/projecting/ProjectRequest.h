@@ -6,6 +6,7 @@
 
 class DovInfoPopupWidget;
 class ParticipantsListWidget;
+class ProjectingNotices;
 class QTimer;
 class QWidget;
 
@@ -18,8 +19,9 @@ class ProjectRequest : public QObject
     Q_OBJECT
 
 public:
+    // The notices tell the outcome; they must outlive the request.
     ProjectRequest(DovInfoPopupWidget* prompt, ParticipantsListWidget* grid, QWidget* window,
-                   const DovServices& services);
+                   const ProjectingNotices* notices, const DovServices& services);
 
     // Disables the project picture and asks, centred on the window, whether to start
     // projecting, or to apply for it while another terminal projects.
@@ -36,11 +38,11 @@ public:
 
 private:
     void unanswered();
-    void showTip(const QString& text) const;
 
     DovInfoPopupWidget* m_prompt;
     ParticipantsListWidget* m_grid;
     QWidget* m_window;
+    const ProjectingNotices* m_notices;
     DovServices m_services;
     QTimer* m_wait;
 };

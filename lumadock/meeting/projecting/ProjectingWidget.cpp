@@ -69,7 +69,8 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
 
     m_requestAnswer = new ProjectRequestAnswer(
         m_requestPrompt, {tr("拒绝"), tr("Accept Reason"), false}, m_services, this);
-    m_projectRequest = new ProjectRequest(m_projectPrompt, m_grid, this, m_services);
+    m_projectRequest = new ProjectRequest(m_projectPrompt, m_grid, this, m_notices.get(),
+                                          m_services);
 
     setWindowTitle(tr("ProjectingWidget"));
     setFixedSize(windowSizeFor(QGuiApplication::primaryScreen()->geometry().height()));

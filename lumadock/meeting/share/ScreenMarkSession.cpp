@@ -178,9 +178,7 @@ void ScreenMarkSession::erase(int code, bool projecting)
         break;
     case 2:
         if (projecting) {
-            m_localMarks.clear();
-            m_receivedMarks.clear();
-            m_canvas->clearExclusiveCurItem();
+            dropAllMarks();
         }
         send(3, nullptr);
         break;
@@ -284,9 +282,7 @@ void ScreenMarkSession::receive(const VokPaas::VokPaasMarkInfo& mark)
         }
         break;
     case Mark::eOperateType_Clear:
-        m_localMarks.clear();
-        m_receivedMarks.clear();
-        m_canvas->clearExclusiveCurItem();
+        dropAllMarks();
         break;
     default:
         break;
@@ -296,6 +292,11 @@ void ScreenMarkSession::receive(const VokPaas::VokPaasMarkInfo& mark)
 void ScreenMarkSession::clearForNewScreen()
 {
     m_markCounter = 0;
+    dropAllMarks();
+}
+
+void ScreenMarkSession::dropAllMarks()
+{
     m_localMarks.clear();
     m_receivedMarks.clear();
     m_canvas->clearExclusiveCurItem();

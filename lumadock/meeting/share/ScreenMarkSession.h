@@ -88,6 +88,8 @@ signals:
 
 private:
     void applyPenAndDraw();
+    // Every mark leaves the canvas, the numbers with them.
+    void dropAllMarks();
 
     DovServices m_services;
     Vok::VokGraphicsMark* m_canvas = nullptr;
