@@ -332,21 +332,10 @@ struct CaptureBackendX11::Resources
     Pixmap backgroundPixmap() const
     {
         for (Atom property : backgroundProperties) {
-            Atom type = None;
-            int bits = 0;
-            unsigned long count = 0;
-            unsigned long left = 0;
-            unsigned char* data = nullptr;
-            Pixmap pixmap = 0;
-            if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &bits,
-                                   &count, &left, &data)
-                    == Success
-                && type == XA_PIXMAP && bits == 32 && count == 1)
-                pixmap = Pixmap(*reinterpret_cast<unsigned long*>(data));
-            if (data)
-                XFree(data);
-            if (pixmap)
-                return pixmap;
+            unsigned long pixmap = 0;
+            if (X11TopLevelStack::readWordProperty(display, root, property, XA_PIXMAP, &pixmap)
+                && pixmap)
+                return Pixmap(pixmap);
         }
         return 0;
     }

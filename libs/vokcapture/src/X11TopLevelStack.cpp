@@ -259,25 +259,36 @@ void X11TopLevelStack::releaseOpacityMask(TopLevel& topLevel)
     release(topLevel.opacityMask, topLevel.opacityPixmap);
 }
 
+bool X11TopLevelStack::readWordProperty(Display* display, Window window, Atom property, Atom type,
+                                        unsigned long* value)
+{
+    Atom actualType = None;
+    int bits = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType,
+                                         &bits, &count, &left, &data)
+                          == Success
+                      && actualType == type && bits == 32 && count == 1;
+    if (read)
+        *value = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return read;
+}
+
 Picture X11TopLevelStack::opacityMaskOf(TopLevel& topLevel)
 {
     if (!m_composited)
         return 0;
     if (!topLevel.opacityKnown) {
         topLevel.opacityKnown = true;
-        topLevel.opacity = 0xffffffff;
-        Atom type = None;
-        int bits = 0;
-        unsigned long count = 0;
-        unsigned long left = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display, topLevel.window, m_opacityProperty, 0, 1, False,
-                               XA_CARDINAL, &type, &bits, &count, &left, &data)
-                == Success
-            && type == XA_CARDINAL && bits == 32 && count == 1)
-            topLevel.opacity = *reinterpret_cast<unsigned long*>(data) & 0xffffffff;
-        if (data)
-            XFree(data);
+        unsigned long opacity = 0;
+        topLevel.opacity = readWordProperty(m_display, topLevel.window, m_opacityProperty,
+                                            XA_CARDINAL, &opacity)
+                               ? opacity & 0xffffffff
+                               : 0xffffffff;
     }
     if (topLevel.opacity == 0xffffffff || topLevel.opacityMask)
         return topLevel.opacityMask;

@@ -58,6 +58,11 @@ public:
     X11TopLevelStack(const X11TopLevelStack&) = delete;
     X11TopLevelStack& operator=(const X11TopLevelStack&) = delete;
 
+    // The one 32-bit value of the window's property of that type; false when the window
+    // has no such property.
+    static bool readWordProperty(Display* display, Window window, Atom property, Atom type,
+                                 unsigned long* value);
+
     // Selects the events and reads the tree once. A change of one of backgroundProperties
     // on the root is reported.
     void load(const std::vector<Atom>& backgroundProperties);
