@@ -6,6 +6,9 @@
 # The server takes a display number that is free (the server picks it), or only the
 # number in LUMADOCK_XVFB_DISPLAY when set (for machines where display numbers are
 # handed out). The screen is 1920x1080 unless a size such as 1280x720 is given.
+# usage: start_xvfb [SIZE] [own-session]   With own-session the server runs in a session
+# of its own, so that a Ctrl-C on the terminal does not end it before the script that
+# started it stops it (for scripts without job control, where it keeps its process id).
 x_server_pids=()
 
 # Stops what start_xvfb and start_compositor started, the last started first, and waits
@@ -22,19 +25,21 @@ stop_x_servers() {
 
 start_xvfb() {
   local size=${1:-1920x1080}
+  local launcher=()
+  [ "${2:-}" = own-session ] && launcher=(setsid)
   trap stop_x_servers EXIT
   local pid number="" file log
   file=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb.XXXXXX")
   log=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb-log.XXXXXX")
   local options=(-screen 0 "${size}x24" -nolisten tcp -ac +extension Composite +extension RENDER)
   if [ -n "${LUMADOCK_XVFB_DISPLAY:-}" ]; then
-    Xvfb ":$LUMADOCK_XVFB_DISPLAY" "${options[@]}" >/dev/null 2>"$log" &
+    "${launcher[@]}" Xvfb ":$LUMADOCK_XVFB_DISPLAY" "${options[@]}" >/dev/null 2>"$log" &
     pid=$!
     number=$LUMADOCK_XVFB_DISPLAY
   else
     # The server picks a free number and writes it once it is set up: no two servers
     # started at once can take the same.
-    Xvfb -displayfd 3 "${options[@]}" 3>"$file" >/dev/null 2>"$log" &
+    "${launcher[@]}" Xvfb -displayfd 3 "${options[@]}" 3>"$file" >/dev/null 2>"$log" &
     pid=$!
     for _ in $(seq 1 100); do
       # A whole line: the number and its end are written apart.
@@ -64,7 +69,7 @@ start_xvfb() {
     return 0
   fi
   kill "$pid" 2>/dev/null
-  echo "start_xvfb: could not start Xvfb; x11 tests will fail: $(head -c 500 "$log")" >&2
+  echo "start_xvfb: could not start Xvfb: $(head -c 500 "$log")" >&2
   rm -f "$log"
   return 1
 }
