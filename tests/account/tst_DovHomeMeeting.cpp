@@ -66,20 +66,16 @@ private slots:
         QCOMPARE(entering.at(1).first().toBool(), false);
         // The meeting opens on the join answer; this terminal's own id comes with the
         // terminal list that follows it.
-        QTRY_VERIFY_WITH_TIMEOUT(control()->currentTerminalInfo().termId() > 0, 10000);
-        const int own = control()->currentTerminalInfo().termId();
+        QTRY_VERIFY_WITH_TIMEOUT(TestMeeting::ownId() > 0, 10000);
 
         // Another terminal projects: the share overlay.
-        CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
-        CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 7, 10000);
+        QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer")));
+        QVERIFY(TestMeeting::peerProjects(7));
         QCOMPARE(m_fixture.windowsShownAfterOpening(0), QList<int>{3});
 
         // This terminal projects: nothing here, the projecting windows take over.
-        CallServerHarness::remoteShareStop(7);
-        QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 0, 10000);
-        QVERIFY(control()->applyShare(0));
-        QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), own, 10000);
+        QVERIFY(TestMeeting::nobodyProjects());
+        QVERIFY(TestMeeting::ownProjects());
         QCOMPARE(m_fixture.windowsShownAfterOpening(0), QList<int>{});
         QVERIFY(control()->stopSharing());
     }

@@ -99,20 +99,18 @@ private slots:
         const DovAccountInfo* account = control()->accountInfo();
         QCOMPARE(account->meetingConfId(), account->confId());
         // This terminal's own id comes with the terminal list that follows the opening.
-        QTRY_VERIFY_WITH_TIMEOUT(control()->currentTerminalInfo().termId() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(TestMeeting::ownId() > 0, 10000);
 
         // Another terminal projects: the share overlay with full screen on, else the
         // in-meeting window.
-        CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
-        CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 7, 10000);
+        QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer")));
+        QVERIFY(TestMeeting::peerProjects(7));
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
         QVERIFY(settings->setFullScreenOnMeeting(true));
         QCOMPARE(m_fixture.windowsShownAfterOpening(4), QList<int>{3});
         QVERIFY(settings->setFullScreenOnMeeting(false));
         QCOMPARE(m_fixture.windowsShownAfterOpening(4), QList<int>{2});
-        CallServerHarness::remoteShareStop(7);
-        QTRY_COMPARE_WITH_TIMEOUT(control()->projectorTerminalInfo().termId(), 0, 10000);
+        QVERIFY(TestMeeting::nobodyProjects());
 
         // A link to another screen.
         VokOption link;

@@ -172,8 +172,8 @@ void BM_MeetingWatchPath(benchmark::State& state)
         state.SkipWithError("no meeting with a peer");
         return;
     }
-    CallServerHarness::remoteShareStart(kPeer);
-    if (!waitFor([] { return TestMeeting::control()->currentProjectorId() == kPeer; }, 10000)) {
+    if (!TestMeeting::peerProjects(kPeer)
+        || !waitFor([] { return TestMeeting::control()->currentProjectorId() == kPeer; }, 10000)) {
         state.SkipWithError("the peer does not project");
         return;
     }
@@ -232,7 +232,7 @@ void BM_MeetingWatchPath(benchmark::State& state)
                                                                    : 0.0;
     }
 
-    CallServerHarness::remoteShareStop(kPeer);
+    TestMeeting::nobodyProjects();
     TestMeeting::close();
     delete meeting; // its render threads go while everything they use still exists
 }

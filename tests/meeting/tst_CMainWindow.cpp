@@ -30,10 +30,7 @@ namespace {
 
 using Op = CallServerHarness::Op;
 
-DovControl* control()
-{
-    return TestMeeting::control();
-}
+using TestMeeting::control;
 
 QPushButton* button(const CMainWindow& window, const char* name)
 {

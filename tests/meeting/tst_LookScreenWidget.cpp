@@ -106,8 +106,7 @@ private slots:
 
     void init()
     {
-        for (int type = 0; type <= 5; ++type)
-            TestMeeting::window(type)->hide();
+        TestMeeting::hideWindows();
         VokShowTipWidget::hideTip();
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
         DovSingletonManage::instance()->windowsManage()->showWindow(1);
@@ -291,13 +290,11 @@ private slots:
         QVERIFY(TestMeeting::open());
         if (projecting) {
             QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer7")));
-            CallServerHarness::remoteShareStart(7);
-            QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 7);
+            QVERIFY(TestMeeting::peerProjects(7));
         }
         SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
         settings->setFullScreenOnMeeting(fullScreen);
-        for (int type = 0; type <= 5; ++type)
-            TestMeeting::window(type)->hide();
+        TestMeeting::hideWindows();
         if (visible)
             DovSingletonManage::instance()->windowsManage()->showWindow(1);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);

@@ -20,10 +20,7 @@ namespace {
 
 using Op = CallServerHarness::Op;
 
-DovControl* control()
-{
-    return TestMeeting::control();
-}
+using TestMeeting::control;
 
 ParticipantsLineWidget* strip(const QWidget& page)
 {

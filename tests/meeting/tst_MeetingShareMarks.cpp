@@ -31,10 +31,7 @@ namespace {
 using Mark = VokPaas::VokPaasMarkInfo;
 using Op = CallServerHarness::Op;
 
-DovControl* control()
-{
-    return TestMeeting::control();
-}
+using TestMeeting::control;
 
 Vok::VokGraphicsMark* canvas()
 {

@@ -37,10 +37,7 @@ namespace {
 
 constexpr int kPeer = 7;
 
-DovControl* control()
-{
-    return TestMeeting::control();
-}
+using TestMeeting::control;
 
 void showOverlay()
 {

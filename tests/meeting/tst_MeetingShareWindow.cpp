@@ -49,10 +49,7 @@ namespace {
 
 using Op = CallServerHarness::Op;
 
-DovControl* control()
-{
-    return TestMeeting::control();
-}
+using TestMeeting::control;
 
 MeetingShareTopBarWidget* strip()
 {

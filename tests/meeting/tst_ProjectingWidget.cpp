@@ -124,10 +124,7 @@ CallServerHarness::Request lastRequest(Op op)
     return last;
 }
 
-int ownId()
-{
-    return TestMeeting::control()->currentTerminalInfo().termId();
-}
+using TestMeeting::ownId;
 
 TerminalInfo terminal(int id, const QString& nickName, bool master = false)
 {
@@ -168,12 +165,6 @@ private:
                     .isEmpty();
     }
 
-    void stopProjecting()
-    {
-        TestMeeting::control()->stopSharing();
-        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
-    }
-
     void becomeHost()
     {
         CallServerHarness::setChair(ownId());
@@ -194,8 +185,7 @@ private slots:
 
     void init()
     {
-        for (int type = 0; type <= 5; ++type)
-            TestMeeting::window(type)->hide();
+        TestMeeting::hideWindows();
         meeting()->show();
         QVERIFY(QTest::qWaitForWindowExposed(meeting()));
         VokShowTipWidget::hideTip();
@@ -308,8 +298,7 @@ private slots:
 
     void projectingStateNamesTheProjector()
     {
-        CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 7);
+        QVERIFY(TestMeeting::peerProjects(7));
         auto* line = part<QLabel>("projectionUserName");
         emit TestMeeting::control()->signal_projectingStateChanged(
             VokPaas::eProjectingState_Paused, VokPaas::eProjectingState_Projecting);
@@ -319,8 +308,7 @@ private slots:
             VokPaas::eProjectingState_Projecting, VokPaas::eProjectingState_Paused);
         QCOMPARE(line->text(), QStringLiteral("Peer7 is sharing"));
         QVERIFY(line->styleSheet().contains(QStringLiteral("#6f7475")));
-        CallServerHarness::remoteShareStop(7);
-        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
+        QVERIFY(TestMeeting::nobodyProjects());
         QCOMPARE(line->text(), QString());
     }
 
@@ -423,8 +411,7 @@ private slots:
         QCOMPARE(answer.ints, (std::vector<long long>{ownId(), 5, 1}));
         QCOMPARE(answer.texts.at(0), std::string("Accept Reason"));
         QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 5);
-        CallServerHarness::remoteShareStop(5);
-        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
+        QVERIFY(TestMeeting::nobodyProjects());
 
         // Nobody answers in time: refused, in this terminal's name.
         DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
@@ -470,14 +457,13 @@ private slots:
         QTRY_VERIFY(becameProjector());
         QVERIFY(projectorPicture()->isEnabled());
         QVERIFY(!timer("applyShareTimer")->isActive());
-        stopProjecting();
+        QVERIFY(TestMeeting::nobodyProjects());
     }
 
     void askingToProjectAsAGuest()
     {
         becomeGuest();
-        CallServerHarness::remoteShareStart(7);
-        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 7);
+        QVERIFY(TestMeeting::peerProjects(7));
 
         // The projector never answers: the picture comes back with a notice.
         CallServerHarness::setChairDecision(CallServerHarness::ChairDecision::Hold);
@@ -507,7 +493,7 @@ private slots:
         promptButton("projectPrompt", "accept")->click();
         QTRY_COMPARE(TestMeeting::shownWindows(), QList<int>{3});
         QTRY_VERIFY(becameProjector());
-        stopProjecting();
+        QVERIFY(TestMeeting::nobodyProjects());
         becomeHost();
     }
 

@@ -117,7 +117,7 @@ private slots:
 
     void projectedFramesShowInTheView()
     {
-        CallServerHarness::remoteShareStart(kPeer);
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), kPeer);
         QVERIFY(MedaloHarness::waitFor([](const MedaloHarness::State& state) {
             return std::find(state.shareReceive.begin(), state.shareReceive.end(), kPeer)
@@ -159,7 +159,7 @@ private slots:
             meeting->findChild<ProjectScreenWidget*>(QStringLiteral("ProjectScreenWidget"))
                 ->render();
         QVERIFY(render->isVisible());
-        CallServerHarness::remoteShareStop(kPeer);
+        QVERIFY(TestMeeting::nobodyProjects());
         QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), 0);
         QTRY_VERIFY(!render->isVisible());
         QVERIFY(meeting->findChild<QWidget*>(QStringLiteral("fullScreen"))->isHidden());
@@ -169,7 +169,7 @@ private slots:
     // before anything the frames reach.
     void windowGoesWhileFramesArrive()
     {
-        CallServerHarness::remoteShareStart(kPeer);
+        QVERIFY(TestMeeting::peerProjects(kPeer));
         QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), kPeer);
         QPointer<QWidget> meeting = TestMeeting::window(2);
         meeting->show();

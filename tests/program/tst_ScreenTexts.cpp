@@ -40,14 +40,11 @@
 namespace {
 
 constexpr int kPeer = 7;
-constexpr int kWaitMs = 10000;
 const QString kPeerName = QStringLiteral("李四");
 const QString kPhone = QStringLiteral("13800000000");
 
-DovControl* control()
-{
-    return DovServices().control();
-}
+using TestMeeting::control;
+using TestMeeting::ownId;
 
 DovWindowsManage* windows()
 {
@@ -57,11 +54,6 @@ DovWindowsManage* windows()
 template <class Window> Window* window(int type)
 {
     return qobject_cast<Window*>(DovServices().windows()->window(type));
-}
-
-int ownId()
-{
-    return control()->currentTerminalInfo().termId();
 }
 
 // Every window, prompt, tip and menu out of sight.
@@ -147,59 +139,6 @@ QStringList errorFaults(const std::function<void()>& showWindow)
         faults << faultsAfter(QStringLiteral("meeting error %1").arg(code));
     }
     return faults;
-}
-
-bool peerJoins()
-{
-    if (control()->meetingInfo().terminalInfo(kPeer).termId() == kPeer)
-        return true;
-    CallServerHarness::addTerminal(
-        {kPeer, QStringLiteral("u%1:%2:icon_02").arg(kPeer).arg(kPeerName).toStdString()});
-    return QTest::qWaitFor(
-        [] { return control()->meetingInfo().terminalInfo(kPeer).termId() == kPeer; }, kWaitMs);
-}
-
-bool meetingOpen()
-{
-    if (control()->conferenceState() != DovControl::eConference_In) {
-        if (!control()->startMeeting())
-            return false;
-        if (!QTest::qWaitFor(
-                [] {
-                    return control()->conferenceState() == DovControl::eConference_In
-                           && ownId() > 0;
-                },
-                kWaitMs))
-            return false;
-    }
-    return peerJoins() && CallServerHarness::waitIdle();
-}
-
-bool chairIs(int id)
-{
-    CallServerHarness::setChair(id);
-    return QTest::qWaitFor([id] { return control()->masterTerminalInfo().termId() == id; }, kWaitMs)
-           && CallServerHarness::waitIdle();
-}
-
-bool projectorIs(int id)
-{
-    const int projector = control()->projectorTerminalInfo().termId();
-    if (projector == id)
-        return true;
-    if (projector == ownId())
-        control()->stopSharing();
-    else if (projector > 0)
-        CallServerHarness::remoteShareStop(projector);
-    if (!QTest::qWaitFor([] { return control()->projectorTerminalInfo().termId() == 0; }, kWaitMs))
-        return false;
-    if (id == kPeer)
-        CallServerHarness::remoteShareStart(kPeer);
-    else if (id > 0 && !control()->applyShare(0))
-        return false;
-    return QTest::qWaitFor([id] { return control()->projectorTerminalInfo().termId() == id; },
-                           kWaitMs)
-           && CallServerHarness::waitIdle();
 }
 
 } // namespace
@@ -546,9 +485,11 @@ QStringList tst_ScreenTexts::settingsDialog(const QString& state)
 QStringList tst_ScreenTexts::inMeetingWindow(const QString& state)
 {
     [&] {
-        QVERIFY(meetingOpen());
-        QVERIFY(chairIs(state == "guest leaving" ? kPeer : ownId()));
-        QVERIFY(projectorIs(state == "peer projects" ? kPeer : 0));
+        QVERIFY(TestMeeting::open());
+        QVERIFY(TestMeeting::addPeer(kPeer, kPeerName));
+        QVERIFY(TestMeeting::setMaster(state == "guest leaving" ? kPeer : ownId()));
+        QVERIFY(state == "peer projects" ? TestMeeting::peerProjects(kPeer)
+                                         : TestMeeting::nobodyProjects());
     }();
     if (QTest::currentTestFailed())
         return {};
@@ -604,9 +545,10 @@ QStringList tst_ScreenTexts::shareOverlay(const QString& state)
 {
     const bool projecting = state == "projecting";
     [&] {
-        QVERIFY(meetingOpen());
-        QVERIFY(chairIs(state == "leave prompts" ? kPeer : ownId()));
-        QVERIFY(projectorIs(projecting ? ownId() : kPeer));
+        QVERIFY(TestMeeting::open());
+        QVERIFY(TestMeeting::addPeer(kPeer, kPeerName));
+        QVERIFY(TestMeeting::setMaster(state == "leave prompts" ? kPeer : ownId()));
+        QVERIFY(projecting ? TestMeeting::ownProjects() : TestMeeting::peerProjects(kPeer));
     }();
     if (QTest::currentTestFailed())
         return {};
@@ -657,7 +599,7 @@ QStringList tst_ScreenTexts::shareOverlay(const QString& state)
         overlay->slot_leaveMeeting();
         QStringList faults = faultsAfter(QStringLiteral("guest leaving"));
         overlay->slot_onCancelLeave();
-        [&] { QVERIFY(chairIs(ownId())); }();
+        [&] { QVERIFY(TestMeeting::setMaster(ownId())); }();
         overlay->slot_leaveMeeting();
         faults << faultsAfter(QStringLiteral("host leaving"));
         overlay->slot_onCancelLeave();
