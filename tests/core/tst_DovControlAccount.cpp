@@ -5,7 +5,6 @@
 #include "TestServices.h"
 #include "LogCapture.h"
 
-#include "config/PrivacyConfig.h"
 #include "config/UserConfig.h"
 #include "history/DovSqlite.h"
 
@@ -550,7 +549,7 @@ private slots:
             server.setDrop(path);
             break;
         case TimedOut:
-            m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 300);
+            QVERIFY(m_fixture->setTimeout(300));
             server.setReply(path, 200, row.success);
             server.setDelay(path, 5000);
             break;
@@ -653,20 +652,14 @@ private slots:
     // nothing of it is kept.
     void fieldsAreBounded_data()
     {
-        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("type");
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("taken");
 
-        const auto rowOf = [](Type type) {
-            for (int i = 0; i < typeCases().size(); ++i)
-                if (typeCases().at(i).type == type)
-                    return i;
-            return -1;
-        };
-        const int login = rowOf(RestfulConfig::eFunc_Dov_Login);
-        const int link = rowOf(RestfulConfig::eFunc_Dov_ScreenLinkInfo);
+        const int login = RestfulConfig::eFunc_Dov_Login;
+        const int link = RestfulConfig::eFunc_Dov_ScreenLinkInfo;
         QTest::newRow("nick name as long as shown") << login << "user"
                                                     << "nickName" << 64 << true;
         QTest::newRow("nick name longer") << login << "user"
@@ -685,12 +678,12 @@ private slots:
 
     void fieldsAreBounded()
     {
-        QFETCH(int, index);
+        QFETCH(int, type);
         QFETCH(QString, object);
         QFETCH(QString, key);
         QFETCH(int, length);
         QFETCH(bool, taken);
-        const TypeCase& row = typeCases().at(index);
+        const TypeCase& row = caseOf(Type(type));
         const QString path = TestServices::path(row.module, row.function);
         const QString value(length, QChar(0x540d));
         m_fixture->server.setReply(path, 200, withMember(row.success, object, key, value));
@@ -1033,7 +1026,7 @@ private slots:
         } else if (loginOutcome == Refused) {
             server.setReply(tmpPath, 200, R"({"respCode":"10003","codeDesc":"no"})");
         } else if (loginOutcome == TimedOut) {
-            m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 300);
+            QVERIFY(m_fixture->setTimeout(300));
             server.setDelay(tmpPath, 5000);
         } else {
             server.setDrop(tmpPath);

@@ -423,7 +423,7 @@ private slots:
             server().setReply(report, 200, R"({"respCode":"30004","codeDesc":"no"})");
             QVERIFY(control().startMeeting());
         } else if (failure == QLatin1String("report unanswered")) {
-            m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout, 500);
+            QVERIFY(m_fixture->setTimeout(500));
             server().setDelay(report, 5000);
             QVERIFY(control().startMeeting());
         } else if (failure == QLatin1String("join unanswered")) {
@@ -445,8 +445,7 @@ private slots:
                 server().setReply(end, 200, R"({"respCode":"30005","codeDesc":"no"})");
                 QVERIFY(control().leaveConference());
             } else if (failure == QLatin1String("end unanswered")) {
-                m_fixture->config()->privacyConfig()->setValue(PrivacyConfig::eKey_RestfulTimeout,
-                                                               500);
+                QVERIFY(m_fixture->setTimeout(500));
                 server().setDelay(end, 5000);
                 QVERIFY(control().leaveConference());
             } else {

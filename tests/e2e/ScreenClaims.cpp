@@ -12,11 +12,6 @@
 
 namespace {
 
-int distance(const QColor& a, const QColor& b)
-{
-    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
-}
-
 // The share of the pixels of a widget's place that the screen shows as expected, of about
 // 40000 pixels spread evenly over it; only the pixels the widget paints of the given alpha
 // (255 opaque, 0 clear) count. The pictures are of one size.
@@ -32,7 +27,8 @@ double alike(const QImage& painted, int alpha, const QImage& expected, const QIm
         for (int x = 0; x < a.width(); x += step) {
             if (a.pixelColor(x, y).alpha() != alpha)
                 continue;
-            same += distance(expected.pixelColor(x, y), shown.pixelColor(x, y)) < 24;
+            same += colourDistance(expected.pixelColor(x, y).rgb(), shown.pixelColor(x, y).rgb())
+                    < 24;
             ++all;
         }
     }
@@ -84,7 +80,7 @@ int ScreenClaims::pixelsNear(const QRect& area, const QColor& colour, int tolera
     int count = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x)
-            count += distance(shown.pixelColor(x, y), colour) < tolerance;
+            count += colourDistance(shown.pixelColor(x, y).rgb(), colour.rgb()) < tolerance;
     }
     return count;
 }

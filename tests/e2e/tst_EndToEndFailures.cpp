@@ -1,9 +1,8 @@
-#include "DesktopProbe.h"
 #include "ProgramUnderTest.h"
+#include "ScreenClaims.h"
 #include "StandInServices.h"
 
 #include <QCryptographicHash>
-#include <QJsonArray>
 #include <QtTest>
 
 namespace {
@@ -53,9 +52,9 @@ private:
     bool askToWatch(const QString& screenName);
     bool answerPasswordPrompt(const QString& password);
     bool tipGone();
-    // Whether the screen shows the widget as it paints itself: the root window's pixels at
-    // its place, read by this test, against the widget's own picture from the driver.
-    // Pixels the widget leaves translucent are not compared.
+    // Whether the widget is shown and, within a short time, the screen shows it as it paints
+    // itself: the root window's pixels at its place, read by this test, against the widget's
+    // own picture from the driver. Pixels the widget leaves translucent are not compared.
     bool seenOnScreen(const QString& path);
     // A tip with the network-error text shows, on the screen too.
     bool networkErrorTipSeen();
@@ -72,6 +71,8 @@ private:
 };
 
 static const int kStepMs = 60000;
+// How long a message shown by the program may take to reach the screen.
+static const int kSeenMs = 2000;
 
 void tst_EndToEndFailures::init()
 {
@@ -141,43 +142,14 @@ bool tst_EndToEndFailures::answerPasswordPrompt(const QString& password)
 
 bool tst_EndToEndFailures::seenOnScreen(const QString& path)
 {
-    const QJsonObject state = driver().state(path);
-    if (!state.value("shown").toBool())
-        return false;
-    const QJsonArray place = state.value("geometry").toArray();
-    const QRect area(place.at(0).toInt(), place.at(1).toInt(), place.at(2).toInt(),
-                     place.at(3).toInt());
-    static int pictures = 0;
-    const QString name = QString("painted-%1").arg(++pictures);
-    if (!driver().save(path, m_dir->path(), name, false))
-        return false;
-    const QImage own =
-        QImage(m_dir->filePath(name + ".png")).convertToFormat(QImage::Format_ARGB32);
-    const QImage shown = screenPicture(area).convertToFormat(QImage::Format_ARGB32);
-    if (own.isNull() || shown.size() != own.size())
-        return false;
-    int compared = 0;
-    int same = 0;
-    for (int y = 0; y < own.height(); ++y) {
-        for (int x = 0; x < own.width(); ++x) {
-            const QColor painted = own.pixelColor(x, y);
-            if (painted.alpha() < 255)
-                continue;
-            const QColor onScreen = shown.pixelColor(x, y);
-            ++compared;
-            if (qAbs(painted.red() - onScreen.red()) + qAbs(painted.green() - onScreen.green())
-                    + qAbs(painted.blue() - onScreen.blue())
-                <= 24)
-                ++same;
-        }
-    }
-    return compared > 0 && same * 10 >= compared * 9;
+    return driver().isShown(path)
+           && ScreenClaims(driver()).showsAsPainted(path, QMargins(), 0.9, kSeenMs);
 }
 
 bool tst_EndToEndFailures::networkErrorTipSeen()
 {
     return QTest::qWaitFor([this] { return isNetworkError(shownTip()); }, kStepMs)
-           && QTest::qWaitFor([this] { return seenOnScreen("ShowTipWidget"); }, 2000);
+           && seenOnScreen("ShowTipWidget");
 }
 
 bool tst_EndToEndFailures::openSettings(int tab, const QString& page)
@@ -423,7 +395,7 @@ void tst_EndToEndFailures::settingsTellWhenTheServicesAreOff()
     const QStringList failure = driver().text("feedbackMessage/infoPanel/info").split('\n');
     QCOMPARE(failure.size(), 2);
     QVERIFY2(isNetworkError(failure.last()), qPrintable(failure.last()));
-    QTRY_VERIFY_WITH_TIMEOUT(seenOnScreen("feedbackMessage"), 2000);
+    QVERIFY(seenOnScreen("feedbackMessage"));
     QCOMPARE(driver().text(text), QString("services down test"));
     QVERIFY2(driver().click("feedbackMessage/buttonsBar/accept"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("feedbackMessage"), kStepMs);
@@ -437,7 +409,7 @@ void tst_EndToEndFailures::settingsTellWhenTheServicesAreOff()
     QVERIFY2(driver().click("settingManager/ScreenSetting/pushButton_modify"),
              qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(isNetworkError(driver().text(message)), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(seenOnScreen(message), 2000);
+    QVERIFY(seenOnScreen(message));
     QCOMPARE(driver().text(name), QString("爱丽丝Room"));
 
     QVERIFY(bringServicesOnline());
@@ -474,7 +446,7 @@ void tst_EndToEndFailures::commandStartRefusedIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/startmeeting"),
                               QString("500"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!shownTip().isEmpty(), kStepMs);
-    QVERIFY(QTest::qWaitFor([this] { return seenOnScreen("ShowTipWidget"); }, 2000));
+    QVERIFY(seenOnScreen("ShowTipWidget"));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(!driver().isShown("ProjectingWidget"));
 

@@ -1,3 +1,4 @@
+#include "DesktopProbe.h"
 #include "ProgramUnderTest.h"
 #include "ScreenClaims.h"
 #include "StandInServices.h"
@@ -127,7 +128,7 @@ static bool covers(const QRect& area, const QColor& colour)
 // Two neighbouring pixels of a smooth picture.
 static bool alike(const QColor& a, const QColor& b)
 {
-    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+    return colourDistance(a.rgb(), b.rgb()) < 24;
 }
 
 // The peer's moving test picture, not a plain colour.

@@ -50,7 +50,7 @@ bool green(const QColor& color)
 // Two colours a screen shows for one pixel alike: apart by less than a faint tint.
 bool alike(const QColor& a, const QColor& b)
 {
-    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12;
+    return colourDistance(a.rgb(), b.rgb()) < 12;
 }
 
 // The peer projects a blue picture, which the overlay shows over the whole desktop.
@@ -105,10 +105,7 @@ bool showsText(QLabel* label)
     int strokes = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
-            const QColor pixel = shown.pixelColor(x, y);
-            strokes += qAbs(pixel.red() - ink.red()) + qAbs(pixel.green() - ink.green())
-                           + qAbs(pixel.blue() - ink.blue())
-                       < 60;
+            strokes += colourDistance(shown.pixelColor(x, y).rgb(), ink.rgb()) < 60;
         }
     }
     return strokes > 20;

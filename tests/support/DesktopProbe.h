@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRgb>
 #include <QScreen>
 #include <QWidget>
 
@@ -21,6 +22,12 @@ public:
         setGeometry(geometry);
     }
 };
+
+// How far apart two colours are: the differences of their red, green and blue summed.
+inline int colourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
 
 inline QColor screenPixel(const QPoint& point)
 {

@@ -1,11 +1,10 @@
 #include "FifoInPlace.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
-#include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -34,15 +33,14 @@ QString FifoInPlace::path() const
 
 bool FifoInPlace::endsWithin(int milliseconds, const std::function<void()>& work)
 {
-    std::atomic<bool> done{false};
+    std::promise<void> done;
+    const std::future<void> end = done.get_future();
     std::thread worker([&] {
         work();
-        done = true;
+        done.set_value();
     });
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done && !deadline.hasExpired())
-        QThread::msleep(10);
-    const bool ended = done;
+    const bool ended = end.wait_for(std::chrono::milliseconds(milliseconds))
+                       == std::future_status::ready;
     if (!ended) {
         // Both ends opened let a waiting reader or writer go on; the reader then sees the
         // end of the file, and whatever a writer sends is drained.
@@ -51,10 +49,13 @@ bool FifoInPlace::endsWithin(int milliseconds, const std::function<void()>& work
         const int writer = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0)
             ::close(writer);
+        // The reader does not wait: with nothing to drain, wait a little for the work's end.
         char buffer[4096];
-        while (!done) {
-            if (reader < 0 || ::read(reader, buffer, sizeof buffer) <= 0)
-                QThread::msleep(10);
+        for (;;) {
+            const bool drained = reader >= 0 && ::read(reader, buffer, sizeof buffer) > 0;
+            if (end.wait_for(std::chrono::milliseconds(drained ? 0 : 10))
+                == std::future_status::ready)
+                break;
         }
         if (reader >= 0)
             ::close(reader);
