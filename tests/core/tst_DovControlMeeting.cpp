@@ -42,11 +42,7 @@ public:
 
     void showShareData(int, unsigned char*, unsigned char*, unsigned char*, int, int) override
     {
-        *m_calls << m_name + QStringLiteral(" data");
-    }
-    void showShareFrame(int, webrtc::I420VideoFrame*) override
-    {
-        *m_calls << m_name + QStringLiteral(" frame");
+        *m_calls << m_name;
     }
 
 private:
@@ -62,12 +58,12 @@ public:
     {
     }
 
-    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+    void showShareData(int flag, unsigned char* y, unsigned char* u, unsigned char* v, int width,
                        int height) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines << QStringLiteral("%1 %2x%3 %4,%5,%6 projector %7")
-                       .arg(termId)
+                       .arg(flag)
                        .arg(width)
                        .arg(height)
                        .arg(y[0])
@@ -76,7 +72,6 @@ public:
                        .arg(m_control->currentProjectorId());
         m_onGuiThread = m_onGuiThread || QThread::currentThread() == qApp->thread();
     }
-    void showShareFrame(int, webrtc::I420VideoFrame*) override { }
 
     QStringList lines() const
     {
@@ -715,12 +710,13 @@ private slots:
         control().addFrameSink(&overlay, DovControl::eFrameSink_First);
         std::vector<unsigned char> frame = i420(2, 2, 1, 2, 3);
         control().onShareDataRecieved(5, frame.data(), frame.data() + 4, frame.data() + 5, 2, 2);
+        // A frame object is only announced: the meeting SDK delivers planes.
         control().onShareFrameRecieved(5, nullptr);
         control().removeFrameSink(&later);
         control().removeFrameSink(&overlay);
         control().removeFrameSink(&window);
-        QCOMPARE(calls, (QStringList{"overlay data", "window data", "later data", "overlay frame",
-                                     "window frame", "later frame"}));
+        QCOMPARE(calls, (QStringList{"overlay", "window", "later"}));
+        QCOMPARE(recorder().events("shareFrameRecieved"), QStringList{"shareFrameRecieved 5"});
         recorder().clear();
     }
 

@@ -252,7 +252,6 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("registered");
-        QTest::addColumn<bool>("forLink");
         QTest::addColumn<QList<int>>("windows");
         QTest::addColumn<bool>("inUse");
         QTest::addColumn<QString>("tip");
@@ -261,40 +260,34 @@ private slots:
         for (int mode : {int(TestMeeting::Watching), int(TestMeeting::Projecting)}) {
             const char* m = mode == TestMeeting::Watching ? "watching: " : "projecting: ";
             QTest::addRow("%sleft, guest", m)
-                << mode << "exit" << false << false << QList<int>{0} << false << "";
+                << mode << "exit" << false << QList<int>{0} << false << "";
             QTest::addRow("%sleft, registered", m)
-                << mode << "exit" << true << false << QList<int>{4} << false << "";
-            // The linked meeting opens from the home window, as any link does.
-            QTest::addRow("%sleft for a link, guest", m)
-                << mode << "exit" << false << true << QList<int>{0} << false << "";
-            QTest::addRow("%sleft for a link, registered", m)
-                << mode << "exit" << true << true << QList<int>{4} << false << "";
+                << mode << "exit" << true << QList<int>{4} << false << "";
             QTest::addRow("%sended, guest", m)
-                << mode << "end" << false << false << QList<int>{0} << false << "";
+                << mode << "end" << false << QList<int>{0} << false << "";
             QTest::addRow("%sconnection lost, guest", m)
-                << mode << "error 1" << false << false << QList<int>{0} << false
+                << mode << "error 1" << false << QList<int>{0} << false
                 << "Paas server connect error";
             QTest::addRow("%sconnection lost, registered", m)
-                << mode << "error 1" << true << false << QList<int>{4} << false
+                << mode << "error 1" << true << QList<int>{4} << false
                 << "Paas server connect error";
             QTest::addRow("%sleaving failed", m)
-                << mode << "error 10" << false << false << QList<int>{0} << false << "离开会议错误";
+                << mode << "error 10" << false << QList<int>{0} << false << "离开会议错误";
             QTest::addRow("%sending failed", m)
-                << mode << "error 11" << true << false << QList<int>{4} << false << "结束会议错误";
+                << mode << "error 11" << true << QList<int>{4} << false << "结束会议错误";
             QTest::addRow("%sanother meeting error", m)
-                << mode << "error 13" << false << false << none << true << "";
+                << mode << "error 13" << false << none << true << "";
             // A failed account request does not end the meeting.
             QTest::addRow("%snetwork error in the meeting", m)
-                << mode << "dov 2" << false << false << none << true << "Network error";
+                << mode << "dov 2" << false << none << true << "Network error";
             QTest::addRow("%snetwork error after the meeting", m)
-                << mode << "dov 2 idle" << true << false << QList<int>{4} << false
-                << "Network error";
+                << mode << "dov 2 idle" << true << QList<int>{4} << false << "Network error";
             QTest::addRow("%sanother account error", m)
-                << mode << "dov 4" << false << false << none << true << "";
+                << mode << "dov 4" << false << none << true << "";
             QTest::addRow("%snobody projects", m)
-                << mode << "projector 0" << false << false << QList<int>{2} << false << "";
+                << mode << "projector 0" << false << QList<int>{2} << false << "";
             QTest::addRow("%sanother projector", m)
-                << mode << "projector 8" << false << false << none << true << "";
+                << mode << "projector 8" << false << none << true << "";
         }
     }
 
@@ -303,15 +296,12 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, event);
         QFETCH(bool, registered);
-        QFETCH(bool, forLink);
         QFETCH(QList<int>, windows);
         QFETCH(bool, inUse);
         QFETCH(QString, tip);
 
         QVERIFY(prepare(TestMeeting::Mode(mode), true));
         setRegistered(registered);
-        MeetingShareWindow* overlay = shareOverlay();
-        overlay->setLeavingForLink(forLink);
         const QStringList words = event.split(QLatin1Char(' '));
         if (event == QLatin1String("exit"))
             emit control()->signal_exitConferenceSuccessed();
@@ -334,24 +324,14 @@ private slots:
         QCOMPARE(render()->isVisible(), inUse && mode == TestMeeting::Watching);
         QCOMPARE(shownTip<VokShowTipWidget>(), tip);
         QVERIFY(!shownPopup());
-        QVERIFY(!overlay->leavingForLink() || inUse);
-        if (forLink) {
-            // The flag serves one exit: the next meeting's end, now as a guest, takes the
-            // overlay down and the user home.
-            QVERIFY(prepare(TestMeeting::Mode(mode), true));
-            emit control()->signal_exitConferenceSuccessed();
-            QCOMPARE(shownWindows(), QList<int>{0});
-            QVERIFY(!shareBall()->isVisible());
-        }
     }
 
-    // Out of use, the overlay takes no link flag and ignores the meeting's events.
+    // Out of use, the overlay ignores the meeting's events.
     void eventsWhileNotInUse()
     {
         QVERIFY(prepare(TestMeeting::Watching, true));
         MeetingShareWindow* overlay = shareOverlay();
         overlay->hide();
-        overlay->setLeavingForLink(true);
         emit control()->signal_meetingError(VokPaas::eMeetingError_StackConnectError);
         emit control()->signal_exitConferenceSuccessed();
         QCOMPARE(shownWindows(), QList<int>{});

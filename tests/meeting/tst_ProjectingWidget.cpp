@@ -500,21 +500,15 @@ private slots:
     void theMeetingsEndStopsPromptsAndGoesHome_data()
     {
         QTest::addColumn<bool>("registered");
-        QTest::addColumn<bool>("forLink");
         QTest::addColumn<int>("home");
-        QTest::addColumn<bool>("flagAfter");
-        QTest::newRow("registered") << true << false << 4 << false;
-        QTest::newRow("registered, for a link") << true << true << 4 << true;
-        QTest::newRow("guest") << false << false << 0 << false;
-        QTest::newRow("guest, for a link") << false << true << 0 << false;
+        QTest::newRow("registered") << true << 4;
+        QTest::newRow("guest") << false << 0;
     }
 
     void theMeetingsEndStopsPromptsAndGoesHome()
     {
         QFETCH(bool, registered);
-        QFETCH(bool, forLink);
         setRegistered(registered);
-        meeting()->setLeavingForLink(forLink);
         emit TestMeeting::control()->signal_applyShareRecieved(
             terminal(6, QStringLiteral("Peer6")));
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
@@ -541,17 +535,7 @@ private slots:
         QCOMPARE(grid()->pageCount(), -1);
         QFETCH(int, home);
         QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
-        QTEST(meeting()->leavingForLink(), "flagAfter");
         QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_In);
-    }
-
-    void linkFlagIsTakenOnlyWhileShown()
-    {
-        meeting()->setLeavingForLink(false);
-        QVERIFY(!meeting()->leavingForLink());
-        meeting()->hide();
-        meeting()->setLeavingForLink(true);
-        QVERIFY(!meeting()->leavingForLink());
     }
 
     void joinedElsewhereGoesHome_data()

@@ -44,7 +44,7 @@ class VokParameter;
 //
 // Everything runs on the GUI thread except the two frame callbacks, which the meeting SDK
 // calls on the media thread: they emit signal_shareDataRecieved / signal_shareFrameRecieved
-// directly on that thread and hand the frame to every registered frame sink; they read
+// directly on that thread, and the planes go to every registered frame sink; they read
 // nothing else of the controller.
 class DovControl : public QObject, public DovControlTypes, public VokPaas::VokPaasSDKCallBack
 {
@@ -172,9 +172,9 @@ public:
     void onApplyShareReply(bool accepted, const QString& text) override;
     void onSharingFinished() override;
     void onCaptrueSuccessed(const QImage& image) override;
-    void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v,
+    void onShareDataRecieved(int flag, unsigned char* y, unsigned char* u, unsigned char* v,
                              int width, int height) override;
-    void onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame) override;
+    void onShareFrameRecieved(int flag, webrtc::I420VideoFrame* frame) override;
     void onAllTerminalMute(bool mute) override;
     using VokPaas::VokPaasSDKCallBack::onScreenDrawLabel;
     void onScreenDrawLabel(const VokPaas::VokPaasMarkInfo& mark) override;

@@ -4,8 +4,6 @@
 
 #include "prompt/DovInfoPopupWidget.h"
 
-#include "config/ConfigManage.h"
-#include "config/UserConfig.h"
 #include "controller/DovControl.h"
 
 ProjectingExit::ProjectingExit(DovInfoPopupWidget* prompt, QWidget* window,
@@ -43,8 +41,6 @@ void ProjectingExit::meetingOver()
 {
     if (!m_window->isVisible())
         return;
-    if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
-        m_leavingForLink = false;
     goHome(DovWindowsManage::eHome_Leaving);
 }
 
@@ -52,15 +48,4 @@ void ProjectingExit::goHome(DovWindowsManage::eHomeReason reason)
 {
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
     m_services.windows()->showHome(reason);
-}
-
-void ProjectingExit::setLeavingForLink(bool leaving)
-{
-    if (m_window->isVisible())
-        m_leavingForLink = leaving;
-}
-
-bool ProjectingExit::leavingForLink() const
-{
-    return m_leavingForLink;
 }

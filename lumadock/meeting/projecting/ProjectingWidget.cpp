@@ -188,29 +188,13 @@ void ProjectingWidget::connectControl()
             &ProjectingStatusBar::slot_setAllMikeSate);
 }
 
-// ---------------------------------------------------------------- frames and link
+// ---------------------------------------------------------------- frames
 
 void ProjectingWidget::showShareData(int, unsigned char* y, unsigned char* u, unsigned char* v,
                                      int width, int height)
 {
     if (m_services.control()->currentProjectorId() > 0)
         m_render->setYUVData(y, u, v, width, height);
-}
-
-void ProjectingWidget::showShareFrame(int, webrtc::I420VideoFrame* frame)
-{
-    if (m_services.control()->currentProjectorId() > 0)
-        m_render->setFrame(frame);
-}
-
-void ProjectingWidget::setLeavingForLink(bool leaving)
-{
-    m_exit->setLeavingForLink(leaving);
-}
-
-bool ProjectingWidget::leavingForLink() const
-{
-    return m_exit->leavingForLink();
 }
 
 // ---------------------------------------------------------------- helpers

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/DovLinkLeaveReceiver.h"
 #include "app/DovServices.h"
 #include "controller/DovFrameSink.h"
 
@@ -44,7 +43,7 @@ class VokGLVideoRender;
 //
 // It keeps no meeting state of its own: each decision reads the controller's copies at
 // the moment it is taken. Frames reach it on the media thread through its frame sink.
-class ProjectingWidget : public QWidget, public DovFrameSink, public DovLinkLeaveReceiver
+class ProjectingWidget : public QWidget, public DovFrameSink
 {
     Q_OBJECT
 
@@ -55,13 +54,8 @@ public:
 
     // Media thread: the projected screen's planes go to the view's render widget while
     // some terminal projects; they are copied there before the call returns.
-    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+    void showShareData(int flag, unsigned char* y, unsigned char* u, unsigned char* v, int width,
                        int height) override;
-    void showShareFrame(int termId, webrtc::I420VideoFrame* frame) override;
-
-    // Taken only while the window is shown.
-    void setLeavingForLink(bool leaving) override;
-    bool leavingForLink() const;
 
     // Title bar, full-screen button, grid clicks and status bar.
     void setControlsEnabled(bool enabled);

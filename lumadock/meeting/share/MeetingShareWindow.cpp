@@ -220,8 +220,6 @@ void MeetingShareWindow::showShareData(int, unsigned char* y, unsigned char* u, 
         m_windows.render()->setYUVData(y, u, v, width, height);
 }
 
-void MeetingShareWindow::showShareFrame(int, webrtc::I420VideoFrame*) { }
-
 void MeetingShareWindow::slot_onShareDataRecieved()
 {
     if (m_services.control()->currentProjectorId() <= 0 || !m_windows.inUse()
@@ -233,16 +231,6 @@ void MeetingShareWindow::slot_onShareDataRecieved()
 QList<uint> MeetingShareWindow::excludedWindows()
 {
     return m_windows.excludedWindows();
-}
-
-void MeetingShareWindow::setLeavingForLink(bool leaving)
-{
-    m_exit.setLeavingForLink(leaving);
-}
-
-bool MeetingShareWindow::leavingForLink() const
-{
-    return m_exit.leavingForLink();
 }
 
 // ---------------------------------------------------------------- leaving

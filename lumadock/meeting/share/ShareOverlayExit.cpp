@@ -96,22 +96,10 @@ void ShareOverlayExit::meetingOver()
         if (control->projectingState() == VokPaas::eProjectingState_Paused
             && (own.bMaster() || own.bProjector()))
             control->restoreShare();
-        m_leavingForLink = false;
         m_overlay->hide();
         m_services.windows()->showHome();
     }
     restackWhile(false);
-}
-
-void ShareOverlayExit::setLeavingForLink(bool leaving)
-{
-    if (m_windows->inUse())
-        m_leavingForLink = leaving;
-}
-
-bool ShareOverlayExit::leavingForLink() const
-{
-    return m_leavingForLink;
 }
 
 void ShareOverlayExit::toMeetingWindow()

@@ -13,7 +13,7 @@ class QWidget;
 // leave prompt (the host may step away, end the projection or cancel; any other terminal
 // leaves or cancels), and home once the meeting is over. On the way the bar is reset, the
 // marks' canvas closes and the prompts go; the overlay's windows are restacked as each
-// way requires. It keeps the flag that a linked meeting waits for this exit.
+// way requires.
 class ShareOverlayExit
 {
     Q_DECLARE_TR_FUNCTIONS(ShareOverlayExit)
@@ -40,10 +40,6 @@ public:
     // resumes, the overlay hides and the user goes home.
     void meetingOver();
 
-    // Only while the overlay is in use.
-    void setLeavingForLink(bool leaving);
-    bool leavingForLink() const;
-
 private:
     void toMeetingWindow();
     void warnNotInConference();
@@ -53,5 +49,4 @@ private:
     ShareOverlayWindows* m_windows;
     ScreenMarkSession* m_marks;
     DovServices m_services;
-    bool m_leavingForLink = false;
 };
