@@ -88,7 +88,7 @@ const ConferenceErrorRow kConferenceErrors[] = {
 
 MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, MeetingCapture* capture)
     : QObject(parent)
-    , m_mirror(m_meetingInfo, *Vok::VokSdk::instance())
+    , m_mirror(m_meetingInfo)
     , m_service(new MeetingServiceClient(table, this))
     , m_capture(capture ? capture : new MeetingCapture(this))
 {

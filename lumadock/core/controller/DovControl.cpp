@@ -49,6 +49,8 @@ DovControl::DovControl(ConfigManage* config, QObject* parent)
     // Frame notices reach receivers on other threads queued; only the notice is usable then.
     qRegisterMetaType<unsigned char*>("unsigned char*");
     qRegisterMetaType<webrtc::I420VideoFrame*>("webrtc::I420VideoFrame*");
+    // The meeting state hears of every meeting event before anyone else.
+    m_meetingState.follow(this);
 
     // Each answer goes to the part whose flow sent its request; the meeting report and the
     // end report are steps of the conference flow.
@@ -130,7 +132,7 @@ void DovControl::relayPartSignals()
             &DovControl::signal_CheckVersionFailed);
 
     using F = DovConferenceFlow;
-    connect(&m_flow, &F::ConferenceStateChanged, this, &DovControl::conferenceStateChanged);
+    connect(&m_flow, &F::ConferenceStateChanged, this, &DovControl::ConferenceStateChanged);
     connect(&m_flow, &F::signal_openConferenceSuccessed, this,
             &DovControl::signal_openConferenceSuccessed);
     connect(&m_flow, &F::signal_exitConferenceSuccessed, this,
@@ -488,6 +490,11 @@ VokPaas::TerminalInfo DovControl::projectorTerminalInfo() const
 VokPaas::TerminalInfo DovControl::currentTerminalInfo() const
 {
     return sdk()->meetingInfo().currentTerminalInfo();
+}
+
+DovMeetingState* DovControl::meetingState()
+{
+    return &m_meetingState;
 }
 
 // ---------------------------------------------------------------- the meeting's course

@@ -111,20 +111,12 @@ void DovControl::onCurrentAudioOutputDeviceChanged(QString device)
 
 void DovControl::onCurrentProjectorChanged(int newId, int oldId)
 {
-    m_projectorId.store(newId);
     emit signal_projectorChanged(newId, oldId);
-}
-
-void DovControl::conferenceStateChanged(eConferenceState state)
-{
-    if (state == eConference_Idle)
-        m_projectorId.store(0);
-    emit ConferenceStateChanged(state);
 }
 
 int DovControl::currentProjectorId() const
 {
-    return m_projectorId.load();
+    return m_meetingState.projectorId();
 }
 
 void DovControl::onShareDataRecieved(int flag, unsigned char* y, unsigned char* u, unsigned char* v,

@@ -41,8 +41,11 @@ class VokGLVideoRender;
 // the grid and the status bar; its ProjectingExit leads out of the meeting, its
 // ProjectingNotices tell the user of failures.
 //
-// It keeps no meeting state of its own: each decision reads the controller's copies at
-// the moment it is taken. Frames reach it on the media thread through its frame sink.
+// It keeps no meeting state of its own: who this terminal is, who hosts, projects and
+// speaks it reads from the controller's meeting state, whose role changes it follows (as
+// the share overlay does), and the terminals' records from the controller's copy of the
+// meeting, at the moment each decision is taken. Frames reach it on the media thread
+// through its frame sink.
 class ProjectingWidget : public QWidget, public DovFrameSink
 {
     Q_OBJECT
@@ -115,7 +118,8 @@ private:
 
     DovInfoPopupWidget* newPrompt(const QString& name);
     void connectControl();
-    template <typename Signal, typename Slot> void relay(Signal signal, Slot slot);
+    template <typename Sender, typename Signal, typename Slot>
+    void relay(Sender* sender, Signal signal, Slot slot);
     void connectParts();
     void connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(), void (Self::*reject)());
     void placeRender();

@@ -32,7 +32,8 @@ class QGraphicsItem;
 // and draws those of the others on the annotation canvas; its screenshot flow takes,
 // shows and saves screenshots.
 //
-// Two modes, decided at every use: this terminal projects (the render widget stays
+// Two modes, decided at every use by the controller's meeting state, whose role changes it
+// follows as the in-meeting window does: this terminal projects (the render widget stays
 // hidden) or another terminal does (the received screen covers the desktop; Escape
 // leaves it). The ball's visibility says whether the overlay is in use.
 //
