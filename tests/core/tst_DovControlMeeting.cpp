@@ -391,10 +391,11 @@ private slots:
         QTest::newRow("leave unanswered by the conference")
             << "leave unanswered"
             << QStringList{"ConferenceStateChanged 0", "exitConferenceSuccessed"} << false;
+        // The loss is told while the meeting is still shown; its end follows the end report.
         QTest::newRow("conference lost")
             << "lost"
-            << QStringList{"ConferenceStateChanged 3", "ConferenceStateChanged 0",
-                           "exitConferenceSuccessed", "meetingError 1"}
+            << QStringList{"ConferenceStateChanged 3", "meetingError 1", "ConferenceStateChanged 0",
+                           "exitConferenceSuccessed"}
             << true;
         QTest::newRow("join unanswered by the conference")
             << "join unanswered" << QStringList{"ConferenceStateChanged 0", "meetingError 9"}
@@ -540,16 +541,18 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("error");
         QTest::addColumn<QStringList>("expected");
+        // A lost conference is told before the meeting is over: the windows that show it
+        // tell the user, then go home.
         QTest::newRow("1 in the meeting")
             << 7 << 1
-            << QStringList{"ConferenceStateChanged 3", "ConferenceStateChanged 0",
-                           "exitConferenceSuccessed", "meetingError 1"};
+            << QStringList{"ConferenceStateChanged 3", "meetingError 1", "ConferenceStateChanged 0",
+                           "exitConferenceSuccessed"};
         QTest::newRow("1 while leaving")
             << 3 << 1
-            << QStringList{"ConferenceStateChanged 0", "exitConferenceSuccessed", "meetingError 1"};
+            << QStringList{"meetingError 1", "ConferenceStateChanged 0", "exitConferenceSuccessed"};
         QTest::newRow("1 while ending")
             << 4 << 1
-            << QStringList{"ConferenceStateChanged 0", "endConferenceSuccesed", "meetingError 1"};
+            << QStringList{"meetingError 1", "ConferenceStateChanged 0", "endConferenceSuccesed"};
         QTest::newRow("1 while starting") << 1 << 1 << QStringList{"meetingError 1"};
         QTest::newRow("5 while starting")
             << 1 << 5 << QStringList{"ConferenceStateChanged 0", "meetingError 5"};

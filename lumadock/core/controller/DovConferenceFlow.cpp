@@ -316,13 +316,7 @@ void DovConferenceFlow::meetingError(VokPaas::eMeetingError error)
     if (error == VokPaas::eMeetingError_StackConnectError
         && (state == eConference_In || state == eConference_Leaving
             || state == eConference_Ending)) {
-        // The conference is gone: what is left of it is released and the meeting ends
-        // here, its end reported when it had been reported.
-        if (state == eConference_In)
-            leaveConference();
-        if (!m_endReportPending)
-            reportConferenceEnd();
-        completeClose();
+        conferenceLost();
         return;
     }
     switch (int(error)) {
@@ -344,6 +338,21 @@ void DovConferenceFlow::meetingError(VokPaas::eMeetingError error)
     default:
         break;
     }
+    emit signal_meetingError(error);
+}
+
+// The conference is gone: what is left of it is released, and the user hears of the loss
+// while the meeting windows still show it. The meeting ends for this terminal after that:
+// when the end report of a reported meeting has its answer, else at once.
+void DovConferenceFlow::conferenceLost()
+{
+    if (m_state == eConference_In)
+        leaveConference();
+    if (!m_endReportPending)
+        reportConferenceEnd();
+    emit signal_meetingError(VokPaas::eMeetingError_StackConnectError);
+    if (!m_endReportPending)
+        completeClose();
 }
 
 void DovConferenceFlow::conferenceOpened()

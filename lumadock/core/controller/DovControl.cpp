@@ -139,6 +139,7 @@ void DovControl::relayPartSignals()
             &DovControl::signal_exitConferenceSuccessed);
     connect(&m_flow, &F::signal_endConferenceSuccesed, this,
             &DovControl::signal_endConferenceSuccesed);
+    connect(&m_flow, &F::signal_meetingError, this, &DovControl::signal_meetingError);
 
     connect(&m_router, &DovReplyRouter::signal_DovError, this, &DovControl::signal_DovError);
     connect(&m_router, &DovReplyRouter::signal_DovTimeout, this, &DovControl::signal_DovTimeout);
@@ -502,7 +503,6 @@ DovMeetingState* DovControl::meetingState()
 void DovControl::onMeetingError(VokPaas::eMeetingError error)
 {
     m_flow.meetingError(error);
-    emit signal_meetingError(error);
 }
 
 void DovControl::onOpenConferenceSuccessed()
