@@ -118,6 +118,16 @@ void setRegistered(bool registered)
     DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(registered);
 }
 
+// The host's end button or another terminal's leave button of the bar, and the popup it
+// opens.
+DovInfoPopupWidget* openLeavePopup(bool master)
+{
+    shareBar()
+        ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn") : QStringLiteral("leavePBtn"))
+        ->click();
+    return shownPopup();
+}
+
 QPushButton* popupButton(DovInfoPopupWidget* popup, const char* name)
 {
     return popup->buttonsBar()->findChild<QPushButton*>(QLatin1String(name));
@@ -472,11 +482,7 @@ private slots:
         QFETCH(int, request);
 
         QVERIFY(prepare(TestMeeting::Watching, master));
-        shareBar()
-            ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn")
-                                             : QStringLiteral("leavePBtn"))
-            ->click();
-        DovInfoPopupWidget* popup = shownPopup();
+        DovInfoPopupWidget* popup = openLeavePopup(master);
         QVERIFY(popup);
         QStringList shown;
         for (const char* name : {"accept", "stop", "reject"}) {
@@ -525,6 +531,85 @@ private slots:
         box->close();
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
                                   20000);
+    }
+
+    // The account service does not answer the end report: until the meeting is over
+    // (the report's time-out), the overlay shows that it is being left; then the user is
+    // home.
+    void leavingWaitsWithASign_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("master ends") << true << "accept"
+                                     << "正在结束投影...";
+        QTest::newRow("master leaves for a while") << true << "stop"
+                                                   << "正在离开投影室...";
+        QTest::newRow("other leaves") << false << "accept"
+                                      << "正在离开投影室...";
+    }
+
+    void leavingWaitsWithASign()
+    {
+        QFETCH(bool, master);
+        QFETCH(QString, choice);
+        QVERIFY(prepare(TestMeeting::Projecting, master));
+        QVERIFY(m_services.script("screen", "end",
+                                  {200, R"({"respCode":"200","token":"tk-end-9a2c"})", true}));
+        // Whatever the row's outcome, the next one finds the meeting over and the end
+        // report answered at once.
+        auto answerAgain = qScopeGuard([this] {
+            m_services.answerAtOnce("screen", "end");
+            QTest::qWaitFor(
+                [] { return control()->conferenceState() == DovControl::eConference_Idle; }, 20000);
+        });
+        DovInfoPopupWidget* popup = openLeavePopup(master);
+        QVERIFY(popup);
+        popupButton(popup, choice.toLatin1().constData())->click();
+        QTEST(shownTip<VokShowTipWidget>(), "sign");
+        QVERIFY(m_services.server.waitForRequest(TestServices::path("screen", "end")));
+        QTEST(shownTip<VokShowTipWidget>(), "sign");
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  20000);
+        QCOMPARE(shownTip<VokShowTipWidget>(), QString());
+        QCOMPARE(shownWindows(), QList<int>{0});
+        QVERIFY(!shareBall()->isVisible());
+    }
+
+    // The conference is lost: the overlay says so while it is in use, then takes the user
+    // home (the guest home page for a user without an account); the meeting is over after
+    // that.
+    void lostConferenceIsToldBeforeTheMeetingEnds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QList<int>>("windows");
+        for (int mode : {int(TestMeeting::Watching), int(TestMeeting::Projecting)}) {
+            const char* m = mode == TestMeeting::Watching ? "watching" : "projecting";
+            QTest::addRow("%s, registered", m) << mode << true << QList<int>{4};
+            QTest::addRow("%s, guest", m) << mode << false << QList<int>{0};
+        }
+    }
+
+    void lostConferenceIsToldBeforeTheMeetingEnds()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, registered);
+        QVERIFY(prepare(TestMeeting::Mode(mode), true));
+        setRegistered(registered);
+        m_services.recorder().clear();
+        control()->onMeetingError(VokPaas::eMeetingError_StackConnectError);
+        QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("Paas server connect error"));
+        QTEST(shownWindows(), "windows");
+        QVERIFY(!shareBall()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  20000);
+        const QStringList events = m_services.recorder().events();
+        const int told = events.indexOf(QStringLiteral("meetingError 1"));
+        QVERIFY(told >= 0);
+        QVERIFY(told < events.indexOf(QStringLiteral("exitConferenceSuccessed")));
+        QTEST(shownWindows(), "windows");
+        QVERIFY(CallServerHarness::waitIdle());
     }
 
     void applyPopup_data()

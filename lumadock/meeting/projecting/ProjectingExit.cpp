@@ -11,25 +11,26 @@ ProjectingExit::ProjectingExit(DovInfoPopupWidget* prompt, QWidget* window,
     : m_prompt(prompt)
     , m_window(window)
     , m_services(services)
+    , m_leave(window, services)
 {
 }
 
 void ProjectingExit::askLeave()
 {
-    MeetingPrompts::prepareLeave(m_prompt, m_services.control()->currentTerminalInfo().bMaster());
+    MeetingPrompts::prepareLeave(m_prompt, m_services.control()->meetingState()->ownHosts());
     MeetingPrompts::showCentred(m_prompt, m_window);
 }
 
 void ProjectingExit::endOrLeave()
 {
-    m_services.control()->endOrLeaveConference();
     m_prompt->hide();
+    m_leave.endOrLeave();
 }
 
 void ProjectingExit::stepAway()
 {
-    m_services.control()->leaveConference();
     m_prompt->hide();
+    m_leave.stepAway();
 }
 
 void ProjectingExit::cancelLeave()
@@ -39,6 +40,7 @@ void ProjectingExit::cancelLeave()
 
 void ProjectingExit::meetingOver()
 {
+    m_leave.over();
     if (!m_window->isVisible())
         return;
     goHome(DovWindowsManage::eHome_Leaving);
