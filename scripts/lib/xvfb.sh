@@ -126,23 +126,32 @@ window_manager_registered() {
   [ -n "$check" ] && xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK | grep -q "$check"
 }
 
-# start_window_manager [own-session]: openbox, a reparenting window manager without
-# compositing, on the display start_xvfb exported, with Debian's own settings whatever
-# the user's are; waits until it manages the screen.
-start_window_manager() {
-  local launcher=() log
-  [ "${1:-}" = own-session ] && launcher=(setsid)
-  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-openbox.XXXXXX")
-  "${launcher[@]}" openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>"$log" &
+# launch_manager SESSION CHECK PROGRAM ARGS...: starts a manager of the display start_xvfb
+# exported (in a session of its own when SESSION is own-session) and waits until CHECK
+# tells that it has registered.
+launch_manager() {
+  local launcher=() log check=$2
+  [ "$1" = own-session ] && launcher=(setsid)
+  shift 2
+  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-$1.XXXXXX")
+  "${launcher[@]}" "$@" >/dev/null 2>"$log" &
   local pid=$!
   x_server_pids+=("$pid")
-  if wait_until 10 window_manager_registered && kill -0 "$pid" 2>/dev/null; then
+  if wait_until 10 "$check" && kill -0 "$pid" 2>/dev/null; then
     rm -f "$log"
     return 0
   fi
-  echo "start_window_manager: openbox did not start on $DISPLAY: $(head -c 500 "$log")" >&2
+  echo "launch_manager: $1 did not start on $DISPLAY: $(head -c 500 "$log")" >&2
   rm -f "$log"
   return 1
+}
+
+# start_window_manager [own-session]: openbox, a reparenting window manager without
+# compositing, with Debian's own settings whatever the user's are; waits until it manages
+# the screen.
+start_window_manager() {
+  launch_manager "${1:-}" window_manager_registered \
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml
 }
 
 # Whether the compositing manager on DISPLAY has registered: its own window, a child of
@@ -154,23 +163,11 @@ compositor_registered() {
   [ -n "$window" ] && xprop -id "$window" COMPTON_VERSION | grep -q '"'
 }
 
-# start_compositor [own-session]: picom, a compositing manager, on the display start_xvfb
-# exported: drawing with XRender (the server has no GL), without the shadows and fading
-# of a configuration file, so that windows show at once as they are.
+# start_compositor [own-session]: picom, a compositing manager, drawing with XRender (the
+# server has no GL), without the shadows and fading of a configuration file, so that
+# windows show at once as they are.
 start_compositor() {
-  local launcher=() log
-  [ "${1:-}" = own-session ] && launcher=(setsid)
-  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-picom.XXXXXX")
-  "${launcher[@]}" picom --config /dev/null --backend xrender >/dev/null 2>"$log" &
-  local pid=$!
-  x_server_pids+=("$pid")
-  if wait_until 10 compositor_registered && kill -0 "$pid" 2>/dev/null; then
-    rm -f "$log"
-    return 0
-  fi
-  echo "start_compositor: picom did not start on $DISPLAY: $(head -c 500 "$log")" >&2
-  rm -f "$log"
-  return 1
+  launch_manager "${1:-}" compositor_registered picom --config /dev/null --backend xrender
 }
 
 # The desktops the tests run on, by name:
