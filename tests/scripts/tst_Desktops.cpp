@@ -66,6 +66,8 @@ void tst_Desktops::initTestCase()
 {
     m_desktop = qEnvironmentVariable("LUMADOCK_DESKTOP");
     qInfo("%s", qPrintable(DesktopSetup::describe()));
+    if (m_desktop.isEmpty())
+        QSKIP("The X server in DISPLAY is no desktop of scripts/lib/xvfb.sh");
 }
 
 void tst_Desktops::screensScaleAndManagersAreTheDesktops()
