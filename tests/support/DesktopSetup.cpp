@@ -17,6 +17,11 @@ DesktopSetup::Kind DesktopSetup::current()
     return composited ? Composited : Uncomposited;
 }
 
+bool DesktopSetup::drawsStraightToTheMonitor()
+{
+    return current() == Uncomposited && qEnvironmentVariable("LUMADOCK_DESKTOP") != "dual";
+}
+
 QString DesktopSetup::describe()
 {
     const QString desktop = qEnvironmentVariable("LUMADOCK_DESKTOP", QStringLiteral("unnamed"));

@@ -11,6 +11,11 @@ public:
     enum Kind { NoServer, Uncomposited, Composited };
 
     static Kind current();
+    // Whether what a window draws is on the monitor once the server has done it: not
+    // with a compositing manager, which puts it there when it repaints, nor on the two
+    // monitors' desktop, whose nested server copies its screens to the framebuffer when it
+    // gets to it.
+    static bool drawsStraightToTheMonitor();
     // For a suite's log, e.g. "X server :90, the openbox desktop, without a compositing
     // manager".
     static QString describe();

@@ -175,9 +175,9 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered_data()
 void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
 {
     QFETCH(bool, repaint);
-    if (repaint && DesktopSetup::current() == DesktopSetup::Composited)
-        QSKIP("A compositing manager puts the window's new contents on the screen when it "
-              "repaints, never at once");
+    if (repaint && !DesktopSetup::drawsStraightToTheMonitor())
+        QSKIP("This desktop puts the window's new contents on the monitor when it repaints, "
+              "never at once");
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     Picture(320, 240).feed(shown.widget);
