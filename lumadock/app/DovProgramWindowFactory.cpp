@@ -7,6 +7,8 @@
 #include "settings/settingManager.h"
 #include "share/MeetingShareWindow.h"
 
+#include "app/DovWindowsManage.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -23,14 +25,15 @@ template <class Window> QWidget* make(QWidget* parent)
 // above.
 const QMap<int, Maker>& makers()
 {
+    using W = DovWindowsManage;
     // clang-format off
     static const QMap<int, Maker> table{
-        {0, &make<LoginMainWindow>},
-        {1, &make<LookScreenWidget>},
-        {2, &make<ProjectingWidget>},
-        {3, &make<MeetingShareWindow>},
-        {4, &make<DovPersonHome>},
-        {5, &make<settingManager>},
+        {W::eWindow_Login,        &make<LoginMainWindow>},
+        {W::eWindow_LookScreen,   &make<LookScreenWidget>},
+        {W::eWindow_Projecting,   &make<ProjectingWidget>},
+        {W::eWindow_MeetingShare, &make<MeetingShareWindow>},
+        {W::eWindow_PersonHome,   &make<DovPersonHome>},
+        {W::eWindow_Setting,      &make<settingManager>},
     };
     // clang-format on
     return table;

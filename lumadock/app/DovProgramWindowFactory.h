@@ -2,9 +2,10 @@
 
 #include "app/DovWindowFactory.h"
 
-// The program's windows by type, for the window manager: 0 login window, 1 screen-watching
-// window, 2 in-meeting window, 3 share overlay, 4 personal home, 5 settings dialog. A type
-// whose window is not part of the program gives null.
+// The program's windows by type (DovWindowsManage::eWindow_*), for the window manager: the
+// login window, the screen-watching window, the in-meeting window, the share overlay, the
+// personal home and the settings dialog. A type whose window is not part of the program
+// gives null.
 class DovProgramWindowFactory : public DovWindowFactory
 {
 public:

@@ -1,4 +1,3 @@
-#include "StandInWindow.h"
 #include "TestServices.h"
 #include "TestWindows.h"
 
@@ -381,30 +380,27 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("meetingEndsMeanwhile");
-        QTest::addColumn<QList<bool>>("toldLeaving");
         QTest::addColumn<QString>("meeting");
         QTest::addColumn<QString>("joinScreenName"); // after the answer
         QTest::addColumn<QString>("tip");
 
         QTest::newRow("accept: leave, then join")
-            << "accept" << false << QList<bool>{true} << "join " + kOtherConf << "投影幕20002"
+            << "accept" << false << "join " + kOtherConf << "投影幕20002"
             << "";
-        QTest::newRow("reject: stay") << "reject" << false << QList<bool>{} << ""
+        QTest::newRow("reject: stay") << "reject" << false << ""
                                       << "投影幕9"
                                       << "";
-        QTest::newRow("close button: stay") << "close" << false << QList<bool>{} << ""
+        QTest::newRow("close button: stay") << "close" << false << ""
                                             << "投影幕9"
                                             << "";
-        QTest::newRow("accept after the meeting ended: leave refused")
-            << "accept" << true << QList<bool>{true, false} << ""
-            << "投影幕9" << kLinkFailed;
+        QTest::newRow("accept after the meeting ended: leave refused") << "accept" << true << ""
+                                                                       << "投影幕9" << kLinkFailed;
     }
 
     void linkDuringAMeeting()
     {
         QFETCH(QString, answer);
         QFETCH(bool, meetingEndsMeanwhile);
-        QFETCH(QList<bool>, toldLeaving);
         QFETCH(QString, meeting);
         QFETCH(QString, joinScreenName);
         QFETCH(QString, tip);
@@ -440,8 +436,6 @@ private slots:
             QCOMPARE(control()->conferenceState(), DovControl::eConference_In);
             control()->updateConferenceState(DovControl::eConference_Idle);
         }
-        QCOMPARE(m_fixture.standIn(2)->told, toldLeaving);
-        QCOMPARE(m_fixture.standIn(3)->told, toldLeaving);
         QCOMPARE(TestServices::shownTipText(), tip);
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle, 8000);
         QVERIFY(nextLinkIsTaken());

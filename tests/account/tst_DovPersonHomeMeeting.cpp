@@ -1,4 +1,3 @@
-#include "StandInWindow.h"
 #include "TestMeeting.h"
 #include "TestServices.h"
 #include "TestWindows.h"
@@ -121,8 +120,6 @@ private slots:
         auto* meetingWindow = qobject_cast<ProjectingWidget*>(window(2));
         QVERIFY(meetingWindow->isVisible());
         question()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
-        QVERIFY(meetingWindow->leavingForLink());
-        QCOMPARE(m_fixture.standIn(3)->told, QList<bool>{true});
         QVERIFY(CallServerHarness::waitForRequest(CallServerHarness::Op::ReqExitConf));
 
         QTRY_COMPARE_WITH_TIMEOUT(account->meetingConfId(), kLinkedConf, 20000);

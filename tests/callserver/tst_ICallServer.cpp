@@ -85,7 +85,7 @@ int tst_ICallServer::join(const char* baseDir)
         return -1;
     if (!QTest::qWaitFor([&] { return m_sink->count("OnInitStack") == 1; }))
         return -1;
-    if (m_client->ReqJoinConf(kConf, "pw", "Alice", "77", false, true) != 1)
+    if (m_client->ReqJoinConf(kConf, "pw", "77:Alice:pic1", "77", false, true) != 1)
         return -1;
     if (!QTest::qWaitFor([&] { return m_sink->count("OnRspJoinConf") == 1; }))
         return -1;
@@ -104,12 +104,13 @@ void tst_ICallServer::scriptedConference()
     QCOMPARE(m_sink->last("OnInitStack").ints, (std::vector<long long>{1}));
     QCOMPARE(H::chairId(), 7);
 
-    // The terminal list holds both terminals, this one included, and names the chair.
+    // The terminal list holds both terminals, this one included under the name it joined
+    // with, and names the chair.
     QCOMPARE(m_client->ReqConfTermList(kConf, own), 1);
     QTRY_COMPARE(m_sink->count("OnRspConfTermList"), 1);
     const auto list = m_sink->last("OnRspConfTermList");
     QCOMPARE(list.ints, (std::vector<long long>{1, kConf, own, 7, 0, 0, 2, 1, 7}));
-    QCOMPARE(list.texts, (std::vector<std::string>{"", "77:Alice:", "u7:Bob:p7"}));
+    QCOMPARE(list.texts, (std::vector<std::string>{"", "77:Alice:pic1", "u7:Bob:p7"}));
 
     // Not the chair: the request waits for the simulated chair, who then agrees.
     QCOMPARE(m_client->ReqSendAssistVideo(kConf, own), 1);
@@ -188,7 +189,7 @@ void tst_ICallServer::stateNoticesOnlyOnChange()
     m_client->ReqTerMute(kConf, own, 12);
     m_client->ReqTerMute(kConf, own, 12);
     m_client->ReqLockVideo(kConf, own, 12);
-    m_client->ReqChangeName(kConf, own, "77:Alice:");
+    m_client->ReqChangeName(kConf, own, "77:Alice:pic1");
     m_client->IndHandUp(kConf, own, false);
     QVERIFY(H::waitIdle());
     QCOMPARE(m_sink->count("OnIndNotifyTerHandUp"), 2);

@@ -1137,7 +1137,7 @@ private slots:
         control.setLoginState(DovControl::eLogin_Other);
         QCOMPARE(m_fixture->recorder().events(),
                  (QStringList{"ConferenceStateChanged 4", "LoginStateChanged 4"}));
-        QVERIFY(log.contains(QStringLiteral("DovControl::updateConferenceState 4")));
+        QVERIFY(log.contains(QStringLiteral("DovConferenceFlow::updateConferenceState 4")));
     }
 
     // The windows rely on these signals and slots, in this order, with these arguments.

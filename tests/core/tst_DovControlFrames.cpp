@@ -44,7 +44,6 @@ public:
         m_copy.push_back(v[0]);
         ++*m_frames;
     }
-    void showShareFrame(int, webrtc::I420VideoFrame*) override { }
 
 private:
     DovControl* m_control;

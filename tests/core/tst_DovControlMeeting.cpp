@@ -42,11 +42,7 @@ public:
 
     void showShareData(int, unsigned char*, unsigned char*, unsigned char*, int, int) override
     {
-        *m_calls << m_name + QStringLiteral(" data");
-    }
-    void showShareFrame(int, webrtc::I420VideoFrame*) override
-    {
-        *m_calls << m_name + QStringLiteral(" frame");
+        *m_calls << m_name;
     }
 
 private:
@@ -62,12 +58,12 @@ public:
     {
     }
 
-    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+    void showShareData(int flag, unsigned char* y, unsigned char* u, unsigned char* v, int width,
                        int height) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines << QStringLiteral("%1 %2x%3 %4,%5,%6 projector %7")
-                       .arg(termId)
+                       .arg(flag)
                        .arg(width)
                        .arg(height)
                        .arg(y[0])
@@ -76,7 +72,6 @@ public:
                        .arg(m_control->currentProjectorId());
         m_onGuiThread = m_onGuiThread || QThread::currentThread() == qApp->thread();
     }
-    void showShareFrame(int, webrtc::I420VideoFrame*) override { }
 
     QStringList lines() const
     {
@@ -396,10 +391,11 @@ private slots:
         QTest::newRow("leave unanswered by the conference")
             << "leave unanswered"
             << QStringList{"ConferenceStateChanged 0", "exitConferenceSuccessed"} << false;
+        // The loss is told while the meeting is still shown; its end follows the end report.
         QTest::newRow("conference lost")
             << "lost"
-            << QStringList{"ConferenceStateChanged 3", "ConferenceStateChanged 0",
-                           "exitConferenceSuccessed", "meetingError 1"}
+            << QStringList{"ConferenceStateChanged 3", "meetingError 1", "ConferenceStateChanged 0",
+                           "exitConferenceSuccessed"}
             << true;
         QTest::newRow("join unanswered by the conference")
             << "join unanswered" << QStringList{"ConferenceStateChanged 0", "meetingError 9"}
@@ -545,16 +541,18 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("error");
         QTest::addColumn<QStringList>("expected");
+        // A lost conference is told before the meeting is over: the windows that show it
+        // tell the user, then go home.
         QTest::newRow("1 in the meeting")
             << 7 << 1
-            << QStringList{"ConferenceStateChanged 3", "ConferenceStateChanged 0",
-                           "exitConferenceSuccessed", "meetingError 1"};
+            << QStringList{"ConferenceStateChanged 3", "meetingError 1", "ConferenceStateChanged 0",
+                           "exitConferenceSuccessed"};
         QTest::newRow("1 while leaving")
             << 3 << 1
-            << QStringList{"ConferenceStateChanged 0", "exitConferenceSuccessed", "meetingError 1"};
+            << QStringList{"meetingError 1", "ConferenceStateChanged 0", "exitConferenceSuccessed"};
         QTest::newRow("1 while ending")
             << 4 << 1
-            << QStringList{"ConferenceStateChanged 0", "endConferenceSuccesed", "meetingError 1"};
+            << QStringList{"meetingError 1", "ConferenceStateChanged 0", "endConferenceSuccesed"};
         QTest::newRow("1 while starting") << 1 << 1 << QStringList{"meetingError 1"};
         QTest::newRow("5 while starting")
             << 1 << 5 << QStringList{"ConferenceStateChanged 0", "meetingError 5"};
@@ -715,12 +713,13 @@ private slots:
         control().addFrameSink(&overlay, DovControl::eFrameSink_First);
         std::vector<unsigned char> frame = i420(2, 2, 1, 2, 3);
         control().onShareDataRecieved(5, frame.data(), frame.data() + 4, frame.data() + 5, 2, 2);
+        // A frame object is only announced: the meeting SDK delivers planes.
         control().onShareFrameRecieved(5, nullptr);
         control().removeFrameSink(&later);
         control().removeFrameSink(&overlay);
         control().removeFrameSink(&window);
-        QCOMPARE(calls, (QStringList{"overlay data", "window data", "later data", "overlay frame",
-                                     "window frame", "later frame"}));
+        QCOMPARE(calls, (QStringList{"overlay", "window", "later"}));
+        QCOMPARE(recorder().events("shareFrameRecieved"), QStringList{"shareFrameRecieved 5"});
         recorder().clear();
     }
 

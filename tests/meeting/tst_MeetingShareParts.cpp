@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,6 +46,25 @@ QImage paintedIgnoringMask(QWidget& widget)
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
     return image;
+}
+
+// What the style says of the style sheets it was given while work runs.
+QStringList styleSheetWarningsWhile(const std::function<void()>& work)
+{
+    static QStringList* caught = nullptr;
+    QStringList warnings;
+    caught = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg && caught
+                && (message.startsWith(QLatin1String("Unknown property"))
+                    || message.startsWith(QLatin1String("Could not parse"))))
+                caught->append(message);
+        });
+    work();
+    qInstallMessageHandler(previous);
+    caught = nullptr;
+    return warnings;
 }
 
 void click(const QWidget& parent, const QString& name)
@@ -218,10 +238,17 @@ private slots:
             parts += strip.findChild<QWidget*>(name)->geometry();
         QCOMPARE(parts.boundingRect(), strip.rect().adjusted(20, 0, -20, 0));
         QCOMPARE(strip.mask(), parts);
-        strip.setFrameColor(QStringLiteral("#ef812e"));
+        // The colour's style sheet is one the style understands: it paints without a word.
+        const QStringList warned = styleSheetWarningsWhile([&strip] {
+            strip.setFrameColor(QStringLiteral("#ef812e"));
+            strip.grab();
+        });
         QCOMPARE(strip.styleSheet(),
-                 QStringLiteral(
-                     "QFrame#screenFrame{background-color: #ef812e;border-bottom-radius: 6px;}"));
+                 QStringLiteral("QFrame#screenFrame{background-color: #ef812e;}"));
+        QCOMPARE(warned, QStringList());
+        QWidget* frame = strip.findChild<QWidget*>(QStringLiteral("screenFrame"));
+        QCOMPARE(frame->grab().toImage().pixelColor(5, frame->height() / 2),
+                 QColor(QStringLiteral("#ef812e")));
     }
 
     // Nobody speaks (the overlay's blanks): the dark speaking part gives way and the strip

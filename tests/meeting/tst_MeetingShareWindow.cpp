@@ -118,6 +118,16 @@ void setRegistered(bool registered)
     DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(registered);
 }
 
+// The host's end button or another terminal's leave button of the bar, and the popup it
+// opens.
+DovInfoPopupWidget* openLeavePopup(bool master)
+{
+    shareBar()
+        ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn") : QStringLiteral("leavePBtn"))
+        ->click();
+    return shownPopup();
+}
+
 QPushButton* popupButton(DovInfoPopupWidget* popup, const char* name)
 {
     return popup->buttonsBar()->findChild<QPushButton*>(QLatin1String(name));
@@ -252,7 +262,6 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("registered");
-        QTest::addColumn<bool>("forLink");
         QTest::addColumn<QList<int>>("windows");
         QTest::addColumn<bool>("inUse");
         QTest::addColumn<QString>("tip");
@@ -261,40 +270,34 @@ private slots:
         for (int mode : {int(TestMeeting::Watching), int(TestMeeting::Projecting)}) {
             const char* m = mode == TestMeeting::Watching ? "watching: " : "projecting: ";
             QTest::addRow("%sleft, guest", m)
-                << mode << "exit" << false << false << QList<int>{0} << false << "";
+                << mode << "exit" << false << QList<int>{0} << false << "";
             QTest::addRow("%sleft, registered", m)
-                << mode << "exit" << true << false << QList<int>{4} << false << "";
-            // The linked meeting opens from the home window, as any link does.
-            QTest::addRow("%sleft for a link, guest", m)
-                << mode << "exit" << false << true << QList<int>{0} << false << "";
-            QTest::addRow("%sleft for a link, registered", m)
-                << mode << "exit" << true << true << QList<int>{4} << false << "";
+                << mode << "exit" << true << QList<int>{4} << false << "";
             QTest::addRow("%sended, guest", m)
-                << mode << "end" << false << false << QList<int>{0} << false << "";
+                << mode << "end" << false << QList<int>{0} << false << "";
             QTest::addRow("%sconnection lost, guest", m)
-                << mode << "error 1" << false << false << QList<int>{0} << false
+                << mode << "error 1" << false << QList<int>{0} << false
                 << "Paas server connect error";
             QTest::addRow("%sconnection lost, registered", m)
-                << mode << "error 1" << true << false << QList<int>{4} << false
+                << mode << "error 1" << true << QList<int>{4} << false
                 << "Paas server connect error";
             QTest::addRow("%sleaving failed", m)
-                << mode << "error 10" << false << false << QList<int>{0} << false << "离开会议错误";
+                << mode << "error 10" << false << QList<int>{0} << false << "离开会议错误";
             QTest::addRow("%sending failed", m)
-                << mode << "error 11" << true << false << QList<int>{4} << false << "结束会议错误";
+                << mode << "error 11" << true << QList<int>{4} << false << "结束会议错误";
             QTest::addRow("%sanother meeting error", m)
-                << mode << "error 13" << false << false << none << true << "";
+                << mode << "error 13" << false << none << true << "";
             // A failed account request does not end the meeting.
             QTest::addRow("%snetwork error in the meeting", m)
-                << mode << "dov 2" << false << false << none << true << "Network error";
+                << mode << "dov 2" << false << none << true << "Network error";
             QTest::addRow("%snetwork error after the meeting", m)
-                << mode << "dov 2 idle" << true << false << QList<int>{4} << false
-                << "Network error";
+                << mode << "dov 2 idle" << true << QList<int>{4} << false << "Network error";
             QTest::addRow("%sanother account error", m)
-                << mode << "dov 4" << false << false << none << true << "";
+                << mode << "dov 4" << false << none << true << "";
             QTest::addRow("%snobody projects", m)
-                << mode << "projector 0" << false << false << QList<int>{2} << false << "";
+                << mode << "projector 0" << false << QList<int>{2} << false << "";
             QTest::addRow("%sanother projector", m)
-                << mode << "projector 8" << false << false << none << true << "";
+                << mode << "projector 8" << false << none << true << "";
         }
     }
 
@@ -303,15 +306,12 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, event);
         QFETCH(bool, registered);
-        QFETCH(bool, forLink);
         QFETCH(QList<int>, windows);
         QFETCH(bool, inUse);
         QFETCH(QString, tip);
 
         QVERIFY(prepare(TestMeeting::Mode(mode), true));
         setRegistered(registered);
-        MeetingShareWindow* overlay = shareOverlay();
-        overlay->setLeavingForLink(forLink);
         const QStringList words = event.split(QLatin1Char(' '));
         if (event == QLatin1String("exit"))
             emit control()->signal_exitConferenceSuccessed();
@@ -334,24 +334,14 @@ private slots:
         QCOMPARE(render()->isVisible(), inUse && mode == TestMeeting::Watching);
         QCOMPARE(shownTip<VokShowTipWidget>(), tip);
         QVERIFY(!shownPopup());
-        QVERIFY(!overlay->leavingForLink() || inUse);
-        if (forLink) {
-            // The flag serves one exit: the next meeting's end, now as a guest, takes the
-            // overlay down and the user home.
-            QVERIFY(prepare(TestMeeting::Mode(mode), true));
-            emit control()->signal_exitConferenceSuccessed();
-            QCOMPARE(shownWindows(), QList<int>{0});
-            QVERIFY(!shareBall()->isVisible());
-        }
     }
 
-    // Out of use, the overlay takes no link flag and ignores the meeting's events.
+    // Out of use, the overlay ignores the meeting's events.
     void eventsWhileNotInUse()
     {
         QVERIFY(prepare(TestMeeting::Watching, true));
         MeetingShareWindow* overlay = shareOverlay();
         overlay->hide();
-        overlay->setLeavingForLink(true);
         emit control()->signal_meetingError(VokPaas::eMeetingError_StackConnectError);
         emit control()->signal_exitConferenceSuccessed();
         QCOMPARE(shownWindows(), QList<int>{});
@@ -492,11 +482,7 @@ private slots:
         QFETCH(int, request);
 
         QVERIFY(prepare(TestMeeting::Watching, master));
-        shareBar()
-            ->findChild<QPushButton*>(master ? QStringLiteral("endPBtn")
-                                             : QStringLiteral("leavePBtn"))
-            ->click();
-        DovInfoPopupWidget* popup = shownPopup();
+        DovInfoPopupWidget* popup = openLeavePopup(master);
         QVERIFY(popup);
         QStringList shown;
         for (const char* name : {"accept", "stop", "reject"}) {
@@ -545,6 +531,85 @@ private slots:
         box->close();
         QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
                                   20000);
+    }
+
+    // The account service does not answer the end report: until the meeting is over
+    // (the report's time-out), the overlay shows that it is being left; then the user is
+    // home.
+    void leavingWaitsWithASign_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("master ends") << true << "accept"
+                                     << "正在结束投影...";
+        QTest::newRow("master leaves for a while") << true << "stop"
+                                                   << "正在离开投影室...";
+        QTest::newRow("other leaves") << false << "accept"
+                                      << "正在离开投影室...";
+    }
+
+    void leavingWaitsWithASign()
+    {
+        QFETCH(bool, master);
+        QFETCH(QString, choice);
+        QVERIFY(prepare(TestMeeting::Projecting, master));
+        QVERIFY(m_services.script("screen", "end",
+                                  {200, R"({"respCode":"200","token":"tk-end-9a2c"})", true}));
+        // Whatever the row's outcome, the next one finds the meeting over and the end
+        // report answered at once.
+        auto answerAgain = qScopeGuard([this] {
+            m_services.answerAtOnce("screen", "end");
+            QTest::qWaitFor(
+                [] { return control()->conferenceState() == DovControl::eConference_Idle; }, 20000);
+        });
+        DovInfoPopupWidget* popup = openLeavePopup(master);
+        QVERIFY(popup);
+        popupButton(popup, choice.toLatin1().constData())->click();
+        QTEST(shownTip<VokShowTipWidget>(), "sign");
+        QVERIFY(m_services.server.waitForRequest(TestServices::path("screen", "end")));
+        QTEST(shownTip<VokShowTipWidget>(), "sign");
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  20000);
+        QCOMPARE(shownTip<VokShowTipWidget>(), QString());
+        QCOMPARE(shownWindows(), QList<int>{0});
+        QVERIFY(!shareBall()->isVisible());
+    }
+
+    // The conference is lost: the overlay says so while it is in use, then takes the user
+    // home (the guest home page for a user without an account); the meeting is over after
+    // that.
+    void lostConferenceIsToldBeforeTheMeetingEnds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QList<int>>("windows");
+        for (int mode : {int(TestMeeting::Watching), int(TestMeeting::Projecting)}) {
+            const char* m = mode == TestMeeting::Watching ? "watching" : "projecting";
+            QTest::addRow("%s, registered", m) << mode << true << QList<int>{4};
+            QTest::addRow("%s, guest", m) << mode << false << QList<int>{0};
+        }
+    }
+
+    void lostConferenceIsToldBeforeTheMeetingEnds()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, registered);
+        QVERIFY(prepare(TestMeeting::Mode(mode), true));
+        setRegistered(registered);
+        m_services.recorder().clear();
+        control()->onMeetingError(VokPaas::eMeetingError_StackConnectError);
+        QCOMPARE(shownTip<VokShowTipWidget>(), QStringLiteral("Paas server connect error"));
+        QTEST(shownWindows(), "windows");
+        QVERIFY(!shareBall()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(control()->conferenceState(), DovControl::eConference_Idle,
+                                  20000);
+        const QStringList events = m_services.recorder().events();
+        const int told = events.indexOf(QStringLiteral("meetingError 1"));
+        QVERIFY(told >= 0);
+        QVERIFY(told < events.indexOf(QStringLiteral("exitConferenceSuccessed")));
+        QTEST(shownWindows(), "windows");
+        QVERIFY(CallServerHarness::waitIdle());
     }
 
     void applyPopup_data()

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -229,6 +230,14 @@ private slots:
         QCOMPARE(grid()->currentPage(), 0);
         for (int index = 0; index < 7; ++index)
             QCOMPARE(grid()->slotData(index, ParticipantsWidget::TerminalIdKey).toInt(), index + 1);
+        // This terminal is named as the user is, not by the user's id.
+        const QString ownName = TestMeeting::control()->accountInfo()->nickName();
+        QVERIFY(!ownName.isEmpty());
+        QCOMPARE(grid()->slotData(0, ParticipantsWidget::NickNameKey).toString(), ownName);
+        emit grid()->signal_participantClicked(0, ParticipantsWidget::UserImageLayer);
+        QCOMPARE(prompt("cardPopup")->findChild<QLabel*>(QStringLiteral("masterNickName"))->text(),
+                 ownName + QStringLiteral("(主持人)"));
+        prompt("cardPopup")->hide();
 
         grid()->findChild<QToolButton*>(QStringLiteral("rightPage"))->click();
         QCOMPARE(grid()->currentPage(), 1);
@@ -500,21 +509,15 @@ private slots:
     void theMeetingsEndStopsPromptsAndGoesHome_data()
     {
         QTest::addColumn<bool>("registered");
-        QTest::addColumn<bool>("forLink");
         QTest::addColumn<int>("home");
-        QTest::addColumn<bool>("flagAfter");
-        QTest::newRow("registered") << true << false << 4 << false;
-        QTest::newRow("registered, for a link") << true << true << 4 << true;
-        QTest::newRow("guest") << false << false << 0 << false;
-        QTest::newRow("guest, for a link") << false << true << 0 << false;
+        QTest::newRow("registered") << true << 4;
+        QTest::newRow("guest") << false << 0;
     }
 
     void theMeetingsEndStopsPromptsAndGoesHome()
     {
         QFETCH(bool, registered);
-        QFETCH(bool, forLink);
         setRegistered(registered);
-        meeting()->setLeavingForLink(forLink);
         emit TestMeeting::control()->signal_applyShareRecieved(
             terminal(6, QStringLiteral("Peer6")));
         QTest::mousePress(projectorPicture(), Qt::LeftButton);
@@ -541,17 +544,7 @@ private slots:
         QCOMPARE(grid()->pageCount(), -1);
         QFETCH(int, home);
         QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
-        QTEST(meeting()->leavingForLink(), "flagAfter");
         QCOMPARE(TestMeeting::control()->conferenceState(), DovControl::eConference_In);
-    }
-
-    void linkFlagIsTakenOnlyWhileShown()
-    {
-        meeting()->setLeavingForLink(false);
-        QVERIFY(!meeting()->leavingForLink());
-        meeting()->hide();
-        meeting()->setLeavingForLink(true);
-        QVERIFY(!meeting()->leavingForLink());
     }
 
     void joinedElsewhereGoesHome_data()
@@ -669,6 +662,66 @@ private slots:
         QCOMPARE(TestMeeting::shownTip(), QStringLiteral("邀请信息已经复制到粘贴板"));
     }
 
+    // The controller refuses to leave (the meeting is no longer open): the user is told, as
+    // the share overlay tells it.
+    void refusedLeaveIsWarned_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("end") << "accept";
+        QTest::newRow("step away") << "stop";
+    }
+
+    void refusedLeaveIsWarned()
+    {
+        QFETCH(QString, button);
+        QVERIFY(TestMeeting::open());
+        becomeHost();
+        statusButton("leave")->click();
+        TestMeeting::control()->updateConferenceState(DovControl::eConference_Leaving);
+        auto backIn = qScopeGuard(
+            [] { TestMeeting::control()->updateConferenceState(DovControl::eConference_In); });
+        promptButton("leavePrompt", button.toLatin1().constData())->click();
+        QVERIFY(!prompt("leavePrompt")->isVisible());
+        QCOMPARE(warnings(), QStringList{"Conference current state is not In"});
+        QCOMPARE(TestMeeting::shownTip(), QString());
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{2});
+    }
+
+    // The conference is lost: the window says so while it still shows the meeting, then
+    // takes the user home (the guest home page for a user without an account); the meeting
+    // is over after that.
+    void lostConferenceIsToldBeforeTheMeetingEnds_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<int>("guestHomes");
+        QTest::addColumn<QList<int>>("windows");
+        QTest::newRow("registered") << true << 0 << QList<int>{4};
+        QTest::newRow("guest") << false << 1 << QList<int>{0};
+    }
+
+    void lostConferenceIsToldBeforeTheMeetingEnds()
+    {
+        QFETCH(bool, registered);
+        QFETCH(int, guestHomes);
+        QVERIFY(TestMeeting::open());
+        setRegistered(registered);
+        const int before = m_windows->guestHomes();
+        m_services.recorder().clear();
+        TestMeeting::control()->onMeetingError(VokPaas::eMeetingError_StackConnectError);
+        QCOMPARE(TestMeeting::shownTip(), QStringLiteral("Paas server connect error"));
+        QTEST(TestMeeting::shownWindows(), "windows");
+        QCOMPARE(m_windows->guestHomes() - before, guestHomes);
+        QTRY_COMPARE_WITH_TIMEOUT(TestMeeting::control()->conferenceState(),
+                                  DovControl::eConference_Idle, 20000);
+        QVERIFY(m_services.recorder().waitFor(QStringLiteral("exitConferenceSuccessed")));
+        const QStringList events = m_services.recorder().events();
+        const int told = events.indexOf(QStringLiteral("meetingError 1"));
+        QVERIFY(told >= 0);
+        QVERIFY(told < events.indexOf(QStringLiteral("exitConferenceSuccessed")));
+        QTEST(TestMeeting::shownWindows(), "windows");
+        QVERIFY(CallServerHarness::waitIdle());
+    }
+
     // Last: every row ends or leaves a meeting and opens a new one.
     void leaving_data()
     {
@@ -676,19 +729,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("sign"); // while the meeting is being left
         QTest::newRow("host ends")
             << true << "accept" << QStringList{"结束投影", "暂时离开", "取消"}
-            << int(DovControl::eConference_Ending);
+            << int(DovControl::eConference_Ending) << "正在结束投影...";
         QTest::newRow("host leaves for a while")
             << true << "stop" << QStringList{"结束投影", "暂时离开", "取消"}
-            << int(DovControl::eConference_Leaving);
+            << int(DovControl::eConference_Leaving) << "正在离开投影室...";
         QTest::newRow("host stays")
             << true << "reject" << QStringList{"结束投影", "暂时离开", "取消"}
-            << int(DovControl::eConference_In);
-        QTest::newRow("guest leaves") << false << "accept" << QStringList{"离开", "取消"}
-                                      << int(DovControl::eConference_Leaving);
-        QTest::newRow("guest closes the prompt")
-            << false << "close" << QStringList{"离开", "取消"} << int(DovControl::eConference_In);
+            << int(DovControl::eConference_In) << "";
+        QTest::newRow("guest leaves")
+            << false << "accept" << QStringList{"离开", "取消"}
+            << int(DovControl::eConference_Leaving) << "正在离开投影室...";
+        QTest::newRow("guest closes the prompt") << false << "close" << QStringList{"离开", "取消"}
+                                                 << int(DovControl::eConference_In) << "";
     }
 
     void leaving()
@@ -715,11 +770,14 @@ private slots:
             promptButton("leavePrompt", button.toLatin1().constData())->click();
         QVERIFY(!prompt("leavePrompt")->isVisible());
         QCOMPARE(int(TestMeeting::control()->conferenceState()), state);
+        QTEST(TestMeeting::shownTip(), "sign");
+        QVERIFY(warnings().isEmpty());
         if (state == DovControl::eConference_In)
             return;
         QTRY_COMPARE_WITH_TIMEOUT(TestMeeting::control()->conferenceState(),
                                   DovControl::eConference_Idle, 20000);
         QCOMPARE(TestMeeting::shownWindows(), QList<int>{0});
+        QCOMPARE(TestMeeting::shownTip(), QString());
     }
 };
 

@@ -7,8 +7,3 @@ StandInWindow::StandInWindow(int type, QWidget* parent)
     // Each type its own size, so that a test sees which window another is placed by.
     resize(300 + 20 * type, 200 + 10 * type);
 }
-
-void StandInWindow::setLeavingForLink(bool leaving)
-{
-    told << leaving;
-}

@@ -1,7 +1,6 @@
 #include "TestServices.h"
 
 #include "MeetingPathTable.h"
-#include "StandInWindow.h"
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowFactory.h"
@@ -142,11 +141,6 @@ QWidget* TestServices::window(int type) const
     return manage ? manage->window(type) : nullptr;
 }
 
-StandInWindow* TestServices::standIn(int type) const
-{
-    return dynamic_cast<StandInWindow*>(window(type));
-}
-
 InMemorySecretStore& TestServices::secrets() const
 {
     return m_kind == Program ? programSecrets() : *m_ownSecrets;
@@ -165,8 +159,6 @@ void TestServices::reset()
             shown->hide();
             shown->setEnabled(true);
         }
-        if (StandInWindow* stand = standIn(type))
-            stand->told.clear();
     }
     VokShowTipWidget::hideTip();
     control()->updateConferenceState(DovControl::eConference_Idle);

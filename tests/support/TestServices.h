@@ -20,7 +20,6 @@
 
 class DovControl;
 class DovWindowsManage;
-class StandInWindow;
 class QWidget;
 
 // The program's services on a test server: ini stores in a fresh folder, an in-memory
@@ -56,14 +55,12 @@ public:
     // Null for a fixture of its own that was given no windows.
     DovWindowsManage* windows() const;
     QWidget* window(int type) const;
-    // The stand-in of a type the factory (a TestWindows) does not make for real, else null.
-    StandInWindow* standIn(int type) const;
     InMemorySecretStore& secrets() const;
     // Every signal of the controller since start() or the last makeController().
     ControlRecorder& recorder() const;
 
-    // Every window hidden and enabled, the stand-ins told nothing, the tip hidden, the
-    // controller idle and signed out with an empty account record, the request log empty.
+    // Every window hidden and enabled, the tip hidden, the controller idle and signed out
+    // with an empty account record, the request log empty.
     void reset();
     // Stores an account with a screen of its own (name, meeting nickname and share link)
     // and sets the login and conference states; returns the account.

@@ -314,8 +314,8 @@ void tst_VokSdkMeeting::wholeMeetingRoad()
     WAIT_EVENT("master:3,0");
     QStringList joins = requests(Op::ReqJoinConf);
     QCOMPARE(joins, QStringList{"0,0|pw|Me|42"});
-    BEFORE("open", "join:3:42:Me::2:MC");
-    BEFORE("join:3:42:Me::2:MC", "join:7:u7:Remote:pic7:1:");
+    BEFORE("open", "join:3::Me::2:MC");
+    BEFORE("join:3::Me::2:MC", "join:7:u7:Remote:pic7:1:");
     BEFORE("join:7:u7:Remote:pic7:1:", "list:3,7");
     BEFORE("list:3,7", "current:3,0");
     BEFORE("current:3,0", "master:3,0");

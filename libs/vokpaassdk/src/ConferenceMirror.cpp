@@ -49,9 +49,8 @@ eProjectingState projectingStateOf(int state)
 
 } // namespace
 
-ConferenceMirror::ConferenceMirror(MeetingInfo& meeting, const Vok::VokSdk& conference)
+ConferenceMirror::ConferenceMirror(MeetingInfo& meeting)
     : m_meeting(meeting)
-    , m_conference(conference)
 {
 }
 
@@ -67,8 +66,7 @@ QMap<int, TerminalInfo> ConferenceMirror::setTerminals(
 
 TerminalInfo ConferenceMirror::addTerminal(const Vok::VokSdkTerminalInfo& terminal)
 {
-    logger()->info(
-        QStringLiteral("MeetingObject::slot_onTerminalJoined %1").arg(terminal.termId()));
+    logger()->info(QStringLiteral("ConferenceMirror::addTerminal %1").arg(terminal.termId()));
     const TerminalInfo info = terminalFrom(terminal);
     m_meeting.addTerminal(info);
     return info;
@@ -88,8 +86,8 @@ std::optional<ConferenceMirror::TerminalChange> ConferenceMirror::changeTerminal
         return std::nullopt;
     // An update for a terminal that is not (or no longer) in the meeting is dropped.
     if (!m_meeting.terminalMap().contains(termId)) {
-        logger()->info(QStringLiteral("MeetingObject::slot_onTerminalChanged unknown terminal %1")
-                           .arg(termId));
+        logger()->info(
+            QStringLiteral("ConferenceMirror::changeTerminal unknown terminal %1").arg(termId));
         return std::nullopt;
     }
     TerminalInfo info = m_meeting.terminalInfo(termId);
@@ -120,11 +118,9 @@ std::optional<ConferenceMirror::TerminalChange> ConferenceMirror::changeTerminal
         break;
     case Vok::VokSdk::eTerminalMaster:
         info.setbMaster(value.toBool());
-        m_meeting.setMasterId(m_conference.masterId());
         break;
     case Vok::VokSdk::eTerminalProjector:
         info.setbProjector(value.toBool());
-        m_meeting.setProjectorId(m_conference.projectorId());
         break;
     case Vok::VokSdk::eTerminalBusy:
         info.setBuzy(value.toBool());
@@ -141,8 +137,6 @@ std::optional<ConferenceMirror::TerminalChange> ConferenceMirror::changeCurrentT
     eTerminalState state, bool value)
 {
     const int id = m_meeting.currentTerminalId();
-    if (state == eTerminalState_Projector)
-        m_meeting.setProjectorId(m_conference.projectorId());
     if (id <= 0 || !m_meeting.terminalMap().contains(id))
         return std::nullopt;
     TerminalInfo info = m_meeting.terminalInfo(id);
@@ -159,22 +153,19 @@ std::optional<ConferenceMirror::TerminalChange> ConferenceMirror::changeCurrentT
 void ConferenceMirror::setCurrentTerminal(int newId, int oldId)
 {
     logger()->info(
-        QStringLiteral("MeetingObject::slot_onCurrentTerminalChanged %1 %2").arg(newId).arg(oldId));
+        QStringLiteral("ConferenceMirror::setCurrentTerminal %1 %2").arg(newId).arg(oldId));
     m_meeting.setCurrentTerminalId(newId);
 }
 
 void ConferenceMirror::setMaster(int newId, int oldId)
 {
-    logger()->info(
-        QStringLiteral("MeetingObject::slot_onCurrentMasterChanged %1 %2").arg(newId).arg(oldId));
+    logger()->info(QStringLiteral("ConferenceMirror::setMaster %1 %2").arg(newId).arg(oldId));
     m_meeting.setMasterId(newId);
 }
 
 void ConferenceMirror::setProjector(int newId, int oldId)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onCurrentProjectorChanged %1 %2")
-                       .arg(newId)
-                       .arg(oldId));
+    logger()->info(QStringLiteral("ConferenceMirror::setProjector %1 %2").arg(newId).arg(oldId));
     m_meeting.setProjectorId(newId);
 }
 
@@ -186,7 +177,7 @@ void ConferenceMirror::setSpeaker(int newId)
 std::pair<eProjectingState, eProjectingState> ConferenceMirror::setProjectingState(
     Vok::VokSdk::eProjectingState now, Vok::VokSdk::eProjectingState before)
 {
-    logger()->info(QStringLiteral("MeetingObject::slot_onProjectingStateChanged %1 %2")
+    logger()->info(QStringLiteral("ConferenceMirror::setProjectingState %1 %2")
                        .arg(int(now))
                        .arg(int(before)));
     const eProjectingState mappedNow = projectingStateOf(now);
@@ -199,7 +190,7 @@ std::optional<TerminalInfo> ConferenceMirror::applyForShare(int termId)
     if (!m_meeting.terminalMap().contains(termId))
         return std::nullopt;
     m_meeting.setApplyShareId(termId);
-    logger()->info(QStringLiteral("MeetingObject::slot_onShareApplyRecieved %1").arg(termId));
+    logger()->info(QStringLiteral("ConferenceMirror::applyForShare %1").arg(termId));
     return m_meeting.terminalInfo(termId);
 }
 

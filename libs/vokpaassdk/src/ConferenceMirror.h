@@ -18,7 +18,9 @@ namespace VokPaas {
 // Keeps a meeting record in step with the conference: the terminals as they join, leave
 // and change, and which terminal is this one, the host, the projector and the speaker.
 // Each call updates the record and returns what the application is to be told, so that
-// the record is already up to date when the application hears of the change.
+// the record is already up to date when the application hears of the change. The ids of
+// the host and the projector change with the conference's own news of them (and a new
+// terminal list), not with a terminal's flag, which comes just before that news.
 class VOKPAASSDK_AUTOTEST_EXPORT ConferenceMirror
 {
 public:
@@ -31,9 +33,8 @@ public:
         QVariant value;
     };
 
-    // meeting: the record, kept by the caller; conference: read for the host and projector
-    // ids when a terminal's role changes.
-    ConferenceMirror(MeetingInfo& meeting, const Vok::VokSdk& conference);
+    // meeting: the record, kept by the caller.
+    explicit ConferenceMirror(MeetingInfo& meeting);
 
     QMap<int, TerminalInfo> setTerminals(const QList<Vok::VokSdkTerminalInfo>& terminals);
     TerminalInfo addTerminal(const Vok::VokSdkTerminalInfo& terminal);
@@ -60,7 +61,6 @@ public:
 
 private:
     MeetingInfo& m_meeting;
-    const Vok::VokSdk& m_conference;
 };
 
 } // namespace VokPaas

@@ -88,7 +88,7 @@ const ConferenceErrorRow kConferenceErrors[] = {
 
 MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, MeetingCapture* capture)
     : QObject(parent)
-    , m_mirror(m_meetingInfo, *Vok::VokSdk::instance())
+    , m_mirror(m_meetingInfo)
     , m_service(new MeetingServiceClient(table, this))
     , m_capture(capture ? capture : new MeetingCapture(this))
 {
@@ -143,14 +143,13 @@ MeetingObject::MeetingObject(VokPaasRestfulInfo* table, QObject* parent, Meeting
     connect(sdk, &Vok::VokSdk::signal_currentAudioOutputDeviceChanged, this,
             &MeetingObject::slot_onCurrentAudioOutputDeviceChanged, queued);
 
-    const Vok::VokRestful* restful = m_service->dispatcher();
-    connect(restful, &Vok::VokRestful::signal_requestFinished, this,
+    connect(m_service, &MeetingServiceClient::signal_requestFinished, this,
             &MeetingObject::slot_onRequestFinished, queued);
     // A request that failed stays the dispatcher's, which deletes it on a later tick: it
     // is read while the signal is under way, never afterwards.
-    connect(restful, &Vok::VokRestful::signal_error, this, &MeetingObject::slot_onRestfulError,
-            Qt::DirectConnection);
-    connect(restful, &Vok::VokRestful::signal_sslErrors, this,
+    connect(m_service, &MeetingServiceClient::signal_error, this,
+            &MeetingObject::slot_onRestfulError, Qt::DirectConnection);
+    connect(m_service, &MeetingServiceClient::signal_sslErrors, this,
             &MeetingObject::slot_onRestfulASslError, Qt::DirectConnection);
     connect(m_capture, &MeetingCapture::signal_getCaptrueImage, this,
             &MeetingObject::slot_onCaptrueImageRecieved, queued);
@@ -235,18 +234,15 @@ void MeetingObject::slot_onRequestFinished(Vok::VokRestfulRequest* request)
                                                            : Vok::VokSdk::eJoinConference);
 }
 
-void MeetingObject::slot_onRestfulError(Vok::VokRestfulRequest* request,
-                                        QNetworkReply::NetworkError error)
+// The client logged the failure; it is reported once.
+void MeetingObject::slot_onRestfulError(Vok::VokRestfulRequest*, QNetworkReply::NetworkError)
 {
-    if (m_service->networkFailed(request, error))
-        reportRestFailure();
+    reportRestFailure();
 }
 
-void MeetingObject::slot_onRestfulASslError(Vok::VokRestfulRequest* request,
-                                            const QList<QSslError>& errors)
+void MeetingObject::slot_onRestfulASslError(Vok::VokRestfulRequest*, const QList<QSslError>&)
 {
-    if (m_service->tlsFailed(request, errors))
-        reportRestFailure();
+    reportRestFailure();
 }
 
 void MeetingObject::reportRestFailure()

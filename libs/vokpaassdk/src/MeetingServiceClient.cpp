@@ -24,11 +24,12 @@ MeetingServiceClient::MeetingServiceClient(VokPaasRestfulInfo* table, QObject* p
     : QObject(parent)
     , m_table(table)
 {
-}
-
-const Vok::VokRestful* MeetingServiceClient::dispatcher() const
-{
-    return &m_restful;
+    connect(&m_restful, &Vok::VokRestful::signal_requestFinished, this,
+            &MeetingServiceClient::signal_requestFinished);
+    connect(&m_restful, &Vok::VokRestful::signal_error, this, &MeetingServiceClient::networkFailed,
+            Qt::DirectConnection);
+    connect(&m_restful, &Vok::VokRestful::signal_sslErrors, this, &MeetingServiceClient::tlsFailed,
+            Qt::DirectConnection);
 }
 
 void MeetingServiceClient::setRestfulConfig(const QString& path)
@@ -111,7 +112,7 @@ MeetingServiceClient::Reply MeetingServiceClient::readReply(Vok::VokRestfulReque
     return result;
 }
 
-bool MeetingServiceClient::networkFailed(Vok::VokRestfulRequest* request,
+void MeetingServiceClient::networkFailed(Vok::VokRestfulRequest* request,
                                          QNetworkReply::NetworkError error)
 {
     const int id = request ? request->getId() : 0;
@@ -119,10 +120,11 @@ bool MeetingServiceClient::networkFailed(Vok::VokRestfulRequest* request,
                              : -1;
     logger()->warn(
         QStringLiteral("paas onRequestError networkError %1 on %2").arg(int(error)).arg(type));
-    return !m_sslFailedRequests.remove(id);
+    if (!m_sslFailedRequests.remove(id))
+        emit signal_error(request, error);
 }
 
-bool MeetingServiceClient::tlsFailed(Vok::VokRestfulRequest* request,
+void MeetingServiceClient::tlsFailed(Vok::VokRestfulRequest* request,
                                      const QList<QSslError>& errors)
 {
     QString line = QStringLiteral("paas onRequestError QSslError");
@@ -131,9 +133,9 @@ bool MeetingServiceClient::tlsFailed(Vok::VokRestfulRequest* request,
     logger()->warn(line);
     const int id = request ? request->getId() : 0;
     if (m_sslFailedRequests.contains(id))
-        return false;
+        return;
     m_sslFailedRequests.insert(id);
-    return true;
+    emit signal_sslErrors(request, errors);
 }
 
 } // namespace VokPaas

@@ -22,9 +22,11 @@ class VokPaasRestfulInfo;
 
 // The meeting service's REST client: posts the start and join requests to the URLs of the
 // path table, with the CA file the table names trusted, and reads their replies into the
-// identity and the meeting record. Its dispatcher's signals are the owner's to connect: a
-// finished request is handed to readReply, a failed one to one of the two failure checks
-// (it stays the dispatcher's). GUI thread only.
+// identity and the meeting record. It tells its owner of a finished request, which the
+// owner hands to readReply, and of each failure to be reported: a request whose TLS
+// failure was reported ends with a network error that is not. A failed request stays the
+// dispatcher's, which deletes it on a later tick: it is read only while the signal is under
+// way. GUI thread only.
 class VOKPAASSDK_AUTOTEST_EXPORT MeetingServiceClient : public QObject
 {
     Q_OBJECT
@@ -53,14 +55,16 @@ public:
     // request.
     Reply readReply(Vok::VokRestfulRequest* request, VokPaasInfo& identity, MeetingInfo& meeting);
 
-    // Each logs the failure and says whether it is to be reported: a request whose TLS
-    // failure was reported ends with a network error that is not.
-    bool networkFailed(Vok::VokRestfulRequest* request, QNetworkReply::NetworkError error);
-    bool tlsFailed(Vok::VokRestfulRequest* request, const QList<QSslError>& errors);
-
-    const Vok::VokRestful* dispatcher() const;
+signals:
+    void signal_requestFinished(Vok::VokRestfulRequest* request);
+    void signal_error(Vok::VokRestfulRequest* request, QNetworkReply::NetworkError error);
+    void signal_sslErrors(Vok::VokRestfulRequest* request, const QList<QSslError>& errors);
 
 private:
+    // Each logs the failure and passes it on when it is to be reported.
+    void networkFailed(Vok::VokRestfulRequest* request, QNetworkReply::NetworkError error);
+    void tlsFailed(Vok::VokRestfulRequest* request, const QList<QSslError>& errors);
+
     VokPaasRestfulInfo* m_table;
     Vok::VokRestful m_restful;
     // Requests whose TLS failure was reported.

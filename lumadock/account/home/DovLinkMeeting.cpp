@@ -3,7 +3,6 @@
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 
-#include "app/DovLinkLeaveReceiver.h"
 #include "app/DovWindowsManage.h"
 
 #include "VokButtonsBar.h"
@@ -257,9 +256,7 @@ void DovLinkMeeting::slot_onJoinMeeting()
     DovAccountInfo account = *control->accountInfo();
     account.setJoinScreenName(m_targetScreenName);
     control->setAccountInfo(account);
-    setLeavingForLink(true);
     if (!control->leaveConference()) {
-        setLeavingForLink(false);
         account.setJoinScreenName(m_currentScreenName);
         control->setAccountInfo(account);
         fail(tr(kLinkFailed));
@@ -376,14 +373,4 @@ void DovLinkMeeting::showTip(const QString& text)
         }
     }
     VokShowTipWidget::showTip(text, centre, 3000, QString(), QPixmap());
-}
-
-void DovLinkMeeting::setLeavingForLink(bool leaving)
-{
-    DovWindowsManage* windows = m_services.windows();
-    for (int type :
-         {DovWindowsManage::eWindow_Projecting, DovWindowsManage::eWindow_MeetingShare}) {
-        if (auto* receiver = dynamic_cast<DovLinkLeaveReceiver*>(windows->window(type)))
-            receiver->setLeavingForLink(leaving);
-    }
 }

@@ -63,9 +63,6 @@ private:
     void showTip(const QString& text);
     void connectLogin();
     void disconnectLogin();
-    // Tells the in-meeting window and the share overlay whether the coming exit is made
-    // for a link.
-    void setLeavingForLink(bool leaving);
 
     static std::atomic<DovLinkMeeting*> s_instance;
     static std::mutex s_mutex;

@@ -58,7 +58,7 @@ void DovConferenceFlow::updateConferenceState(eConferenceState state)
     if (state == m_state)
         return;
     m_state = state;
-    logger()->info(QStringLiteral("DovControl::updateConferenceState %1").arg(int(state)));
+    logger()->info(QStringLiteral("DovConferenceFlow::updateConferenceState %1").arg(int(state)));
     emit ConferenceStateChanged(state);
 }
 
@@ -84,10 +84,10 @@ bool DovConferenceFlow::startMeeting()
 // The conference id and password are kept for a join that waits for the login.
 bool DovConferenceFlow::joinConference(const QString& confId, const QString& confPwd)
 {
-    logger()->debug(QStringLiteral("DovControl::joinConference start"));
+    logger()->debug(QStringLiteral("DovConferenceFlow::joinConference start"));
     if (m_state != eConference_Idle && m_state != eConference_Starting
         && m_state != eConference_In) {
-        logger()->debug(QStringLiteral("DovControl::joinConference is not eConference_In %1")
+        logger()->debug(QStringLiteral("DovConferenceFlow::joinConference is not eConference_In %1")
                             .arg(int(m_state)));
         logger()->info(
             QStringLiteral("joinConference::current conference state is not in or idle:%1")
@@ -187,12 +187,12 @@ void DovConferenceFlow::selectAudioDevice(bool microphone)
     if (microphone) {
         sdk()->setCurrentAudioCaptrueDevice(name);
         logger()->info(
-            QStringLiteral("DovControl::openPaasConference setCurrentAudioCaptrueDevice %1")
+            QStringLiteral("DovConferenceFlow::selectAudioDevice setCurrentAudioCaptrueDevice %1")
                 .arg(name));
     } else {
         sdk()->setCurrentAudioOuputDevice(name);
         logger()->info(
-            QStringLiteral("DovControl::openPaasConference setCurrentAudioOuputDevice %1")
+            QStringLiteral("DovConferenceFlow::selectAudioDevice setCurrentAudioOuputDevice %1")
                 .arg(name));
     }
 }
@@ -209,7 +209,7 @@ void DovConferenceFlow::meetingReported(const DovReply& reply)
     account->setToken(reply.text("token"));
     if (!m_reportPending || !isOpening()) {
         logger()->info(
-            QStringLiteral("DovControl::meetingReported the meeting is no longer opening"));
+            QStringLiteral("DovConferenceFlow::meetingReported the meeting is no longer opening"));
         return;
     }
     m_reportPending = false;
@@ -263,7 +263,8 @@ bool DovConferenceFlow::close(eConferenceState closing)
 void DovConferenceFlow::reportConferenceEnd()
 {
     if (m_session->accountInfo()->screenReportId().isEmpty()) {
-        logger()->info(QStringLiteral("DovControl::reportConferenceEnd no meeting was reported"));
+        logger()->info(
+            QStringLiteral("DovConferenceFlow::reportConferenceEnd no meeting was reported"));
         return;
     }
     m_endReportPending = true;
@@ -279,7 +280,8 @@ void DovConferenceFlow::closeGuardExpired()
 {
     if (m_state != eConference_Leaving && m_state != eConference_Ending)
         return;
-    logger()->warn(QStringLiteral("DovControl leaving the meeting got no answer; it is left"));
+    logger()->warn(QStringLiteral(
+        "DovConferenceFlow::closeGuardExpired leaving the meeting got no answer; it is left"));
     completeClose();
 }
 
@@ -314,13 +316,7 @@ void DovConferenceFlow::meetingError(VokPaas::eMeetingError error)
     if (error == VokPaas::eMeetingError_StackConnectError
         && (state == eConference_In || state == eConference_Leaving
             || state == eConference_Ending)) {
-        // The conference is gone: what is left of it is released and the meeting ends
-        // here, its end reported when it had been reported.
-        if (state == eConference_In)
-            leaveConference();
-        if (!m_endReportPending)
-            reportConferenceEnd();
-        completeClose();
+        conferenceLost();
         return;
     }
     switch (int(error)) {
@@ -342,6 +338,21 @@ void DovConferenceFlow::meetingError(VokPaas::eMeetingError error)
     default:
         break;
     }
+    emit signal_meetingError(error);
+}
+
+// The conference is gone: what is left of it is released, and the user hears of the loss
+// while the meeting windows still show it. The meeting ends for this terminal after that:
+// when the end report of a reported meeting has its answer, else at once.
+void DovConferenceFlow::conferenceLost()
+{
+    if (m_state == eConference_In)
+        leaveConference();
+    if (!m_endReportPending)
+        reportConferenceEnd();
+    emit signal_meetingError(VokPaas::eMeetingError_StackConnectError);
+    if (!m_endReportPending)
+        completeClose();
 }
 
 void DovConferenceFlow::conferenceOpened()
@@ -390,8 +401,8 @@ void DovConferenceFlow::conferenceLeft(const char* event)
             reportConferenceEndOrClose();
         break;
     default:
-        logger()->info(
-            QStringLiteral("DovControl::%1 outside a meeting").arg(QLatin1String(event)));
+        logger()->info(QStringLiteral("DovConferenceFlow::conferenceLeft %1 outside a meeting")
+                           .arg(QLatin1String(event)));
         break;
     }
 }

@@ -17,7 +17,9 @@ class DovSqlite;
 // The conference state machine: starting the own screen's meeting and joining another's
 // (after the login they wait for), the meeting report that makes the meeting open, leaving
 // and ending with the end report and a guard time-out, and the meeting SDK's errors and
-// open, exit and close events.
+// open, exit and close events. A lost conference is told (signal_meetingError) before the
+// meeting is over for this terminal (the exit or end signal), so that the windows still
+// showing it can say why it ends. GUI thread.
 class DovConferenceFlow : public QObject, public DovReplyHandler, public DovControlTypes
 {
     Q_OBJECT
@@ -46,7 +48,8 @@ public:
     void reportConferenceEnd();
     void setCloseGuardInterval(int ms);
 
-    // The meeting SDK's events.
+    // The meeting SDK's events. An error is passed on as signal_meetingError once the
+    // state has taken it.
     void meetingError(VokPaas::eMeetingError error);
     void conferenceOpened();
     void conferenceExited();
@@ -66,6 +69,7 @@ signals:
     void signal_openConferenceSuccessed();
     void signal_exitConferenceSuccessed();
     void signal_endConferenceSuccesed();
+    void signal_meetingError(VokPaas::eMeetingError error);
 
 private:
     enum OpenMode { eOpen_None = -1, eOpen_Start = 0, eOpen_Join = 1 };
@@ -90,6 +94,8 @@ private:
     // completes it at once otherwise.
     void reportConferenceEndOrClose();
     void closeGuardExpired();
+    // The conference was lost while this terminal was in it, or leaving or ending it.
+    void conferenceLost();
     // The SDK has left the conference (event: its callback's name, for the log): the end
     // report follows, or the close completes.
     void conferenceLeft(const char* event);

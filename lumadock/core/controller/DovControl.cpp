@@ -49,6 +49,8 @@ DovControl::DovControl(ConfigManage* config, QObject* parent)
     // Frame notices reach receivers on other threads queued; only the notice is usable then.
     qRegisterMetaType<unsigned char*>("unsigned char*");
     qRegisterMetaType<webrtc::I420VideoFrame*>("webrtc::I420VideoFrame*");
+    // The meeting state hears of every meeting event before anyone else.
+    m_meetingState.follow(this);
 
     // Each answer goes to the part whose flow sent its request; the meeting report and the
     // end report are steps of the conference flow.
@@ -130,13 +132,14 @@ void DovControl::relayPartSignals()
             &DovControl::signal_CheckVersionFailed);
 
     using F = DovConferenceFlow;
-    connect(&m_flow, &F::ConferenceStateChanged, this, &DovControl::conferenceStateChanged);
+    connect(&m_flow, &F::ConferenceStateChanged, this, &DovControl::ConferenceStateChanged);
     connect(&m_flow, &F::signal_openConferenceSuccessed, this,
             &DovControl::signal_openConferenceSuccessed);
     connect(&m_flow, &F::signal_exitConferenceSuccessed, this,
             &DovControl::signal_exitConferenceSuccessed);
     connect(&m_flow, &F::signal_endConferenceSuccesed, this,
             &DovControl::signal_endConferenceSuccesed);
+    connect(&m_flow, &F::signal_meetingError, this, &DovControl::signal_meetingError);
 
     connect(&m_router, &DovReplyRouter::signal_DovError, this, &DovControl::signal_DovError);
     connect(&m_router, &DovReplyRouter::signal_DovTimeout, this, &DovControl::signal_DovTimeout);
@@ -490,12 +493,16 @@ VokPaas::TerminalInfo DovControl::currentTerminalInfo() const
     return sdk()->meetingInfo().currentTerminalInfo();
 }
 
+DovMeetingState* DovControl::meetingState()
+{
+    return &m_meetingState;
+}
+
 // ---------------------------------------------------------------- the meeting's course
 
 void DovControl::onMeetingError(VokPaas::eMeetingError error)
 {
     m_flow.meetingError(error);
-    emit signal_meetingError(error);
 }
 
 void DovControl::onOpenConferenceSuccessed()

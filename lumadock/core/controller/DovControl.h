@@ -5,6 +5,7 @@
 #include "controller/DovAccountSession.h"
 #include "controller/DovConferenceFlow.h"
 #include "controller/DovControlTypes.h"
+#include "controller/DovMeetingState.h"
 #include "controller/DovReplyRouter.h"
 #include "controller/DovRestful.h"
 #include "controller/DovScreenRequests.h"
@@ -25,7 +26,6 @@
 #include <QVariant>
 #include <QtGui/qwindowdefs.h>
 
-#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -39,12 +39,13 @@ class VokParameter;
 // and the account record, of every request of the account-and-screen service, and of the
 // meeting service SDK, whose one event receiver it is; every answer and event becomes one
 // of its signals. The work is done by its parts: the account session, the screen requests,
-// the conference flow, and the reply router, which hands each answer to the part whose
-// request it is. The events it only passes on, and the frames, are in DovControlEvents.cpp.
+// the conference flow, the reply router, which hands each answer to the part whose request
+// it is, and the meeting state, the meeting's roles as the meeting windows see them. The
+// events it only passes on, and the frames, are in DovControlEvents.cpp.
 //
 // Everything runs on the GUI thread except the two frame callbacks, which the meeting SDK
 // calls on the media thread: they emit signal_shareDataRecieved / signal_shareFrameRecieved
-// directly on that thread and hand the frame to every registered frame sink; they read
+// directly on that thread, and the planes go to every registered frame sink; they read
 // nothing else of the controller.
 class DovControl : public QObject, public DovControlTypes, public VokPaas::VokPaasSDKCallBack
 {
@@ -131,6 +132,8 @@ public:
     VokPaas::TerminalInfo masterTerminalInfo() const;
     VokPaas::TerminalInfo projectorTerminalInfo() const;
     VokPaas::TerminalInfo currentTerminalInfo() const;
+    // Who this terminal is, who hosts, projects and speaks, as the meeting windows follow it.
+    DovMeetingState* meetingState();
 
     // ---- frames and the share overlay
     // Where a sink goes among those added before: the full-screen view (the share overlay)
@@ -140,8 +143,8 @@ public:
     // removeFrameSink returns, no call to it runs or follows.
     void addFrameSink(DovFrameSink* sink, eFrameSinkOrder order = eFrameSink_Last);
     void removeFrameSink(DovFrameSink* sink);
-    // The projecting terminal's id, published on every projector change; 0 outside a
-    // meeting. Safe to read on any thread.
+    // The projecting terminal's id, the meeting state's; 0 outside a meeting. Safe to read
+    // on any thread.
     int currentProjectorId() const;
     // GUI thread. Removing a provider that is not the registered one does nothing.
     void setExcludedWindowsProvider(DovExcludedWindowsProvider* provider);
@@ -172,9 +175,9 @@ public:
     void onApplyShareReply(bool accepted, const QString& text) override;
     void onSharingFinished() override;
     void onCaptrueSuccessed(const QImage& image) override;
-    void onShareDataRecieved(int termId, unsigned char* y, unsigned char* u, unsigned char* v,
+    void onShareDataRecieved(int flag, unsigned char* y, unsigned char* u, unsigned char* v,
                              int width, int height) override;
-    void onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame) override;
+    void onShareFrameRecieved(int flag, webrtc::I420VideoFrame* frame) override;
     void onAllTerminalMute(bool mute) override;
     using VokPaas::VokPaasSDKCallBack::onScreenDrawLabel;
     void onScreenDrawLabel(const VokPaas::VokPaasMarkInfo& mark) override;
@@ -256,8 +259,6 @@ private slots:
 private:
     // The parts' signals become the controller's own.
     void relayPartSignals();
-    // Outside a meeting no terminal projects.
-    void conferenceStateChanged(eConferenceState state);
 
     ConfigManage* m_config;
     DovRestful m_restful;
@@ -265,9 +266,9 @@ private:
     DovScreenRequests m_screens;
     DovConferenceFlow m_flow;
     DovReplyRouter m_router;
+    DovMeetingState m_meetingState;
 
     DovExcludedWindowsProvider* m_excludedWindowsProvider = nullptr;
     std::mutex m_sinkMutex;
     std::vector<DovFrameSink*> m_sinks;
-    std::atomic<int> m_projectorId{0};
 };

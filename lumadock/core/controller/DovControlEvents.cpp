@@ -111,37 +111,27 @@ void DovControl::onCurrentAudioOutputDeviceChanged(QString device)
 
 void DovControl::onCurrentProjectorChanged(int newId, int oldId)
 {
-    m_projectorId.store(newId);
     emit signal_projectorChanged(newId, oldId);
-}
-
-void DovControl::conferenceStateChanged(eConferenceState state)
-{
-    if (state == eConference_Idle)
-        m_projectorId.store(0);
-    emit ConferenceStateChanged(state);
 }
 
 int DovControl::currentProjectorId() const
 {
-    return m_projectorId.load();
+    return m_meetingState.projectorId();
 }
 
-void DovControl::onShareDataRecieved(int termId, unsigned char* y, unsigned char* u,
-                                     unsigned char* v, int width, int height)
+void DovControl::onShareDataRecieved(int flag, unsigned char* y, unsigned char* u, unsigned char* v,
+                                     int width, int height)
 {
-    emit signal_shareDataRecieved(termId, y, u, v, width, height);
+    emit signal_shareDataRecieved(flag, y, u, v, width, height);
     std::lock_guard<std::mutex> lock(m_sinkMutex);
     for (DovFrameSink* sink : m_sinks)
-        sink->showShareData(termId, y, u, v, width, height);
+        sink->showShareData(flag, y, u, v, width, height);
 }
 
-void DovControl::onShareFrameRecieved(int termId, webrtc::I420VideoFrame* frame)
+// The meeting SDK delivers frames as planes only; a frame object is only announced.
+void DovControl::onShareFrameRecieved(int flag, webrtc::I420VideoFrame* frame)
 {
-    emit signal_shareFrameRecieved(termId, frame);
-    std::lock_guard<std::mutex> lock(m_sinkMutex);
-    for (DovFrameSink* sink : m_sinks)
-        sink->showShareFrame(termId, frame);
+    emit signal_shareFrameRecieved(flag, frame);
 }
 
 void DovControl::addFrameSink(DovFrameSink* sink, eFrameSinkOrder order)

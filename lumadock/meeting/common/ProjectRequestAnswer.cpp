@@ -47,7 +47,7 @@ void ProjectRequestAnswer::agree()
     withdraw();
     DovControl* control = m_services.control();
     if (m_manner.resumePausedShare
-        && control->projectingState() == VokPaas::eProjectingState_Paused)
+        && control->meetingState()->projectingState() == VokPaas::eProjectingState_Paused)
         control->restoreShare();
     control->stopSharing();
     control->replySharingApply(true, m_manner.agreeReason);

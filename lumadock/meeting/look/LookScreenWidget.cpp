@@ -1,7 +1,6 @@
 #include "LookScreenWidget.h"
 
 #include "LookScreen.h"
-#include "common/ProjectScreenWidget.h"
 
 #include "entering/EnterMeetingWlg.h"
 #include "entering/EnteringPageWatch.h"
@@ -210,20 +209,14 @@ void LookScreenWidget::slot_onJoinConferenceSuccessed()
     debug(QStringLiteral("LookScreenWidget::slot_onJoinConferenceSuccessed"));
     if (!isVisible())
         return;
-    DovControl* control = m_services.control();
-    const int projector = control->projectorTerminalInfo().termId();
-    if (projector <= 0) {
+    // The in-meeting window shows the projected picture itself when it is shown.
+    const DovMeetingState* state = m_services.control()->meetingState();
+    const int projector = state->projectorId();
+    const bool another = projector > 0 && projector != state->ownId();
+    if (another && m_services.config()->settingConfig()->fullScreenOnMeeting())
+        m_services.windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
+    else if (projector <= 0 || another)
         m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
-    } else if (projector != control->currentTerminalInfo().termId()) {
-        if (m_services.config()->settingConfig()->fullScreenOnMeeting()) {
-            m_services.windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
-        } else {
-            QWidget* meeting = m_services.windows()->showWindow(
-                DovWindowsManage::eWindow_Projecting);
-            if (auto* view = meeting ? meeting->findChild<ProjectScreenWidget*>() : nullptr)
-                view->showPicture(true);
-        }
-    }
     m_stack->setCurrentIndex(0);
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_LookScreen);
 }

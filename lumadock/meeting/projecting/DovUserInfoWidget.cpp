@@ -107,7 +107,7 @@ void DovUserInfoWidget::setupUi()
 // The user may mute others when the own terminal holds the host role.
 bool DovUserInfoWidget::userIsHost() const
 {
-    return m_services.control()->currentTerminalInfo().bMaster();
+    return m_services.control()->meetingState()->ownHosts();
 }
 
 // A participant without a microphone device has nothing to mute, whatever else changes.

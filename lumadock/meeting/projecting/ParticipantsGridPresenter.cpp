@@ -27,10 +27,11 @@ int ParticipantsGridPresenter::pageCountFor(int terminalCount)
 QList<VokPaas::TerminalInfo> ParticipantsGridPresenter::pageTerminals()
 {
     const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
+    const DovMeetingState* state = m_services.control()->meetingState();
     m_grid->setTerminalCount(
         pageCountFor(meeting.terminalCount()) * ParticipantsListWidget::kTileCount, false);
-    return pageTerminals(meeting.terminalList(), m_services.control()->currentTerminalInfo(),
-                         m_services.control()->masterTerminalInfo(), m_grid->currentPage());
+    return pageTerminals(meeting.terminalList(), meeting.terminalInfo(state->ownId()),
+                         meeting.terminalInfo(state->hostId()), m_grid->currentPage());
 }
 
 // Every other terminal takes one place in one sequence, the host first, so that a page

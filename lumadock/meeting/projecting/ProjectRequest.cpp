@@ -49,7 +49,7 @@ void ProjectRequest::confirm()
     buttons->setButtonRejectText(tr("取消"));
     DovInfoPanel* panel = m_prompt->infoPanel();
     panel->setPanelType(4);
-    const QString question = m_services.control()->projectorTerminalInfo().termId() > 0
+    const QString question = m_services.control()->meetingState()->projectorId() > 0
                                  ? tr("确定要申请投影吗?")
                                  : tr("确定要开始投影吗?");
     panel->setMessageText(question + QLatin1Char('\n')
@@ -59,7 +59,7 @@ void ProjectRequest::confirm()
 
 void ProjectRequest::send()
 {
-    const bool someoneProjects = m_services.control()->projectorTerminalInfo().termId() > 0;
+    const bool someoneProjects = m_services.control()->meetingState()->projectorId() > 0;
     m_prompt->hide();
     if (!m_services.control()->applyShare(0)) {
         m_grid->setProjectEnabled(true);

@@ -20,7 +20,9 @@ void ProjectScreenPresenter::showScreenName()
 
 void ProjectScreenPresenter::showProjectingState(int state)
 {
-    const QString nickName = m_services.control()->projectorTerminalInfo().nickName();
+    DovControl* control = m_services.control();
+    const QString nickName =
+        control->meetingInfo().terminalInfo(control->meetingState()->projectorId()).nickName();
     switch (state) {
     case VokPaas::eProjectingState_Paused:
         m_view->render()->stop(true);
@@ -46,7 +48,7 @@ bool ProjectScreenPresenter::showProjector(int projectorId, bool picture)
         m_view->setFullScreenButtonVisible(false);
         return false;
     }
-    if (projectorId == m_services.control()->currentTerminalInfo().termId())
+    if (projectorId == m_services.control()->meetingState()->ownId())
         return false;
     m_view->setFullScreenButtonVisible(true);
     if (picture)

@@ -7,7 +7,7 @@
 class ProjectScreenWidget;
 
 // Shows the meeting's projection in the in-meeting window's view, from the controller's
-// copy of the meeting: the screen's name, the line naming who projects (highlighted, the
+// meeting state: the screen's name, the line naming who projects (highlighted, the
 // picture held, while the projection is paused), and the picture with its full-screen
 // button while another terminal projects.
 class ProjectScreenPresenter

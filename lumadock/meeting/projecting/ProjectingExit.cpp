@@ -4,8 +4,6 @@
 
 #include "prompt/DovInfoPopupWidget.h"
 
-#include "config/ConfigManage.h"
-#include "config/UserConfig.h"
 #include "controller/DovControl.h"
 
 ProjectingExit::ProjectingExit(DovInfoPopupWidget* prompt, QWidget* window,
@@ -13,25 +11,26 @@ ProjectingExit::ProjectingExit(DovInfoPopupWidget* prompt, QWidget* window,
     : m_prompt(prompt)
     , m_window(window)
     , m_services(services)
+    , m_leave(window, services)
 {
 }
 
 void ProjectingExit::askLeave()
 {
-    MeetingPrompts::prepareLeave(m_prompt, m_services.control()->currentTerminalInfo().bMaster());
+    MeetingPrompts::prepareLeave(m_prompt, m_services.control()->meetingState()->ownHosts());
     MeetingPrompts::showCentred(m_prompt, m_window);
 }
 
 void ProjectingExit::endOrLeave()
 {
-    m_services.control()->endOrLeaveConference();
     m_prompt->hide();
+    m_leave.endOrLeave();
 }
 
 void ProjectingExit::stepAway()
 {
-    m_services.control()->leaveConference();
     m_prompt->hide();
+    m_leave.stepAway();
 }
 
 void ProjectingExit::cancelLeave()
@@ -41,10 +40,9 @@ void ProjectingExit::cancelLeave()
 
 void ProjectingExit::meetingOver()
 {
+    m_leave.over();
     if (!m_window->isVisible())
         return;
-    if (!m_services.config()->userConfig()->isRegister() && m_leavingForLink)
-        m_leavingForLink = false;
     goHome(DovWindowsManage::eHome_Leaving);
 }
 
@@ -52,15 +50,4 @@ void ProjectingExit::goHome(DovWindowsManage::eHomeReason reason)
 {
     m_services.windows()->hideWindow(DovWindowsManage::eWindow_Projecting);
     m_services.windows()->showHome(reason);
-}
-
-void ProjectingExit::setLeavingForLink(bool leaving)
-{
-    if (m_window->isVisible())
-        m_leavingForLink = leaving;
-}
-
-bool ProjectingExit::leavingForLink() const
-{
-    return m_leavingForLink;
 }

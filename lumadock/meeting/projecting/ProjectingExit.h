@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MeetingLeave.h"
+
 #include "app/DovServices.h"
 #include "app/DovWindowsManage.h"
 
@@ -7,10 +9,9 @@ class DovInfoPopupWidget;
 class QWidget;
 
 // The ways out of the meeting from the in-meeting window: the leave prompt (the host may
-// step away, end the projection or cancel; any other terminal leaves or cancels) with the
-// controller's call for the answer, and the way home once the meeting is over or this
-// terminal was pushed out of it. It keeps the flag that a linked meeting waits for this
-// exit.
+// step away, end the projection or cancel; any other terminal leaves or cancels), its
+// answer left as the share overlay leaves (MeetingLeave), and the way home once the
+// meeting is over or this terminal was pushed out of it.
 class ProjectingExit
 {
 public:
@@ -23,19 +24,14 @@ public:
     // The host steps away: this terminal leaves, the meeting goes on.
     void stepAway();
     void cancelLeave();
-    // While the window shows, the user goes home; a user without an account no longer
-    // leaves for a link.
+    // The sign of the leave goes; while the window shows, the user goes home.
     void meetingOver();
     // The window gives way to the home the reason chooses.
     void goHome(DovWindowsManage::eHomeReason reason);
-
-    // Only while the window shows.
-    void setLeavingForLink(bool leaving);
-    bool leavingForLink() const;
 
 private:
     DovInfoPopupWidget* m_prompt;
     QWidget* m_window;
     DovServices m_services;
-    bool m_leavingForLink = false;
+    MeetingLeave m_leave;
 };

@@ -18,7 +18,7 @@ void ProjectingStatusPresenter::muteSelf(bool mute)
     else
         m_bar->setSelfUnMuteEnabled(false);
     DovControl* control = m_services.control();
-    control->setTerminalMute(control->currentTerminalInfo().termId(), mute);
+    control->setTerminalMute(control->meetingState()->ownId(), mute);
 }
 
 void ProjectingStatusPresenter::releaseMicrophoneButtons()
@@ -34,7 +34,7 @@ void ProjectingStatusPresenter::showParticipantCount(int count)
 
 void ProjectingStatusPresenter::showHost(int hostId)
 {
-    const bool host = hostId == m_services.control()->currentTerminalInfo().termId();
+    const bool host = hostId == m_services.control()->meetingState()->ownId();
     m_bar->setHostMode(host);
     m_bar->setButtonText(ProjectingStatusBar::LeaveButton, host ? tr("结束") : tr("离开"));
 }
@@ -44,9 +44,8 @@ void ProjectingStatusPresenter::showOwnState(VokPaas::eTerminalState state, cons
     if (state == VokPaas::eTerminalState_Mic) {
         releaseMicrophoneButtons();
         DovControl* control = m_services.control();
-        m_bar->setSelfMuteState(control->meetingInfo()
-                                    .terminalInfo(control->currentTerminalInfo().termId())
-                                    .muteState());
+        m_bar->setSelfMuteState(
+            control->meetingInfo().terminalInfo(control->meetingState()->ownId()).muteState());
     } else if (state == VokPaas::eTerminalState_Master) {
         m_bar->setHostMode(value.toBool());
     }

@@ -9,9 +9,9 @@
 
 class ProjectingStatusBar;
 
-// Keeps the in-meeting window's status bar in step with the controller's copy of the
-// meeting (the participant count, this terminal's microphone, host mode and the leave
-// button's text) and turns its own microphone buttons into the controller's calls. A
+// Keeps the in-meeting window's status bar in step with the meeting (the participant
+// count, this terminal's microphone, host mode and the leave button's text, by the
+// controller's meeting state) and turns its own microphone buttons into the controller's calls. A
 // microphone button pressed stays disabled until the meeting answers, with this
 // terminal's next microphone state or a refusal.
 class ProjectingStatusPresenter

@@ -91,8 +91,9 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     connectParts();
     connectControl();
 
-    slot_onProjectorChanged(m_services.control()->projectorTerminalInfo().termId(), 0);
-    slot_onProjectingStateChanged(m_services.control()->meetingInfo().projectingState(), 0);
+    const DovMeetingState* state = m_services.control()->meetingState();
+    slot_onProjectorChanged(state->projectorId(), 0);
+    slot_onProjectingStateChanged(state->projectingState(), 0);
     m_services.control()->addFrameSink(this);
 }
 
@@ -112,10 +113,11 @@ DovInfoPopupWidget* ProjectingWidget::newPrompt(const QString& name)
     return prompt;
 }
 
-// The controller's signal, straight to this window's slot.
-template <typename Signal, typename Slot> void ProjectingWidget::relay(Signal signal, Slot slot)
+// The controller's signal, or the meeting state's, straight to this window's slot.
+template <typename Sender, typename Signal, typename Slot>
+void ProjectingWidget::relay(Sender* sender, Signal signal, Slot slot)
 {
-    connect(m_services.control(), signal, this, slot, Qt::DirectConnection);
+    connect(sender, signal, this, slot, Qt::DirectConnection);
 }
 
 // A prompt's accept button, and its reject button and close, straight to this window's slots.
@@ -167,50 +169,38 @@ void ProjectingWidget::connectParts()
 
 void ProjectingWidget::connectControl()
 {
-    relay(&DovControl::signal_applyShareReply, &Self::slot_onApplyShareReplay);
-    relay(&DovControl::signal_meetingError, &Self::slot_onConferenceError);
-    relay(&DovControl::signal_DovError, &Self::slot_onDovError);
-    relay(&DovControl::signal_applyShareRecieved, &Self::slot_onApplyShareRecieved);
-    relay(&DovControl::signal_projectorChanged, &Self::slot_onProjectorChanged);
-    relay(&DovControl::signal_projectingStateChanged, &Self::slot_onProjectingStateChanged);
-    relay(&DovControl::signal_masterChanged, &Self::slot_onMasterChanged);
-    relay(&DovControl::signal_speakerChanged, &Self::slot_onSpeakerChanged);
-    relay(&DovControl::signal_endConferenceSuccesed, &Self::slot_onEndConferenceSuccessed);
-    relay(&DovControl::signal_exitConferenceSuccessed, &Self::slot_onExitConferenceSuccessed);
-    relay(&DovControl::signal_joinOnOtherTerminal, &Self::slot_onJoinOnOtherTerminal);
-    relay(&DovControl::signal_updateScreenInformationSuccess,
+    using C = DovControl;
+    using M = DovMeetingState;
+    C* control = m_services.control();
+    M* state = control->meetingState();
+    relay(control, &C::signal_applyShareReply, &Self::slot_onApplyShareReplay);
+    relay(control, &C::signal_meetingError, &Self::slot_onConferenceError);
+    relay(control, &C::signal_DovError, &Self::slot_onDovError);
+    relay(control, &C::signal_applyShareRecieved, &Self::slot_onApplyShareRecieved);
+    relay(state, &M::projectorChanged, &Self::slot_onProjectorChanged);
+    relay(state, &M::projectingStateChanged, &Self::slot_onProjectingStateChanged);
+    relay(state, &M::hostChanged, &Self::slot_onMasterChanged);
+    relay(state, &M::speakerChanged, &Self::slot_onSpeakerChanged);
+    relay(control, &C::signal_endConferenceSuccesed, &Self::slot_onEndConferenceSuccessed);
+    relay(control, &C::signal_exitConferenceSuccessed, &Self::slot_onExitConferenceSuccessed);
+    relay(control, &C::signal_joinOnOtherTerminal, &Self::slot_onJoinOnOtherTerminal);
+    relay(control, &C::signal_updateScreenInformationSuccess,
           &Self::slot_onUpdateScreenInfoSuccess);
-    relay(&DovControl::signal_terminalListChanged, &Self::slot_onTerminalListChanged);
-    relay(&DovControl::signal_terminalJoined, &Self::slot_onTerminalJoined);
-    relay(&DovControl::signal_terminalLeft, &Self::slot_onTerminalLeft);
-    relay(&DovControl::signal_terminalStateChanged, &Self::slot_onTerminalStateChanged);
-    connect(m_services.control(), &DovControl::signal_allTerminalMuted, m_statusBar,
+    relay(control, &C::signal_terminalListChanged, &Self::slot_onTerminalListChanged);
+    relay(control, &C::signal_terminalJoined, &Self::slot_onTerminalJoined);
+    relay(control, &C::signal_terminalLeft, &Self::slot_onTerminalLeft);
+    relay(control, &C::signal_terminalStateChanged, &Self::slot_onTerminalStateChanged);
+    connect(control, &C::signal_allTerminalMuted, m_statusBar,
             &ProjectingStatusBar::slot_setAllMikeSate);
 }
 
-// ---------------------------------------------------------------- frames and link
+// ---------------------------------------------------------------- frames
 
 void ProjectingWidget::showShareData(int, unsigned char* y, unsigned char* u, unsigned char* v,
                                      int width, int height)
 {
     if (m_services.control()->currentProjectorId() > 0)
         m_render->setYUVData(y, u, v, width, height);
-}
-
-void ProjectingWidget::showShareFrame(int, webrtc::I420VideoFrame* frame)
-{
-    if (m_services.control()->currentProjectorId() > 0)
-        m_render->setFrame(frame);
-}
-
-void ProjectingWidget::setLeavingForLink(bool leaving)
-{
-    m_exit->setLeavingForLink(leaving);
-}
-
-bool ProjectingWidget::leavingForLink() const
-{
-    return m_exit->leavingForLink();
 }
 
 // ---------------------------------------------------------------- helpers
@@ -265,7 +255,7 @@ void ProjectingWidget::showEvent(QShowEvent* event)
     placeRender();
     m_participants->showSpeaker(0);
     m_screen->showScreenName();
-    m_screen->showProjector(m_services.control()->projectorTerminalInfo().termId(), true);
+    m_screen->showProjector(m_services.control()->meetingState()->projectorId(), true);
     // The picture is a window of its own, shown before this window is mapped over it; where
     // no window manager keeps it above its owner, it is raised once this window is up.
     QTimer::singleShot(0, this, [this] {
@@ -506,7 +496,7 @@ void ProjectingWidget::reloadGrid()
 void ProjectingWidget::slot_onTerminalJoined(VokPaas::TerminalInfo info)
 {
     debug(QStringLiteral("ProjectingWidget::slot_onTerminalJoined") + info.nickName());
-    if (m_services.control()->currentTerminalInfo().termId() != 0)
+    if (m_services.control()->meetingState()->ownId() != 0)
         reloadGrid();
 }
 
@@ -521,7 +511,7 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
 {
     if (!m_participants->showTerminalState(termId, state, value))
         return;
-    if (termId == m_services.control()->currentTerminalInfo().termId())
+    if (termId == m_services.control()->meetingState()->ownId())
         m_status->showOwnState(state, value);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/DovLinkLeaveReceiver.h"
 #include "app/DovServices.h"
 #include "controller/DovFrameSink.h"
 
@@ -42,9 +41,12 @@ class VokGLVideoRender;
 // the grid and the status bar; its ProjectingExit leads out of the meeting, its
 // ProjectingNotices tell the user of failures.
 //
-// It keeps no meeting state of its own: each decision reads the controller's copies at
-// the moment it is taken. Frames reach it on the media thread through its frame sink.
-class ProjectingWidget : public QWidget, public DovFrameSink, public DovLinkLeaveReceiver
+// It keeps no meeting state of its own: who this terminal is, who hosts, projects and
+// speaks it reads from the controller's meeting state, whose role changes it follows (as
+// the share overlay does), and the terminals' records from the controller's copy of the
+// meeting, at the moment each decision is taken. Frames reach it on the media thread
+// through its frame sink.
+class ProjectingWidget : public QWidget, public DovFrameSink
 {
     Q_OBJECT
 
@@ -55,13 +57,8 @@ public:
 
     // Media thread: the projected screen's planes go to the view's render widget while
     // some terminal projects; they are copied there before the call returns.
-    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+    void showShareData(int flag, unsigned char* y, unsigned char* u, unsigned char* v, int width,
                        int height) override;
-    void showShareFrame(int termId, webrtc::I420VideoFrame* frame) override;
-
-    // Taken only while the window is shown.
-    void setLeavingForLink(bool leaving) override;
-    bool leavingForLink() const;
 
     // Title bar, full-screen button, grid clicks and status bar.
     void setControlsEnabled(bool enabled);
@@ -121,7 +118,8 @@ private:
 
     DovInfoPopupWidget* newPrompt(const QString& name);
     void connectControl();
-    template <typename Signal, typename Slot> void relay(Signal signal, Slot slot);
+    template <typename Sender, typename Signal, typename Slot>
+    void relay(Sender* sender, Signal signal, Slot slot);
     void connectParts();
     void connectPrompt(DovInfoPopupWidget* prompt, void (Self::*accept)(), void (Self::*reject)());
     void placeRender();

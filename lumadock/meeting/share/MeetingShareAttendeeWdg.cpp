@@ -67,17 +67,19 @@ void MeetingShareAttendeeWdg::setupUi()
 QList<VokPaas::TerminalInfo> MeetingShareAttendeeWdg::orderedTerminals() const
 {
     DovControl* control = m_services.control();
-    const VokPaas::TerminalInfo own = control->currentTerminalInfo();
-    const QList<VokPaas::TerminalInfo> all = control->meetingInfo().terminalList();
+    const DovMeetingState* state = control->meetingState();
+    const VokPaas::MeetingInfo meeting = control->meetingInfo();
+    const VokPaas::TerminalInfo own = meeting.terminalInfo(state->ownId());
+    const QList<VokPaas::TerminalInfo> all = meeting.terminalList();
     QList<VokPaas::TerminalInfo> ordered{own};
-    if (own.bMaster()) {
+    if (state->ownHosts()) {
         for (const VokPaas::TerminalInfo& terminal : all) {
             if (terminal.termId() != own.termId())
                 ordered << terminal;
         }
         return ordered;
     }
-    const VokPaas::TerminalInfo host = control->masterTerminalInfo();
+    const VokPaas::TerminalInfo host = meeting.terminalInfo(state->hostId());
     if (host.termId() == 0)
         return ordered;
     ordered << host;
@@ -113,7 +115,7 @@ void MeetingShareAttendeeWdg::refreshAttendees(const QMap<int, VokPaas::Terminal
 
 void MeetingShareAttendeeWdg::onTerminalListChanged()
 {
-    if (m_services.control()->currentTerminalInfo().termId() != 0)
+    if (m_services.control()->meetingState()->ownId() != 0)
         refreshAttendees(m_services.control()->meetingInfo().terminalMap());
 }
 

@@ -81,11 +81,11 @@ void MeetingShareTopBarWidget::setSpeakingText(const QString& text)
     fitText(m_speakingLabel, m_speakingFrame, text);
 }
 
+// Square corners: the strip's mask is its frames' rectangles, so that it shows as painted
+// without a compositing manager too.
 void MeetingShareTopBarWidget::setFrameColor(const QString& color)
 {
-    setStyleSheet(
-        QStringLiteral("QFrame#screenFrame{background-color: %1;border-bottom-radius: 6px;}")
-            .arg(color));
+    setStyleSheet(QStringLiteral("QFrame#screenFrame{background-color: %1;}").arg(color));
 }
 
 // The strip takes the width its frames need, so that its owner can centre it.

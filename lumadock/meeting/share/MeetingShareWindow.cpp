@@ -116,6 +116,7 @@ void MeetingShareWindow::connectParts()
 void MeetingShareWindow::connectController()
 {
     DovControl* control = m_services.control();
+    DovMeetingState* state = control->meetingState();
     connect(control, &DovControl::signal_screenDrawLabel, this, &Self::slot_screenDrawLabel);
     connect(control, &DovControl::signal_shareDataRecieved, this, &Self::slot_onShareDataRecieved);
     connect(control, &DovControl::signal_exitConferenceSuccessed, this,
@@ -126,16 +127,16 @@ void MeetingShareWindow::connectController()
     connect(control, &DovControl::signal_DovError, this, &Self::slot_onDovError);
     connect(control, &DovControl::signal_applyShareRecieved, this,
             &Self::slot_onApplyShareRecieved);
-    connect(control, &DovControl::signal_projectorChanged, this, &Self::slot_projectorChanged);
+    connect(state, &DovMeetingState::projectorChanged, this, &Self::slot_projectorChanged);
     connect(control, &DovControl::signal_terminalStateChanged, this,
             &Self::slot_terminalStateChanged);
     connect(control, &DovControl::signal_terminalListChanged, this,
             &Self::slot_terminalListChanged);
     connect(control, &DovControl::signal_terminalJoined, this, &Self::slot_terminalJoined);
     connect(control, &DovControl::signal_terminalLeft, this, &Self::slot_terminalLeft);
-    connect(control, &DovControl::signal_masterChanged, this, &Self::slot_masterChanged);
-    connect(control, &DovControl::signal_speakerChanged, this, &Self::slot_speakerChanged);
-    connect(control, &DovControl::signal_projectingStateChanged, this,
+    connect(state, &DovMeetingState::hostChanged, this, &Self::slot_masterChanged);
+    connect(state, &DovMeetingState::speakerChanged, this, &Self::slot_speakerChanged);
+    connect(state, &DovMeetingState::projectingStateChanged, this,
             &Self::slot_onProjectingStateChanged);
 }
 
@@ -143,8 +144,8 @@ void MeetingShareWindow::connectController()
 
 bool MeetingShareWindow::termidIsProjectId() const
 {
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
-    return meeting.currentTerminalId() == meeting.projectorId();
+    const DovMeetingState* state = m_services.control()->meetingState();
+    return state->ownId() == state->projectorId();
 }
 
 void MeetingShareWindow::setVisible(bool visible)
@@ -220,11 +221,9 @@ void MeetingShareWindow::showShareData(int, unsigned char* y, unsigned char* u, 
         m_windows.render()->setYUVData(y, u, v, width, height);
 }
 
-void MeetingShareWindow::showShareFrame(int, webrtc::I420VideoFrame*) { }
-
 void MeetingShareWindow::slot_onShareDataRecieved()
 {
-    if (m_services.control()->currentProjectorId() <= 0 || !m_windows.inUse()
+    if (m_services.control()->meetingState()->projectorId() <= 0 || !m_windows.inUse()
         || m_windows.promptShown())
         return;
     m_windows.showPicture();
@@ -233,16 +232,6 @@ void MeetingShareWindow::slot_onShareDataRecieved()
 QList<uint> MeetingShareWindow::excludedWindows()
 {
     return m_windows.excludedWindows();
-}
-
-void MeetingShareWindow::setLeavingForLink(bool leaving)
-{
-    m_exit.setLeavingForLink(leaving);
-}
-
-bool MeetingShareWindow::leavingForLink() const
-{
-    return m_exit.leavingForLink();
 }
 
 // ---------------------------------------------------------------- leaving
@@ -294,7 +283,8 @@ void MeetingShareWindow::slot_projectorChanged(int currentId, int)
 {
     m_marks.clearForNewScreen();
     m_windows.bar()->showRole(termidIsProjectId());
-    if (m_services.control()->projectingState() == VokPaas::eProjectingState_Projecting)
+    if (m_services.control()->meetingState()->projectingState()
+        == VokPaas::eProjectingState_Projecting)
         m_strip.showScreenName();
     const DovControl::eConferenceState state = m_services.control()->conferenceState();
     if (state == DovControl::eConference_Leaving || state == DovControl::eConference_Ending)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/DovLinkLeaveReceiver.h"
 #include "app/DovServices.h"
 #include "controller/DovControl.h"
 #include "controller/DovExcludedWindowsProvider.h"
@@ -33,16 +32,14 @@ class QGraphicsItem;
 // and draws those of the others on the annotation canvas; its screenshot flow takes,
 // shows and saves screenshots.
 //
-// Two modes, decided at every use: this terminal projects (the render widget stays
+// Two modes, decided at every use by the controller's meeting state, whose role changes it
+// follows as the in-meeting window does: this terminal projects (the render widget stays
 // hidden) or another terminal does (the received screen covers the desktop; Escape
 // leaves it). The ball's visibility says whether the overlay is in use.
 //
-// The controller reaches it as frame sink (media thread), as provider of the windows
-// that screen capture leaves out, and the link handler as link-leave receiver.
-class MeetingShareWindow : public QWidget,
-                           public DovFrameSink,
-                           public DovExcludedWindowsProvider,
-                           public DovLinkLeaveReceiver
+// The controller reaches it as frame sink (media thread) and as provider of the windows
+// that screen capture leaves out.
+class MeetingShareWindow : public QWidget, public DovFrameSink, public DovExcludedWindowsProvider
 {
     Q_OBJECT
 
@@ -58,16 +55,11 @@ public:
 
     // Media thread: hands a received picture to the render widget while a terminal
     // projects.
-    void showShareData(int termId, unsigned char* y, unsigned char* u, unsigned char* v, int width,
+    void showShareData(int flag, unsigned char* y, unsigned char* u, unsigned char* v, int width,
                        int height) override;
-    void showShareFrame(int termId, webrtc::I420VideoFrame* frame) override;
     // The native ids of the overlay's own windows (not the render widget), made first
     // where they do not exist yet.
     QList<uint> excludedWindows() override;
-    // Only while the overlay is in use. The flag serves one exit, which takes the overlay
-    // down and the user home like any other: the linked meeting opens from there.
-    void setLeavingForLink(bool leaving) override;
-    bool leavingForLink() const;
 
     // Adds item to the canvas, which takes it; an arrow (polygon) gets its outline from
     // the two points first.

@@ -168,13 +168,13 @@ void MeetingShareWlg::setToolbarMode(int mode)
 {
     m_toolbar->setMode(mode);
     m_palette->setMode(mode);
-    m_attendees->setMuteAllVisible(m_services.control()->currentTerminalInfo().bMaster());
+    m_attendees->setMuteAllVisible(m_services.control()->meetingState()->ownHosts());
 }
 
 void MeetingShareWlg::setProjectingMasterLayout()
 {
     m_toolbar->showEndButton();
-    m_attendees->setMuteAllVisible(m_services.control()->currentTerminalInfo().bMaster());
+    m_attendees->setMuteAllVisible(m_services.control()->meetingState()->ownHosts());
 }
 
 void MeetingShareWlg::setPausedLayout(bool paused)
@@ -184,7 +184,7 @@ void MeetingShareWlg::setPausedLayout(bool paused)
 
 void MeetingShareWlg::showRole(bool projecting)
 {
-    const bool master = m_services.control()->currentTerminalInfo().bMaster();
+    const bool master = m_services.control()->meetingState()->ownHosts();
     if (projecting)
         setToolbarMode(master ? 1 : 3);
     else
@@ -197,11 +197,11 @@ void MeetingShareWlg::showMasterChange(bool projecting)
     if (!projecting) {
         showRole(false);
     } else {
-        if (control->currentTerminalInfo().bMaster())
+        if (control->meetingState()->ownHosts())
             setProjectingMasterLayout();
         else
             setToolbarMode(3);
-        if (control->projectingState() == VokPaas::eProjectingState_Paused)
+        if (control->meetingState()->projectingState() == VokPaas::eProjectingState_Paused)
             setPausedLayout(true);
     }
     refreshAttendees();
@@ -240,8 +240,7 @@ void MeetingShareWlg::slot_terminalStateChanged(int terminalId, VokPaas::eTermin
     m_attendees->onTerminalStateChanged(terminalId, state, value);
     const int mic = value.toInt();
     if (state == VokPaas::eTerminalState_Mic
-        && terminalId == m_services.control()->currentTerminalInfo().termId() && mic >= 0
-        && mic <= 2)
+        && terminalId == m_services.control()->meetingState()->ownId() && mic >= 0 && mic <= 2)
         m_toolbar->setMicState(mic);
 }
 
@@ -314,15 +313,15 @@ void MeetingShareWlg::slot_screenshotsPBtn_clicked()
 
 void MeetingShareWlg::slot_setTerminalMute(int terminalId, bool mute)
 {
-    const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
-    if (!own.bMaster())
+    const DovMeetingState* state = m_services.control()->meetingState();
+    if (!state->ownHosts())
         return;
-    if (m_services.control()->setTerminalMute(terminalId, mute) && terminalId == own.termId())
+    if (m_services.control()->setTerminalMute(terminalId, mute) && terminalId == state->ownId())
         m_toolbar->setMicState(mute ? 1 : 2);
 }
 
 void MeetingShareWlg::slot_muteMyself(bool mute)
 {
     DovControl* control = m_services.control();
-    control->setTerminalMute(control->currentTerminalInfo().termId(), mute);
+    control->setTerminalMute(control->meetingState()->ownId(), mute);
 }

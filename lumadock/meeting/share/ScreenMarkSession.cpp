@@ -202,9 +202,9 @@ void ScreenMarkSession::erase(int code, bool projecting)
 
 void ScreenMarkSession::send(int operation, QGraphicsItem* item)
 {
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
-    const int own = meeting.currentTerminalId();
-    const bool projector = own == meeting.projectorId();
+    const DovMeetingState* state = m_services.control()->meetingState();
+    const int own = state->ownId();
+    const bool projector = own == state->projectorId();
     Mark mark;
     if (item)
         mark = ScreenMarkConverter::fromItem(*item, desktopSize());
@@ -223,7 +223,8 @@ void ScreenMarkSession::send(int operation, QGraphicsItem* item)
             ++m_markCounter;
             return;
         }
-        if (m_services.control()->projectingState() == VokPaas::eProjectingState_Projecting)
+        if (m_services.control()->meetingState()->projectingState()
+            == VokPaas::eProjectingState_Projecting)
             m_markSender(own, mark);
         // The stroke leaves this canvas again after a while.
         item->setData(0, kSentStroke);

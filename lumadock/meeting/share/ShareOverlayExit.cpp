@@ -13,21 +13,20 @@
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
 
-#include <QMessageBox>
-
 ShareOverlayExit::ShareOverlayExit(QWidget* overlay, ShareOverlayWindows* windows,
                                    ScreenMarkSession* marks, const DovServices& services)
     : m_overlay(overlay)
     , m_windows(windows)
     , m_marks(marks)
     , m_services(services)
+    , m_leave(overlay, services)
 {
 }
 
 void ShareOverlayExit::askLeave()
 {
     DovInfoPopupWidget* popup = m_windows->leavePopup();
-    MeetingPrompts::prepareLeave(popup, m_services.control()->currentTerminalInfo().bMaster());
+    MeetingPrompts::prepareLeave(popup, m_services.control()->meetingState()->ownHosts());
     popup->buttonsBar()->setEnabled(true);
     m_windows->bar()->slot_markWlgShow();
     m_windows->showCentred(popup);
@@ -38,8 +37,7 @@ void ShareOverlayExit::stepAway()
 {
     m_windows->leavePopup()->buttonsBar()->setEnabled(false);
     m_windows->leavePopup()->hide();
-    if (!m_services.control()->leaveConference())
-        warnNotInConference();
+    m_leave.stepAway();
     m_windows->bar()->reset(false);
     restackWhile(true);
 }
@@ -47,9 +45,8 @@ void ShareOverlayExit::stepAway()
 void ShareOverlayExit::endOrLeave()
 {
     m_windows->leavePopup()->buttonsBar()->setEnabled(false);
-    if (!m_services.control()->endOrLeaveConference())
-        warnNotInConference();
     m_windows->leavePopup()->hide();
+    m_leave.endOrLeave();
     m_windows->bar()->reset(false);
     m_marks->leaveCanvas();
     restackWhile(false);
@@ -65,7 +62,7 @@ void ShareOverlayExit::stopProjecting()
 {
     DovControl* control = m_services.control();
     m_windows->leavePopup()->hide();
-    if (control->projectingState() == VokPaas::eProjectingState_Paused)
+    if (control->meetingState()->projectingState() == VokPaas::eProjectingState_Paused)
         control->restoreShare();
     if (!control->stopSharing())
         return;
@@ -87,31 +84,20 @@ void ShareOverlayExit::nobodyProjects()
 
 void ShareOverlayExit::meetingOver()
 {
+    m_leave.over();
     m_windows->bar()->reset(false);
     m_marks->leaveCanvas();
     if (m_windows->inUse()) {
         m_windows->leavePopup()->hide();
         DovControl* control = m_services.control();
-        const VokPaas::TerminalInfo own = control->currentTerminalInfo();
-        if (control->projectingState() == VokPaas::eProjectingState_Paused
-            && (own.bMaster() || own.bProjector()))
+        const DovMeetingState* state = control->meetingState();
+        if (state->projectingState() == VokPaas::eProjectingState_Paused
+            && (state->ownHosts() || state->ownProjects()))
             control->restoreShare();
-        m_leavingForLink = false;
         m_overlay->hide();
         m_services.windows()->showHome();
     }
     restackWhile(false);
-}
-
-void ShareOverlayExit::setLeavingForLink(bool leaving)
-{
-    if (m_windows->inUse())
-        m_leavingForLink = leaving;
-}
-
-bool ShareOverlayExit::leavingForLink() const
-{
-    return m_leavingForLink;
 }
 
 void ShareOverlayExit::toMeetingWindow()
@@ -119,15 +105,6 @@ void ShareOverlayExit::toMeetingWindow()
     m_windows->bar()->reset(true);
     m_services.windows()->showWindow(DovWindowsManage::eWindow_Projecting);
     m_overlay->hide();
-}
-
-// A refusal reached from a button: a box the user closes, without waiting for it here.
-void ShareOverlayExit::warnNotInConference()
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
-                                tr("Conference current state is not In"), QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 // The overlay's windows are restacked after a way out only while marking, or only while

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DovServices.h"
+#include "common/MeetingLeave.h"
 
-#include <QCoreApplication>
+#include "app/DovServices.h"
 
 class ScreenMarkSession;
 class ShareOverlayWindows;
@@ -11,13 +11,12 @@ class QWidget;
 // The ways out of the share overlay: back to the in-meeting window when this terminal
 // stops projecting or the viewer leaves the watched screen, out of the meeting through the
 // leave prompt (the host may step away, end the projection or cancel; any other terminal
-// leaves or cancels), and home once the meeting is over. On the way the bar is reset, the
+// leaves or cancels; the answer left as the in-meeting window leaves, MeetingLeave), and
+// home once the meeting is over. On the way the bar is reset, the
 // marks' canvas closes and the prompts go; the overlay's windows are restacked as each
-// way requires. It keeps the flag that a linked meeting waits for this exit.
+// way requires.
 class ShareOverlayExit
 {
-    Q_DECLARE_TR_FUNCTIONS(ShareOverlayExit)
-
 public:
     ShareOverlayExit(QWidget* overlay, ShareOverlayWindows* windows, ScreenMarkSession* marks,
                      const DovServices& services);
@@ -36,22 +35,17 @@ public:
     void quitWatching();
     // Nobody projects any more: the in-meeting window comes back, the picture cleared.
     void nobodyProjects();
-    // Once the overlay is in use: the prompt goes, a paused projection of this terminal
-    // resumes, the overlay hides and the user goes home.
+    // The sign of the leave goes. Once the overlay is in use: the prompt goes, a paused
+    // projection of this terminal resumes, the overlay hides and the user goes home.
     void meetingOver();
-
-    // Only while the overlay is in use.
-    void setLeavingForLink(bool leaving);
-    bool leavingForLink() const;
 
 private:
     void toMeetingWindow();
-    void warnNotInConference();
     void restackWhile(bool marking);
 
     QWidget* m_overlay;
     ShareOverlayWindows* m_windows;
     ScreenMarkSession* m_marks;
     DovServices m_services;
-    bool m_leavingForLink = false;
+    MeetingLeave m_leave;
 };

@@ -300,12 +300,12 @@ void ShareOverlayWindows::showDesktopBeneathMarks(bool show)
         return;
     }
     if (!m_services.control()
-        || m_services.control()->projectingState() == VokPaas::eProjectingState_None)
+        || m_services.control()->meetingState()->projectingState()
+               == VokPaas::eProjectingState_None)
         return;
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
+    const DovMeetingState* state = m_services.control()->meetingState();
     // Asked last: it opens a connection to the X server.
-    if (meeting.currentTerminalId() != meeting.projectorId()
-        || ScreenCapturer::compositingManagerRuns())
+    if (state->ownId() != state->projectorId() || ScreenCapturer::compositingManagerRuns())
         return;
     m_desktopBeneathMarks = true;
     m_marks->canvas()->setBackdrop([this](QPainter& painter, const QRect& area) {

@@ -281,7 +281,9 @@ int CallServer::ReqJoinConf(std::uint64_t confId, const char* password, const ch
     const int id = model.takeId();
     CallServerHarness::Terminal own;
     own.id = id;
-    own.text = text(userId) + ":" + text(nickName) + ":";
+    // The conference lists a terminal under the name it joined with: the client's
+    // "uid:nickname:picture", or a bare nickname.
+    own.text = text(nickName);
     own.muted = muted;
     own.cameraOn = cameraOn;
     model.terminals[id] = own;

@@ -59,6 +59,10 @@
         <source>startMeeting Failed</source>
         <translation>开始会议失败</translation>
     </message>
+    <message>
+        <source>server time out</source>
+        <translation>服务器连接失败,请稍后重试</translation>
+    </message>
 </context>
 <context>
     <name>logoutPanel</name>
