@@ -1,3 +1,4 @@
+#include "FifoInPlace.h"
 #include "LogCapture.h"
 #include "TestHttpServer.h"
 #include "VokRestful.h"
@@ -470,7 +471,8 @@ void tst_VokRestful::httpsVerifiesThePeer()
 
 void tst_VokRestful::caFileIsTrustedOrRefusedWhole_data()
 {
-    QTest::addColumn<QByteArray>("content"); // the file's; null: no such file
+    QTest::addColumn<QString>("kind");       // "file", "none", "fifo" or "folder"
+    QTest::addColumn<QByteArray>("content"); // a file's
     QTest::addColumn<QString>("logged");     // a warning's words; empty: taken
 
     QFile ca(TestHttpServer::caCertificateFile());
@@ -481,26 +483,37 @@ void tst_VokRestful::caFileIsTrustedOrRefusedWhole_data()
     QByteArray broken = pem;
     broken.replace(broken.indexOf('\n', broken.indexOf("CERTIFICATE-----")) + 10, 8, "********");
 
-    QTest::newRow("the server's CA") << pem << "";
-    QTest::newRow("no such file") << QByteArray() << "cannot be read";
-    QTest::newRow("not a certificate") << QByteArray("just some text\n") << "0 parse";
-    QTest::newRow("a private key only") << key.readAll() << "0 certificate blocks";
-    QTest::newRow("one block broken") << pem + broken << "2 certificate blocks of which 1 parse";
+    QTest::newRow("the server's CA") << "file" << pem << "";
+    QTest::newRow("no such file") << "none" << QByteArray() << "cannot be read";
+    QTest::newRow("not a certificate") << "file" << QByteArray("just some text\n") << "0 parse";
+    QTest::newRow("a private key only") << "file" << key.readAll() << "0 certificate blocks";
+    QTest::newRow("one block broken")
+        << "file" << pem + broken << "2 certificate blocks of which 1 parse";
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "no regular file";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "no regular file";
 }
 
 // A CA file named by a service's settings: the server it signed is trusted, or else the
-// file is refused whole and said so in the log, and the request fails verification.
+// file is refused whole and said so in the log, and the request fails verification. A
+// path that names no regular file is refused without waiting on it.
 void tst_VokRestful::caFileIsTrustedOrRefusedWhole()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, content);
     QFETCH(QString, logged);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("service-ca.pem"));
-    if (!content.isNull()) {
+    std::unique_ptr<FifoInPlace> fifo;
+    if (kind == QLatin1String("file")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
+    } else if (kind == QLatin1String("fifo")) {
+        fifo = std::make_unique<FifoInPlace>(path);
+        QVERIFY(fifo->isValid());
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
     }
     TestHttpServer server;
     QVERIFY(server.start(true));
@@ -509,7 +522,13 @@ void tst_VokRestful::caFileIsTrustedOrRefusedWhole()
 
     VokRestful dispatcher;
     LogCapture log;
-    QCOMPARE(dispatcher.addCaCertificateFile(path), logged.isEmpty());
+    bool taken = false;
+    const auto add = [&] { taken = dispatcher.addCaCertificateFile(path); };
+    if (fifo)
+        QVERIFY2(fifo->endsWithin(5000, add), "the CA file was waited on");
+    else
+        add();
+    QCOMPARE(taken, logged.isEmpty());
     const QList<LogCapture::Entry> entries = log.entries();
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().level, logged.isEmpty() ? Vok::LogLevel::Info : Vok::LogLevel::Warn);
