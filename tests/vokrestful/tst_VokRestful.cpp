@@ -126,6 +126,8 @@ private slots:
     void failureIsReportedAndRequestReleased_data();
     void failureIsReportedAndRequestReleased();
     void timeoutIsReportedThenAbortedAndReleased();
+    void replyPastTheLimitIsCutOff_data();
+    void replyPastTheLimitIsCutOff();
     void httpsVerifiesThePeer_data();
     void httpsVerifiesThePeer();
     void caFileIsTrustedOrRefusedWhole_data();
@@ -419,6 +421,63 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
     QCOMPARE(outcome.events, QStringList({QStringLiteral("timeout"), QStringLiteral("error")}));
     QCOMPARE(outcome.errors,
              QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
+}
+
+void tst_VokRestful::replyPastTheLimitIsCutOff_data()
+{
+    QTest::addColumn<QByteArray>("body");        // a whole reply's
+    QTest::addColumn<qint64>("endless");         // else: announced length, -1 none
+    QTest::addColumn<QByteArray>("contentType"); // JSON is compressed on the way
+    QTest::addColumn<bool>("cutOff");
+
+    const qint64 limit = VokRestfulRequest::kMaxReplyBytes;
+    const QByteArray octets = "application/octet-stream";
+    const QByteArray json = "{\"pad\":\"" + QByteArray(int(limit), 'a') + "\"}";
+    QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << octets << false;
+    QTest::newRow("a byte past it")
+        << QByteArray(int(limit) + 1, 'a') << qint64(0) << octets << true;
+    QTest::newRow("compressed JSON past it")
+        << json << qint64(0) << QByteArray("application/json") << true;
+    QTest::newRow("300 MB announced") << QByteArray() << qint64(300'000'000) << octets << true;
+    QTest::newRow("streamed without a length") << QByteArray() << qint64(-1) << octets << true;
+}
+
+// A reply past the limit ends in an error as soon as its length or its bytes tell, long
+// before its time-out; the log says why.
+void tst_VokRestful::replyPastTheLimitIsCutOff()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, endless);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, cutOff);
+
+    const QString path = QStringLiteral("/large");
+    if (body.isNull())
+        m_server->setEndlessBody(path, endless);
+    else
+        m_server->setReply(path, 200, body, contentType);
+    LogCapture log;
+    VokRestful dispatcher;
+    Outcome outcome(&dispatcher);
+    QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
+    request->setTimeout(kReplyWaitMs);
+
+    QVERIFY(dispatcher.send(request) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), kReplyWaitMs + 5000);
+    if (!cutOff) {
+        QCOMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+        QCOMPARE(outcome.body, body);
+        QVERIFY(!log.contains(QStringLiteral("cut off")));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
+    QCOMPARE(outcome.events, QStringList{QStringLiteral("error")});
+    QCOMPARE(outcome.errors,
+             QList<QNetworkReply::NetworkError>{VokRestfulRequest::kReplyTooLargeError});
+    QVERIFY2(
+        log.contains(
+            QStringLiteral("reply cut off past %1 bytes").arg(VokRestfulRequest::kMaxReplyBytes)),
+        qPrintable(log.lines().join(QLatin1Char('\n'))));
 }
 
 void tst_VokRestful::httpsVerifiesThePeer_data()
