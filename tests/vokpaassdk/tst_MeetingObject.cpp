@@ -240,6 +240,18 @@ private slots:
             << QByteArray(
                    R"({"code":"200","paasToken":"t","paasUid":"42","conference":{"relaymcAddr":[]}})")
             << 0 << false << 8;
+        QTest::newRow("past the size limit")
+            << 200
+            << QByteArray(R"({"code":"200","pad":")")
+                   + QByteArray(int(Vok::VokRestfulRequest::kMaxReplyBytes), ' ') + "\"}"
+            << 0 << false << 5;
+        for (const char* relays : {R"([["10.0.0.1:5000"]])", R"([""])", R"([{},null])"})
+            QTest::addRow("relay list %s", relays)
+                << 200
+                << QByteArray(R"({"code":"200","paasToken":"t","paasUid":"42","conference":{)"
+                              R"("relaymcAddr":)")
+                       + relays + "}}"
+                << 0 << false << 8;
     }
 
     void replyTable()
