@@ -264,24 +264,21 @@ void VokEngineCore::pass()
 {
     tsk_thread_sleep(10);
     EngineLock engine(*this);
-    m_userQueue.process(
-        [this](EngineEvent& event) {
-            VOK_INFO("===process user event, time=%ld, id=%d.", static_cast<long>(event.time),
-                     event.id);
-            UserEventProcesser::process(*this, static_cast<UserEvent&>(event));
-            VOK_INFO("user event finished, time=%ld, id=%d.", static_cast<long>(event.time),
-                     event.id);
-        },
-        kEventsPerPass);
-    m_scmQueue.process(
-        [this](EngineEvent& event) {
-            VOK_INFO("---process callserver event, time=%ld, id=%d.", static_cast<long>(event.time),
-                     event.id);
-            SessEventProcesser::process(*this, static_cast<ScmEvent&>(event));
-            VOK_INFO("callserver event finished, time=%ld, id=%d.", static_cast<long>(event.time),
-                     event.id);
-        },
-        kEventsPerPass);
+    const auto userEvent = [this](EngineEvent& event) {
+        VOK_INFO("===process user event, time=%ld, id=%d.", static_cast<long>(event.time),
+                 event.id);
+        UserEventProcesser::process(*this, static_cast<UserEvent&>(event));
+        VOK_INFO("user event finished, time=%ld, id=%d.", static_cast<long>(event.time), event.id);
+    };
+    const auto scmEvent = [this](EngineEvent& event) {
+        VOK_INFO("---process callserver event, time=%ld, id=%d.", static_cast<long>(event.time),
+                 event.id);
+        SessEventProcesser::process(*this, static_cast<ScmEvent&>(event));
+        VOK_INFO("callserver event finished, time=%ld, id=%d.", static_cast<long>(event.time),
+                 event.id);
+    };
+    m_userQueue.process(userEvent, kEventsPerPass);
+    m_scmQueue.process(scmEvent, kEventsPerPass);
     const long now = static_cast<long>(tsk_time_now_s());
     heartbeat(now);
     pollP2P(now);
