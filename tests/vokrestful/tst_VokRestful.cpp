@@ -425,9 +425,9 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
 
 void tst_VokRestful::replyPastTheLimitIsCutOff_data()
 {
-    QTest::addColumn<QByteArray>("body");        // a whole reply's
-    QTest::addColumn<qint64>("endless");         // else: announced length, -1 none
-    QTest::addColumn<QByteArray>("contentType"); // JSON is compressed on the way
+    QTest::addColumn<QByteArray>("body"); // a whole reply's
+    QTest::addColumn<qint64>("endless");  // else: announced length, -1 none
+    QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<bool>("cutOff");
 
     const qint64 limit = VokRestfulRequest::kMaxReplyBytes;
@@ -436,7 +436,7 @@ void tst_VokRestful::replyPastTheLimitIsCutOff_data()
     QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << octets << false;
     QTest::newRow("a byte past it")
         << QByteArray(int(limit) + 1, 'a') << qint64(0) << octets << true;
-    QTest::newRow("compressed JSON past it")
+    QTest::newRow("JSON past it, which the server would compress")
         << json << qint64(0) << QByteArray("application/json") << true;
     QTest::newRow("300 MB announced") << QByteArray() << qint64(300'000'000) << octets << true;
     QTest::newRow("streamed without a length") << QByteArray() << qint64(-1) << octets << true;
@@ -464,6 +464,8 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
 
     QVERIFY(dispatcher.send(request) > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), kReplyWaitMs + 5000);
+    // Asked as it is: a compressed reply would be inflated whole, past the limit.
+    QCOMPARE(m_server->requestsTo(path).value(0).header("accept-encoding"), QByteArray("identity"));
     if (!cutOff) {
         QCOMPARE(outcome.events, QStringList{QStringLiteral("finished")});
         QCOMPARE(outcome.body, body);

@@ -19,10 +19,10 @@
 namespace Vok {
 
 // One HTTP request: what to send, how long to wait for it, the caller's tags and, once
-// sent, the reply. A dispatcher (Vok::VokRestful) numbers and sends it. A reply longer
-// than kMaxReplyBytes is cut off as soon as its announced length or the bytes received
-// pass the limit: the request then ends with kReplyTooLargeError. GUI thread (the thread
-// that sends it).
+// sent, the reply. A dispatcher (Vok::VokRestful) numbers and sends it. Replies are
+// asked uncompressed, and one longer than kMaxReplyBytes is cut off as soon as its
+// announced length or the bytes received pass the limit: the request then ends with
+// kReplyTooLargeError. GUI thread (the thread that sends it).
 class VOKRESTFUL_EXPORT VokRestfulRequest : public QObject
 {
     Q_OBJECT
@@ -66,6 +66,8 @@ public:
     qint64 elapsedSinceSend() const;
     QNetworkReply* replayPtr() const;
     bool isFinished() const;
+    // The reply passed the limit: the request failed, whatever the reply says.
+    bool isCutOff() const;
 
     // CA certificates trusted for this request besides the system's.
     void setCaCertificates(const QList<QSslCertificate>& certificates);
@@ -98,6 +100,7 @@ private slots:
 
 private:
     void slot_replyError(QNetworkReply::NetworkError code);
+    void slot_replyFinished();
     void cutOffPastTheLimit(qint64 received, qint64 announced);
 
     int m_iId = 0;

@@ -177,7 +177,10 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
     if (!manager || !isSendable(m_operation))
         return false;
     // The time-out counts from the request leaving, after its configuration is made.
-    const QNetworkRequest networkRequest = request();
+    QNetworkRequest networkRequest = request();
+    // Replies come as sent: a compressed one would be inflated whole, past any limit.
+    if (!networkRequest.hasRawHeader("Accept-Encoding"))
+        networkRequest.setRawHeader("Accept-Encoding", "identity");
     m_sendDt = QDateTime::currentDateTime();
     m_sendClock.start();
     switch (m_operation) {
@@ -215,7 +218,7 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
     });
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             &VokRestfulRequest::slot_updateDataReadProgress);
-    connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::signal_finished);
+    connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::slot_replyFinished);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &VokRestfulRequest::slot_replyError);
     connect(m_reply, &QNetworkReply::sslErrors, this, &VokRestfulRequest::signal_sslErrors);
     return true;
@@ -247,6 +250,19 @@ void VokRestfulRequest::cutOffPastTheLimit(qint64 received, qint64 announced)
 void VokRestfulRequest::slot_replyError(QNetworkReply::NetworkError code)
 {
     emit signal_error(m_cutOff ? kReplyTooLargeError : code);
+}
+
+void VokRestfulRequest::slot_replyFinished()
+{
+    // Cut off as it finished: too late to abort, the reply itself knows of no error.
+    if (m_cutOff && m_reply->error() == QNetworkReply::NoError)
+        emit signal_error(kReplyTooLargeError);
+    emit signal_finished();
+}
+
+bool VokRestfulRequest::isCutOff() const
+{
+    return m_cutOff;
 }
 
 void VokRestfulRequest::toAbort()
