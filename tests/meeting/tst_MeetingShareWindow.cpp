@@ -522,8 +522,9 @@ private slots:
         QVERIFY(CallServerHarness::waitIdle());
         QCOMPARE(CallServerHarness::requestCount(Op::ReqChairEndConf),
                  ends + (request == int(Op::ReqChairEndConf)));
-        QCOMPARE(CallServerHarness::requestCount(Op::ReqExitConf),
-                 exits + (request == int(Op::ReqExitConf)));
+        // Whoever goes, leaves with an exit request: the chair who ends the meeting too,
+        // right after the end (the engine may send both in one pass).
+        QTRY_COMPARE(CallServerHarness::requestCount(Op::ReqExitConf), exits + (request != 0));
         QTRY_COMPARE_WITH_TIMEOUT(
             control()->conferenceState(),
             request ? DovControl::eConference_Idle : DovControl::eConference_In, 20000);
