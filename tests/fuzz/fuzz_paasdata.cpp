@@ -1,6 +1,7 @@
 // The meeting service's data. Form bodies built from any texts are percent-encoded
 // throughout and decode back to the same items, keys and order as designed. Any reply
-// text is read without harm, and a reply is taken only with code "200".
+// text is read without harm, a reply is taken only with code "200", and its relay lists
+// hold only addresses.
 #include "FuzzInput.h"
 #include "VokPaasDataHelper.h"
 
@@ -106,6 +107,12 @@ void checkReply(const QByteArray& text)
     else
         FUZZ_CHECK((result == VokPaasDataHelper::eParse_Success) == (code == QLatin1String("200")),
                    "a reply is taken exactly when its code is 200");
+    for (const QStringList& relays : {meeting.relaymcAddr(), meeting.relayServer()}) {
+        FUZZ_CHECK(relays.size() <= 32, "a relay list holds at most 32 addresses");
+        for (const QString& address : relays)
+            FUZZ_CHECK(!address.trimmed().isEmpty() && address.size() <= 255,
+                       "a relay address is a short text that is not blank");
+    }
 }
 
 } // namespace

@@ -508,8 +508,9 @@ private slots:
         QVERIFY(CallServerHarness::waitIdle());
         QCOMPARE(CallServerHarness::requestCount(Op::ReqChairEndConf),
                  ends + (request == int(Op::ReqChairEndConf)));
-        QCOMPARE(CallServerHarness::requestCount(Op::ReqExitConf),
-                 exits + (request == int(Op::ReqExitConf)));
+        // Whoever goes, leaves with an exit request: the chair who ends the meeting too,
+        // right after the end (the engine may send both in one pass).
+        QTRY_COMPARE(CallServerHarness::requestCount(Op::ReqExitConf), exits + (request != 0));
         QTRY_COMPARE_WITH_TIMEOUT(
             control()->conferenceState(),
             request ? DovControl::eConference_Idle : DovControl::eConference_In, 20000);
@@ -658,7 +659,9 @@ private slots:
         else if (answer != QLatin1String("wait"))
             popupButton(popup, answer.toLatin1().constData())->click();
         QTRY_COMPARE(CallServerHarness::requestCount(Op::RspAssistVideoProxy), replies + 1);
-        const CallServerHarness::Request sent = CallServerHarness::journal().back();
+        // The answer itself, not the journal's last request: a heartbeat may follow it.
+        CallServerHarness::Request sent;
+        QVERIFY(CallServerHarness::waitForRequest(Op::RspAssistVideoProxy, replies + 1, 0, &sent));
         QVERIFY(!popup->isVisible());
         QCOMPARE(sent.ints.at(2), (long long)agreed);
         // Unanswered, the reason names this terminal.
@@ -691,12 +694,14 @@ private slots:
         };
         QTRY_VERIFY(pauseSent());
         const size_t before = CallServerHarness::journal().size();
+        const int replies = CallServerHarness::requestCount(Op::RspAssistVideoProxy);
         emit control()->signal_applyShareRecieved(
             control()->meetingInfo().terminalInfo(TestMeeting::kPeer));
         DovInfoPopupWidget* popup = shownPopup();
         QVERIFY(popup);
         popupButton(popup, "accept")->click();
-        QTRY_VERIFY(CallServerHarness::journal().back().op == Op::RspAssistVideoProxy);
+        // Waited for by count: a heartbeat may follow the agreement at any time.
+        QTRY_COMPARE(CallServerHarness::requestCount(Op::RspAssistVideoProxy), replies + 1);
         QStringList sent;
         const std::vector<CallServerHarness::Request> journal = CallServerHarness::journal();
         for (size_t index = before; index < journal.size(); ++index) {

@@ -21,6 +21,8 @@ struct Script
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool drop = false;
+    bool endless = false;
+    qint64 announcedLength = -1;
 };
 
 std::string toStd(const QByteArray& bytes)
@@ -41,6 +43,9 @@ public:
     void handle(const httplib::Request& req, httplib::Response& res);
     void record(const httplib::Request& req);
     Script scriptFor(const QString& path) const;
+    void serveEndless(qint64 announcedLength, httplib::Response& res);
+    // Waits up to ms; whether the server is stopping.
+    bool stopsWithin(int ms);
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -95,8 +100,36 @@ void TestHttpServer::Private::handle(const httplib::Request& req, httplib::Respo
                                  [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    if (script.endless) {
+        serveEndless(script.announcedLength, res);
+        return;
+    }
     res.set_content(toStd(script.body),
                     script.contentType.isEmpty() ? "text/plain" : script.contentType.constData());
+}
+
+bool TestHttpServer::Private::stopsWithin(int ms)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+}
+
+// The body goes on until a write fails (the client went away) or the server stops.
+void TestHttpServer::Private::serveEndless(qint64 announcedLength, httplib::Response& res)
+{
+    res.status = 200;
+    if (announcedLength >= 0) {
+        res.set_content_provider(size_t(announcedLength), "application/octet-stream",
+                                 [this](size_t, size_t, httplib::DataSink& sink) {
+                                     return !stopsWithin(10) && sink.write("x", 1);
+                                 });
+        return;
+    }
+    const std::string chunk(64 * 1024, 'x');
+    res.set_chunked_content_provider(
+        "application/octet-stream", [this, chunk](size_t, httplib::DataSink& sink) {
+            return !stopsWithin(0) && sink.write(chunk.data(), chunk.size());
+        });
 }
 
 QByteArray TestHttpServer::Request::header(const QByteArray& name) const
@@ -227,6 +260,14 @@ void TestHttpServer::setDrop(const QString& path)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->scripts[path].drop = true;
+}
+
+void TestHttpServer::setEndlessBody(const QString& path, qint64 announcedLength)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    Script& script = d->scripts[path];
+    script.endless = true;
+    script.announcedLength = announcedLength;
 }
 
 QList<TestHttpServer::Request> TestHttpServer::requests() const

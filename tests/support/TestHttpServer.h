@@ -54,6 +54,10 @@ public:
     void setDelay(const QString& path, int ms);
     // The connection is closed after a 200 status line and the headers, before the body.
     void setDrop(const QString& path);
+    // A 200 reply whose body never ends: with announcedLength 0 or more it announces that
+    // many bytes and sends one every 10 ms; with -1 it streams chunks without a length as
+    // fast as the client takes them. Either until the client goes away or stop().
+    void setEndlessBody(const QString& path, qint64 announcedLength);
 
     QList<Request> requests() const;
     QList<Request> requestsTo(const QString& path) const;

@@ -1,8 +1,10 @@
 #include "EventQueue.h"
 #include "UserEvent.h"
+#include "tsk_debug.h"
 
 #include <QtTest>
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -11,10 +13,40 @@ class tst_EventQueue : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void firstInFirstOut();
     void clearFreesEveryRecord();
     void concurrentPushersKeepTheirOrder();
+    void processTakesUpToItsBound();
+    void boundsDropRecordsAndLogEachRunOnce_data();
+    void boundsDropRecordsAndLogEachRunOnce();
 };
+
+namespace {
+
+std::mutex g_errorsMutex;
+QStringList g_errors;
+
+void recordError(const void*, const char* line)
+{
+    std::lock_guard<std::mutex> lock(g_errorsMutex);
+    g_errors << QString::fromUtf8(line);
+}
+
+// Event 5019 (a mark) is bulk here.
+bool isMark(int32_t id)
+{
+    return id == 5019;
+}
+
+} // namespace
+
+void tst_EventQueue::cleanup()
+{
+    tsk_debug_reset();
+    std::lock_guard<std::mutex> lock(g_errorsMutex);
+    g_errors.clear();
+}
 
 void tst_EventQueue::firstInFirstOut()
 {
@@ -77,6 +109,80 @@ void tst_EventQueue::concurrentPushersKeepTheirOrder()
         pusher.join();
     QVERIFY(inOrder);
     QVERIFY(queue.isEmpty());
+}
+
+void tst_EventQueue::processTakesUpToItsBound()
+{
+    EventQueue queue;
+    for (int i = 0; i < 10; ++i) {
+        auto event = std::make_unique<UserEvent>(5001);
+        event->value = i;
+        QCOMPARE(queue.push(std::move(event)), 0);
+    }
+    std::vector<int> handled;
+    const auto record = [&handled](EngineEvent& event) {
+        handled.push_back(static_cast<UserEvent&>(event).value);
+    };
+    QCOMPARE(queue.process(record, 4), 4);
+    QCOMPARE(queue.count(), 6);
+    QCOMPARE(queue.process(record, 100), 6);
+    QCOMPARE(queue.process(record, 100), 0);
+    QCOMPARE(handled, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+void tst_EventQueue::boundsDropRecordsAndLogEachRunOnce_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("bulkCapacity");
+    // "m" pushes a mark (bulk), "n" another record, "p" handles one; each pushed record
+    // carries the number of its step.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("handled"); // by "p" steps, then by draining the queue
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("errorLines");
+
+    QTest::newRow("marks past their bound") << 8 << 2 << "mmmmn" << QList<int>{0, 1, 4} << 2 << 2;
+    QTest::newRow("records past the capacity")
+        << 3 << 2 << "nnnnm" << QList<int>{0, 1, 2} << 2 << 1;
+    QTest::newRow("a run ends when records are taken again")
+        << 2 << 2 << "nnnpnn" << QList<int>{0, 1, 4} << 2 << 3;
+    QTest::newRow("room for marks comes back as marks are taken")
+        << 8 << 1 << "mmpmn" << QList<int>{0, 3, 4} << 1 << 2;
+    QTest::newRow("within the bounds") << 4 << 2 << "mnmn" << QList<int>{0, 1, 2, 3} << 0 << 0;
+}
+
+void tst_EventQueue::boundsDropRecordsAndLogEachRunOnce()
+{
+    QFETCH(int, capacity);
+    QFETCH(int, bulkCapacity);
+    QFETCH(QString, steps);
+    QFETCH(int, dropped);
+    QFETCH(int, errorLines);
+
+    tsk_debug_set_error_cb(recordError);
+    EventQueue queue("test", isMark, capacity, bulkCapacity);
+    QList<int> handled;
+    const auto record = [&handled](EngineEvent& event) {
+        handled << static_cast<UserEvent&>(event).value;
+    };
+    for (int step = 0; step < steps.size(); ++step) {
+        if (steps.at(step) == QLatin1Char('p')) {
+            QCOMPARE(queue.process(record), 1);
+            continue;
+        }
+        auto event = std::make_unique<UserEvent>(steps.at(step) == QLatin1Char('m') ? 5019 : 5001);
+        event->value = step;
+        queue.push(std::move(event));
+    }
+    QVERIFY(queue.count() <= capacity);
+    while (queue.process(record, 100) > 0) { }
+
+    QTEST(handled, "handled");
+    QCOMPARE(queue.droppedCount(), (long long)dropped);
+    std::lock_guard<std::mutex> lock(g_errorsMutex);
+    QCOMPARE(g_errors.size(), errorLines);
+    for (const QString& line : g_errors)
+        QVERIFY2(line.contains(QStringLiteral("test queue")), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(tst_EventQueue)

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -102,7 +103,8 @@ private slots:
     void verbOutsideAConferenceLogsTheStatus_data();
     void verbOutsideAConferenceLogsTheStatus();
     void unknownEventIdsAreFreed();
-    void onePassTakesOneEventOfEachKind();
+    void passTakesWhatIsQueuedUserEventsFirst();
+    void stateChangeBehindAMarkBurstWaitsAPassOrTwo();
     void initUninitInitAndNoCallbackAfterUninit();
     void heartbeatFollowsTheTestClock_data();
     void heartbeatFollowsTheTestClock();
@@ -709,7 +711,7 @@ void tst_VokEngineApi::unknownEventIdsAreFreed()
     QVERIFY(EngineRecorder::calls().isEmpty());
 }
 
-void tst_VokEngineApi::onePassTakesOneEventOfEachKind()
+void tst_VokEngineApi::passTakesWhatIsQueuedUserEventsFirst()
 {
     QVERIFY(writeIni("[debug]\nen_log=1\n"));
     QVERIFY(joinEngine());
@@ -741,11 +743,50 @@ void tst_VokEngineApi::onePassTakesOneEventOfEachKind()
         if (match.hasMatch())
             order << match.captured(2);
     }
-    // Each pass takes the next user event, then the next call-signalling event.
-    const QStringList held = {"5009", "4009", "5014", "4011", "5015", "4012"};
+    // One pass takes every queued user event, then every call-signalling event.
+    const QStringList held = {"5009", "5014", "5015", "4009", "4011", "4012"};
     const int first = order.indexOf(QStringLiteral("5009"));
     QVERIFY2(first >= 0, qPrintable(order.join(' ')));
     QCOMPARE(order.mid(first, held.size()), held);
+}
+
+// A peer's burst of marks neither piles up in the queue nor holds back the notice behind
+// it: past the queue's bound for marks they are dropped (and logged once), and the notice
+// is handled within the pass after the marks that were kept.
+void tst_VokEngineApi::stateChangeBehindAMarkBurstWaitsAPassOrTwo()
+{
+    QVERIFY(writeIni("[debug]\nen_log=1\n"));
+    QVERIFY(joinEngine());
+    VokEngineCore& core = VokEngineCore::instance();
+    const int burst = 2000;
+    const int kept = EventQueue::kDefaultBulkCapacity;
+    static std::atomic<int> marksBeforeTheNotice{-1};
+    marksBeforeTheNotice = -1;
+    EngineRecorder::setHook(7, [] { marksBeforeTheNotice = EngineRecorder::count(27); });
+    const long long droppedBefore = core.scmQueue().droppedCount();
+    {
+        EngineLock hold(core); // the burst arrives while the worker is busy
+        QVERIFY(CallServerHarness::inject([burst](ICALLSERVER::ICallServerInfoSink& s) {
+            for (int i = 0; i < burst; ++i)
+                s.OnIndSendAssistVideolabel(kConf, 0, 7, 1, 2, 3, 0xff0000, 1, i, 20, 30, 40, 1920,
+                                            1080);
+            s.OnIndAssistVideoOff(kConf, 0, 7);
+        }));
+        QVERIFY(CallServerHarness::waitIdle());
+        QCOMPARE(core.scmQueue().count(), kept + 1);
+        QCOMPARE(core.scmQueue().droppedCount() - droppedBefore, (long long)(burst - kept));
+    }
+    QTRY_COMPARE(EngineRecorder::count(7), 1);
+    QCOMPARE(marksBeforeTheNotice.load(), kept);
+    QCOMPARE(EngineRecorder::count(27), kept);
+    EngineRecorder::setHook(7, nullptr);
+
+    QFile log(QString::fromStdString(core.log().filePath().string()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QCOMPARE(text.count("callserver event queue is full"), 1);
+    QVERIFY(text.contains(QByteArray("callserver event queue took records again; ")
+                          + QByteArray::number(burst - kept) + " were dropped."));
 }
 
 void tst_VokEngineApi::initUninitInitAndNoCallbackAfterUninit()

@@ -196,27 +196,45 @@ void tst_VokOptions::badFileLeavesTableUnchanged()
 
 void tst_VokOptions::unusableTableGivesTheBuiltInOne_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("not JSON") << "malformed";
-    QTest::newRow("not an object") << "array";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("a FIFO") << "fifo";
+    QTest::addColumn<QString>("kind"); // "file", "folder" or "fifo"
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("not JSON") << "file" << QByteArray("{ \"VokClientCMD\": [ ");
+    QTest::newRow("not an object")
+        << "file" << QByteArray("[ { \"ID\": 1, \"LongName\": \"-x\" } ]");
+    QTest::newRow("a folder") << "folder" << QByteArray();
+    QTest::newRow("a FIFO") << "fifo" << QByteArray();
+    QTest::newRow("an empty object") << "file" << QByteArray("{}");
+    QTest::newRow("empty arrays") << "file" << QByteArray(R"({"VokClientCMD": [], "URL": []})");
+    QTest::newRow("arrays of the wrong type")
+        << "file" << QByteArray(R"({"VokClientCMD": {"ID": 1}, "URL": "jm"})");
+    QTest::newRow("entries that are no objects")
+        << "file" << QByteArray(R"({"VokClientCMD": ["-login", 1], "URL": [null]})");
+    QTest::newRow("a name of the wrong type")
+        << "file"
+        << QByteArray(R"({"VokClientCMD": [{"ID": 1, "LongName": 5, "ShortName": "-l"}]})");
+    QTest::newRow("an id of the wrong type")
+        << "file"
+        << QByteArray(R"({"VokClientCMD": [{"ID": "1", "LongName": "-x", "ShortName": "-y"}]})");
+    QTest::newRow("one good entry beside a broken one")
+        << "file" << QByteArray(R"({"VokClientCMD": [{"ID": 1, "LongName": "-x"}, {"ID": []}]})");
+    QTest::newRow("entries without names")
+        << "file" << QByteArray(R"({"VokClientCMD": [{"ID": 1, "Description": "x"}]})");
 }
 
 // Whatever was loaded before, the program's commands and links keep working.
 void tst_VokOptions::unusableTableGivesTheBuiltInOne()
 {
     QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
     writeFile(m_dir.filePath(QStringLiteral("custom.json")), kCustomTable);
     VokOptions::instance()->setOptionsConfig(m_dir.filePath(QStringLiteral("custom.json")));
     QVERIFY(!hasDefaultTable());
 
     const QString path = m_dir.filePath(QStringLiteral("unusable%1.json").arg(++m_counter));
     std::unique_ptr<FifoInPlace> fifo;
-    if (kind == QLatin1String("malformed"))
-        writeFile(path, "{ \"VokClientCMD\": [ ");
-    else if (kind == QLatin1String("array"))
-        writeFile(path, "[ { \"ID\": 1, \"LongName\": \"-x\" } ]");
+    if (kind == QLatin1String("file"))
+        writeFile(path, content);
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
     else

@@ -1,8 +1,10 @@
+#include "LogCapture.h"
 #include "MeetingMarkStore.h"
 
 #include <QtTest>
 
 #include <climits>
+#include <map>
 
 using namespace VokPaas;
 
@@ -200,6 +202,69 @@ private slots:
         QFETCH(QString, steps);
 
         MeetingMarkStore store;
+        const QStringList reports = apply(store, steps);
+        QTEST(dump(store.marks()), "expectedStore");
+        QTEST(reports.join(QStringLiteral("; ")), "expectedReports");
+        QTEST(store.counter(), "expectedCounter");
+    }
+
+    // Steps as for operations, taken once the store holds its most marks, all received
+    // from author 7.
+    void fullStoreDropsNewMarks_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("expectedCount");
+        QTest::addColumn<QString>("expectedReports");
+        QTest::addColumn<int>("expectedWarnings");
+
+        const int most = MeetingMarkStore::kMaxMarks;
+        QTest::newRow("received adds") << "radd 7; radd 8" << most << "-; -" << 1;
+        QTest::newRow("local adds") << "add 5; add 5" << most << "" << 1;
+        QTest::newRow("room again after an undo")
+            << "radd 7; rundo 7; radd 7" << most
+            << QStringLiteral("-; 2 7#%1; 1 7#%2").arg(most - 1).arg(most) << 2;
+        QTest::newRow("room again after a new projector")
+            << "radd 7; reset; radd 7" << 1 << "-; 1 7#0" << 2;
+    }
+
+    void fullStoreDropsNewMarks()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, expectedCount);
+
+        MeetingMarkStore store;
+        for (int i = 0; i < MeetingMarkStore::kMaxMarks; ++i)
+            QVERIFY(store.applyReceived(mark(7, VokPaasMarkInfo::eOperateType_Add)));
+        LogCapture log;
+        const QStringList reports = apply(store, steps);
+
+        int count = 0;
+        for (const auto& marks : store.marks())
+            count += marks.size();
+        QCOMPARE(count, expectedCount);
+        QTEST(reports.join(QStringLiteral("; ")), "expectedReports");
+        int warnings = 0;
+        for (const LogCapture::Entry& entry : log.entries())
+            warnings += entry.level == Vok::LogLevel::Warn
+                        && entry.line.contains(QStringLiteral("MeetingMarkStore"));
+        QTEST(warnings, "expectedWarnings");
+        QVERIFY(log.contains(QStringLiteral("holds %1 marks").arg(MeetingMarkStore::kMaxMarks)));
+    }
+
+private:
+    // Applies the steps (see operations_data) and returns what the received ones reported.
+    static QStringList apply(MeetingMarkStore& store, const QString& steps)
+    {
+        const std::map<QString, VokPaasMarkInfo::OperateTypeEnum> operations{
+            {QStringLiteral("add"), VokPaasMarkInfo::eOperateType_Add},
+            {QStringLiteral("undo"), VokPaasMarkInfo::eOperateType_Undo},
+            {QStringLiteral("clear"), VokPaasMarkInfo::eOperateType_Clear},
+            {QStringLiteral("keep"), VokPaasMarkInfo::eOperateType_KeepTerminal},
+            {QStringLiteral("delete"), VokPaasMarkInfo::eOperateType_Delete},
+            {QStringLiteral("radd"), VokPaasMarkInfo::eOperateType_Add},
+            {QStringLiteral("rundo"), VokPaasMarkInfo::eOperateType_Undo},
+            {QStringLiteral("rclear"), VokPaasMarkInfo::eOperateType_Clear},
+            {QStringLiteral("rother"), VokPaasMarkInfo::OperateTypeEnum(5)}};
         QStringList reports;
         for (const QString& step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList words = step.simplified().split(QLatin1Char(' '));
@@ -209,18 +274,11 @@ private slots:
                 store.reset();
                 continue;
             }
-            const std::map<QString, VokPaasMarkInfo::OperateTypeEnum> local{
-                {QStringLiteral("add"), VokPaasMarkInfo::eOperateType_Add},
-                {QStringLiteral("undo"), VokPaasMarkInfo::eOperateType_Undo},
-                {QStringLiteral("clear"), VokPaasMarkInfo::eOperateType_Clear},
-                {QStringLiteral("keep"), VokPaasMarkInfo::eOperateType_KeepTerminal},
-                {QStringLiteral("delete"), VokPaasMarkInfo::eOperateType_Delete},
-                {QStringLiteral("radd"), VokPaasMarkInfo::eOperateType_Add},
-                {QStringLiteral("rundo"), VokPaasMarkInfo::eOperateType_Undo},
-                {QStringLiteral("rclear"), VokPaasMarkInfo::eOperateType_Clear},
-                {QStringLiteral("rother"), VokPaasMarkInfo::OperateTypeEnum(5)}};
-            QVERIFY2(local.count(verb), qPrintable(verb));
-            const auto operation = local.at(verb);
+            if (!operations.count(verb)) {
+                reports << QStringLiteral("unknown step ") + verb;
+                continue;
+            }
+            const auto operation = operations.at(verb);
             if (verb.startsWith(QLatin1Char('r'))) {
                 const std::optional<VokPaasMarkInfo> record = store.applyReceived(
                     mark(arg, operation));
@@ -235,9 +293,7 @@ private slots:
                 store.applyLocal(arg, mark(arg, operation));
             }
         }
-        QTEST(dump(store.marks()), "expectedStore");
-        QTEST(reports.join(QStringLiteral("; ")), "expectedReports");
-        QTEST(store.counter(), "expectedCounter");
+        return reports;
     }
 };
 

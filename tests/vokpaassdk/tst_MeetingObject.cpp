@@ -1,6 +1,7 @@
 // The meeting object against a real HTTP server on loopback and the conference SDK over
 // the engine and the call-signalling and media stand-ins.
 #include "CallServerHarness.h"
+#include "FifoInPlace.h"
 #include "LogCapture.h"
 #include "MedaloHarness.h"
 #include "MeetingCapture.h"
@@ -239,6 +240,18 @@ private slots:
             << QByteArray(
                    R"({"code":"200","paasToken":"t","paasUid":"42","conference":{"relaymcAddr":[]}})")
             << 0 << false << 8;
+        QTest::newRow("past the size limit")
+            << 200
+            << QByteArray(R"({"code":"200","pad":")")
+                   + QByteArray(int(Vok::VokRestfulRequest::kMaxReplyBytes), ' ') + "\"}"
+            << 0 << false << 5;
+        for (const char* relays : {R"([["10.0.0.1:5000"]])", R"([""])", R"([{},null])"})
+            QTest::addRow("relay list %s", relays)
+                << 200
+                << QByteArray(R"({"code":"200","paasToken":"t","paasUid":"42","conference":{)"
+                              R"("relaymcAddr":)")
+                       + relays + "}}"
+                << 0 << false << 8;
     }
 
     void replyTable()
@@ -296,10 +309,12 @@ private slots:
     {
         QTest::addColumn<QString>("caFile"); // the table's "CaFile"
         QTest::addColumn<bool>("trusted");
-        QTest::newRow("absolute path") << TestHttpServer::caCertificateFile() << true;
-        QTest::newRow("beside the table") << "certs/meeting-ca.pem" << true;
-        QTest::newRow("missing file") << "certs/missing.pem" << false;
-        QTest::newRow("not a certificate") << "table.json" << false;
+        QTest::addColumn<bool>("fifo"); // a FIFO is made in the file's place
+        QTest::newRow("absolute path") << TestHttpServer::caCertificateFile() << true << false;
+        QTest::newRow("beside the table") << "certs/meeting-ca.pem" << true << false;
+        QTest::newRow("missing file") << "certs/missing.pem" << false << false;
+        QTest::newRow("not a certificate") << "table.json" << false << false;
+        QTest::newRow("a FIFO") << "certs/fifo-ca.pem" << false << true;
     }
 
     // A meeting service whose certificate a private CA signed is reached once the table
@@ -309,6 +324,7 @@ private slots:
     {
         QFETCH(QString, caFile);
         QFETCH(bool, trusted);
+        QFETCH(bool, fifo);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("certs")));
         QFile::remove(m_dir.filePath(QStringLiteral("certs/meeting-ca.pem")));
         QVERIFY(QFile::copy(TestHttpServer::caCertificateFile(),
@@ -316,10 +332,17 @@ private slots:
         TestHttpServer secure;
         QVERIFY(secure.start(true));
         secure.setReply(kJoinPath, 200, R"({"code":"500"})");
+        const QString table = writeTable(QStringLiteral("private-ca.json"),
+                                         secure.url(QStringLiteral("/api")).toString(), caFile);
         LogCapture log;
-        m_meeting->setRestfulConfig(writeTable(QStringLiteral("private-ca.json"),
-                                               secure.url(QStringLiteral("/api")).toString(),
-                                               caFile));
+        if (fifo) {
+            FifoInPlace inPlace(m_dir.filePath(caFile));
+            QVERIFY(inPlace.isValid());
+            QVERIFY2(inPlace.endsWithin(5000, [&] { m_meeting->setRestfulConfig(table); }),
+                     "the CA file was waited on");
+        } else {
+            m_meeting->setRestfulConfig(table);
+        }
         QCOMPARE(log.contains(QStringLiteral("CA file refused")), !trusted);
         QVERIFY(log.contains(QFileInfo(m_dir.filePath(caFile)).fileName()));
 

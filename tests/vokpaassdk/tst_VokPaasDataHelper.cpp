@@ -118,6 +118,49 @@ private slots:
         QCOMPARE(meeting.options().startType(), 2u);
         QCOMPARE(meeting.options().confType(), 0u);
     }
+
+    void relayListsKeepOnlyAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("list"); // the reply's relay lists
+        QTest::addColumn<QStringList>("addresses");
+
+        QStringList many;
+        QByteArray manyJson = "[";
+        for (int i = 0; i < 40; ++i) {
+            manyJson += (i ? ",\"" : "\"") + QByteArray::number(i) + ".0.0.1:5000\"";
+            if (i < 32)
+                many << QString::number(i) + QStringLiteral(".0.0.1:5000");
+        }
+        manyJson += "]";
+        QTest::newRow("addresses") << QByteArray(R"(["m1","m2"])") << QStringList{"m1", "m2"};
+        QTest::newRow("nested arrays") << QByteArray(R"([["m1"],[]])") << QStringList();
+        QTest::newRow("an empty text") << QByteArray(R"([""])") << QStringList();
+        QTest::newRow("blanks") << QByteArray(R"(["  ","\t"])") << QStringList();
+        QTest::newRow("no texts beside one address")
+            << QByteArray(R"([{},null,true,"m1"])") << QStringList{"m1"};
+        QTest::newRow("blanks around an address") << QByteArray(R"([" m1 "])") << QStringList{"m1"};
+        QTest::newRow("a text, not a list") << QByteArray(R"("m1")") << QStringList();
+        QTest::newRow("an address too long")
+            << QByteArray("[\"" + QByteArray(256, 'a') + "\",\"" + QByteArray(255, 'b') + "\"]")
+            << QStringList{QString(255, QLatin1Char('b'))};
+        QTest::newRow("more than 32") << manyJson << many;
+    }
+
+    // A relay list that names no address is empty, so the reply opens nothing.
+    void relayListsKeepOnlyAddresses()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, addresses);
+        const QByteArray reply = R"({"code":"200","conference":{"relaymcAddr":)" + list
+                                 + R"(,"relayServer":)" + list + "}}";
+        VokPaasInfo identity;
+        MeetingInfo meeting;
+        QCOMPARE(
+            VokPaasDataHelper::parseMeetingReply(QJsonDocument::fromJson(reply), identity, meeting),
+            VokPaasDataHelper::eParse_Success);
+        QCOMPARE(meeting.relaymcAddr(), addresses);
+        QCOMPARE(meeting.relayServer(), addresses);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_VokPaasDataHelper)

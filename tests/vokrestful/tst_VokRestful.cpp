@@ -1,3 +1,4 @@
+#include "FifoInPlace.h"
 #include "LogCapture.h"
 #include "TestHttpServer.h"
 #include "VokRestful.h"
@@ -125,6 +126,8 @@ private slots:
     void failureIsReportedAndRequestReleased_data();
     void failureIsReportedAndRequestReleased();
     void timeoutIsReportedThenAbortedAndReleased();
+    void replyPastTheLimitIsCutOff_data();
+    void replyPastTheLimitIsCutOff();
     void httpsVerifiesThePeer_data();
     void httpsVerifiesThePeer();
     void caFileIsTrustedOrRefusedWhole_data();
@@ -420,6 +423,65 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
              QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
 }
 
+void tst_VokRestful::replyPastTheLimitIsCutOff_data()
+{
+    QTest::addColumn<QByteArray>("body"); // a whole reply's
+    QTest::addColumn<qint64>("endless");  // else: announced length, -1 none
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("cutOff");
+
+    const qint64 limit = VokRestfulRequest::kMaxReplyBytes;
+    const QByteArray octets = "application/octet-stream";
+    const QByteArray json = "{\"pad\":\"" + QByteArray(int(limit), 'a') + "\"}";
+    QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << octets << false;
+    QTest::newRow("a byte past it")
+        << QByteArray(int(limit) + 1, 'a') << qint64(0) << octets << true;
+    QTest::newRow("JSON past it, which the server would compress")
+        << json << qint64(0) << QByteArray("application/json") << true;
+    QTest::newRow("300 MB announced") << QByteArray() << qint64(300'000'000) << octets << true;
+    QTest::newRow("streamed without a length") << QByteArray() << qint64(-1) << octets << true;
+}
+
+// A reply past the limit ends in an error as soon as its length or its bytes tell, long
+// before its time-out; the log says why.
+void tst_VokRestful::replyPastTheLimitIsCutOff()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, endless);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, cutOff);
+
+    const QString path = QStringLiteral("/large");
+    if (body.isNull())
+        m_server->setEndlessBody(path, endless);
+    else
+        m_server->setReply(path, 200, body, contentType);
+    LogCapture log;
+    VokRestful dispatcher;
+    Outcome outcome(&dispatcher);
+    QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
+    request->setTimeout(kReplyWaitMs);
+
+    QVERIFY(dispatcher.send(request) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), kReplyWaitMs + 5000);
+    // Asked as it is: a compressed reply would be inflated whole, past the limit.
+    QCOMPARE(m_server->requestsTo(path).value(0).header("accept-encoding"), QByteArray("identity"));
+    if (!cutOff) {
+        QCOMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+        QCOMPARE(outcome.body, body);
+        QVERIFY(!log.contains(QStringLiteral("cut off")));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
+    QCOMPARE(outcome.events, QStringList{QStringLiteral("error")});
+    QCOMPARE(outcome.errors,
+             QList<QNetworkReply::NetworkError>{VokRestfulRequest::kReplyTooLargeError});
+    QVERIFY2(
+        log.contains(
+            QStringLiteral("reply cut off past %1 bytes").arg(VokRestfulRequest::kMaxReplyBytes)),
+        qPrintable(log.lines().join(QLatin1Char('\n'))));
+}
+
 void tst_VokRestful::httpsVerifiesThePeer_data()
 {
     QTest::addColumn<VokRestfulRequest::eRestfulType>("type");
@@ -470,7 +532,8 @@ void tst_VokRestful::httpsVerifiesThePeer()
 
 void tst_VokRestful::caFileIsTrustedOrRefusedWhole_data()
 {
-    QTest::addColumn<QByteArray>("content"); // the file's; null: no such file
+    QTest::addColumn<QString>("kind");       // "file", "none", "fifo" or "folder"
+    QTest::addColumn<QByteArray>("content"); // a file's
     QTest::addColumn<QString>("logged");     // a warning's words; empty: taken
 
     QFile ca(TestHttpServer::caCertificateFile());
@@ -481,26 +544,37 @@ void tst_VokRestful::caFileIsTrustedOrRefusedWhole_data()
     QByteArray broken = pem;
     broken.replace(broken.indexOf('\n', broken.indexOf("CERTIFICATE-----")) + 10, 8, "********");
 
-    QTest::newRow("the server's CA") << pem << "";
-    QTest::newRow("no such file") << QByteArray() << "cannot be read";
-    QTest::newRow("not a certificate") << QByteArray("just some text\n") << "0 parse";
-    QTest::newRow("a private key only") << key.readAll() << "0 certificate blocks";
-    QTest::newRow("one block broken") << pem + broken << "2 certificate blocks of which 1 parse";
+    QTest::newRow("the server's CA") << "file" << pem << "";
+    QTest::newRow("no such file") << "none" << QByteArray() << "cannot be read";
+    QTest::newRow("not a certificate") << "file" << QByteArray("just some text\n") << "0 parse";
+    QTest::newRow("a private key only") << "file" << key.readAll() << "0 certificate blocks";
+    QTest::newRow("one block broken")
+        << "file" << pem + broken << "2 certificate blocks of which 1 parse";
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "no regular file";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "no regular file";
 }
 
 // A CA file named by a service's settings: the server it signed is trusted, or else the
-// file is refused whole and said so in the log, and the request fails verification.
+// file is refused whole and said so in the log, and the request fails verification. A
+// path that names no regular file is refused without waiting on it.
 void tst_VokRestful::caFileIsTrustedOrRefusedWhole()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, content);
     QFETCH(QString, logged);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("service-ca.pem"));
-    if (!content.isNull()) {
+    std::unique_ptr<FifoInPlace> fifo;
+    if (kind == QLatin1String("file")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
+    } else if (kind == QLatin1String("fifo")) {
+        fifo = std::make_unique<FifoInPlace>(path);
+        QVERIFY(fifo->isValid());
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
     }
     TestHttpServer server;
     QVERIFY(server.start(true));
@@ -509,7 +583,13 @@ void tst_VokRestful::caFileIsTrustedOrRefusedWhole()
 
     VokRestful dispatcher;
     LogCapture log;
-    QCOMPARE(dispatcher.addCaCertificateFile(path), logged.isEmpty());
+    bool taken = false;
+    const auto add = [&] { taken = dispatcher.addCaCertificateFile(path); };
+    if (fifo)
+        QVERIFY2(fifo->endsWithin(5000, add), "the CA file was waited on");
+    else
+        add();
+    QCOMPARE(taken, logged.isEmpty());
     const QList<LogCapture::Entry> entries = log.entries();
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().level, logged.isEmpty() ? Vok::LogLevel::Info : Vok::LogLevel::Warn);

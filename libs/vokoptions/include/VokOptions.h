@@ -9,6 +9,7 @@
 #include <QObject>
 
 class QJsonObject;
+class QJsonValue;
 
 // The process-wide option table, loaded from Options.json in the "config" folder of the
 // user's application data (a copy of the compiled-in default is made there when the
@@ -22,8 +23,8 @@ public:
     static VokOptions* instance();
 
     // Reloads the table from path. A file that is no regular file, cannot be opened, is
-    // not JSON or is not a JSON object is reported with a warning, and the compiled-in
-    // table is loaded in its place.
+    // not JSON, is not a JSON object or holds no usable table is reported with a warning,
+    // and the compiled-in table is loaded in its place.
     void setOptionsConfig(const QString& path);
 
     bool opetionExist(const QString& name) const;
@@ -48,7 +49,15 @@ private:
 
     static QString defaultConfigPath();
     static void installDefault(const QString& path);
-    static Table readTable(const QJsonObject& root);
+    // Reads the table of a file into table; false when the file cannot be used: neither
+    // table nor JSON object, or no usable table in it.
+    static bool loadTable(const QString& source, Table& table);
+    // Reads the two arrays into table. False when an array or an entry has the wrong type
+    // (entries: objects whose "ID" is a number and whose names and description are
+    // texts, each where present) or no option has a name: such a table would silently
+    // disable every command.
+    static bool readTable(const QJsonObject& root, Table& table);
+    static bool isEntry(const QJsonValue& value);
     // The JSON object of a table file; false, with its line in the log, when there is none.
     static bool readDocument(const QString& source, QJsonObject& root);
     static void deleteTable(Table& table);

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QJsonValue>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
@@ -64,8 +65,9 @@ void VokOptions::installDefault(const QString& path)
                                     | QFileDevice::WriteOwner);
 }
 
-// A table file that is broken, or no regular file at all (a FIFO would block the start),
-// gives way to the built-in table: the program's commands and links keep working.
+// A table file that is broken, holds no usable table, or is no regular file at all (a
+// FIFO would block the start), gives way to the built-in table: the program's commands
+// and links keep working.
 void VokOptions::setOptionsConfig(const QString& path)
 {
     QString source = path;
@@ -73,22 +75,34 @@ void VokOptions::setOptionsConfig(const QString& path)
         installDefault(path);
         source = kDefaultOptions;
     }
-    QJsonObject root;
-    if (!readDocument(source, root) && source != kDefaultOptions) {
+    Table table;
+    if (!loadTable(source, table) && source != kDefaultOptions) {
         Vok::VokLogManage::instance()->warn(
             QStringLiteral("VokOptions: %1 cannot be used; the built-in option table is used")
                 .arg(path));
-        source = kDefaultOptions;
-        if (!readDocument(source, root))
+        deleteTable(table);
+        if (!loadTable(kDefaultOptions, table)) {
+            deleteTable(table);
             return;
+        }
     }
-
-    Table table = readTable(root);
     {
         QMutexLocker lock(&m_mutex);
         m_table.swap(table);
     }
     deleteTable(table);
+}
+
+bool VokOptions::loadTable(const QString& source, Table& table)
+{
+    QJsonObject root;
+    if (!readDocument(source, root))
+        return false;
+    if (!readTable(root, table)) {
+        logInfo(QStringLiteral("VokOptions配置文件没有可用的选项表：%1").arg(source));
+        return false;
+    }
+    return true;
 }
 
 bool VokOptions::readDocument(const QString& source, QJsonObject& root)
@@ -114,17 +128,42 @@ bool VokOptions::readDocument(const QString& source, QJsonObject& root)
     return true;
 }
 
-VokOptions::Table VokOptions::readTable(const QJsonObject& root)
+bool VokOptions::isEntry(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject entry = value.toObject();
+    const QJsonValue id = entry.value(QStringLiteral("ID"));
+    if (!id.isUndefined() && !id.isDouble())
+        return false;
+    for (const QString& key :
+         {QStringLiteral("LongName"), QStringLiteral("ShortName"), QStringLiteral("Description")}) {
+        const QJsonValue text = entry.value(key);
+        if (!text.isUndefined() && !text.isString())
+            return false;
+    }
+    return true;
+}
+
+bool VokOptions::readTable(const QJsonObject& root, Table& table)
 {
     const QList<QPair<QString, eOptionType>> arrays = {
         {QStringLiteral("VokClientCMD"), eOption_Cmd},
         {QStringLiteral("URL"), eOption_Url},
     };
-    Table table;
+    bool wellFormed = true;
+    bool named = false;
     for (const auto& array : arrays) {
         QList<VokOption*>& list = table[array.second];
-        const QJsonArray entries = root.value(array.first).toArray();
-        for (const QJsonValue& value : entries) {
+        const QJsonValue entries = root.value(array.first);
+        if (entries.isUndefined())
+            continue;
+        wellFormed = wellFormed && entries.isArray();
+        for (const QJsonValue& value : entries.toArray()) {
+            if (!isEntry(value)) {
+                wellFormed = false;
+                continue;
+            }
             const QJsonObject entry = value.toObject();
             auto* option = new VokOption;
             option->setOptionType(array.second);
@@ -132,10 +171,11 @@ VokOptions::Table VokOptions::readTable(const QJsonObject& root)
             option->setLongName(entry.value(QStringLiteral("LongName")).toString());
             option->setShortName(entry.value(QStringLiteral("ShortName")).toString());
             option->setDescription(entry.value(QStringLiteral("Description")).toString());
+            named = named || !option->longName().isEmpty() || !option->shortName().isEmpty();
             list.append(option);
         }
     }
-    return table;
+    return wellFormed && named;
 }
 
 void VokOptions::deleteTable(Table& table)

@@ -49,8 +49,29 @@ void MeetingMarkStore::reset()
     m_counter = 0;
 }
 
-VokPaasMarkInfo MeetingMarkStore::store(int author, VokPaasMarkInfo mark)
+int MeetingMarkStore::markCount() const
 {
+    int count = 0;
+    for (const QMap<int, VokPaasMarkInfo>& marks : m_marks)
+        count += marks.size();
+    return count;
+}
+
+std::optional<VokPaasMarkInfo> MeetingMarkStore::store(int author, VokPaasMarkInfo mark)
+{
+    Vok::VokLogManage* log = Vok::VokLogManage::instance();
+    if (markCount() >= kMaxMarks) {
+        if (m_droppedRun++ == 0)
+            log->warn(QStringLiteral("MeetingMarkStore holds %1 marks, the most it keeps: new "
+                                     "marks are dropped")
+                          .arg(kMaxMarks));
+        return std::nullopt;
+    }
+    if (m_droppedRun > 0) {
+        log->warn(QStringLiteral("MeetingMarkStore takes marks again; %1 were dropped")
+                      .arg(m_droppedRun));
+        m_droppedRun = 0;
+    }
     mark.setMarkNum(m_counter++);
     m_marks[author].insert(mark.markNum(), mark);
     return mark;
@@ -138,9 +159,13 @@ std::optional<VokPaasMarkInfo> MeetingMarkStore::applyReceived(const VokPaasMark
     VokPaasMarkInfo record;
     const int author = received.labelterId();
     switch (received.operateType()) {
-    case VokPaasMarkInfo::eOperateType_Add:
-        record = store(author, boundedAdd(received));
+    case VokPaasMarkInfo::eOperateType_Add: {
+        const std::optional<VokPaasMarkInfo> stored = store(author, boundedAdd(received));
+        if (!stored)
+            return std::nullopt;
+        record = *stored;
         break;
+    }
     case VokPaasMarkInfo::eOperateType_Undo: {
         auto it = m_marks.find(author);
         if (it != m_marks.end()) {

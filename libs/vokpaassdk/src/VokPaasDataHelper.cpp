@@ -1,5 +1,7 @@
 #include "VokPaasDataHelper.h"
 
+#include "VokLogManage.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -39,13 +41,29 @@ QJsonValue lookup(const QList<QJsonObject>& objects, const QString& key)
     return QJsonValue();
 }
 
-QStringList textsOf(const QJsonValue& value)
+// The most relays the conference takes, and the longest address (a host name and a port).
+const int kMaxRelays = 32;
+const int kMaxAddressLength = 255;
+
+// The addresses of a list: texts (or numbers) that are not blank and fit an address, at
+// most kMaxRelays of them. Anything else cannot be connected to and is passed over.
+QStringList addressesOf(const QJsonValue& value, const char* key)
 {
-    QStringList texts;
+    QStringList addresses;
     const QJsonArray array = value.toArray();
-    for (const QJsonValue& item : array)
-        texts << textOf(item);
-    return texts;
+    for (const QJsonValue& item : array) {
+        const QString address = textOf(item).trimmed();
+        if (!address.isEmpty() && address.size() <= kMaxAddressLength
+            && addresses.size() < kMaxRelays)
+            addresses << address;
+    }
+    if (addresses.size() != array.size())
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokPaasDataHelper: %1 of the %2 entries of %3 are taken as addresses")
+                .arg(addresses.size())
+                .arg(array.size())
+                .arg(QLatin1String(key)));
+    return addresses;
 }
 
 } // namespace
@@ -109,8 +127,10 @@ VokPaasDataHelper::ParseResult VokPaasDataHelper::parseMeetingReply(const QJsonD
     meeting.setEndTime(textOf(lookup(conferenceFirst, QStringLiteral("endTime"))));
     meeting.setMcAddr(textOf(lookup(conferenceFirst, QStringLiteral("mcAddr"))));
     meeting.setSubject(textOf(lookup(conferenceFirst, QStringLiteral("subject"))));
-    meeting.setRelayServer(textsOf(lookup(conferenceFirst, QStringLiteral("relayServer"))));
-    meeting.setRelaymcAddr(textsOf(lookup(conferenceFirst, QStringLiteral("relaymcAddr"))));
+    meeting.setRelayServer(
+        addressesOf(lookup(conferenceFirst, QStringLiteral("relayServer")), "relayServer"));
+    meeting.setRelaymcAddr(
+        addressesOf(lookup(conferenceFirst, QStringLiteral("relaymcAddr")), "relaymcAddr"));
 
     MeetingOptions options;
     options.setStartType(textOf(lookup(conferenceFirst, QStringLiteral("startType"))).toUInt());

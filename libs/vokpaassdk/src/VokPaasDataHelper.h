@@ -29,8 +29,10 @@ public:
 
     // Reads a reply into the identity (token, service user id) and the meeting (number,
     // addresses, options). Texts and arrays are taken from the "conference" object, else
-    // from the top level; a number where text is expected is read as its text. code gets
-    // the reply's "code".
+    // from the top level; a number where text is expected is read as its text. The relay
+    // lists keep only entries that can be addresses (not blank, at most 255 characters,
+    // at most 32 of them), so a list of nothing usable is empty. code gets the reply's
+    // "code".
     static ParseResult parseMeetingReply(const QJsonDocument& reply, VokPaasInfo& identity,
                                          MeetingInfo& meeting, QString* code = nullptr);
 };

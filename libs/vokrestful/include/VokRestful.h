@@ -33,9 +33,9 @@ public:
 
     // CA certificates trusted for HTTPS besides the system's, for every later request.
     void addCaCertificates(const QList<QSslCertificate>& certificates);
-    // The same for the PEM certificates of a file. A file that cannot be read, holds no
-    // certificate or a certificate that does not parse is refused whole and logged as a
-    // warning; false then.
+    // The same for the PEM certificates of a file. A path that names no regular file, a
+    // file that cannot be read, holds no certificate or a certificate that does not parse
+    // is refused whole, at once, and logged as a warning; false then.
     bool addCaCertificateFile(const QString& path);
 
 signals:

@@ -19,11 +19,20 @@
 namespace Vok {
 
 // One HTTP request: what to send, how long to wait for it, the caller's tags and, once
-// sent, the reply. A dispatcher (Vok::VokRestful) numbers and sends it.
+// sent, the reply. A dispatcher (Vok::VokRestful) numbers and sends it. Replies are
+// asked uncompressed, and one longer than kMaxReplyBytes is cut off as soon as its
+// announced length or the bytes received pass the limit: the request then ends with
+// kReplyTooLargeError. GUI thread (the thread that sends it).
 class VOKRESTFUL_EXPORT VokRestfulRequest : public QObject
 {
     Q_OBJECT
 public:
+    // Every reply the services give is a few kilobytes of JSON.
+    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+    // "Invalid or unexpected response".
+    static constexpr QNetworkReply::NetworkError kReplyTooLargeError =
+        QNetworkReply::ProtocolFailure;
+
     enum eRestfulType {
         eRestfulType_Http = 0,
         // Kept for callers that ask for it; the peer is verified like any other HTTPS request.
@@ -57,6 +66,8 @@ public:
     qint64 elapsedSinceSend() const;
     QNetworkReply* replayPtr() const;
     bool isFinished() const;
+    // The reply passed the limit: the request failed, whatever the reply says.
+    bool isCutOff() const;
 
     // CA certificates trusted for this request besides the system's.
     void setCaCertificates(const QList<QSslCertificate>& certificates);
@@ -83,7 +94,15 @@ signals:
     void signal_error(QNetworkReply::NetworkError code);
     void signal_sslErrors(const QList<QSslError>& errors);
 
+private slots:
+    // Cuts the reply off once it has received, or announced, more than the limit.
+    void slot_updateDataReadProgress(qint64 received, qint64 total);
+
 private:
+    void slot_replyError(QNetworkReply::NetworkError code);
+    void slot_replyFinished();
+    void cutOffPastTheLimit(qint64 received, qint64 announced);
+
     int m_iId = 0;
     QNetworkAccessManager::Operation m_operation;
     QDateTime m_sendDt;
@@ -95,6 +114,7 @@ private:
     QMap<int, QVariant> m_data;
     QElapsedTimer m_sendClock;
     QList<QSslCertificate> m_caCertificates;
+    bool m_cutOff = false;
 };
 
 } // namespace Vok

@@ -1,6 +1,7 @@
 #include "VokRestful.h"
 
 #include "VokLogManage.h"
+#include "VokPrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,12 @@ void VokRestful::addCaCertificates(const QList<QSslCertificate>& certificates)
 bool VokRestful::addCaCertificateFile(const QString& path)
 {
     VokLogManage* log = VokLogManage::instance();
+    // Only a regular file is opened: a FIFO in its place would block the caller for ever.
+    if (!VokPrivateFiles::isMissingOrRegular(path)) {
+        log->warn(
+            QStringLiteral("Vok::VokRestful CA file refused, it is no regular file: %1").arg(path));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         log->warn(QStringLiteral("Vok::VokRestful CA file refused, it cannot be read: %1 (%2)")
@@ -107,7 +114,7 @@ void VokRestful::slot_finished()
     if (!request)
         return;
     QNetworkReply* reply = request->replayPtr();
-    if (!reply || reply->error() != QNetworkReply::NoError)
+    if (!reply || reply->error() != QNetworkReply::NoError || request->isCutOff())
         return;
     // Reply bytes may hold secrets: only their count is logged.
     VokLogManage::instance()->info(

@@ -5,6 +5,8 @@
 
 #include <QSslConfiguration>
 
+#include <algorithm>
+
 namespace Vok {
 
 namespace {
@@ -175,7 +177,10 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
     if (!manager || !isSendable(m_operation))
         return false;
     // The time-out counts from the request leaving, after its configuration is made.
-    const QNetworkRequest networkRequest = request();
+    QNetworkRequest networkRequest = request();
+    // Replies come as sent: a compressed one would be inflated whole, past any limit.
+    if (!networkRequest.hasRawHeader("Accept-Encoding"))
+        networkRequest.setRawHeader("Accept-Encoding", "identity");
     m_sendDt = QDateTime::currentDateTime();
     m_sendClock.start();
     switch (m_operation) {
@@ -205,10 +210,59 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
                                    + VokLogRedact::redact(body) + QStringLiteral(" (")
                                    + QString::number(body.size()) + QStringLiteral(" bytes)"));
 
-    connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::signal_finished);
-    connect(m_reply, &QNetworkReply::errorOccurred, this, &VokRestfulRequest::signal_error);
+    // The reply buffers little past the limit, whatever the network delivers meanwhile.
+    m_reply->setReadBufferSize(kMaxReplyBytes + 1);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        cutOffPastTheLimit(0, announced.isValid() ? announced.toLongLong() : -1);
+    });
+    connect(m_reply, &QNetworkReply::downloadProgress, this,
+            &VokRestfulRequest::slot_updateDataReadProgress);
+    connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::slot_replyFinished);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &VokRestfulRequest::slot_replyError);
     connect(m_reply, &QNetworkReply::sslErrors, this, &VokRestfulRequest::signal_sslErrors);
     return true;
+}
+
+void VokRestfulRequest::slot_updateDataReadProgress(qint64 received, qint64 total)
+{
+    cutOffPastTheLimit(std::max(received, m_reply ? m_reply->bytesAvailable() : 0), total);
+}
+
+void VokRestfulRequest::cutOffPastTheLimit(qint64 received, qint64 announced)
+{
+    // A HEAD reply announces the length of a body it does not carry.
+    if (m_operation == QNetworkAccessManager::HeadOperation)
+        announced = -1;
+    if (m_cutOff || !m_reply || (received <= kMaxReplyBytes && announced <= kMaxReplyBytes))
+        return;
+    m_cutOff = true;
+    VokLogManage::instance()->warn(
+        QStringLiteral("VokRestfulRequest reply cut off past %1 bytes (%2 announced, %3 "
+                       "received): %4")
+            .arg(kMaxReplyBytes)
+            .arg(announced)
+            .arg(received)
+            .arg(m_reply->url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+    m_reply->abort();
+}
+
+void VokRestfulRequest::slot_replyError(QNetworkReply::NetworkError code)
+{
+    emit signal_error(m_cutOff ? kReplyTooLargeError : code);
+}
+
+void VokRestfulRequest::slot_replyFinished()
+{
+    // Cut off as it finished: too late to abort, the reply itself knows of no error.
+    if (m_cutOff && m_reply->error() == QNetworkReply::NoError)
+        emit signal_error(kReplyTooLargeError);
+    emit signal_finished();
+}
+
+bool VokRestfulRequest::isCutOff() const
+{
+    return m_cutOff;
 }
 
 void VokRestfulRequest::toAbort()

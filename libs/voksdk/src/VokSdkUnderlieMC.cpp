@@ -110,7 +110,9 @@ void VokSdkUnderlie::slot_onTimerOut()
 
 int VokSdkUnderlie::setRelayServer(char* address)
 {
-    log(QStringLiteral("call VokEngine_SetRelayServer %1").arg(QString::fromLocal8Bit(address)));
+    // A service's list: logged in short.
+    log(QStringLiteral("call VokEngine_SetRelayServer %1")
+            .arg(Vok::VokLogManage::cut(QString::fromLocal8Bit(address))));
     return VokEngine_SetRelayServer(address);
 }
 

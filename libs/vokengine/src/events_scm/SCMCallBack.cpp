@@ -30,8 +30,8 @@ SCMCallBack::SCMCallBack(VokEngineCore& core)
 void SCMCallBack::push(const char* operation, std::unique_ptr<ScmEvent> event)
 {
     VOK_INFO("%s,id=%d", operation, event->id);
-    if (m_core.pushScmEvent(std::move(event)) != 0)
-        VOK_ERROR("%s: event could not be queued.", operation);
+    // A record the queue drops is logged there, once per run of drops.
+    m_core.pushScmEvent(std::move(event));
 }
 
 void SCMCallBack::queue(const char* operation, int eventId, std::uint64_t confId, int a, int b,

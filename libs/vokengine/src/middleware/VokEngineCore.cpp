@@ -24,6 +24,16 @@ std::filesystem::path& baseFolderOverride()
 // Set on the engine worker for its whole life.
 thread_local bool t_engineWorker = false;
 
+// The events a peer or the application can send by the thousand: marks and texts.
+bool isBulkUserEvent(int32_t id)
+{
+    return id == kUserAddScreenLabel || id == kUserSendConfMessage;
+}
+bool isBulkScmEvent(int32_t id)
+{
+    return id == kScmSendAssistVideolabel || id == kScmTextMsgToTers;
+}
+
 } // namespace
 
 VokEngineCore& VokEngineCore::instance()
@@ -36,6 +46,8 @@ VokEngineCore::VokEngineCore()
     : dual(*this)
     , channels(*this)
     , m_engineMutex(tsk_mutex_create())
+    , m_userQueue("user event", isBulkUserEvent)
+    , m_scmQueue("callserver event", isBulkScmEvent)
 {
 }
 
@@ -252,19 +264,21 @@ void VokEngineCore::pass()
 {
     tsk_thread_sleep(10);
     EngineLock engine(*this);
-    m_userQueue.process([this](EngineEvent& event) {
+    const auto userEvent = [this](EngineEvent& event) {
         VOK_INFO("===process user event, time=%ld, id=%d.", static_cast<long>(event.time),
                  event.id);
         UserEventProcesser::process(*this, static_cast<UserEvent&>(event));
         VOK_INFO("user event finished, time=%ld, id=%d.", static_cast<long>(event.time), event.id);
-    });
-    m_scmQueue.process([this](EngineEvent& event) {
+    };
+    const auto scmEvent = [this](EngineEvent& event) {
         VOK_INFO("---process callserver event, time=%ld, id=%d.", static_cast<long>(event.time),
                  event.id);
         SessEventProcesser::process(*this, static_cast<ScmEvent&>(event));
         VOK_INFO("callserver event finished, time=%ld, id=%d.", static_cast<long>(event.time),
                  event.id);
-    });
+    };
+    m_userQueue.process(userEvent, kEventsPerPass);
+    m_scmQueue.process(scmEvent, kEventsPerPass);
     const long now = static_cast<long>(tsk_time_now_s());
     heartbeat(now);
     pollP2P(now);

@@ -28,8 +28,11 @@ struct tsk_mutex_s;
 struct tsk_thread_s;
 
 // The engine's one process-wide state record and its worker thread. Conference verbs
-// arrive as user events, call-signalling notices as signalling events; the worker takes
-// at most one of each per 10 ms pass under the engine mutex.
+// arrive as user events, call-signalling notices as signalling events; every 10 ms the
+// worker runs a pass under the engine mutex that handles what is queued, at most
+// kEventsPerPass of each kind, so neither queue can starve the other. Both queues are
+// bounded, marks and texts more tightly (EventQueue), so a burst of them from a peer
+// delays a state change queued behind it by a pass or two at most.
 //
 // Values that direct API calls read from any thread (status, ids, the P2P peer, the
 // callback table, the media table) are atomic; everything else belongs to the worker
@@ -44,6 +47,8 @@ public:
     static constexpr int kAnswerTimeoutSeconds = 30;
     static constexpr int kDefaultHeartInterval = 8;
     static constexpr int kDefaultSendLimitKbps = 50;
+    // As many as a queue may hold of marks and texts: such a burst is one pass's work.
+    static constexpr int kEventsPerPass = EventQueue::kDefaultBulkCapacity;
 
     static VokEngineCore& instance();
 
