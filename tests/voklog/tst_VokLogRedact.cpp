@@ -68,13 +68,22 @@ void tst_VokLogRedact::redact_data()
                                                           << R"({"pwd":"***","n":1})";
     QTest::newRow("a secret JSON string runs past a line break to its closing quote")
         << "nick: \"pwd\":\"ab\\\ntoken: x\"y"
-        << "nick: \"pwd\":\"***\"y";
+        << "nick: \"pwd\":\"***\"***";
+    QTest::newRow("a secret closed on a later line by a quote of that line's own secret")
+        << "{\"pwd\":\"\nprivateKey: Zq:\"b\":[\"c\"]}Qz\nn=1"
+        << "{\"pwd\":\"***\"***\nn=1";
+    QTest::newRow("a value after ':' taken from the next line's own secret")
+        << "{\"pwd\":\"a\":\nsecretKey: Zq\"]}Qz\nn=1"
+        << "{\"pwd\":\"***\":\n***\nn=1";
+    QTest::newRow("a secret array closed on a later line by a bracket of its own secret")
+        << "secret: [\"a\nverifyCode: Zq\"]Qz\nn=1"
+        << "secret: [***]***\nn=1";
     QTest::newRow("a harmless JSON string ends at a line break")
         << "{\"msg\":\"a:\"b\ntoken: Zq\"7\"}"
         << "{\"msg\":\"a:\"b\ntoken: ***";
-    QTest::newRow("a secret JSON string with a raw line break")
+    QTest::newRow("a secret JSON string with a raw line break, and the rest of its last line")
         << "{\"token\":\"Zq7\nXs3\",\"id\":1}"
-        << "{\"token\":\"***\",\"id\":1}";
+        << "{\"token\":\"***\"***";
     QTest::newRow("a harmless key without a value does not hide the next key")
         << R"("a": "token":"Zq7Xs3cRt9Vw")"
         << R"("a": "token":"***")";
@@ -175,6 +184,9 @@ void tst_VokLogRedact::redactionTimeGrowsLinearly_data()
     QTest::newRow("unclosed strings") << ""
                                       << "\"a\n"
                                       << "";
+    QTest::newRow("secrets over two lines") << ""
+                                            << "{\"pwd\":\"a\nb\"}"
+                                            << "";
 }
 
 // Redacting sixteen times the text takes about sixteen times as long, never the square

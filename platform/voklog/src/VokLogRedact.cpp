@@ -93,12 +93,25 @@ class Redactor
 public:
     explicit Redactor(const QString& text)
         : m_text(text)
+        , m_end(text.size())
     {
     }
 
     QString run();
 
 private:
+    // A reading of a line, or the rest of one, on its own: keys are looked for from
+    // `start` up to the line's end (their values may run on past it). It only tells how
+    // far it would hide.
+    Redactor(const QString& text, int start, int lineEnd)
+        : m_text(text)
+        , m_start(start)
+        , m_end(lineEnd)
+        , m_copied(start)
+        , m_oneLine(true)
+    {
+    }
+
     // A key with its separator ('=' or ':') and the blanks around it.
     struct Key
     {
@@ -114,6 +127,8 @@ private:
     Key keyAt(int at) const;
     int searchString(int quote);
     int hideValues(const Key& key);
+    int coverLastLine(int end);
+    bool spansLines(int start, int end) const;
     int hide(int start, int end, const QString& replacement);
     int jsonValueEnd(int start) const;
     int jsonStringEnd(int start, bool overLines) const;
@@ -122,15 +137,19 @@ private:
     int skip(int at, bool (*space)(QChar)) const;
 
     const QString& m_text;
+    const int m_start = 0;
+    const int m_end; // keys are looked for before this
     QString m_out;
-    int m_copied = 0; // m_text before this is in m_out
+    int m_copied = 0;    // m_text before this is in m_out
+    int m_changedTo = 0; // the end of the last part of m_text changed in m_out
+    const bool m_oneLine = false;
 };
 
 QString Redactor::run()
 {
-    m_out.reserve(m_text.size());
-    int at = 0;
-    while (at < m_text.size()) {
+    m_out.reserve(m_end - m_start);
+    int at = m_start;
+    while (at < m_end) {
         const QChar c = m_text.at(at);
         if (c != QLatin1Char('"') && !isKeyChar(c)) {
             ++at;
@@ -144,7 +163,8 @@ QString Redactor::run()
         else
             at = hideValues(key);
     }
-    m_out += m_text.midRef(m_copied);
+    if (!m_oneLine)
+        m_out += m_text.midRef(m_copied);
     return m_out;
 }
 
@@ -194,11 +214,8 @@ int Redactor::searchString(int quote)
         return end;
     const QString content = jsonUnescape(raw);
     const QString redacted = Redactor(content).run();
-    if (redacted != content) {
-        m_out += m_text.midRef(m_copied, quote + 1 - m_copied);
-        m_out += jsonEscape(redacted);
-        m_copied = contentEnd;
-    }
+    if (redacted != content)
+        hide(quote + 1, contentEnd, jsonEscape(redacted));
     return end;
 }
 
@@ -219,25 +236,34 @@ int Redactor::hideValues(const Key& key)
     const QChar first = start < m_text.size() ? m_text.at(start) : QChar();
     const bool block = colon && (first == QLatin1Char('[') || first == QLatin1Char('{'));
     if (key.jsonMember || block) {
-        int end = jsonValueEnd(start);
+        int separator = key.separator;
         int valueStart = start;
+        int end = jsonValueEnd(valueStart);
         while (end > valueStart) {
             const QChar opening = m_text.at(valueStart);
             const QChar closing = m_text.at(end - 1);
+            const bool scalar = opening != QLatin1Char('"') && opening != QLatin1Char('[')
+                                && opening != QLatin1Char('{');
             if (opening == QLatin1Char('"')) {
                 hide(valueStart, end, QStringLiteral("\"***\""));
-            } else if (opening == QLatin1Char('[') || opening == QLatin1Char('{')) {
+            } else if (!scalar) {
                 // The brackets stay, so what follows is not taken for part of the value.
                 const bool closed = end - 1 > valueStart
                                     && (closing == QLatin1Char(']') || closing == QLatin1Char('}'));
                 hide(valueStart, end,
                      opening + QStringLiteral("***") + (closed ? QString(closing) : QString()));
             } else {
-                return hide(valueStart, end, QStringLiteral("***"));
+                hide(valueStart, end, QStringLiteral("***"));
+            }
+            if (!m_oneLine && spansLines(separator, end)) {
+                const int covered = coverLastLine(end);
+                if (covered > end)
+                    return covered;
             }
             const int after = skip(end, isJsonSpace);
-            if (after == m_text.size() || m_text.at(after) != QLatin1Char(':'))
+            if (scalar || after == m_text.size() || m_text.at(after) != QLatin1Char(':'))
                 return end;
+            separator = after;
             valueStart = skip(after + 1, isJsonSpace);
             end = jsonValueEnd(valueStart);
         }
@@ -247,11 +273,54 @@ int Redactor::hideValues(const Key& key)
     return end > start ? hide(start, end, QStringLiteral("***")) : start;
 }
 
+// A value that ends on a later line than its separator may have been taken from that
+// line's own text, or closed by a quote or bracket of it: the rest of that line is no
+// longer known for what it is, and is hidden too (unless it holds nothing but closing
+// brackets, commas and blanks), along with any value running on past the line's end
+// that a reading of the line on its own, or of its rest, finds. Returns where scanning
+// goes on.
+int Redactor::coverLastLine(int end)
+{
+    int extent = end;
+    for (int from = end;; from = extent) {
+        int lineStart = from;
+        while (lineStart > 0 && !isLineBreak(m_text.at(lineStart - 1)))
+            --lineStart;
+        const int lineEnd = valueEnd(from, QLatin1String());
+        Redactor line(m_text, lineStart, lineEnd);
+        line.run();
+        Redactor onward(m_text, from, lineEnd);
+        onward.run();
+        extent = std::max({lineEnd, line.m_changedTo, onward.m_changedTo});
+        if (extent == lineEnd)
+            break;
+    }
+    const QStringRef rest = m_text.midRef(end, extent - end);
+    if (std::all_of(rest.begin(), rest.end(), [](QChar c) {
+            return isBlank(c) || c == QLatin1Char(',') || c == QLatin1Char(']')
+                   || c == QLatin1Char('}');
+        }))
+        return end;
+    return hide(end, extent, QStringLiteral("***"));
+}
+
+bool Redactor::spansLines(int start, int end) const
+{
+    const QStringRef part = m_text.midRef(start, end - start);
+    return part.contains(QLatin1Char('\n')) || part.contains(QLatin1Char('\r'));
+}
+
+// Two hidden parts that meet become one "***", as a second reading would see them.
 int Redactor::hide(int start, int end, const QString& replacement)
 {
+    const QString stars = QStringLiteral("***");
+    const bool joins = start == m_copied && start == m_changedTo && replacement == stars
+                       && m_out.endsWith(stars);
     m_out += m_text.midRef(m_copied, start - m_copied);
-    m_out += replacement;
+    if (!joins)
+        m_out += replacement;
     m_copied = end;
+    m_changedTo = end;
     return end;
 }
 
