@@ -3,8 +3,9 @@
 // the input: no part of a secret value survives. Secret values are wrapped in "Zq" and
 // "Qz", letters nothing else in the text can hold, so a whole or partial leak shows.
 // JSON built by hand also holds what a strict writer never makes: a member without a
-// value before the next key, line breaks inside secret strings, secrets whose values are
-// arrays or objects, and JSON held inside a JSON string.
+// value before the next key, line breaks inside secret strings and around their colons, a
+// secret string followed by a colon, secrets whose values are arrays or objects, and JSON
+// held inside a JSON string.
 #include "FuzzInput.h"
 #include "VokLogRedact.h"
 
@@ -71,7 +72,7 @@ QString handMember(const Pair& pair, uint8_t style)
             return key + QLatin1Char('[') + value + QLatin1Char(']');
         }
     }
-    switch (style % 5) {
+    switch ((style & 0x7f) % 7) {
     case 0:
         return key + value;
     case 1:
@@ -81,9 +82,13 @@ QString handMember(const Pair& pair, uint8_t style)
     case 3:
         return key + QStringLiteral("{\n  \"a\": [1, 2],\n  \"b\": ") + value
                + QStringLiteral("\n}");
-    default: // the member inside a harmless JSON string
+    case 4: // the member inside a harmless JSON string
         return QStringLiteral("\"body\":")
                + quoted(QLatin1Char('{') + key + value + QLatin1Char('}'), false);
+    case 5: // line breaks around the colon
+        return key.chopped(1) + QStringLiteral("\r\n :\n  ") + value;
+    default: // the value followed by a colon, as if it were the next key
+        return key + value + QStringLiteral(" : 1");
     }
 }
 

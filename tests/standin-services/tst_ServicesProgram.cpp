@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -37,18 +38,21 @@ bool connectTo(QTcpSocket& socket, const ServicesProcess& services)
     return socket.waitForConnected(10000);
 }
 
-// Reads one answer on the socket: whole once its announced body has arrived.
+// True once the answer's announced body has arrived.
+bool isWhole(const QByteArray& answer)
+{
+    const int end = answer.indexOf("\r\n\r\n");
+    static const QRegularExpression length(QStringLiteral("Content-Length: (\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = length.match(QString::fromLatin1(answer.left(end)));
+    return end >= 0 && match.hasMatch() && answer.size() >= end + 4 + match.captured(1).toInt();
+}
+
+// Reads one answer on the socket, until it is whole.
 QByteArray readAnswer(QTcpSocket& socket)
 {
     QByteArray answer;
-    const auto whole = [&answer] {
-        const int end = answer.indexOf("\r\n\r\n");
-        const QRegularExpression length(QStringLiteral("Content-Length: (\\d+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = length.match(QString::fromLatin1(answer.left(end)));
-        return end >= 0 && match.hasMatch() && answer.size() >= end + 4 + match.captured(1).toInt();
-    };
-    while (!whole() && socket.waitForReadyRead(10000))
+    while (!isWhole(answer) && socket.waitForReadyRead(10000))
         answer += socket.readAll();
     return answer;
 }
@@ -492,13 +496,27 @@ private slots:
     }
 
     // Clients that send a header line every two seconds, more of them than the machine
-    // has processors, keep nobody else waiting.
+    // has processors, or a byte every half second, more of them than the services have
+    // threads, keep nobody else waiting for long.
+    void slowClientsHoldNobodyUp_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("drip");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("a header line every two seconds")
+            << qMax(8, QThread::idealThreadCount() + 1) << QByteArray("X-Slow: 1\r\n") << 2000;
+        QTest::newRow("a byte every half second, more clients than threads")
+            << 80 << QByteArray("a") << 500;
+    }
+
     void slowClientsHoldNobodyUp()
     {
+        QFETCH(int, count);
+        QFETCH(QByteArray, drip);
+        QFETCH(int, intervalMs);
         ServicesProcess services;
         QVERIFY(services.start());
         std::vector<std::unique_ptr<QTcpSocket>> slow;
-        const int count = qMax(8, QThread::idealThreadCount() + 1);
         for (int i = 0; i < count; ++i) {
             slow.push_back(std::make_unique<QTcpSocket>());
             slow.back()->connectToHost(QHostAddress::LocalHost, quint16(services.port()));
@@ -506,15 +524,14 @@ private slots:
             slow.back()->write("POST /dov/v1/user/info HTTP/1.1\r\n");
             QVERIFY(slow.back()->flush());
         }
-        QTimer drip;
-        int line = 0;
-        QObject::connect(&drip, &QTimer::timeout, &drip, [&] {
-            ++line;
+        QTimer dripping;
+        QObject::connect(&dripping, &QTimer::timeout, &dripping, [&] {
             for (const auto& socket : slow)
-                socket->write("X-Slow: " + QByteArray::number(line) + "\r\n");
+                socket->write(drip);
         });
-        drip.start(2000);
+        dripping.start(intervalMs);
 
+        // The client gives up after 20 s: the wait outlasts it, so the thread ends in any case.
         std::atomic<int> status{-1};
         std::thread client([&] {
             status = services
@@ -522,30 +539,38 @@ private slots:
                                {{"versionNum", "1.0.0"}, {"clientType", "windows"}})
                          .status;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(status != -1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(status != -1, 30000);
         client.join();
         QCOMPARE(status.load(), 200);
-        drip.stop();
+        dripping.stop();
         QCOMPARE(services.terminate(), 0);
     }
 
-    // Many clients connecting at once, each sending its request at once, all get answers.
+    // Many clients connecting at once, each sending its request as soon as it is
+    // connected, all get answers. (A request sent only when the test got round to reading
+    // its answer came too late: the services give a silent connection a second.)
     void burstOfConnectionsIsAnswered()
     {
         ServicesProcess services;
         QVERIFY(services.start());
         std::vector<std::unique_ptr<QTcpSocket>> clients;
-        for (int i = 0; i < 200; ++i) {
+        std::vector<QByteArray> answers(200);
+        for (QByteArray& answer : answers) {
             clients.push_back(std::make_unique<QTcpSocket>());
-            QTcpSocket& client = *clients.back();
-            client.connectToHost(QHostAddress::LocalHost, quint16(services.port()));
-            client.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                         "Content-Length: 0\r\n\r\n");
+            QTcpSocket* client = clients.back().get();
+            QObject::connect(client, &QTcpSocket::readyRead, client,
+                             [client, &answer] { answer += client->readAll(); });
+            QVERIFY(connectTo(*client, services));
+            client->write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Length: 0\r\n\r\n");
+            QVERIFY(client->flush());
         }
-        int answered = 0;
-        for (const auto& client : clients)
-            answered += parseAnswer(readAnswer(*client)).first == 200 ? 1 : 0;
-        QCOMPARE(answered, int(clients.size()));
+        const auto answered = [&answers] {
+            return int(std::count_if(answers.begin(), answers.end(), [](const QByteArray& answer) {
+                return isWhole(answer) && parseAnswer(answer).first == 200;
+            }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), int(answers.size()), 60000);
         for (const auto& client : clients)
             client->abort();
         QCOMPARE(services.terminate(), 0);

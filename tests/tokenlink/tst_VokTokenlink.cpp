@@ -68,6 +68,7 @@ private slots:
     void heldCopyIsClosedBeforeTheLibraryGoes_data();
     void heldCopyIsClosedBeforeTheLibraryGoes();
     void makeKeyPairKeepsNoFailureText();
+    void importPriKeyKeepsThePrivateKeyOutOfTheLog_data();
     void importPriKeyKeepsThePrivateKeyOutOfTheLog();
     void encryptInputRules_data();
     void encryptInputRules();
@@ -322,9 +323,16 @@ void tst_VokTokenlink::makeKeyPairKeepsNoFailureText()
     QCOMPARE(device.getKeyPair(), qMakePair(QString(), QString()));
 }
 
+void tst_VokTokenlink::importPriKeyKeepsThePrivateKeyOutOfTheLog_data()
+{
+    QTest::addColumn<QString>("privateKey");
+    QTest::newRow("hex digits") << QStringLiteral("7E").repeated(32);
+    QTest::newRow("over two lines") << QStringLiteral("7E7E7E7E\n5A715A71");
+}
+
 void tst_VokTokenlink::importPriKeyKeepsThePrivateKeyOutOfTheLog()
 {
-    const QString privateKey = QStringLiteral("7E").repeated(32);
+    QFETCH(QString, privateKey);
     auto wrapper = loadedWrapper();
     QVERIFY(wrapper);
     VokTokenlink::Device device = wrapper->items().value(0);
@@ -335,6 +343,7 @@ void tst_VokTokenlink::importPriKeyKeepsThePrivateKeyOutOfTheLog()
     QVERIFY(g_journal.contains("A CSP_ImportPrivateKey 17 " + privateKey));
     QVERIFY(!log.lines().isEmpty());
     QVERIFY(!log.contains(privateKey.left(8)));
+    QVERIFY(!log.contains(privateKey.right(8)));
 
     g_script.importResult = 8001;
     QVERIFY(!device.importPriKey());

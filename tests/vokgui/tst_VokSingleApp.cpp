@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,10 +11,15 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -196,6 +202,54 @@ private:
     Instance m_run;
 };
 
+// Connections to a local socket that are held open without a word, as many as its
+// listener lets in.
+class Flood
+{
+public:
+    explicit Flood(const QString& path)
+        : m_path(QFile::encodeName(path))
+    {
+    }
+    ~Flood() { close(); }
+
+    // Opens connections until the listener's queue is full; returns how many are held.
+    int connectMore()
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.constData(), sizeof address.sun_path - 1);
+        for (;;) {
+            const int held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (held < 0)
+                break;
+            if (::connect(held, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                m_held.push_back(held);
+                continue;
+            }
+            m_refused = m_refused || errno != EAGAIN;
+            ::close(held);
+            break;
+        }
+        return int(m_held.size());
+    }
+
+    // True once a connection was refused for another reason than a full queue.
+    bool refused() const { return m_refused; }
+
+    void close()
+    {
+        for (const int held : m_held)
+            ::close(held);
+        m_held.clear();
+    }
+
+private:
+    QByteArray m_path;
+    std::vector<int> m_held;
+    bool m_refused = false;
+};
+
 } // namespace
 
 class tst_VokSingleApp : public QObject
@@ -369,6 +423,101 @@ private slots:
         QVERIFY2(first.log.contains("The value is: " + logged.toUtf8() + '\n'), first.log);
         QVERIFY2(!first.log.contains("Zq7") && !first.log.contains("13800000000"), first.log);
         endWithForceQuit(first, name);
+    }
+
+    // More connections at once than the instance may open files: it goes on listening,
+    // reading a few of them at a time, and hears a later start once they are gone.
+    void floodOfConnectionsLeavesTheInstanceListening()
+    {
+        const QString name = QStringLiteral("flood");
+        const int openFiles = 128;
+        Instance first(
+            name, QString(), QString(),
+            Environment{
+                {{QStringLiteral("SINGLEAPP_OPEN_FILES"), QString::number(openFiles)}}, {}, false});
+        first.start();
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
+
+        Flood flood(first.serverPath());
+        QTRY_VERIFY_WITH_TIMEOUT(flood.connectMore() >= openFiles * 3 / 2 || flood.refused(),
+                                 kWaitMs);
+        QVERIFY2(!flood.refused(), "the instance stopped listening");
+        flood.close();
+
+        QCOMPARE(runSecond(name, {QStringLiteral("-after")}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.reports("ARGS").size(), 1, kWaitMs);
+        QCOMPARE(first.reports("ARGS").first(), (QStringList{helperPath(), "-after"}));
+        endWithForceQuit(first, name);
+    }
+
+    // An instance that ends while later starts speak to it, before taking their
+    // arguments: no start leaves as if they were taken; one of them runs as the instance
+    // and takes the others'.
+    void laterStartMeetingAnEndingInstanceRunsItself_data()
+    {
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<bool>("readsTheMessages");
+        QTest::newRow("the instance ends before it reads the message") << 1 << false;
+        QTest::newRow("the instance ends after it read the message") << 1 << true;
+        QTest::newRow("two starts, the instance ends after it read both") << 2 << true;
+    }
+
+    void laterStartMeetingAnEndingInstanceRunsItself()
+    {
+        QFETCH(int, starts);
+        QFETCH(bool, readsTheMessages);
+        const QString name = QStringLiteral("ending");
+        const QString path = socketPathIn(
+            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), name, ::geteuid());
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        QLocalServer ending;
+        QVERIFY2(ending.listen(path), qPrintable(ending.errorString()));
+        QHash<QLocalSocket*, QByteArray> connections;
+        const int messageSize = frame("-start 0").size(); // each start sends its number
+        int whole = 0;
+        const auto end = [&] {
+            ending.close();
+            for (QLocalSocket* connection : connections.keys())
+                connection->abort();
+        };
+        QObject::connect(&ending, &QLocalServer::newConnection, &ending, [&] {
+            QLocalSocket* socket = ending.nextPendingConnection();
+            connections.insert(socket, QByteArray());
+            if (!readsTheMessages)
+                return end();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [&, socket] {
+                QByteArray& received = connections[socket];
+                received += socket->readAll();
+                if (received.size() == messageSize && ++whole == starts)
+                    end();
+            });
+        });
+
+        std::vector<std::unique_ptr<Instance>> later;
+        for (int i = 0; i < starts; ++i) {
+            later.push_back(std::make_unique<Instance>(name));
+            later.back()->start({QStringLiteral("-start"), QString::number(i)});
+        }
+        QList<QStringList> handedOver;
+        Instance* running = nullptr;
+        for (int i = 0; i < starts; ++i) {
+            Instance& start = *later[size_t(i)];
+            QTRY_VERIFY_WITH_TIMEOUT(
+                start.isReady() || start.process.state() == QProcess::NotRunning, kWaitMs);
+            if (start.isReady()) {
+                QVERIFY2(!running, "two starts run as the instance");
+                running = &start;
+            } else {
+                QCOMPARE(start.process.exitCode(), 0);
+                handedOver << QStringList{QStringLiteral("-start %1").arg(i)};
+            }
+        }
+        QVERIFY2(running, "the starts left as if their arguments had been taken");
+        QCOMPARE(running->serverPath(), path);
+        QTRY_COMPARE_WITH_TIMEOUT(running->reports("TEXT"), handedOver, kWaitMs);
+        endWithForceQuit(*running, name);
     }
 
     // What a client sends that is no later start's whole message.

@@ -28,8 +28,8 @@ private slots:
     void removedSinkReceivesNothing();
     void linesGoToTheLogFile();
     void fourThreadsWriteWholeLines();
-    void controlCharactersCannotForgeLines_data();
-    void controlCharactersCannotForgeLines();
+    void controlAndFormatCharactersCannotForgeLines_data();
+    void controlAndFormatCharactersCannotForgeLines();
     void logFolderAndFileAreTheUsersAloneWhateverTheUmask();
     void cutKeepsTheStartOfALongValue_data();
     void cutKeepsTheStartOfALongValue();
@@ -183,7 +183,7 @@ void tst_VokLogManage::fourThreadsWriteWholeLines()
     }
 }
 
-void tst_VokLogManage::controlCharactersCannotForgeLines_data()
+void tst_VokLogManage::controlAndFormatCharactersCannotForgeLines_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
@@ -199,11 +199,22 @@ void tst_VokLogManage::controlCharactersCannotForgeLines_data()
         << QStringLiteral("a\x7f\u009b2Jb") << QStringLiteral("a\\x7f\\x9b2Jb");
     QTest::newRow("unicode line separators")
         << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a\\u2028b\\u2029c");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("peer \u202Egnp.exe") << QStringLiteral("peer \\u202egnp.exe");
+    QTest::newRow("bidirectional isolates and marks")
+        << QStringLiteral("a\u2066b\u2067c\u2068d\u2069e\u200Ff\u061Cg")
+        << QStringLiteral("a\\u2066b\\u2067c\\u2068d\\u2069e\\u200ff\\u061cg");
+    QTest::newRow("zero-width characters and byte order mark")
+        << QStringLiteral("a\u200Bb\u2060c\uFEFFd") << QStringLiteral("a\\u200bb\\u2060c\\ufeffd");
+    QTest::newRow("format character beyond the basic plane")
+        << QStringLiteral("a\U000E0041b") << QStringLiteral("a\\U000e0041b");
+    QTest::newRow("characters beyond the basic plane stay")
+        << QStringLiteral("a\U0001F600b") << QStringLiteral("a\U0001F600b");
     QTest::newRow("plain text and CJK stay")
         << QStringLiteral("a b\\n 数据") << QStringLiteral("a b\\n 数据");
 }
 
-void tst_VokLogManage::controlCharactersCannotForgeLines()
+void tst_VokLogManage::controlAndFormatCharactersCannotForgeLines()
 {
     QFETCH(QString, text);
     QFETCH(QString, written);

@@ -1,6 +1,9 @@
 #include "VokLogRedact.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <limits>
 
 using Vok::VokLogRedact;
 
@@ -12,6 +15,8 @@ private slots:
     void redact_data();
     void redact();
     void redactTakesUtf8Bytes();
+    void redactionTimeGrowsLinearly_data();
+    void redactionTimeGrowsLinearly();
     void isSecretKey_data();
     void isSecretKey();
 };
@@ -63,19 +68,40 @@ void tst_VokLogRedact::redact_data()
                                                           << R"({"pwd":"***","n":1})";
     QTest::newRow("a secret JSON string runs past a line break to its closing quote")
         << "nick: \"pwd\":\"ab\\\ntoken: x\"y"
-        << "nick: \"pwd\":\"***\"y";
+        << "nick: \"pwd\":\"***\"***";
+    QTest::newRow("a secret closed on a later line by a quote of that line's own secret")
+        << "{\"pwd\":\"\nprivateKey: Zq:\"b\":[\"c\"]}Qz\nn=1"
+        << "{\"pwd\":\"***\"***\nn=1";
+    QTest::newRow("a value after ':' taken from the next line's own secret")
+        << "{\"pwd\":\"a\":\nsecretKey: Zq\"]}Qz\nn=1"
+        << "{\"pwd\":\"***\":\n***\nn=1";
+    QTest::newRow("a secret array closed on a later line by a bracket of its own secret")
+        << "secret: [\"a\nverifyCode: Zq\"]Qz\nn=1"
+        << "secret: [***]***\nn=1";
     QTest::newRow("a harmless JSON string ends at a line break")
         << "{\"msg\":\"a:\"b\ntoken: Zq\"7\"}"
         << "{\"msg\":\"a:\"b\ntoken: ***";
-    QTest::newRow("a secret JSON string with a raw line break")
+    QTest::newRow("a secret JSON string with a raw line break, and the rest of its last line")
         << "{\"token\":\"Zq7\nXs3\",\"id\":1}"
-        << "{\"token\":\"***\",\"id\":1}";
+        << "{\"token\":\"***\"***";
     QTest::newRow("a harmless key without a value does not hide the next key")
         << R"("a": "token":"Zq7Xs3cRt9Vw")"
         << R"("a": "token":"***")";
-    QTest::newRow("a secret without a value does not hide the next key")
+    QTest::newRow("a secret whose value is followed by ':' hides what follows too")
         << R"({"token": "verifyCode":"Zq7x"})"
-        << R"({"token": "verifyCode":"***"})";
+        << R"({"token": "***":"***"})";
+    QTest::newRow("a secret string followed by ':' is no key") << R"({"password":"Zq7" : 1})"
+                                                               << R"({"password":"***" : ***})";
+    QTest::newRow("every value of a chain of ':' after a secret")
+        << R"({"pwd":"a" : ["b"]:{"c":1} : "Zq7","n":1})"
+        << R"({"pwd":"***" : [***]:{***} : "***","n":1})";
+    QTest::newRow("a line break between ':' and a secret") << "{\"token\":\n\"Zq7\"}"
+                                                           << "{\"token\":\n\"***\"}";
+    QTest::newRow("line breaks around the ':' of a secret")
+        << "{\r\n \"token\"\r\n :\r\n  \"Zq7\",\r\n \"n\": 1}"
+        << "{\r\n \"token\"\r\n :\r\n  \"***\",\r\n \"n\": 1}";
+    QTest::newRow("a line break between ':' and a secret number") << "{\"verifyCode\":\n 834211}"
+                                                                  << "{\"verifyCode\":\n ***}";
     QTest::newRow("a secret array is hidden whole") << R"({"tokens":["aaa","Zq7"],"n":1})"
                                                     << R"({"tokens":[***],"n":1})";
     QTest::newRow("a secret object is hidden whole") << R"({"secret":{"a":"x","b":"Zq7"},"n":1})"
@@ -118,17 +144,78 @@ void tst_VokLogRedact::redactTakesUtf8Bytes()
     QCOMPARE(VokLogRedact::redact(body), QStringLiteral("nickName=林一&pwd=***"));
 }
 
+namespace {
+
+// The head, then the piece repeated to at least `size` characters, then the tail.
+QString textOfSize(const QString& head, const QString& piece, const QString& tail, int size)
+{
+    QString out = head;
+    out.reserve(size + piece.size() + tail.size());
+    while (out.size() < size)
+        out += piece;
+    return out + tail;
+}
+
+// The shortest of a few redactions of the text: a run the scheduler interrupted does not
+// count.
+qint64 fastestRedaction(const QString& text)
+{
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const int size = VokLogRedact::redact(text).size();
+        fastest = qMin(fastest, clock.nsecsElapsed() + (size < 0 ? 1 : 0));
+    }
+    return fastest;
+}
+
+} // namespace
+
+void tst_VokLogRedact::redactionTimeGrowsLinearly_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("tail");
+
+    QTest::newRow("quoted words") << ""
+                                  << R"("word" )"
+                                  << "";
+    QTest::newRow("unclosed strings") << ""
+                                      << "\"a\n"
+                                      << "";
+    QTest::newRow("secrets over two lines") << ""
+                                            << "{\"pwd\":\"a\nb\"}"
+                                            << "";
+}
+
+// Redacting sixteen times the text takes about sixteen times as long, never the square
+// (the bound leaves room for the caches a larger text misses).
+void tst_VokLogRedact::redactionTimeGrowsLinearly()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, piece);
+    QFETCH(QString, tail);
+    const int size = 4 * 1024;
+    const qint64 small = fastestRedaction(textOfSize(head, piece, tail, size));
+    const qint64 large = fastestRedaction(textOfSize(head, piece, tail, 16 * size));
+    QVERIFY2(
+        large < 64 * qMax<qint64>(small, 1),
+        qPrintable(
+            QStringLiteral("%1 ns for 4 Ki characters, %2 ns for 64 Ki").arg(small).arg(large)));
+}
+
 void tst_VokLogRedact::isSecretKey_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("secret");
 
-    for (const char* key :
-         {"password", "passwd", "pwd", "passcode", "token", "secret", "digest", "md5", "verifyCode",
-          "smsCode", "authCode", "privateKey", "private_key", "screenPassword", "accessToken"})
+    for (const char* key : {"password", "passwd", "pwd", "passcode", "token", "secret", "digest",
+                            "md5", "verifyCode", "smsCode", "authCode", "privateKey", "private_key",
+                            "screenPassword", "accessToken", "user.password", "a-b.PWD"})
         QTest::addRow("secret %s", key) << QString::fromLatin1(key) << true;
-    for (const char* key :
-         {"account", "phone", "nickName", "email", "confId", "respCode", "code", "id", ""})
+    for (const char* key : {"account", "phone", "nickName", "email", "confId", "respCode", "code",
+                            "id", "", "password.hint", "token-kind", "user pwd"})
         QTest::addRow("harmless %s", key) << QString::fromLatin1(key) << false;
 }
 

@@ -1,6 +1,7 @@
 #include "StandInServer.h"
 
 #include "ConnectionPool.h"
+#include "ConnectionStream.h"
 #include "FormService.h"
 #include "RequestLog.h"
 
@@ -9,9 +10,12 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <climits>
-#include <sys/socket.h>
 #include <set>
+#include <type_traits>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -26,6 +30,10 @@ const time_t kReadTimeoutSeconds = 1;
 const time_t kWriteTimeoutSeconds = 2;
 // Connections served at the same time, each on its own thread.
 const size_t kMaxConnections = 64;
+// A request and its answer, or a TLS handshake, may take this long as a whole, plus the
+// time its bytes would take at the low rate, however the client dribbles them.
+const auto kExchangeTime = std::chrono::seconds(5);
+const size_t kLowRateBytesPerSecond = 64 * 1024;
 
 QByteArray statusBody(int status, const QString& description)
 {
@@ -36,15 +44,46 @@ QByteArray statusBody(int status, const QString& description)
         .toJson(QJsonDocument::Compact);
 }
 
-// The library listens with a backlog of five: a burst of connections overflows it, and
-// the ones the kernel drops come again only a second later, too late for their first
-// request. Once bound, the socket is given the system's full backlog.
-template <class Base> class RoomyServer : public Base
+// The library's server with two changes. It listens with a backlog of five: a burst of
+// connections overflows it, and the ones the kernel drops come again only a second later,
+// too late for their first request; once bound, the socket is given the system's full
+// backlog. And each connection is served through a ConnectionStream, whose waits all end
+// by a deadline, so a client that keeps sending a byte now and then holds its thread not
+// much longer than one that sends nothing.
+template <class Base> class BoundedServer : public Base
 {
 public:
     using Base::Base;
 
     void widenBacklog() { ::listen(Base::svr_sock_, SOMAXCONN); }
+
+private:
+    bool process_and_close_socket(socket_t socket) override
+    {
+        SSL_CTX* tls = nullptr;
+        if constexpr (std::is_base_of_v<httplib::SSLServer, Base>)
+            tls = Base::ssl_context();
+        const auto seconds = [](time_t whole, time_t micro) {
+            return std::chrono::seconds(whole) + std::chrono::microseconds(micro);
+        };
+        ConnectionStream stream(socket, tls,
+                                {std::chrono::seconds(Base::keep_alive_timeout_sec_),
+                                 seconds(Base::read_timeout_sec_, Base::read_timeout_usec_),
+                                 seconds(Base::write_timeout_sec_, Base::write_timeout_usec_),
+                                 kExchangeTime, kLowRateBytesPerSecond});
+        if (!stream.start())
+            return false;
+        const auto stopping = [this] { return Base::svr_sock_ == INVALID_SOCKET; };
+        bool served = false;
+        for (size_t left = Base::keep_alive_max_count_; left > 0 && stream.awaitRequest(stopping);
+             --left) {
+            bool closed = false;
+            served = Base::process_request(stream, left == 1, closed, nullptr);
+            if (!served || closed)
+                break;
+        }
+        return served;
+    }
 };
 
 // A body whose size is only known once it has all arrived.
@@ -58,11 +97,11 @@ bool isChunked(const httplib::Request& request)
 StandInServer::StandInServer(const QString& certificateFile, const QString& keyFile)
 {
     if (certificateFile.isEmpty()) {
-        auto server = std::make_unique<RoomyServer<httplib::Server>>();
+        auto server = std::make_unique<BoundedServer<httplib::Server>>();
         m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
         m_server = std::move(server);
     } else {
-        auto server = std::make_unique<RoomyServer<httplib::SSLServer>>(
+        auto server = std::make_unique<BoundedServer<httplib::SSLServer>>(
             certificateFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
         m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
         m_server = std::move(server);

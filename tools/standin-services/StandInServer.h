@@ -22,7 +22,8 @@ class FormService;
 // over the one limit every body has (1 MiB, however it arrives) 413; a service failure is
 // a 200 carrying the service's failure code. A path can be made to fail: its next
 // requests get 500, as from a service in trouble. Each connection has a thread of its
-// own and a client that stops sending is let go, so slow clients hold nobody up.
+// own, and a client that stops sending, or sends too slowly to finish a request within a
+// few seconds, is let go: slow clients hold nobody up for long.
 class StandInServer
 {
 public:

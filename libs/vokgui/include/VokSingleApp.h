@@ -8,16 +8,23 @@
 #include <QTimer>
 
 class QLocalServer;
+class QLocalSocket;
 class QSharedMemory;
 
 // The application object of a program that runs once per user. At construction it
 // asks a running instance (a local socket under the given name, in a folder private to
 // the user) to take over this start's arguments; isRunning() then tells the caller to
-// leave. Otherwise it listens under the name and passes the arguments of every later
-// start to receiveNewConnect(). A single word "forcequit" ends the running instance.
+// leave. The instance answers once it has taken them: a start that gets no answer (the
+// instance ended meanwhile) asks again or becomes the running instance itself, so no
+// start leaves with its arguments lost. Starts look for an instance one at a time (a
+// lock file beside the socket), so two at once never both listen. Otherwise it listens
+// under the name and passes the arguments of every later start to receiveNewConnect().
+// A single word "forcequit" ends the running instance, which then takes nothing more.
 // Only processes of the same user are spoken to or listened to; each message is framed
-// by its length and read without blocking. Where no private folder can be had, the
-// program runs on its own and its log says so.
+// by its length and read without blocking, by a bounded number of readers at a time
+// (the other connections wait their turn), so no flood of connections can use up the
+// process's files. Where no private folder can be had, the program runs on its own and
+// its log says so. Everything runs on the GUI thread.
 class VOKGUI_EXPORT VokSingleApp : public QApplication
 {
     Q_OBJECT
@@ -28,7 +35,7 @@ public:
 
     bool isRunning() const;
     // Hands this start's arguments to the instance listening under the name;
-    // true when one answered.
+    // true when one answered that it took them.
     bool verifyRunningState(const QString& name);
     // The joined style sheets of a folder (see VokReadQssFile).
     QString readQssFiles(const QString& folder);
@@ -48,14 +55,28 @@ private slots:
     void slot_timeout();
 
 private:
+    // What became of this start's arguments, once connected to an instance.
+    enum class HandOver {
+        Taken,     // the running instance answered that it took them
+        TooLong,   // past the message cap: not handed over, this start leaves all the same
+        Ended,     // the instance ended before it took them
+        Unanswered // the instance neither took them nor ended in time
+    };
+
     // Where the socket of a name lives; empty, with the reason, when there is no safe
     // place.
     static QString userServerName(const QString& name, QString* problem);
+    // Connects to the instance of this user listening at the socket; false when none
+    // does.
+    static bool connectToInstance(QLocalSocket& socket, const QString& serverName);
     void initVariable();
-    void startServer(const QString& name);
+    HandOver handOver(QLocalSocket& socket);
+    void startServer(const QString& serverName);
     void takeMessage(const QString& text);
 
     bool m_bIsRunning = false;
+    bool m_bQuitting = false;
+    int m_readers = 0;
     QLocalServer* m_pServer = nullptr;
     QSharedMemory* m_pSharedMemory = nullptr;
     QTimer m_timer;

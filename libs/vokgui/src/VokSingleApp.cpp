@@ -6,6 +6,8 @@
 #include "VokSingleAppReader.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSharedMemory>
@@ -16,9 +18,17 @@
 namespace {
 
 constexpr int kConnectWaitMs = 5000;
-constexpr int kWriteWaitMs = 30000;
+// How long a later start waits for the running instance to take its message.
+constexpr int kAnswerWaitMs = 30000;
 // How long a later start has to deliver its whole message once connected.
 constexpr int kReadWaitMs = 1000;
+// Connections read at the same time; the others wait in the server's queue, and past it
+// in the system's, so a flood of connections holds a bounded number of files.
+constexpr int kMaxReaders = 16;
+// A start that meets an instance ending asks again.
+constexpr int kHandOverRounds = 3;
+// How long a start waits for another one to find an instance or start listening.
+constexpr int kLockWaitMs = kConnectWaitMs + 1000;
 // A message holds one command line. No single argument the system passes on is longer
 // than 128 KiB; a program's own commands and links are a few hundred bytes.
 constexpr int kMaxMessageBytes = 128 * 1024;
@@ -48,11 +58,39 @@ VokSingleApp::VokSingleApp(const QString& name, int& argc, char** argv)
     initVariable();
     debugLine(QStringLiteral("localsocket initVariable"));
 
-    m_bIsRunning = verifyRunningState(name);
-    debugLine(QStringLiteral("localsocket m_bIsRunning:%1").arg(m_bIsRunning));
-    if (m_bIsRunning)
+    QString problem;
+    const QString serverName = userServerName(name, &problem);
+    if (serverName.isEmpty()) {
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokSingleApp: no private place for the instance socket (%1); this "
+                           "instance runs on its own and later starts do not reach it")
+                .arg(problem));
         return;
-    startServer(name);
+    }
+    // A start that meets an instance ending as it is spoken to asks again: the next time
+    // no one answers, and it listens itself.
+    bool settled = false;
+    for (int round = 0; round < kHandOverRounds && !settled; ++round) {
+        // One start at a time looks for an instance and, finding none, listens: two
+        // starts at once never both listen.
+        QLockFile choosing(serverName + QStringLiteral(".lock"));
+        if (!choosing.tryLock(kLockWaitMs))
+            debugLine(QStringLiteral("localsocket the start lock is held for long; going on"));
+        QLocalSocket socket;
+        if (!connectToInstance(socket, serverName)) {
+            startServer(serverName);
+            break;
+        }
+        choosing.unlock();
+        const HandOver outcome = handOver(socket);
+        m_bIsRunning = outcome == HandOver::Taken || outcome == HandOver::TooLong;
+        settled = outcome != HandOver::Ended;
+    }
+    if (!settled && !m_pServer)
+        Vok::VokLogManage::instance()->warn(
+            QStringLiteral("VokSingleApp: the running instance kept ending before it took the "
+                           "arguments; this start runs on its own"));
+    debugLine(QStringLiteral("localsocket m_bIsRunning:%1").arg(m_bIsRunning));
 }
 
 VokSingleApp::~VokSingleApp() = default;
@@ -80,11 +118,15 @@ bool VokSingleApp::verifyRunningState(const QString& name)
 {
     QString problem;
     const QString serverName = userServerName(name, &problem);
-    if (serverName.isEmpty())
-        return false;
     QLocalSocket socket;
+    return !serverName.isEmpty() && connectToInstance(socket, serverName)
+           && handOver(socket) == HandOver::Taken;
+}
+
+bool VokSingleApp::connectToInstance(QLocalSocket& socket, const QString& serverName)
+{
     socket.connectToServer(serverName, QIODevice::ReadWrite);
-    debugLine(QStringLiteral("server name %1").arg(name));
+    debugLine(QStringLiteral("server name %1").arg(QFileInfo(serverName).fileName()));
     debugLine(QStringLiteral("waitTime : %1").arg(kConnectWaitMs));
     if (!socket.waitForConnected(kConnectWaitMs)) {
         debugLine(QStringLiteral("Can't connect to server , build a server"));
@@ -98,9 +140,15 @@ bool VokSingleApp::verifyRunningState(const QString& name)
             QStringLiteral("VokSingleApp: the server under %1 runs as another user; the "
                            "arguments stay here")
                 .arg(serverName));
+        socket.abort();
         return false;
     }
     debugLine(QStringLiteral("localSck connected!!!!"));
+    return true;
+}
+
+VokSingleApp::HandOver VokSingleApp::handOver(QLocalSocket& socket)
+{
     const QStringList forwarded = arguments().mid(1);
     const QByteArray frame = VokSingleAppReader::frame(
         forwarded.isEmpty() ? QStringLiteral("\n") : forwarded.join(QLatin1Char(' ')),
@@ -110,13 +158,24 @@ bool VokSingleApp::verifyRunningState(const QString& name)
             QStringLiteral("VokSingleApp: the arguments are longer than %1 bytes and were not "
                            "handed over")
                 .arg(kMaxMessageBytes));
-    } else {
-        socket.write(frame);
-        debugLine(QStringLiteral(" Connect server , program will quit "));
-        socket.waitForBytesWritten(kWriteWaitMs);
+        return HandOver::TooLong;
     }
-    socket.disconnectFromServer();
-    return true;
+    socket.write(frame);
+    debugLine(QStringLiteral(" Connect server , program will quit "));
+    // The instance answers once it has taken the message. A connection closed without
+    // the answer was an instance's that ended first.
+    if (socket.waitForReadyRead(kAnswerWaitMs) || socket.bytesAvailable() > 0)
+        return socket.read(1) == QByteArray(1, VokSingleAppReader::kTaken) ? HandOver::Taken
+                                                                           : HandOver::Ended;
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        debugLine(QStringLiteral("localsocket the instance ended before it took the arguments"));
+        return HandOver::Ended;
+    }
+    Vok::VokLogManage::instance()->warn(
+        QStringLiteral("VokSingleApp: the running instance did not take the arguments within "
+                       "%1 ms; this start runs on its own")
+            .arg(kAnswerWaitMs));
+    return HandOver::Unanswered;
 }
 
 QString VokSingleApp::readQssFiles(const QString& folder)
@@ -136,21 +195,13 @@ void VokSingleApp::initVariable()
     m_pServer = nullptr;
 }
 
-// Called only after no instance of the user answered under the name, so a socket that is
-// still in the way was left by an instance that died: it is cleared and listening retried.
-void VokSingleApp::startServer(const QString& name)
+// Called by the start that holds the start lock, after no instance of the user answered
+// under the name: a socket still in the way was left by an instance that died (or is
+// another user's, in this user's folder), and is cleared.
+void VokSingleApp::startServer(const QString& serverName)
 {
     if (m_pServer)
         return;
-    QString problem;
-    const QString serverName = userServerName(name, &problem);
-    if (serverName.isEmpty()) {
-        Vok::VokLogManage::instance()->warn(
-            QStringLiteral("VokSingleApp: no private place for the instance socket (%1); this "
-                           "instance runs on its own and later starts do not reach it")
-                .arg(problem));
-        return;
-    }
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_pServer, &QLocalServer::newConnection, this, &VokSingleApp::newLocalConnection);
@@ -166,12 +217,16 @@ void VokSingleApp::startServer(const QString& name)
         QStringLiteral("localSocket m_pServer->serverError():%1").arg(m_pServer->serverError()));
 }
 
-// Each later start gets a reader of its own, so a slow or silent one holds nothing up.
+// Each later start gets a reader of its own, so a slow or silent one holds nothing up;
+// past the readers' cap, connections wait until a reader is done.
 void VokSingleApp::newLocalConnection()
 {
     if (!m_pServer)
         return;
-    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+    while (m_readers < kMaxReaders) {
+        QLocalSocket* socket = m_pServer->nextPendingConnection();
+        if (!socket)
+            return;
         if (!VokLocalTrust::isSameUser(socket->socketDescriptor())) {
             Vok::VokLogManage::instance()->warn(
                 QStringLiteral("VokSingleApp: a connection of another user was refused"));
@@ -180,7 +235,20 @@ void VokSingleApp::newLocalConnection()
             continue;
         }
         auto* reader = new VokSingleAppReader(socket, kMaxMessageBytes, kReadWaitMs, this);
-        connect(reader, &VokSingleAppReader::signal_message, this, &VokSingleApp::takeMessage);
+        ++m_readers;
+        connect(reader, &QObject::destroyed, this, [this] {
+            --m_readers;
+            newLocalConnection();
+        });
+        connect(reader, &VokSingleAppReader::signal_message, this,
+                [this, reader](const QString& text) {
+                    // An ending instance takes nothing more; unanswered, the sender
+                    // starts by itself.
+                    if (m_bQuitting)
+                        return;
+                    reader->answer();
+                    takeMessage(text);
+                });
         connect(reader, &VokSingleAppReader::signal_dropped, this, [](const QString& reason) {
             Vok::VokLogManage::instance()->warn(
                 QStringLiteral("VokSingleApp: a later start's message was dropped: %1")
@@ -197,6 +265,9 @@ void VokSingleApp::takeMessage(const QString& text)
     if (parts.size() == 1
         && parts.first().compare(QLatin1String("forcequit"), Qt::CaseInsensitive) == 0) {
         debugLine(QStringLiteral(" Connect server , program will force quit! "));
+        // Later starts find no one listening, and start by themselves.
+        m_bQuitting = true;
+        m_pServer->close();
         QCoreApplication::exit(0);
     }
     emit signal_new_connection(text);

@@ -33,6 +33,13 @@ QByteArray VokSingleAppReader::frame(const QString& text, int maxBytes)
     return header + bytes;
 }
 
+// Written at once: the connection is closed right after the message was taken.
+void VokSingleAppReader::answer()
+{
+    m_socket->write(&kTaken, 1);
+    m_socket->flush();
+}
+
 void VokSingleAppReader::readAvailable()
 {
     if (m_done)

@@ -2,7 +2,6 @@
 
 #include "Tessary.h"
 #include "VokLogManage.h"
-#include "VokLogRedact.h"
 #include "VokTokenlinkSession.h"
 
 namespace {
@@ -113,8 +112,8 @@ bool VokTokenlink::Device::importPriKey()
         return false;
     debug(QStringLiteral("VokTokenlink::Device::importPriKey usbkey state : %1")
               .arg(m_session->state()));
-    debug(Vok::VokLogRedact::redact(
-        QStringLiteral("VokTokenlink::Device::importPriKey privateKey=%1").arg(m_privateKey)));
+    // The key itself never reaches the log, whatever characters it holds.
+    debug(QStringLiteral("VokTokenlink::Device::importPriKey privateKey=***"));
     const auto importPrivateKey = m_session->resolve<ImportPrivateKey>("CSP_ImportPrivateKey");
     return importPrivateKey
            && importPrivateKey(m_session->handle(), m_privateKey.toUtf8().constData()) == 0;

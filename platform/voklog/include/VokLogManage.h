@@ -17,9 +17,10 @@ namespace Vok {
 
 // Process-wide logger. Lines go to a dated log file under the user's data folder
 // ("logs/<application>_<yyyyMMdd>.log") and to stderr from the stderr level up
-// (debug unless LUMADOCK_LOG_STDERR names another level or "off"). Control characters in
-// a text are written as escapes ("\n", "\x1b", ...), so every text is one line; sinks
-// get the text as the log has it.
+// (debug unless LUMADOCK_LOG_STDERR names another level or "off"). Control characters and
+// invisible format characters in a text are written as escapes ("\n", "\x1b", "\u202e",
+// ...), so every text is one line that reads as it is; sinks get the text as the log has
+// it.
 class VOKLOG_EXPORT VokLogManage
 {
 public:

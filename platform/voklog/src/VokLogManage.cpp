@@ -45,32 +45,51 @@ int stderrLevelFromEnvironment()
     return int(LogLevel::Debug);
 }
 
-// Control characters written as escapes (\n, \r, \t, \xHH, \uHHHH), so no text can
-// end a line early, start a forged one or drive the terminal that shows stderr.
+// Control characters written as escapes (\n, \r, \t, \xHH, \uHHHH, \UHHHHHHHH), so no text
+// can end a line early, start a forged one or drive the terminal that shows stderr. Format
+// characters (the invisible ones: zero-width spaces, bidirectional overrides and isolates,
+// byte order marks) are escaped too: they would make a line read otherwise than it is.
+bool isControl(uint code)
+{
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029
+           || QChar::category(code) == QChar::Other_Format;
+}
+
+QString escape(uint code)
+{
+    if (code == '\n')
+        return QStringLiteral("\\n");
+    if (code == '\r')
+        return QStringLiteral("\\r");
+    if (code == '\t')
+        return QStringLiteral("\\t");
+    if (code < 0x100)
+        return QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+    if (code < 0x10000)
+        return QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
+    return QStringLiteral("\\U%1").arg(code, 8, 16, QLatin1Char('0'));
+}
+
 QString escapedControls(const QString& text)
 {
-    const auto isControl = [](QChar c) {
-        const ushort u = c.unicode();
-        return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
-    };
-    if (std::none_of(text.begin(), text.end(), isControl))
-        return text;
     QString out;
-    out.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        if (!isControl(c))
-            out += c;
-        else if (c == QLatin1Char('\n'))
-            out += QLatin1String("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QLatin1String("\\r");
-        else if (c == QLatin1Char('\t'))
-            out += QLatin1String("\\t");
-        else if (c.unicode() < 0x100)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    int copied = 0;
+    for (int i = 0; i < text.size();) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                          && text.at(i + 1).isLowSurrogate();
+        const uint code = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                               : text.at(i).unicode();
+        const int next = i + (pair ? 2 : 1);
+        if (isControl(code)) {
+            out += text.midRef(copied, i - copied);
+            out += escape(code);
+            copied = next;
+        }
+        i = next;
     }
+    if (copied == 0)
+        return text;
+    out += text.midRef(copied);
     return out;
 }
 

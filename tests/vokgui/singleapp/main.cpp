@@ -1,5 +1,6 @@
 // Runs one single-instance application for tst_VokSingleApp.
-// SINGLEAPP_NAME names the instance; SINGLEAPP_MODE=shm uses the shared-memory check.
+// SINGLEAPP_NAME names the instance; SINGLEAPP_MODE=shm uses the shared-memory check;
+// SINGLEAPP_OPEN_FILES lowers the number of files the process may hold open.
 // Prints "READY" with the path it listens on (empty when it has no server) once it is
 // the first instance; a later start exits with code 0.
 #include "SingleAppProbe.h"
@@ -7,8 +8,20 @@
 #include <QCoreApplication>
 #include <QLocalServer>
 
+#include <sys/resource.h>
+
 int main(int argc, char* argv[])
 {
+    bool limited = false;
+    const int openFiles = qEnvironmentVariableIntValue("SINGLEAPP_OPEN_FILES", &limited);
+    if (limited) {
+        rlimit files = {};
+        if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+            return 125;
+        files.rlim_cur = rlim_t(openFiles);
+        if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
+            return 125;
+    }
     const QString name = qEnvironmentVariable("SINGLEAPP_NAME",
                                               QStringLiteral("lumadock-singleapp-test"));
     const bool sharedMemory = qEnvironmentVariable("SINGLEAPP_MODE") == QLatin1String("shm");

@@ -1,0 +1,238 @@
+#include "ConnectionStream.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = ConnectionStream::Clock;
+
+constexpr size_t kBufferBytes = 4096;
+// How often the wait for the next request asks whether the server stops.
+constexpr auto kStopCheck = std::chrono::milliseconds(10);
+// A transfer that would block.
+constexpr ssize_t kWouldBlock = -2;
+
+int millisecondsUntil(Clock::time_point end)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    return int(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
+void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text;
+}
+
+} // namespace
+
+ConnectionStream::ConnectionStream(socket_t socket, SSL_CTX* tls, const Limits& limits)
+    : m_socket(socket)
+    , m_tls(tls)
+    , m_limits(limits)
+    , m_deadline(Clock::now() + limits.exchange)
+    , m_buffer(kBufferBytes)
+{
+}
+
+ConnectionStream::~ConnectionStream()
+{
+    if (m_ssl) {
+        // Only a connection that went well is closed politely; that never waits.
+        if (!m_failed)
+            SSL_shutdown(m_ssl);
+        SSL_free(m_ssl);
+    }
+    ::shutdown(m_socket, SHUT_RDWR);
+    ::close(m_socket);
+}
+
+bool ConnectionStream::start()
+{
+    const int flags = ::fcntl(m_socket, F_GETFL);
+    if (flags < 0 || ::fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) < 0)
+        return false;
+    if (!m_tls)
+        return true;
+    m_ssl = SSL_new(m_tls);
+    if (!m_ssl || SSL_set_fd(m_ssl, int(m_socket)) != 1) {
+        m_failed = true;
+        return false;
+    }
+    m_deadline = Clock::now() + m_limits.exchange;
+    for (;;) {
+        ERR_clear_error();
+        const int result = SSL_accept(m_ssl);
+        if (result == 1)
+            return true;
+        const int error = SSL_get_error(m_ssl, result);
+        const bool waits = error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE;
+        if (!waits
+            || !waitFor(error == SSL_ERROR_WANT_READ ? Ready::Read : Ready::Write, m_limits.read)) {
+            m_failed = true;
+            return false;
+        }
+    }
+}
+
+bool ConnectionStream::awaitRequest(const std::function<bool()>& stopping)
+{
+    const auto end = Clock::now() + m_limits.idle;
+    for (;;) {
+        if (stopping() || Clock::now() >= end)
+            return false;
+        pollfd ready = {m_socket, POLLIN, 0};
+        const int polled = ::poll(&ready, 1,
+                                  std::min(millisecondsUntil(end), int(kStopCheck.count())));
+        if (polled > 0) {
+            m_deadline = Clock::now() + m_limits.exchange;
+            return true;
+        }
+        if (polled < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+bool ConnectionStream::is_readable() const
+{
+    return m_begin < m_end || (m_ssl && SSL_pending(m_ssl) > 0)
+           || waitFor(Ready::Read, m_limits.read);
+}
+
+bool ConnectionStream::is_writable() const
+{
+    return waitFor(Ready::Write, m_limits.write);
+}
+
+ssize_t ConnectionStream::read(char* ptr, size_t size)
+{
+    if (m_begin == m_end) {
+        const ssize_t received = transferWaiting(m_buffer.data(), m_buffer.size(), false,
+                                                 m_limits.read);
+        if (received <= 0)
+            return received;
+        m_begin = 0;
+        m_end = size_t(received);
+    }
+    const size_t taken = std::min(size, m_end - m_begin);
+    std::copy_n(m_buffer.data() + m_begin, taken, ptr);
+    m_begin += taken;
+    return ssize_t(taken);
+}
+
+ssize_t ConnectionStream::write(const char* ptr, size_t size)
+{
+    return transferWaiting(const_cast<char*>(ptr), size, true, m_limits.write);
+}
+
+void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof address;
+    if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        addressOf(address, ip, port);
+}
+
+void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof address;
+    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        addressOf(address, ip, port);
+}
+
+socket_t ConnectionStream::socket() const
+{
+    return m_socket;
+}
+
+bool ConnectionStream::waitFor(Ready ready, Clock::duration limit) const
+{
+    const auto end = std::min(Clock::now() + limit, m_deadline);
+    for (;;) {
+        if (Clock::now() >= end)
+            return false;
+        pollfd wanted = {m_socket, short(ready == Ready::Read ? POLLIN : POLLOUT), 0};
+        const int polled = ::poll(&wanted, 1, millisecondsUntil(end));
+        if (polled > 0)
+            return true;
+        if (polled < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+ssize_t ConnectionStream::transfer(char* data, size_t size, bool sending, Ready* blocked)
+{
+    if (m_ssl) {
+        const int length = int(std::min<size_t>(size, INT_MAX));
+        ERR_clear_error();
+        const int done = sending ? SSL_write(m_ssl, data, length) : SSL_read(m_ssl, data, length);
+        if (done > 0)
+            return done;
+        switch (SSL_get_error(m_ssl, done)) {
+        case SSL_ERROR_WANT_READ:
+            *blocked = Ready::Read;
+            return kWouldBlock;
+        case SSL_ERROR_WANT_WRITE:
+            *blocked = Ready::Write;
+            return kWouldBlock;
+        case SSL_ERROR_ZERO_RETURN:
+            return 0;
+        default:
+            return -1;
+        }
+    }
+    for (;;) {
+        const ssize_t done = sending ? ::send(m_socket, data, size, MSG_NOSIGNAL)
+                                     : ::recv(m_socket, data, size, 0);
+        if (done >= 0)
+            return done;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            *blocked = sending ? Ready::Write : Ready::Read;
+            return kWouldBlock;
+        }
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+ssize_t ConnectionStream::transferWaiting(char* data, size_t size, bool sending,
+                                          Clock::duration limit)
+{
+    for (;;) {
+        Ready blocked = Ready::Read;
+        const ssize_t done = transfer(data, size, sending, &blocked);
+        if (done > 0)
+            m_deadline += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(double(done) / double(m_limits.bytesPerSecond)));
+        if (done != kWouldBlock) {
+            m_failed = m_failed || done < 0;
+            return done;
+        }
+        if (!waitFor(blocked, limit)) {
+            m_failed = true;
+            return -1;
+        }
+    }
+}
