@@ -76,7 +76,8 @@ public:
     void setLoginState(eLoginState state);
 
     // ---- login and the user module of the account service
-    // Each request returns the request sent, whose outcome signal_requestEnded reports.
+    // Each request below and in the next section returns the request sent, whose outcome
+    // signal_requestEnded reports; the meeting's reports are the conference flow's own.
     // True when logged in; otherwise sends the login that fits (command line, saved
     // account, temporary user) unless one is pending, and returns false.
     bool ensureLogin();

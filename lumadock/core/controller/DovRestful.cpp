@@ -26,6 +26,7 @@ DovRestful::DovRestful(ConfigManage* config, QObject* parent)
     qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
     qRegisterMetaType<Vok::VokRestfulRequest*>("Vok::VokRestfulRequest*");
     qRegisterMetaType<QList<QSslError>>("QList<QSslError>");
+    qRegisterMetaType<DovRequest>("DovRequest");
     connect(&m_restful, &Vok::VokRestful::signal_requestFinished, this,
             &DovRestful::slot_onRequestFinished);
     connect(&m_restful, &Vok::VokRestful::signal_timeout, this, &DovRestful::slot_onTimeout);
