@@ -48,38 +48,70 @@ endfunction()
 
 set(LUMADOCK_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_test.sh)
 
-# lumadock_add_qtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+# lumadock_add_qtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]
+#                   [DESKTOPS desktop...])
 # A QtTest executable registered with CTest. Each run gets its own temporary HOME and
-# XDG folders. Widget tests use the offscreen platform; tests labelled x11 use the
-# X server in DISPLAY, and run a second time as <name>_composited (label composited) on
-# an X server of their own with a compositing manager: the two desktops people use.
+# XDG folders. Widget tests use the offscreen platform. Tests labelled x11 run once on each
+# of their DESKTOPS (default: openbox composited), the desktops of scripts/lib/xvfb.sh:
+# bare is the X server in DISPLAY, shared by the tests that take turns on it, under the
+# test's own name; each other desktop is a server of the test's own, as <name>_<desktop>
+# with the desktop's name as a label. The runs after the first are labelled
+# desktop-repeat, so that a pass that runs each test once (the thread sanitizer's) leaves
+# them out. The runs on the desktops named PENDING are labelled desktop-pending as well:
+# they show faults of the program on that desktop that are not mended yet, and
+# scripts/test leaves them out (ctest -L desktop-pending runs them). A benchmark labelled
+# x11 runs once, on the X server in DISPLAY.
 function(lumadock_add_qtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;DESKTOPS;PENDING" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
-  set(platform offscreen)
-  if("x11" IN_LIST ARG_LABELS)
-    set(platform xcb)
-  endif()
-  add_test(NAME ${name}
-           COMMAND ${LUMADOCK_TEST_RUNNER} ${platform} $<TARGET_FILE:${name}>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  set(desktops offscreen)
+  if("x11" IN_LIST ARG_LABELS)
+    if("bench" IN_LIST ARG_LABELS)
+      set(desktops bare)
+    elseif(ARG_DESKTOPS)
+      set(desktops ${ARG_DESKTOPS})
+    else()
+      set(desktops openbox composited)
+    endif()
+    list(APPEND desktops ${ARG_PENDING})
+  elseif(ARG_DESKTOPS OR ARG_PENDING)
+    message(FATAL_ERROR "${name}: DESKTOPS and PENDING are for tests labelled x11")
   endif()
-  # Tests on the shared X server take turns, so no test sees another's windows.
-  if(platform STREQUAL "xcb")
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display)
-  endif()
-  if(platform STREQUAL "xcb" AND NOT "bench" IN_LIST ARG_LABELS)
-    add_test(NAME ${name}_composited
-             COMMAND ${LUMADOCK_TEST_RUNNER} xcb-composited $<TARGET_FILE:${name}>)
-    set_tests_properties(${name}_composited PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                                                       LABELS "${ARG_LABELS};composited")
-  endif()
+  set(first TRUE)
+  foreach(desktop IN LISTS desktops)
+    set(labels ${ARG_LABELS})
+    if(desktop STREQUAL "offscreen")
+      set(test ${name})
+      set(platform offscreen)
+    elseif(desktop STREQUAL "bare")
+      set(test ${name})
+      set(platform xcb)
+    else()
+      set(test ${name}_${desktop})
+      set(platform xcb-${desktop})
+      list(APPEND labels ${desktop})
+    endif()
+    if(NOT first)
+      list(APPEND labels desktop-repeat)
+    endif()
+    if(desktop IN_LIST ARG_PENDING)
+      list(APPEND labels desktop-pending)
+    endif()
+    set(first FALSE)
+    add_test(NAME ${test} COMMAND ${LUMADOCK_TEST_RUNNER} ${platform} $<TARGET_FILE:${name}>)
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(labels)
+      set_tests_properties(${test} PROPERTIES LABELS "${labels}")
+    endif()
+    # Tests on the shared X server take turns, so no test sees another's windows.
+    if(platform STREQUAL "xcb")
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK x11-display)
+    endif()
+  endforeach()
 endfunction()
 
 # lumadock_add_benchmark(<name> SOURCES ... [LIBS ...] [LABELS ...])

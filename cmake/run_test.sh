@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
 # Runs one test program with its own temporary HOME and XDG folders, so no test reads
-# or writes the user's real configuration. With xcb-composited the program gets an X
-# server of its own with a compositing manager on it, stopped when the program ends.
-# usage: run_test.sh <offscreen|xcb|xcb-composited> <program> [args...]
+# or writes the user's real configuration. With xcb the program uses the X server in
+# DISPLAY; with xcb-DESKTOP (bare, openbox, composited, scale2, dual: see
+# scripts/lib/xvfb.sh) it gets a desktop of its own, stopped when the program ends.
+# usage: run_test.sh <offscreen|xcb|xcb-DESKTOP> <program> [args...]
 set -u
 platform=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/lumadock-test.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-if [ "$platform" = xcb-composited ]; then
-  . "$here/../scripts/lib/xvfb.sh"
-  unset LUMADOCK_XVFB_DISPLAY
-  start_xvfb && start_compositor
-  started=$?
-  trap 'stop_x_servers; rm -rf "$tmp"' EXIT
-  [ "$started" = 0 ] || exit 1
-  echo "run_test.sh: X server $DISPLAY of its own, with xcompmgr"
-  platform=xcb
-fi
 mkdir -p "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/cache" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
+# The desktop after the folders, so that its window manager reads no setting of the user.
+if [ "${platform#xcb-}" != "$platform" ]; then
+  desktop=${platform#xcb-}
+  . "$here/../scripts/lib/xvfb.sh"
+  unset LUMADOCK_XVFB_DISPLAY QT_SCALE_FACTOR
+  start_desktop "$desktop"
+  started=$?
+  trap 'stop_x_servers; rm -rf "$tmp"' EXIT
+  [ "$started" = 0 ] || exit 1
+  echo "run_test.sh: the $desktop desktop on an X server of its own, $DISPLAY"
+  platform=xcb
+fi
 export QT_QPA_PLATFORM="$platform"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"

@@ -1,7 +1,10 @@
-# Sourced by the test scripts. start_xvfb starts a private Xvfb for the tests labelled
-# x11 and exports DISPLAY; start_compositor runs a compositing manager on it. Whatever
-# they started is stopped when the calling script exits (stop_x_servers, which a script
-# with an exit trap of its own calls from it).
+# Sourced by the test scripts. start_xvfb starts a private Xvfb for the tests labelled x11
+# and exports DISPLAY, and LUMADOCK_FRAMEBUFFER: the file in which the server keeps its
+# screen, what a monitor would show (an XWD file; the pointer is not drawn into it).
+# start_window_manager runs openbox on it and start_compositor a compositing manager
+# (picom); start_desktop makes one of the desktops the tests run on. Whatever they started
+# is stopped when the calling script exits (stop_x_servers, which a script with an exit
+# trap of its own calls from it).
 #
 # The server takes a display number that is free (the server picks it), or only the
 # number in LUMADOCK_XVFB_DISPLAY when set (for machines where display numbers are
@@ -10,88 +13,186 @@
 # of its own, so that a Ctrl-C on the terminal does not end it before the script that
 # started it stops it (for scripts without job control, where it keeps its process id).
 x_server_pids=()
+x_server_dirs=()
 
-# Stops what start_xvfb and start_compositor started, the last started first, and waits
-# for each, so that a display number is free again at once. A server ended by the signal
-# reports it as its status, which fails nothing in a script that stops on errors.
+# Stops what was started here, the last started first, and waits for each, so that a
+# display number is free again at once; then removes the framebuffer folders. A server
+# ended by the signal reports it as its status, which fails nothing in a script that
+# stops on errors.
 stop_x_servers() {
   local i
   for ((i = ${#x_server_pids[@]} - 1; i >= 0; i--)); do
     kill "${x_server_pids[i]}" 2>/dev/null && wait "${x_server_pids[i]}" 2>/dev/null || true
   done
   x_server_pids=()
+  for i in "${x_server_dirs[@]}"; do
+    rm -rf "$i"
+  done
+  x_server_dirs=()
   return 0
 }
 
-start_xvfb() {
-  local size=${1:-1920x1080}
-  local launcher=()
-  [ "${2:-}" = own-session ] && launcher=(setsid)
-  trap stop_x_servers EXIT
-  local pid number="" file log
-  file=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb.XXXXXX")
-  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-xvfb-log.XXXXXX")
-  local options=(-screen 0 "${size}x24" -nolisten tcp -ac +extension Composite +extension RENDER)
+# wait_until SECONDS COMMAND...: runs the command every 50 ms until it succeeds (0) or the
+# time is up (1).
+wait_until() {
+  local tries=$(($1 * 20))
+  shift
+  while [ "$tries" -gt 0 ]; do
+    "$@" 2>/dev/null && return 0
+    sleep 0.05
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# Whether the server launch_x_server started has written its display number into its file
+# (sets number; a whole line: the number and its end are written apart), or has ended.
+display_number_written() {
+  number=$(sed -n '/^[0-9][0-9]*$/p' "$file")
+  [ -n "$number" ] || ! kill -0 "$pid"
+}
+
+# launch_x_server LAUNCHER-WORD SERVER ARGS...: starts an X server that picks a free display
+# number (or takes LUMADOCK_XVFB_DISPLAY) and waits until a client of its own gets an
+# answer; sets x_display to ":N" and records the server's process id. LAUNCHER-WORD is
+# setsid or "-".
+launch_x_server() {
+  local launcher=() file log pid number=""
+  [ "$1" = setsid ] && launcher=(setsid)
+  shift
+  file=$(mktemp "${TMPDIR:-/tmp}/lumadock-xdisplay.XXXXXX")
+  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-xlog.XXXXXX")
   if [ -n "${LUMADOCK_XVFB_DISPLAY:-}" ]; then
-    "${launcher[@]}" Xvfb ":$LUMADOCK_XVFB_DISPLAY" "${options[@]}" >/dev/null 2>"$log" &
+    "${launcher[@]}" "$@" ":$LUMADOCK_XVFB_DISPLAY" >/dev/null 2>"$log" &
     pid=$!
     number=$LUMADOCK_XVFB_DISPLAY
   else
     # The server picks a free number and writes it once it is set up: no two servers
     # started at once can take the same.
-    "${launcher[@]}" Xvfb -displayfd 3 "${options[@]}" 3>"$file" >/dev/null 2>"$log" &
+    "${launcher[@]}" "$@" -displayfd 3 3>"$file" >/dev/null 2>"$log" &
     pid=$!
-    for _ in $(seq 1 100); do
-      # A whole line: the number and its end are written apart.
-      number=$(sed -n '/^[0-9][0-9]*$/p' "$file")
-      [ -n "$number" ] && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-  fi
-  # Started once a client of its own gets an answer.
-  local ready=0
-  if [ -n "$number" ]; then
-    for _ in $(seq 1 100); do
-      if DISPLAY=":$number" xwininfo -root >/dev/null 2>&1; then
-        ready=1
-        break
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
+    wait_until 5 display_number_written || true
   fi
   rm -f "$file"
-  if [ "$ready" = 1 ] && kill -0 "$pid" 2>/dev/null; then
+  # Started once a client of its own gets an answer.
+  if [ -n "$number" ] && wait_until 5 env DISPLAY=":$number" xwininfo -root >/dev/null \
+    && kill -0 "$pid" 2>/dev/null; then
     rm -f "$log"
     x_server_pids+=("$pid")
-    export DISPLAY=":$number"
+    x_display=":$number"
     return 0
   fi
   kill "$pid" 2>/dev/null
-  echo "start_xvfb: could not start Xvfb: $(head -c 500 "$log")" >&2
+  echo "launch_x_server: could not start $1: $(head -c 500 "$log")" >&2
   rm -f "$log"
   return 1
 }
 
-# start_compositor runs a compositing manager (xcompmgr) on the display start_xvfb
-# exported and waits until it has registered (its own window named "xcompmgr" is a child
-# of the root).
-start_compositor() {
-  local log
-  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-xcompmgr.XXXXXX")
-  xcompmgr >/dev/null 2>"$log" &
+start_xvfb() {
+  local size=${1:-1920x1080}
+  local launcher=-
+  [ "${2:-}" = own-session ] && launcher=setsid
+  trap stop_x_servers EXIT
+  local screen
+  screen=$(mktemp -d "${TMPDIR:-/tmp}/lumadock-screen.XXXXXX")
+  x_server_dirs+=("$screen")
+  launch_x_server "$launcher" Xvfb -screen 0 "${size}x24" -fbdir "$screen" -nocursor \
+    -nolisten tcp -ac +extension Composite +extension RENDER || return 1
+  export DISPLAY=$x_display
+  export LUMADOCK_FRAMEBUFFER="$screen/Xvfb_screen0"
+}
+
+# start_two_monitors [own-session]: a desktop of two monitors of 1920x1080 side by side, the
+# left one primary, that programs see as two screens (Xinerama): a nested server (Xephyr)
+# with a screen for each monitor, whose windows lie side by side on an Xvfb that keeps the
+# framebuffer. DISPLAY names the nested server, LUMADOCK_FRAMEBUFFER the Xvfb's screen,
+# on which the two monitors have the places they have on the desktop.
+start_two_monitors() {
+  start_xvfb 3840x1080 "${1:-}" || return 1
+  local launcher=-
+  [ "${1:-}" = own-session ] && launcher=setsid
+  # Without RandR, which would show programs the first screen alone.
+  LUMADOCK_XVFB_DISPLAY='' launch_x_server "$launcher" Xephyr -screen 1920x1080+0+0 \
+    -origin 1920,0 -screen 1920x1080+1920+0 +xinerama -extension RANDR -no-host-grab \
+    -nolisten tcp -ac || return 1
+  export DISPLAY=$x_display
+}
+
+# Whether the window manager on DISPLAY has registered: the root names its check window,
+# which names itself.
+window_manager_registered() {
+  local check
+  check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$check" ] && xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK | grep -q "$check"
+}
+
+# launch_manager SESSION CHECK PROGRAM ARGS...: starts a manager of the display start_xvfb
+# exported (in a session of its own when SESSION is own-session) and waits until CHECK
+# tells that it has registered.
+launch_manager() {
+  local launcher=() log check=$2
+  [ "$1" = own-session ] && launcher=(setsid)
+  shift 2
+  log=$(mktemp "${TMPDIR:-/tmp}/lumadock-$1.XXXXXX")
+  "${launcher[@]}" "$@" >/dev/null 2>"$log" &
   local pid=$!
   x_server_pids+=("$pid")
-  for _ in $(seq 1 50); do
-    if xwininfo -root -children 2>/dev/null | grep -q '"xcompmgr"'; then
-      rm -f "$log"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "start_compositor: xcompmgr did not start on $DISPLAY: $(head -c 500 "$log")" >&2
+  if wait_until 10 "$check" && kill -0 "$pid" 2>/dev/null; then
+    rm -f "$log"
+    return 0
+  fi
+  echo "launch_manager: $1 did not start on $DISPLAY: $(head -c 500 "$log")" >&2
   rm -f "$log"
   return 1
+}
+
+# start_window_manager [own-session]: openbox, a reparenting window manager without
+# compositing, with Debian's own settings whatever the user's are; waits until it manages
+# the screen.
+start_window_manager() {
+  launch_manager "${1:-}" window_manager_registered \
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml
+}
+
+# Whether the compositing manager on DISPLAY has registered: its own window, a child of
+# the root named "picom", carries its version, which it sets just before it takes the
+# screen's compositing selection.
+compositor_registered() {
+  local window
+  window=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "picom".*/\1/p')
+  [ -n "$window" ] && xprop -id "$window" COMPTON_VERSION | grep -q '"'
+}
+
+# start_compositor [own-session]: picom, a compositing manager, drawing with XRender (the
+# server has no GL), without the shadows and fading of a configuration file, so that
+# windows show at once as they are.
+start_compositor() {
+  launch_manager "${1:-}" compositor_registered picom --config /dev/null --backend xrender
+}
+
+# The desktops the tests run on, by name:
+#   bare        Xvfb alone, 1920x1080
+#   openbox     under openbox
+#   composited  under openbox with picom
+#   scale2      3840x2160 under openbox, with Qt's scale factor 2 (QT_SCALE_FACTOR exported)
+#   dual        two monitors of 1920x1080 side by side under openbox
+desktop_names="bare openbox composited scale2 dual"
+
+# start_desktop NAME [own-session]: exports LUMADOCK_DESKTOP, the name, beside what the
+# servers export.
+start_desktop() {
+  export LUMADOCK_DESKTOP=$1
+  local session=${2:-}
+  case "$1" in
+    bare) start_xvfb 1920x1080 "$session" ;;
+    openbox) start_xvfb 1920x1080 "$session" && start_window_manager "$session" ;;
+    composited)
+      start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
+        && start_compositor "$session" ;;
+    scale2)
+      start_xvfb 3840x2160 "$session" && start_window_manager "$session" \
+        && export QT_SCALE_FACTOR=2 ;;
+    dual) start_two_monitors "$session" && start_window_manager "$session" ;;
+    *) echo "start_desktop: no desktop named '$1' (one of: $desktop_names)" >&2; return 2 ;;
+  esac
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// An answer takes this long at most, even for a picture of the whole screen under the
+// An answer takes this long at most, even for a picture of a large window under the
 // sanitizers.
 const int kAnswerMs = 20000;
 // A widget that was just shown or enabled by the program gets this long to become so.
@@ -132,25 +132,8 @@ bool DriverClient::key(const QString& path, const QString& key)
     return succeeded(request({{"cmd", "key"}, {"path", path}, {"key", key}}));
 }
 
-QString DriverClient::pixel(const QString& path, const QPoint& point, bool screen)
+bool DriverClient::save(const QString& path, const QString& folder, const QString& name)
 {
-    return request({{"cmd", "pixel"},
-                    {"path", path},
-                    {"x", point.x()},
-                    {"y", point.y()},
-                    {"screen", screen}})
-        .value("rgb")
-        .toString();
-}
-
-bool DriverClient::save(const QString& path, const QString& folder, const QString& name,
-                        bool screen)
-{
-    return succeeded(request(
-        {{"cmd", "save"}, {"path", path}, {"folder", folder}, {"name", name}, {"screen", screen}}));
-}
-
-bool DriverClient::saveScreen(const QString& folder, const QString& name)
-{
-    return succeeded(request({{"cmd", "screen"}, {"folder", folder}, {"name", name}}));
+    return succeeded(
+        request({{"cmd", "save"}, {"path", path}, {"folder", folder}, {"name", name}}));
 }

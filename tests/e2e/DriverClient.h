@@ -32,11 +32,8 @@ public:
     // Clicks the field, selects what it holds and types the text over it.
     bool fill(const QString& path, const QString& text);
     bool key(const QString& path, const QString& key);
-    // "#rrggbb" at a point of the widget, from the screen's pixels when screen is set.
-    QString pixel(const QString& path, const QPoint& point, bool screen);
-    bool save(const QString& path, const QString& folder, const QString& name, bool screen);
-    // A picture of the whole screen as the X server shows it.
-    bool saveScreen(const QString& folder, const QString& name);
+    // A picture of the widget as it paints itself, <folder>/<name>.png.
+    bool save(const QString& path, const QString& folder, const QString& name);
     QString lastError() const { return m_lastError; }
 
 private:

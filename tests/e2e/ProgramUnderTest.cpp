@@ -1,5 +1,8 @@
 #include "ProgramUnderTest.h"
 
+#include "DesktopProbe.h"
+#include "ScreenClaims.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QDeadlineTimer>
@@ -113,15 +116,29 @@ bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& 
     const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
     if (gallery.isEmpty())
         return true;
-    if (painted.isEmpty() && !m_driver.saveScreen(gallery, step + "-screen")) {
+    if (!painted.isEmpty()) {
+        if (m_driver.save(painted, gallery, step + "-" + painted))
+            return true;
         *error = m_driver.lastError();
         return false;
     }
-    const QStringList windows = painted.isEmpty() ? m_driver.windows() : QStringList{painted};
-    for (const QString& window : windows) {
-        if (!window.isEmpty()
-            && !m_driver.save(window, gallery, step + "-" + window, painted.isEmpty())) {
-            *error = m_driver.lastError();
+    // The screen and the windows on it as the monitor shows them.
+    const QImage screen = ScreenClaims::wholeScreen();
+    QStringList pictures{step + "-screen"};
+    QList<QRect> places{QRect(QPoint(0, 0), screen.size())};
+    ScreenClaims claims(m_driver);
+    // A window wholly off the screen shows nothing.
+    for (const QString& window : m_driver.windows()) {
+        const QRect place = deviceArea(claims.place(window)).intersected(places.first());
+        if (!window.isEmpty() && !place.isEmpty()) {
+            pictures << step + "-" + window;
+            places << place;
+        }
+    }
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QString file = QDir(gallery).filePath(pictures.at(i) + ".png");
+        if (screen.isNull() || !screen.copy(places.at(i)).save(file)) {
+            *error = "cannot save " + file;
             return false;
         }
     }

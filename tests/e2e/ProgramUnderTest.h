@@ -39,10 +39,10 @@ public:
     // false with the reason when a step does not come in time.
     bool endMeetingAsHost(int timeoutMs, QString* error);
     // With LUMADOCK_GALLERY set to a folder, saves pictures there named after the step: of
-    // the whole screen ("<step>-screen") and, named after the window as well, of every shown
-    // window as the screen shows it or, given a widget's path, of that widget alone as it
-    // paints itself, where other windows cover it on the screen; false with the reason when
-    // one cannot be saved.
+    // the whole screen as the monitor shows it ("<step>-screen") and, named after the window
+    // as well, of every shown window's place on it or, given a widget's path, of that widget
+    // alone as it paints itself, where other windows cover it on the screen; false with the
+    // reason when one cannot be saved.
     bool snap(const QString& step, QString* error, const QString& painted = QString());
     QString folder(const QString& name) const;
 

@@ -102,11 +102,12 @@ bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, do
     if (!waitExposed(path, timeoutMs))
         return false;
     const QString name = QString("painted%1").arg(qHash(path));
-    if (!m_driver.save(path, m_dir.path(), name, false))
+    if (!m_driver.save(path, m_dir.path(), name))
         return false;
     const QRect area = place(path);
     const QRect inner = QRect(QPoint(0, 0), area.size()).marginsRemoved(inset);
-    const QImage painted = QImage(m_dir.filePath(name + ".png")).copy(inner);
+    // The widget paints itself in device pixels, as the screen shows it.
+    const QImage painted = QImage(m_dir.filePath(name + ".png")).copy(deviceArea(inner));
     return QTest::qWaitFor(
         [&] {
             return alike(painted, 255, painted, picture(inner.translated(area.topLeft()))) >= share;
@@ -116,7 +117,7 @@ bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, do
 
 QImage ScreenClaims::wholeScreen()
 {
-    return picture(QGuiApplication::primaryScreen()->geometry());
+    return picture(QGuiApplication::primaryScreen()->virtualGeometry());
 }
 
 bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& before,
@@ -125,11 +126,11 @@ bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& 
     if (!waitExposed(path, timeoutMs))
         return false;
     const QString name = QString("clear%1").arg(qHash(path));
-    if (!m_driver.save(path, m_dir.path(), name, false))
+    if (!m_driver.save(path, m_dir.path(), name))
         return false;
     const QRect area = place(path);
     const QImage painted(m_dir.filePath(name + ".png"));
-    const QImage beneath = before.copy(area);
+    const QImage beneath = before.copy(deviceArea(area));
     return QTest::qWaitFor([&] { return alike(painted, 0, beneath, picture(area)) >= share; },
                            timeoutMs);
 }

@@ -9,9 +9,11 @@
 
 class DriverClient;
 
-// What the user sees: the X server's root window read by the test's own process, which runs
-// on the program's display, at the places of the program's widgets, as a screenshot tool
-// reads it. Claims wait for the widget's window to be exposed first.
+// What the user sees: the screen a monitor shows (the X server's framebuffer), read by the
+// test's own process, which runs on the program's desktop, at the places of the program's
+// widgets. Places are in the desktop's coordinates, pictures in the screen's device pixels
+// (more of them at a scale above 1). Claims wait for the widget's window to be exposed
+// first.
 class ScreenClaims
 {
 public:
@@ -35,7 +37,7 @@ public:
     // opaque alike.
     bool showsAsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs);
 
-    // The whole screen as it shows now.
+    // The whole desktop (every monitor) as it shows now.
     static QImage wholeScreen();
     // Whether, within the time, the screen shows at least the share of the pixels the
     // widget's window leaves clear (paints nothing on) as the screen showed them before it

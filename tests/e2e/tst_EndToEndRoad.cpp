@@ -544,7 +544,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
                                     kStepMs));
     stripShowsNoDarkBlock();
     QTemporaryDir before;
-    QVERIFY(driver.save(canvas, before.path(), "plain", false));
+    QVERIFY(driver.save(canvas, before.path(), "plain"));
 
     QVERIFY2(driver.click("VokMarkShadeWidget/notePBtn"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("VokMarkShadeWidget/notePBtn"), QString("注释中..."),

@@ -111,9 +111,6 @@ void tst_TestDriverServer::answers_data()
                                             {"folder", folder},
                                             {"name", "window"}}
                              << QJsonObject{{"ok", true}, {"file", folder + "/window.png"}};
-    QTest::newRow("picture of the screen named with a path")
-        << QJsonObject{{"cmd", "screen"}, {"folder", folder}, {"name", "../screen"}}
-        << QJsonObject{{"ok", false}};
     QTest::newRow("shown window is exposed") << QJsonObject{{"cmd", "state"}, {"path", "window"}}
                                              << QJsonObject{{"ok", true}, {"exposed", true}};
     QTest::newRow("pixel outside")

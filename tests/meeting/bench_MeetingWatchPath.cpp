@@ -34,8 +34,7 @@
 #include <QImage>
 #include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XwdFramebuffer.h"
 
 #include <pthread.h>
 
@@ -60,7 +59,7 @@ constexpr int kMeasuredMs = 6000;
 // One grey per frame, each unlike the one before, so the screen tells a new frame.
 constexpr unsigned char kLumas[] = {40, 80, 120, 160, 200, 240};
 
-// Watches one pixel of the screen over an X connection of its own and counts the changes
+// Watches one pixel of the screen in the X server's framebuffer and counts the changes
 // of its colour. Its thread's CPU time can be read from any thread.
 class ScreenChanges
 {
@@ -83,16 +82,11 @@ public:
 private:
     void run()
     {
-        Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            return;
-        const Window root = DefaultRootWindow(display);
         long last = -1;
         while (m_running) {
-            if (XImage* image = XGetImage(display, root, m_pixel.x(), m_pixel.y(), 1, 1, AllPlanes,
-                                          ZPixmap)) {
-                const long red = long((XGetPixel(image, 0, 0) >> 16) & 0xff);
-                XDestroyImage(image);
+            const QImage shown = XwdFramebuffer::read(QRect(m_pixel, QSize(1, 1)));
+            if (!shown.isNull()) {
+                const long red = qRed(shown.pixel(0, 0));
                 // Neighbouring greys lie about 45 apart in red.
                 if (last >= 0 && std::abs(red - last) > 12)
                     ++m_changes;
@@ -100,7 +94,6 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        XCloseDisplay(display);
     }
 
     QPoint m_pixel;

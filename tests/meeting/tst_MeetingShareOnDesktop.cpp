@@ -3,6 +3,7 @@
 #include "TestServices.h"
 #include "TestWindows.h"
 #include "ShareParts.h"
+#include "X11WindowFrame.h"
 
 #include "common/CustomRectLabel.h"
 #include "share/MeetingShareBallWidget.h"
@@ -29,8 +30,6 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <X11/Xlib.h>
-
 #include <algorithm>
 
 namespace {
@@ -46,29 +45,18 @@ void showOverlay()
         DovWindowsManage::eWindow_MeetingShare);
 }
 
-// The place of each window among the root's children, bottom first, as the X server
-// stacks them after this program's requests; -1 for a window not found.
+// The place of each window among the root's children (the window itself, or the window
+// manager's frame that holds it), bottom first, as the X server stacks them after this
+// program's requests; -1 for a window not found.
 QList<int> stackPlaces(const QList<QWidget*>& windows)
 {
     QGuiApplication::sync();
+    QList<WId> clients;
+    for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels())
+        clients << level.client;
     QList<int> places;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return places;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (QWidget* window : windows) {
-            const Window* begin = children;
-            const Window* end = begin + count;
-            const Window* found = std::find(begin, end, Window(window->winId()));
-            places << (found == end ? -1 : int(found - begin));
-        }
-        XFree(children);
-    }
-    XCloseDisplay(display);
+    for (QWidget* window : windows)
+        places << clients.indexOf(window->winId());
     return places;
 }
 
@@ -97,7 +85,8 @@ bool blue(const QColor& color)
 
 } // namespace
 
-// The overlay on a real X server without a compositing manager.
+// The overlay on a real X server under a window manager, with and without a compositing
+// manager.
 class tst_MeetingShareOnDesktop : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // A peer projects in a meeting on the stand-ins: the frames the media stand-in delivers on
 // its own thread reach the in-meeting window through its frame sink and show on the
 // screen inside the window's view. Real X server.
+#include "DesktopProbe.h"
 #include "TestMeeting.h"
 #include "TestServices.h"
 #include "TestWindows.h"
@@ -13,9 +14,7 @@
 #include "MedaloHarness.h"
 #include "VokGLVideoRender.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QtTest>
 
 #include <atomic>
@@ -42,11 +41,7 @@ std::vector<unsigned char> plainPicture(unsigned char y, unsigned char u, unsign
 // The colour the screen shows in the middle of a window.
 QColor shownInTheMiddle(QWidget* window)
 {
-    const QPoint middle = window->mapToGlobal(window->rect().center());
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, middle.x(), middle.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
+    return screenPixel(window->mapToGlobal(window->rect().center()));
 }
 
 bool isRed(const QColor& colour)

@@ -1,5 +1,7 @@
 #include "ShownWindows.h"
 
+#include "X11WindowFrame.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -58,24 +60,14 @@ QStringList ShownWindows::titles(qint64 pid) const
     QStringList shown;
     if (!m_display)
         return shown;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int childCount = 0;
-    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children,
-                    &childCount))
-        return shown;
-    for (unsigned int i = 0; i < childCount; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, children[i], &attributes)
-            || attributes.map_state != IsViewable)
+    for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels()) {
+        if (!level.viewable)
             continue;
-        const QByteArray owner = property(m_display, children[i], m_pidAtom, XA_CARDINAL, 32);
+        const Window client = Window(level.client);
+        const QByteArray owner = property(m_display, client, m_pidAtom, XA_CARDINAL, 32);
         if (owner.size() == int(sizeof(long))
             && qint64(*reinterpret_cast<const long*>(owner.constData())) == pid)
-            shown << QString::fromUtf8(property(m_display, children[i], m_nameAtom, m_utf8Atom, 8));
+            shown << QString::fromUtf8(property(m_display, client, m_nameAtom, m_utf8Atom, 8));
     }
-    if (children)
-        XFree(children);
     return shown;
 }

@@ -3,8 +3,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Asks the X server in DISPLAY whether a process shows a window: a top-level window that
-// is viewable and names the process in _NET_WM_PID.
+// Asks the X server in DISPLAY whether a process shows a window: a top-level client window
+// (in a window manager's frame or not) that is viewable and names the process in
+// _NET_WM_PID.
 class ShownWindows
 {
 public:

@@ -1,32 +1,47 @@
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
-// scripts/lib/xvfb.sh: the virtual X server, and the compositing manager on it, that a
-// script starts go with the script, which then ends as it would have without them.
+// scripts/lib/xvfb.sh: the desktops a script starts (the virtual X servers, the window
+// manager and the compositing manager on them) go with the script, which then ends as it
+// would have without them, and so does the server's framebuffer file.
 class tst_XvfbScript : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void strictScriptEndsWellAfterStoppingItsServers_data()
+    void strictScriptEndsWellAfterStoppingItsDesktop_data()
     {
-        QTest::addColumn<QString>("start");
-        QTest::newRow("bare") << QString("start_xvfb");
-        QTest::newRow("composited") << QString("start_xvfb && start_compositor");
+        QTest::addColumn<QString>("desktop");
+        for (const char* desktop : {"bare", "openbox", "composited", "scale2", "dual"})
+            QTest::newRow(desktop) << QString(desktop);
     }
 
     // As the gallery does: a subshell of a script that stops at the first failing command
-    // starts the servers and ends well; stopping them on its way out fails nothing.
-    void strictScriptEndsWellAfterStoppingItsServers()
+    // starts a desktop and ends well; stopping it on its way out fails nothing.
+    void strictScriptEndsWellAfterStoppingItsDesktop()
     {
-        QFETCH(QString, start);
+        QFETCH(QString, desktop);
         QProcess bash;
-        bash.start("bash",
-                   {"-c", "set -euo pipefail; . \"$1\"; (" + start + "; exit 0); echo ended",
-                    "bash", XVFB_SCRIPT});
+        bash.start("bash", {"-c",
+                            "set -euo pipefail; . \"$1\"; (start_desktop \"$2\"; "
+                            "test -s \"$LUMADOCK_FRAMEBUFFER\"; echo \"$LUMADOCK_FRAMEBUFFER\"; "
+                            "exit 0); echo ended",
+                            "bash", XVFB_SCRIPT, desktop});
         QVERIFY(bash.waitForFinished(60000));
-        QCOMPARE(bash.readAllStandardOutput(), QByteArray("ended\n"));
+        const QStringList lines = QString(bash.readAllStandardOutput()).split('\n');
+        QCOMPARE(lines.value(1), QString("ended"));
         QCOMPARE(bash.exitCode(), 0);
+        QVERIFY2(!QFile::exists(lines.value(0)), qPrintable(lines.value(0)));
+    }
+
+    void unknownDesktopIsRefused()
+    {
+        QProcess bash;
+        bash.start("bash", {"-c", ". \"$1\"; start_desktop nothing", "bash", XVFB_SCRIPT});
+        QVERIFY(bash.waitForFinished(60000));
+        QCOMPARE(bash.exitCode(), 2);
+        QVERIFY(bash.readAllStandardError().contains("no desktop named 'nothing'"));
     }
 };
 

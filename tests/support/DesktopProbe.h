@@ -1,11 +1,14 @@
 #pragma once
 
+#include "XwdFramebuffer.h"
+
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QRgb>
 #include <QScreen>
 #include <QWidget>
+
+#include <cmath>
 
 // What a translucent window lets through on an X server without a compositing manager:
 // a plain green window to lay it over, and the colour the screen shows at a point.
@@ -29,25 +32,48 @@ inline int colourDistance(QRgb a, QRgb b)
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
 }
 
-inline QColor screenPixel(const QPoint& point)
+// Device pixels per pixel of the desktop's coordinates: one scale for every screen on the
+// desktops the tests run on (QT_SCALE_FACTOR).
+inline qreal desktopScale()
 {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, point.x(), point.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-// What the X server shows in a rectangle of the screen (global coordinates): the root
-// window's pixels, with every window and any compositing manager's drawing in them.
+// A rectangle of the desktop's coordinates in the screen's device pixels.
+inline QRect deviceArea(const QRect& area)
+{
+    const qreal scale = desktopScale();
+    return QRect(
+        QPoint(int(std::lround(area.x() * scale)), int(std::lround(area.y() * scale))),
+        QSize(int(std::lround(area.width() * scale)), int(std::lround(area.height() * scale))));
+}
+
+// What the monitor shows in a rectangle of the desktop (global coordinates), in device
+// pixels, once the X server has done what this process asked of it before: Xvfb's
+// framebuffer, with every window and any compositing manager's drawing in it. A null
+// image, with a warning, when there is no framebuffer to read.
 inline QImage screenPicture(const QRect& area)
 {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage();
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::sync();
+    QString error;
+    QImage picture = XwdFramebuffer::read(deviceArea(area), &error);
+    if (picture.isNull())
+        qWarning("screenPicture: %s", qPrintable(error));
+    picture.setDevicePixelRatio(desktopScale());
+    return picture;
 }
 
-// What the X server shows where a widget lies on the screen.
+// What the monitor shows where a widget lies on the screen.
 inline QImage screenPicture(const QWidget& widget)
 {
     return screenPicture(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
+
+// The colour the monitor shows at a point of the desktop (its first device pixel).
+inline QColor screenPixel(const QPoint& point)
+{
+    const QImage picture = screenPicture(QRect(point, QSize(1, 1)));
+    return picture.isNull() ? QColor() : picture.pixelColor(0, 0);
 }

@@ -14,17 +14,24 @@ DesktopSetup::Kind DesktopSetup::current()
     const bool composited =
         XGetSelectionOwner(display, XInternAtom(display, name.constData(), False)) != None;
     XCloseDisplay(display);
-    return composited ? Composited : Bare;
+    return composited ? Composited : Uncomposited;
+}
+
+bool DesktopSetup::drawsStraightToTheMonitor()
+{
+    return current() == Uncomposited && qEnvironmentVariable("LUMADOCK_DESKTOP") != "dual";
 }
 
 QString DesktopSetup::describe()
 {
-    const QString server = QStringLiteral("X server %1").arg(qEnvironmentVariable("DISPLAY"));
+    const QString desktop = qEnvironmentVariable("LUMADOCK_DESKTOP", QStringLiteral("unnamed"));
+    const QString server =
+        QStringLiteral("X server %1, the %2 desktop").arg(qEnvironmentVariable("DISPLAY"), desktop);
     switch (current()) {
     case NoServer:
         return QStringLiteral("no X server in DISPLAY");
-    case Bare:
-        return server + QStringLiteral(", bare");
+    case Uncomposited:
+        return server + QStringLiteral(", without a compositing manager");
     case Composited:
         return server + QStringLiteral(", with a compositing manager");
     }

@@ -1,14 +1,29 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QtGui/qwindowdefs.h>
 
-// Where the X server in DISPLAY has a window: the frame that holds it (the root's child
-// it lies in, border included) in root coordinates, and the root's own geometry.
+// Where the X server in DISPLAY has windows, whether or not a window manager keeps them
+// in frames of its own: the frame that holds a window (the root's child it lies in, border
+// included) in root coordinates, the root's own geometry, and the root's children in
+// their stacking order with the client window each holds.
 class X11WindowFrame
 {
 public:
+    // A child of the root and the client window in it: the child itself on a server
+    // without a window manager and for windows no manager keeps (override-redirect
+    // ones), else the window in the manager's frame that carries the manager's WM_STATE.
+    struct TopLevel
+    {
+        WId frame = 0;
+        WId client = 0;
+        bool viewable = false;
+    };
+
     // Empty when the server does not know the window.
     static QRect frameOf(WId window);
     static QRect rootGeometry();
+    // Bottom first, as the server stacks them now.
+    static QList<TopLevel> topLevels();
 };

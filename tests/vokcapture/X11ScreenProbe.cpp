@@ -1,13 +1,14 @@
 #include "X11ScreenProbe.h"
 
+#include "DesktopProbe.h"
+#include "X11WindowFrame.h"
+
 #include <QTest>
 #include <QUuid>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <cstring>
 
 struct X11ScreenProbe::Connection
 {
@@ -37,34 +38,21 @@ bool X11ScreenProbe::isOpen() const
     return m_x->display != nullptr;
 }
 
-QImage X11ScreenProbe::rootPicture()
+QImage X11ScreenProbe::shownPicture()
 {
-    Display* display = m_x->display;
-    const int screen = DefaultScreen(display);
-    const int width = DisplayWidth(display, screen);
-    const int height = DisplayHeight(display, screen);
-    XImage* image = XGetImage(display, m_x->root, 0, 0, unsigned(width), unsigned(height),
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return QImage();
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        std::memcpy(row, image->data + y * image->bytes_per_line, size_t(width) * 4);
-        for (int x = 0; x < width; ++x)
-            row[x] |= 0xff000000u;
-    }
-    XDestroyImage(image);
-    return picture;
+    // What this connection asked of the server is done before the screen is read.
+    XSync(m_x->display, False);
+    const QImage picture = screenPicture(QGuiApplication::primaryScreen()->geometry());
+    return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage X11ScreenProbe::stablePicture()
 {
-    m_last = rootPicture();
+    m_last = shownPicture();
     // Clients draw when they get to it: wait until the screen stops changing.
     bool stable = QTest::qWaitFor(
         [this] {
-            QImage next = rootPicture();
+            QImage next = shownPicture();
             const bool same = next == m_last;
             m_last = next;
             return same;
@@ -128,28 +116,16 @@ void X11ScreenProbe::move(WId window, const QPoint& to)
 
 WId X11ScreenProbe::findTopLevel(const QString& title)
 {
-    Display* display = m_x->display;
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    WId found = 0;
-    if (!XQueryTree(display, m_x->root, &rootReturn, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels()) {
         char* name = nullptr;
-        XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (title == QString::fromLocal8Bit(name)
-                && XGetWindowAttributes(display, children[i], &attributes)
-                && attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
+        if (!level.viewable || !XFetchName(m_x->display, Window(level.client), &name) || !name)
+            continue;
+        const bool found = title == QString::fromLocal8Bit(name);
+        XFree(name);
+        if (found)
+            return level.client;
     }
-    if (children)
-        XFree(children);
-    return found;
+    return 0;
 }
 
 ForeignClient::ForeignClient(X11ScreenProbe& probe, const QString& program, QStringList arguments)

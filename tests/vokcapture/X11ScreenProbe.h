@@ -9,9 +9,9 @@
 
 #include <memory>
 
-// The X server's own view of the screen, over a connection of the test's own: the
-// root's picture, the root's background, mapping windows behind their owners' backs,
-// and finding foreign clients' windows by title.
+// The X server's screen, over a connection of the test's own: the primary screen as a
+// monitor shows it (the framebuffer), the root's background, mapping windows behind their
+// owners' backs, and finding foreign clients' windows by title.
 class X11ScreenProbe
 {
 public:
@@ -21,8 +21,9 @@ public:
     X11ScreenProbe& operator=(const X11ScreenProbe&) = delete;
 
     bool isOpen() const;
-    // The whole screen as the server shows it, RGB32.
-    QImage rootPicture();
+    // The primary screen as a monitor shows it, once the server has done what this
+    // connection and the application's asked of it, RGB32 in device pixels.
+    QImage shownPicture();
     // Waits until two successive pictures agree and returns the last one.
     QImage stablePicture();
     // A checkered background of two colours for the root (what the bare desktop shows),
@@ -33,7 +34,8 @@ public:
     void map(WId window);
     // Moves window behind its owner's back; returns once the server has done it.
     void move(WId window, const QPoint& to);
-    // The viewable child of the root titled title, or 0.
+    // The viewable client window titled title, a child of the root or of a window
+    // manager's frame, or 0.
     WId findTopLevel(const QString& title);
 
 private:

@@ -1,6 +1,6 @@
-// The capture compared with the X server's own picture of the screen with the excluded
-// windows unmapped: pixel for pixel, with real foreign clients of x11-apps on screen, on
-// a bare server and under a compositing manager.
+// The capture compared with the screen a monitor shows (the X server's framebuffer) with
+// the excluded windows unmapped: pixel for pixel, with real foreign clients of x11-apps on
+// screen, on every desktop the suite runs on.
 #include "DesktopSetup.h"
 #include "LaggingCompositor.h"
 #include "RecordingCallback.h"
@@ -302,7 +302,7 @@ void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillSho
         return QTest::qWaitFor(
             [&] {
                 compositor.repaint();
-                QImage next = m_probe.rootPicture();
+                QImage next = m_probe.shownPicture();
                 const bool same = next == last;
                 last = next;
                 return same;
@@ -332,7 +332,7 @@ void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillSho
 
     m_probe.unmap(moved);
     QVERIFY(settled());
-    const QString differs = difference(captured, m_probe.rootPicture());
+    const QString differs = difference(captured, m_probe.shownPicture());
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 

@@ -36,8 +36,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XwdFramebuffer.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -112,7 +111,7 @@ public:
     std::array<std::atomic<int64_t>, kGreys> handedAtNs{};
 };
 
-// Watches one pixel of the screen over a connection of its own and takes, for each new
+// Watches one pixel of the screen in the X server's framebuffer and takes, for each new
 // grey, the time since that frame was handed to the widget.
 class ScreenWatcher
 {
@@ -144,16 +143,12 @@ private:
     {
         AllocationCounter::IgnoreThisThread notCounted;
         tid = pid_t(syscall(SYS_gettid));
-        Display* display = XOpenDisplay(nullptr);
-        const Window root = DefaultRootWindow(display);
         int lastGrey = -1;
         while (m_run) {
-            XImage* image = XGetImage(display, root, m_pixel.x(), m_pixel.y(), 1, 1, AllPlanes,
-                                      ZPixmap);
+            const QImage shown = XwdFramebuffer::read(QRect(m_pixel, QSize(1, 1)));
             const int64_t seenAt = nowNs();
-            if (image) {
-                const int red = int((XGetPixel(image, 0, 0) >> 16) & 0xff);
-                XDestroyImage(image);
+            if (!shown.isNull()) {
+                const int red = qRed(shown.pixel(0, 0));
                 const int grey = nearestGrey(red);
                 if (grey != lastGrey) {
                     const int64_t handedAt = m_watcher.handedAtNs[size_t(grey)];
@@ -164,7 +159,6 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        XCloseDisplay(display);
     }
 
     int nearestGrey(int red) const

@@ -1,12 +1,12 @@
 // The render widget on a real X server, where pictures go straight into its window from
 // the renderer's thread: what the screen shows, not what the widget would paint.
+#include "DesktopProbe.h"
 #include "DesktopSetup.h"
 #include "PictureChecks.h"
 #include "RenderSurface.h"
 #include "VokGLVideoRender.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QtTest>
 
 #include <atomic>
@@ -28,13 +28,7 @@ struct ShownWidget
         widget.show();
     }
 
-    QImage onScreen() const
-    {
-        const QPoint at = widget.mapToGlobal(QPoint(0, 0));
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
-            .toImage();
-    }
+    QImage onScreen() const { return screenPicture(widget); }
 
     // The screen shows a picture of two halves over the whole widget, the upper one
     // white (Picture's default) or black.
@@ -181,9 +175,9 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered_data()
 void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
 {
     QFETCH(bool, repaint);
-    if (repaint && DesktopSetup::current() == DesktopSetup::Composited)
-        QSKIP("A compositing manager puts the window's new contents on the screen when it "
-              "repaints, never at once");
+    if (repaint && !DesktopSetup::drawsStraightToTheMonitor())
+        QSKIP("This desktop puts the window's new contents on the monitor when it repaints, "
+              "never at once");
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     Picture(320, 240).feed(shown.widget);

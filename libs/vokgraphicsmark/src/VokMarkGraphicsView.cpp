@@ -102,8 +102,13 @@ void VokMarkGraphicsView::updateShape()
         painter.end();
         shape = QRegion(QBitmap::fromImage(picture.createAlphaMask())).translated(area.topLeft());
     }
+    // The marks a shape newly lets through were drawn while they lay outside the old one: a
+    // compositing manager that clips the window by its shape shows them once drawn again.
+    const QRegion added = shape - mask();
     // An empty mask would be none at all: a region beside the window leaves nothing of it.
     setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+    if (!added.isEmpty())
+        viewport()->update(added.translated(-viewport()->pos()));
 }
 
 } // namespace Vok

@@ -47,12 +47,6 @@ QPoint point(const QJsonValue& value)
     return QPoint(pair.at(0).toInt(), pair.at(1).toInt());
 }
 
-WidgetReader::Source source(const QJsonObject& request)
-{
-    return request.value(QStringLiteral("screen")).toBool() ? WidgetReader::Source::Screen
-                                                            : WidgetReader::Source::Widget;
-}
-
 QJsonObject listWindows()
 {
     QJsonArray windows;
@@ -65,8 +59,7 @@ QJsonObject readPixel(QWidget* widget, const QJsonObject& request)
 {
     const QString rgb = WidgetReader::pixel(widget,
                                             QPoint(request.value(QStringLiteral("x")).toInt(),
-                                                   request.value(QStringLiteral("y")).toInt()),
-                                            source(request));
+                                                   request.value(QStringLiteral("y")).toInt()));
     return rgb.isEmpty() ? failure(QStringLiteral("no pixel there"))
                          : success({{QStringLiteral("rgb"), rgb}});
 }
@@ -190,8 +183,6 @@ QJsonObject TestDriverServer::answer(const QJsonObject& request)
     const QString command = request.value(QStringLiteral("cmd")).toString();
     if (command == QLatin1String("windows"))
         return listWindows();
-    if (command == QLatin1String("screen"))
-        return savePicture(WidgetReader::screenPicture(), request);
 
     const QString path = request.value(QStringLiteral("path")).toString();
     QWidget* widget = WidgetFinder::find(path);
@@ -203,7 +194,7 @@ QJsonObject TestDriverServer::answer(const QJsonObject& request)
     if (command == QLatin1String("pixel"))
         return readPixel(widget, request);
     if (command == QLatin1String("save"))
-        return savePicture(WidgetReader::picture(widget, source(request)), request);
+        return savePicture(WidgetReader::picture(widget), request);
     if (command == QLatin1String("click"))
         return click(widget, request);
     if (command == QLatin1String("drag"))

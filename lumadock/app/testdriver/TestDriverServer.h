@@ -16,18 +16,17 @@ class QLocalSocket;
 // with "ok" and, when not ok, "error":
 //   windows                          the shown top-level widgets
 //   state   path                     found, shown, enabled, geometry, text, ...
-//   pixel   path x y [screen]        "rgb": "#rrggbb" at a point of the widget
-//   save    path folder name [screen]  writes <folder>/<name>.png of the widget
-//   screen  folder name              writes <folder>/<name>.png of the whole screen
+//   pixel   path x y                 "rgb": "#rrggbb" at a point of the widget's painting
+//   save    path folder name         writes <folder>/<name>.png of the widget's painting
 //   click   path [x y] [button] [double]  a click at a point (the centre by default),
 //                                    two in a row when "double" is true
 //   drag    path from to [steps]     press, moves, release; points as [x, y]
 //   type    path text                text into the focus widget of the widget's window
 //   key     path key                 "Return", "Escape", "Backspace", "Delete", "Tab",
 //                                    "Up", "Down", "SelectAll"
-// Points are in the widget's coordinates; "screen": true reads the screen's pixels instead
-// of the widget's painting; "state" tells of a window whether it is "exposed", shown by
-// the X server, and its native id ("window").
+// Points are in the widget's coordinates; "state" tells of a window whether it is
+// "exposed", shown by the X server, and its native id ("window"). What the screen shows,
+// the test reads from the X server's framebuffer itself.
 class TestDriverServer : public QObject
 {
     Q_OBJECT

@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -100,31 +98,16 @@ QJsonObject WidgetReader::describeWindow(QWidget* window)
     };
 }
 
-QImage WidgetReader::picture(QWidget* widget, Source source)
+QImage WidgetReader::picture(QWidget* widget)
 {
-    if (source == Source::Widget)
-        return widget->grab().toImage();
-    const QRect rect = screenRect(widget);
-    QScreen* screen = QGuiApplication::screenAt(rect.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QImage();
-    const QRect local = rect.translated(-screen->geometry().topLeft());
-    return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    return widget->grab().toImage();
 }
 
-QImage WidgetReader::screenPicture()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage() : QImage();
-}
-
-QString WidgetReader::pixel(QWidget* widget, const QPoint& point, Source source)
+QString WidgetReader::pixel(QWidget* widget, const QPoint& point)
 {
     if (!widget->rect().contains(point))
         return QString();
-    const QImage image = picture(widget, source);
+    const QImage image = picture(widget);
     const QPoint scaled(point.x() * image.width() / qMax(1, widget->width()),
                         point.y() * image.height() / qMax(1, widget->height()));
     if (!image.valid(scaled))
