@@ -288,35 +288,47 @@ private slots:
     void errors_data()
     {
         QTest::addColumn<bool>("meeting");
+        QTest::addColumn<int>("request"); // the request a controller error is the failure of
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("controller 1") << false << 1 << "ScrrenName is not exit";
-        QTest::newRow("controller 2") << false << 2 << "Network error";
-        QTest::newRow("controller 3") << false << 3 << "Login tempUser Failed";
-        QTest::newRow("controller 14") << false << 14 << "Report Conference Failed";
-        QTest::newRow("controller 16") << false << 16 << "Get conferenceId by screenName Failed";
-        QTest::newRow("controller 4") << false << 4 << "Server Error";
-        QTest::newRow("controller 15") << false << 15 << "Server Error";
-        QTest::newRow("meeting 1") << true << 1 << "onStackConnectError";
-        QTest::newRow("meeting 5") << true << 5 << "Network error";
-        QTest::newRow("meeting 12") << true << 12 << "Conference has not start";
-        QTest::newRow("meeting 4") << true << 4 << "startMeeting Failed";
-        QTest::newRow("meeting 22") << true << 22 << "startMeeting Failed";
+        using R = RestfulConfig;
+        QTest::newRow("controller 1")
+            << false << int(R::eFunc_Dov_ScreenConfId) << 1 << "ScrrenName is not exit";
+        QTest::newRow("controller 2") << false << int(R::eFunc_Dov_TmpUser) << 2 << "Network error";
+        QTest::newRow("controller 3")
+            << false << int(R::eFunc_Dov_TmpUser) << 3 << "Login tempUser Failed";
+        QTest::newRow("controller 14")
+            << false << int(R::eFunc_Dov_ReportMeeting) << 14 << "Report Conference Failed";
+        QTest::newRow("controller 16") << false << int(R::eFunc_Dov_ScreenConfId) << 16
+                                       << "Get conferenceId by screenName Failed";
+        QTest::newRow("controller 4") << false << int(R::eFunc_Dov_Login) << 4 << "Server Error";
+        QTest::newRow("controller 15")
+            << false << int(R::eFunc_Dov_ScreenEnd) << 15 << "Server Error";
+        QTest::newRow("meeting 1") << true << -1 << 1 << "onStackConnectError";
+        QTest::newRow("meeting 5") << true << -1 << 5 << "Network error";
+        QTest::newRow("meeting 12") << true << -1 << 12 << "Conference has not start";
+        QTest::newRow("meeting 4") << true << -1 << 4 << "startMeeting Failed";
+        QTest::newRow("meeting 22") << true << -1 << 22 << "startMeeting Failed";
     }
 
     void errors()
     {
         QFETCH(bool, meeting);
+        QFETCH(int, request);
         QFETCH(int, code);
         QFETCH(QString, tip);
         for (bool visible : {false, true}) {
             home()->setButtonsEnabled(false);
             part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
             home()->setVisible(visible);
-            if (meeting)
+            if (meeting) {
                 emit control()->signal_meetingError(VokPaas::eMeetingError(code));
-            else
-                emit control()->signal_DovError(DovControl::eDovError(code));
+            } else {
+                DovRequestOutcome failure(DovRequest(RestfulConfig::eFuncType(request), 100000),
+                                          DovRequestOutcome::eResult_Invalid);
+                failure.setError(DovControl::eDovError(code));
+                emit control()->signal_requestEnded(failure);
+            }
             QCOMPARE(buttonsEnabled(), kAllEnabled);
             QCOMPARE(page(), visible || !meeting ? 0 : 2);
             QCOMPARE(TestServices::shownTipText(), visible ? tip : QString());

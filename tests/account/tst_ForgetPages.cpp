@@ -2,7 +2,6 @@
 #include "login/ForgetS2.h"
 #include "login/RegisterWidget.h"
 #include "login/VerifyCodeCountdown.h"
-#include "login/VerifyCodeRequests.h"
 
 #include "TestServices.h"
 #include "LoginPagesProbe.h"
@@ -336,6 +335,14 @@ private slots:
         emit control->signal_DovError(DovControl::eDovError_VerifyCode);
         emit control->signal_DovError(DovControl::eDovError_Network);
         emit control->signal_DovTimeout(RestfulConfig::eFunc_Dov_SendCode);
+        const DovRequest another(RestfulConfig::eFunc_Dov_SendCode, 100000);
+        DovRequestOutcome code(another, DovRequestOutcome::eResult_Succeeded);
+        code.setValue(QStringLiteral("7777"));
+        emit control->signal_requestEnded(code);
+        emit control->signal_requestEnded(
+            DovRequestOutcome(another, DovRequestOutcome::eResult_NetworkError));
+        emit control->signal_requestEnded(
+            DovRequestOutcome(DovRequest(), DovRequestOutcome::eResult_TimedOut));
         QCOMPARE(::message(page), QString());
         QVERIFY(!nextButton(page)->isEnabled());
         QSignalSpy checked(&page, &ForgetS1::signal_VerifyCodeResult);
@@ -344,30 +351,26 @@ private slots:
         QCOMPARE(checked.first().first().toBool(), false);
     }
 
-    // The reset page and the registration page ask one after the other, and each takes the
-    // code that answers its own request.
+    // The reset page and the registration page ask at once, and each takes the code that
+    // answers its own request, whichever answer comes first.
     void codeAnswersGoToThePageThatAsked()
     {
-        VerifyCodeRequests shared;
-        ForgetS1 reset(nullptr, &shared);
-        RegisterWidget registration(nullptr, &shared);
+        ForgetS1 reset;
+        RegisterWidget registration;
         QVERIFY(showActive(reset));
-        m_server.setDelay(userPath("sendcode"), 300);
+        // The reset's answer comes late and the registration's at once.
+        m_server.setDelay(userPath("sendcode"), 800);
         m_services.answerCode(QStringLiteral("1111"));
         QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
-        // The server's next answer changes while the first is delivered, before a request
-        // sent after it can leave.
-        const QMetaObject::Connection nextAnswer = connect(
-            control(), &DovControl::signal_getVerifyCodesuccess, this,
-            [this] { m_services.answerCode(QStringLiteral("2222")); });
         askForCode(reset, kPhone);
+        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
+        m_server.setDelay(userPath("sendcode"), 0);
+        m_services.answerCode(QStringLiteral("2222"));
         QTest::keyClicks(child<VokLineEditIcon>(registration, "phoneNumber"),
                          QStringLiteral("13900000009"));
         registration.on_btnGetVerifyCode_clicked();
-        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
-        QCOMPARE(m_server.requestsTo(userPath("sendcode")).size(), 1);
         QTRY_COMPARE(codes.count(), 2);
-        disconnect(nextAnswer);
+        QCOMPARE(codes.at(0).first().toString(), QStringLiteral("2222"));
         const QList<TestHttpServer::Request> requests = m_server.requestsTo(userPath("sendcode"));
         QCOMPARE(requests.size(), 2);
         QCOMPARE(formItem(requests.at(0), QStringLiteral("reqType")), QStringLiteral("0"));

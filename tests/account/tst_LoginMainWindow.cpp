@@ -351,22 +351,36 @@ private slots:
     // The login page typed with the keyboard, the answer from the account service: a good
     // login goes through the waiting page to the personal home; every other answer returns
     // to the login page with its message.
+    // A network error or a bad answer ends the login as every failure ends it on the
+    // waiting page: on the start page, with the reason in a tip. A refusal and a time-out
+    // bring the login page back with the reason in its message line.
     void loginRoads_data()
     {
         QTest::addColumn<ServiceAnswer>("answer");
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tip");
 
-        QTest::newRow("logged in") << answered(kSignedIn) << "";
-        QTest::newRow("wrong password") << refused("10004", "密码错误") << "密码错误";
-        QTest::newRow("network error") << httpError() << "Network error";
-        QTest::newRow("time-out") << tooLate() << "server time out";
-        QTest::newRow("not an object") << notAnObject() << "Server Error";
+        const int login = LoginMainWindow::ePage_Login;
+        const int home = LoginMainWindow::ePage_Home;
+        QTest::newRow("logged in") << answered(kSignedIn) << -1 << ""
+                                   << "";
+        QTest::newRow("wrong password") << refused("10004", "密码错误") << login << "密码错误"
+                                        << "";
+        QTest::newRow("network error, on the start page") << httpError() << home << ""
+                                                          << "Network error";
+        QTest::newRow("time-out") << tooLate() << login << "server time out"
+                                  << "";
+        QTest::newRow("not an object, on the start page") << notAnObject() << home << ""
+                                                          << "Server Error";
     }
 
     void loginRoads()
     {
         QFETCH(ServiceAnswer, answer);
+        QFETCH(int, page);
         QFETCH(QString, message);
+        QFETCH(QString, tip);
 
         QVERIFY(m_services.script("user", "login", answer));
         if (!answer.late)
@@ -390,7 +404,7 @@ private slots:
                  passwordDigest(QStringLiteral("abc123")));
 
         auto* tokenTimer = personHome()->findChild<QTimer*>(QStringLiteral("tokenTimer"));
-        if (message.isEmpty()) {
+        if (page < 0) {
             QTRY_VERIFY(!loginWindow()->isVisible());
             QVERIFY(personHome()->isVisible());
             QVERIFY(password->text().isEmpty());
@@ -404,9 +418,12 @@ private slots:
             QTRY_COMPARE(userInfo.count(), 1);
             QTRY_COMPARE(screenInfo.count(), 1);
         } else {
-            QTRY_COMPARE(pageIndex(), int(LoginMainWindow::ePage_Login));
+            QTRY_COMPARE(pageIndex(), page);
             QCOMPARE(loginMessage(), message);
-            QCOMPARE(loginWindow()->windowTitle(), QStringLiteral("loginPage"));
+            QCOMPARE(shownTip(), tip);
+            QCOMPARE(loginWindow()->windowTitle(), page == LoginMainWindow::ePage_Login
+                                                       ? QStringLiteral("loginPage")
+                                                       : QStringLiteral("DovHome"));
             QVERIFY(loginWindow()->isVisible());
             QVERIFY(!personHome()->isVisible());
             QVERIFY(!tokenTimer->isActive());
@@ -427,18 +444,20 @@ private slots:
     }
 
     // The controller's signals, emitted directly, on each page: the page that follows, the
-    // tip and the login page's message line.
+    // tip and the login page's message line. A request's failure comes as its outcome.
     void reactions_data()
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("signal");
-        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("request"); // the request type of an outcome
+        QTest::addColumn<int>("value");   // the error of a failure, the meeting error
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<QString>("message"); // "-" unchanged
 
         using W = LoginMainWindow;
+        using R = RestfulConfig;
         const int entering = W::ePage_Entering;
         const int waiting = W::ePage_Waiting;
         const int home = W::ePage_Home;
@@ -454,63 +473,96 @@ private slots:
                              {18, "startMeeting Failed"}};
         for (const auto& row : meetingErrors)
             QTest::addRow("entering, meeting error %d", row.code)
-                << entering << true << "meetingError" << row.code << home << row.text << "-";
+                << entering << true << "meetingError" << -1 << row.code << home << row.text << "-";
         const struct
         {
+            int type;
             int code;
             const char* text;
-        } dovErrors[] = {{1, "ScrrenName is not exit"},
-                         {2, "Network error"},
-                         {3, "Login tempUser Failed"},
-                         {14, "Report Conference Failed"},
-                         {16, "Get conferenceId by screenName Failed"},
-                         {7, "Server Error"}};
+        } dovErrors[] = {{R::eFunc_Dov_ScreenConfId, 1, "ScrrenName is not exit"},
+                         {R::eFunc_Dov_Login, 2, "Network error"},
+                         {R::eFunc_Dov_TmpUser, 3, "Login tempUser Failed"},
+                         {R::eFunc_Dov_ReportMeeting, 14, "Report Conference Failed"},
+                         {R::eFunc_Dov_ScreenConfId, 16, "Get conferenceId by screenName Failed"},
+                         {R::eFunc_Dov_Login, 4, "Server Error"}};
         for (const auto& row : dovErrors)
             QTest::addRow("entering, controller error %d", row.code)
-                << entering << true << "DovError" << row.code << home << row.text << "-";
+                << entering << true << "failed" << row.type << row.code << home << row.text << "-";
+        QTest::newRow("entering, another request's error")
+            << entering << true << "failed" << int(R::eFunc_Dov_UserInfo) << 8 << entering << ""
+            << "-";
 
         // A start or join that waits for an answer that does not come ends too.
+        // A login's time-out is written in the login page's message line as well.
         const struct
         {
             int type;
             const char* name;
-        } enteringRequests[] = {{0, "temporary user"}, {2, "login"}, {11, "meeting report"}};
+            const char* message;
+        } enteringRequests[] = {{0, "temporary user", "-"},
+                                {2, "login", "server time out"},
+                                {11, "meeting report", "-"}};
         for (const auto& row : enteringRequests)
             QTest::addRow("entering, %s time-out", row.name)
-                << entering << true << "timeout" << row.type << home << "server time out"
-                << "-";
+                << entering << true << "timeout" << row.type << 0 << home << "server time out"
+                << row.message;
         QTest::newRow("entering, token refresh time-out")
-            << entering << true << "timeout" << 8 << entering << ""
+            << entering << true << "timeout" << 8 << 0 << entering << ""
             << "-";
-        QTest::newRow("waiting, network error") << waiting << true << "DovError" << 2 << login << ""
-                                                << "Network error";
+        // A failed login ends on the start page with its reason, as every failure does while
+        // the waiting page shows.
+        QTest::newRow("waiting, network error")
+            << waiting << true << "failed" << 2 << 2 << home << "Network error"
+            << "-";
         QTest::newRow("waiting, bad login answer")
-            << waiting << true << "DovError" << 4 << login << ""
-            << "Server Error";
+            << waiting << true << "failed" << 2 << 4 << home << "Server Error"
+            << "-";
         QTest::newRow("waiting, meeting error")
-            << waiting << true << "meetingError" << 5 << login << ""
-            << "Network error";
-        QTest::newRow("waiting, login time-out") << waiting << true << "timeout" << 2 << login << ""
-                                                 << "server time out";
+            << waiting << true << "meetingError" << -1 << 5 << home << "Network error"
+            << "-";
+        QTest::newRow("waiting, another login's time-out")
+            << waiting << true << "timeout" << 2 << 0 << waiting << ""
+            << "server time out";
         QTest::newRow("waiting, other time-out")
-            << waiting << true << "timeout" << 3 << waiting << ""
+            << waiting << true << "timeout" << 3 << 0 << waiting << ""
             << "-";
         QTest::newRow("waiting, login refused")
-            << waiting << true << "loginFailed" << 0 << login << ""
+            << waiting << true << "loginFailed" << -1 << 0 << login << ""
             << "密码错误";
         QTest::newRow("start page, login refused")
-            << home << true << "loginFailed" << 0 << login << ""
+            << home << true << "loginFailed" << -1 << 0 << login << ""
             << "密码错误";
-        QTest::newRow("start page, login time-out") << home << true << "timeout" << 2 << home << ""
-                                                    << "server time out";
+        // A sign-in that no page waits for (at start-up, from the command line) tells its
+        // failure on the page the user is on.
+        QTest::newRow("start page, login time-out")
+            << home << true << "timeout" << 2 << 0 << home << "server time out"
+            << "server time out";
+        QTest::newRow("start page, temporary user time-out")
+            << home << true << "timeout" << 0 << 0 << home << "server time out"
+            << "-";
+        QTest::newRow("start page, bad temporary user answer")
+            << home << true << "failed" << 0 << 3 << home << "Login tempUser Failed"
+            << "-";
+        QTest::newRow("start page, sign-in network error")
+            << home << true << "failed" << 0 << 2 << home << "Network error"
+            << "-";
+        QTest::newRow("login page, bad temporary user answer")
+            << login << true << "failed" << 0 << 3 << login << ""
+            << "Login tempUser Failed";
+        QTest::newRow("start page, hidden, temporary user time-out")
+            << home << false << "timeout" << 0 << 0 << home << ""
+            << "-";
         for (int from : {int(W::ePage_Login), int(W::ePage_ForgetS1), int(W::ePage_ForgetS2),
                          int(W::ePage_Register), home})
-            QTest::addRow("page %d, error", from) << from << true << "DovError" << 2 << from << ""
-                                                  << "-";
-        QTest::newRow("entering, hidden") << entering << false << "DovError" << 2 << entering << ""
+            QTest::addRow("page %d, error", from)
+                << from << true << "failed" << int(R::eFunc_Dov_ScreenConfId) << 2 << from << ""
+                << "-";
+        QTest::newRow("entering, hidden") << entering << false << "failed"
+                                          << int(R::eFunc_Dov_ScreenConfId) << 2 << entering << ""
                                           << "-";
-        QTest::newRow("waiting, hidden") << waiting << false << "meetingError" << 1 << waiting << ""
-                                         << "-";
+        QTest::newRow("waiting, hidden")
+            << waiting << false << "meetingError" << -1 << 1 << waiting << ""
+            << "-";
     }
 
     void reactions()
@@ -518,6 +570,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(bool, shown);
         QFETCH(QString, signal);
+        QFETCH(int, request);
         QFETCH(int, value);
         QFETCH(int, page);
         QFETCH(QString, tip);
@@ -532,31 +585,76 @@ private slots:
         loginWindow()->setVisible(shown);
         loginWindow()->setEnabled(false);
 
-        if (signal == QLatin1String("meetingError"))
+        // Requests no page of the window sent.
+        const DovRequest sent(RestfulConfig::eFuncType(request), 100000 + request);
+        if (signal == QLatin1String("meetingError")) {
             emit control()->signal_meetingError(VokPaas::eMeetingError(value));
-        else if (signal == QLatin1String("DovError"))
-            emit control()->signal_DovError(DovControl::eDovError(value));
-        else if (signal == QLatin1String("timeout"))
-            emit control()->signal_DovTimeout(RestfulConfig::eFuncType(value));
-        else
+        } else if (signal == QLatin1String("failed")) {
+            DovRequestOutcome failure(sent, value == DovControl::eDovError_Network
+                                                ? DovRequestOutcome::eResult_NetworkError
+                                                : DovRequestOutcome::eResult_Invalid);
+            failure.setError(DovControl::eDovError(value));
+            emit control()->signal_requestEnded(failure);
+        } else if (signal == QLatin1String("timeout")) {
+            emit control()->signal_requestEnded(
+                DovRequestOutcome(sent, DovRequestOutcome::eResult_TimedOut));
+        } else {
             emit control()->signal_loginFailed(QStringLiteral("10004"), QStringLiteral("密码错误"));
+        }
 
         QCOMPARE(pageIndex(), page);
         QCOMPARE(shownTip(), tip);
         QCOMPARE(loginMessage(), message);
-        if (signal == QLatin1String("meetingError") || signal == QLatin1String("DovError"))
+        if (signal == QLatin1String("meetingError") || signal == QLatin1String("failed"))
             QVERIFY(loginWindow()->isEnabled());
         loginWindow()->setEnabled(true);
-        // The join target is dropped only when the start or join ends with a tip.
-        const bool dropped = !tip.isEmpty();
-        QCOMPARE(control()->accountInfo()->joinScreenName().isEmpty(), dropped);
-        QCOMPARE(control()->accountInfo()->joinOwnerNickName().isEmpty(), dropped);
-        if (dropped) {
+        // The join target is dropped only when a start, join or login ends on the start page.
+        const bool ended = from != LoginMainWindow::ePage_Home
+                           && page == LoginMainWindow::ePage_Home;
+        QCOMPARE(control()->accountInfo()->joinScreenName().isEmpty(), ended);
+        QCOMPARE(control()->accountInfo()->joinOwnerNickName().isEmpty(), ended);
+        if (ended)
             QCOMPARE(loginWindow()->centerFrame()->height(), 330);
+        if (!tip.isEmpty()) {
             const QPoint offset = tipBubble()->geometry().center()
                                   - loginWindow()->geometry().center();
             QVERIFY(offset.manhattanLength() <= 2);
         }
+    }
+
+    // A sign-in that no page waits for, the command line's or the temporary user's at
+    // start-up, that fails or gets no answer: the start page the user is on tells it.
+    void signInNoPageWaitsForIsToldOnTheStartPage_data()
+    {
+        QTest::addColumn<QString>("signIn");
+        QTest::addColumn<ServiceAnswer>("answer");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("command line login, no answer")
+            << "-login" << tooLate() << "server time out";
+        QTest::newRow("temporary user, no answer") << "tmpuser" << tooLate() << "server time out";
+        QTest::newRow("temporary user, bad answer")
+            << "tmpuser" << notAnObject() << "Login tempUser Failed";
+        QTest::newRow("temporary user, network error")
+            << "tmpuser" << httpError() << "Network error";
+    }
+
+    void signInNoPageWaitsForIsToldOnTheStartPage()
+    {
+        QFETCH(QString, signIn);
+        QFETCH(ServiceAnswer, answer);
+        QFETCH(QString, tip);
+        const bool temporary = signIn == QLatin1String("tmpuser");
+        QVERIFY(m_services.script("user", temporary ? "tmpuser" : "login", answer));
+        control()->setLoginState(DovControl::eLogin_None);
+        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
+        if (temporary)
+            QVERIFY(!control()->ensureLogin());
+        else
+            QVERIFY(DovSingleApp::dispatch(QStringLiteral("-login 13800000001 abc123")));
+        QTRY_COMPARE_WITH_TIMEOUT(control()->loginState(), DovControl::eLogin_None, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownTip(), tip, 8000);
+        QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
+        QVERIFY(loginWindow()->isVisible());
     }
 
     // A start or join whose conference goes back to idle without a word ends on the start
@@ -585,8 +683,12 @@ private slots:
         goToPage(from);
         control()->updateConferenceState(DovControl::eConference_Starting);
         control()->updateConferenceState(DovControl::eConference_Idle);
-        if (errorFirst)
-            emit control()->signal_DovError(DovControl::eDovError_ReportMeeting);
+        if (errorFirst) {
+            DovRequestOutcome failure(DovRequest(RestfulConfig::eFunc_Dov_ReportMeeting, 100011),
+                                      DovRequestOutcome::eResult_Refused);
+            failure.setError(DovControl::eDovError_ReportMeeting);
+            emit control()->signal_requestEnded(failure);
+        }
         QFETCH(int, page);
         QFETCH(QString, tip);
         QTRY_COMPARE(pageIndex(), page);

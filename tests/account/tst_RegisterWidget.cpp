@@ -334,6 +334,14 @@ private slots:
         emit control->signal_RegistUserFailed(QStringLiteral("1"), QStringLiteral("x"));
         emit control->signal_DovError(DovControl::eDovError_Register);
         emit control->signal_DovError(DovControl::eDovError_Network);
+        for (const RestfulConfig::eFuncType type :
+             {RestfulConfig::eFunc_Dov_SendCode, RestfulConfig::eFunc_Dov_Register}) {
+            const DovRequest another(type, 100000);
+            emit control->signal_requestEnded(
+                DovRequestOutcome(another, DovRequestOutcome::eResult_Succeeded));
+            emit control->signal_requestEnded(
+                DovRequestOutcome(another, DovRequestOutcome::eResult_NetworkError));
+        }
         QCOMPARE(message(page), QString());
         QCOMPARE(done.count() + failed.count(), 0);
         QVERIFY(!button(page, "btnRegFinished")->isEnabled());

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 
 #include "config/UserConfig.h"
+#include "controller/DovRequestTable.h"
 #include "history/DovSqlite.h"
 
 #include "VokParameter.h"
@@ -103,7 +104,8 @@ struct TypeCase
     Type type;
     const char* module;
     const char* function;
-    std::function<void(DovControl&)> send;
+    // The request it sends; null for the meeting's reports, which the conference flow sends.
+    std::function<DovRequest(DovControl&)> send;
     Items items;
     QByteArray success;
     QStringList onSuccess;
@@ -121,7 +123,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_TmpUser,
          "user",
          "tmpuser",
-         [](DovControl& c) { c.loginTempUser(); },
+         [](DovControl& c) { return c.loginTempUser(); },
          {{"uid", "9999"}},
          TestServices::signedInTemporary,
          {"LoginStateChanged 2", "tempUserSuccessed"},
@@ -136,7 +138,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_Register,
          "user",
          "register",
-         [](DovControl& c) { c.registUser(registration()); },
+         [](DovControl& c) { return c.registUser(registration()); },
          {{"account", "13800000009"},
           {"nickName", "新&用户=1"},
           {"verifyCode", kVerifyCode},
@@ -154,7 +156,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_Login,
          "user",
          "login",
-         [](DovControl& c) { c.login(QStringLiteral("13800000001"), kPassword); },
+         [](DovControl& c) { return c.login(QStringLiteral("13800000001"), kPassword); },
          {{"account", "13800000001"}, {"pwd", StringToMD5(kPassword)}},
          kSignedIn,
          {"LoginStateChanged 2", "loginSuccessed"},
@@ -169,7 +171,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_SendCode,
          "user",
          "sendcode",
-         [](DovControl& c) { c.getVerifyCode(QStringLiteral("13800000001")); },
+         [](DovControl& c) { return c.getVerifyCode(QStringLiteral("13800000001")); },
          {{"phone", "13800000001"}, {"reqType", "0"}},
          json(QStringLiteral(R"({"respCode":"200","verifyCode":"%1"})").arg(kVerifyCode)),
          {"getVerifyCodesuccess " + kVerifyCode},
@@ -182,7 +184,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_UserInfo,
          "user",
          "info",
-         [](DovControl& c) { c.userInfo(); },
+         [](DovControl& c) { return c.userInfo(); },
          {{"token", kToken}, {"uid", "10002"}},
          json(QStringLiteral(R"({"respCode":"200","user":{"uid":"10002","phone":"13800000001",
              "email":"e@b.c","nickName":"会客","pic":"icon_07"}})")),
@@ -196,7 +198,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_UpdateUser,
          "user",
          "update",
-         [](DovControl& c) { c.updateUserInformation(profile()); },
+         [](DovControl& c) { return c.updateUserInformation(profile()); },
          {{"token", kToken}, {"pwd", kProfileDigest}, {"nickName", "A&B=C"}, {"email", "p+q@b.c"}},
          json(QStringLiteral(R"({"respCode":"200","token":"tk-upd-3b2a",
              "user":{"nickName":"A&B=C","email":"p+q@b.c"}})")),
@@ -210,7 +212,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_Feedback,
          "user",
          "feedback",
-         [](DovControl& c) { c.userFeedback(QStringLiteral("a&b=c d+e%20 意见")); },
+         [](DovControl& c) { return c.userFeedback(QStringLiteral("a&b=c d+e%20 意见")); },
          {{"token", kToken}, {"feedback", "a&b=c d+e%20 意见"}},
          R"({"respCode":"200","token":"tk-fb-1908"})",
          {"userFeedbackSuccess"},
@@ -223,7 +225,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_UpdateToken,
          "user",
          "updatetoken",
-         [](DovControl& c) { c.updateToken(); },
+         [](DovControl& c) { return c.updateToken(); },
          {{"token", kToken}},
          R"({"respCode":"200","token":"tk-renew-e7d6"})",
          {"updateTokenSuccess"},
@@ -237,7 +239,7 @@ const QList<TypeCase>& typeCases()
          "user",
          "resetpwd",
          [](DovControl& c) {
-             c.resetPassword(QStringLiteral("13800000001"), kVerifyCode, kResetPassword);
+             return c.resetPassword(QStringLiteral("13800000001"), kVerifyCode, kResetPassword);
          },
          {{"phone", "13800000001"},
           {"verifyCode", kVerifyCode},
@@ -253,7 +255,9 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_CheckVersion,
          "version",
          "checkversion",
-         [](DovControl& c) { c.checkVersion(QStringLiteral("1.0.0"), QStringLiteral("windows")); },
+         [](DovControl& c) {
+             return c.checkVersion(QStringLiteral("1.0.0"), QStringLiteral("windows"));
+         },
          {{"versionNum", "1.0.0"}, {"clientType", "windows"}},
          R"({"respCode":"200","version":{"versionNum":"1.2.0","downloadUrl":"http://d/p",
              "updateLog":"log","releaseDate":"2030-01-01","isForce":1}})",
@@ -271,6 +275,7 @@ const QList<TypeCase>& typeCases()
              c.updateConferenceState(DovControl::eConference_Joining);
              c.accountInfo()->setMeetingConfId(QStringLiteral("80000002"));
              c.reportMeeting(QStringLiteral("0"));
+             return DovRequest();
          },
          {{"uid", "10002"}, {"confId", "80000002"}, {"startORjoin", "0"}, {"token", kToken}},
          R"({"respCode":"200","token":"tk-report-c5b4","screenReportId":"R7"})",
@@ -285,7 +290,8 @@ const QList<TypeCase>& typeCases()
          "screen",
          "update",
          [](DovControl& c) {
-             c.updateScreenInformation(QStringLiteral("新名字&1"), QStringLiteral("Sp-9876&"));
+             return c.updateScreenInformation(QStringLiteral("新名字&1"),
+                                              QStringLiteral("Sp-9876&"));
          },
          {{"token", kToken}, {"screenName", "新名字&1"}, {"screenPwd", "Sp-9876&"}},
          R"({"respCode":"200","token":"tk-screen-a392"})",
@@ -299,7 +305,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_ScreenInfo,
          "screen",
          "info",
-         [](DovControl& c) { c.screenInfo(); },
+         [](DovControl& c) { return c.screenInfo(); },
          {{"token", kToken}},
          R"({"respCode":"200","token":"tk-screen-a392",
              "screen":{"screenName":"会议室一","screenPwd":"Sp-40729=x","confId":"80000002"}})",
@@ -313,7 +319,7 @@ const QList<TypeCase>& typeCases()
          RestfulConfig::eFunc_Dov_ScreenLinkInfo,
          "screen",
          "screeninfo",
-         [](DovControl& c) { c.screenLinkInfo(QStringLiteral("20002")); },
+         [](DovControl& c) { return c.screenLinkInfo(QStringLiteral("20002")); },
          {{"token", kToken}, {"screenId", "20002"}},
          R"({"respCode":"200","screen":{"screenName":"会议室一","screenPwd":"Sp-40729=x",
              "confId":"80000002","ownerNickname":"主人","shareUrl":"http://s/j?id=20002"}})",
@@ -332,6 +338,7 @@ const QList<TypeCase>& typeCases()
              c.updateConferenceState(DovControl::eConference_Ending);
              c.accountInfo()->setScreenReportId(QStringLiteral("R7"));
              c.reportConferenceEnd();
+             return DovRequest();
          },
          {{"screenReportId", "R7"}, {"token", kToken}},
          R"({"respCode":"200","token":"tk-end-8170"})",
@@ -347,7 +354,7 @@ const QList<TypeCase>& typeCases()
          "screenConfId",
          [](DovControl& c) {
              c.updateConferenceState(DovControl::eConference_Joining);
-             c.screenConfId(QStringLiteral("会议室一"));
+             return c.screenConfId(QStringLiteral("会议室一"));
          },
          {{"screenName", "会议室一"}, {"token", kToken}},
          R"({"respCode":"200","token":"tk-conf-6f5e","screen":{"PaaSConfID":"80000002",
@@ -373,6 +380,26 @@ const TypeCase& caseOf(Type type)
 }
 
 enum Outcome { Success, Refused, NotObject, Overlong, NotJson, HttpError, Dropped, TimedOut };
+
+DovRequestOutcome::eResult resultOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Success:
+        return DovRequestOutcome::eResult_Succeeded;
+    case Refused:
+        return DovRequestOutcome::eResult_Refused;
+    case NotObject:
+    case Overlong:
+        return DovRequestOutcome::eResult_Invalid;
+    case NotJson:
+    case HttpError:
+    case Dropped:
+        return DovRequestOutcome::eResult_NetworkError;
+    case TimedOut:
+        break;
+    }
+    return DovRequestOutcome::eResult_TimedOut;
+}
 
 // The answer with one more member, or one member replaced.
 QByteArray withMember(const QByteArray& answer, const QString& object, const QString& key,
@@ -556,7 +583,8 @@ private slots:
         }
         ControlRecorder& recorder = m_fixture->recorder();
         const int before = m_log->lines().size();
-        row.send(*m_fixture->control());
+        QSignalSpy ended(m_fixture->control(), &DovControl::signal_requestEnded);
+        const DovRequest request = row.send(*m_fixture->control());
         recorder.clear();
         waitForAnswer(path);
         if (outcome == NotObject) {
@@ -569,6 +597,21 @@ private slots:
                                "(1048576 characters) is too long")));
         }
         QTRY_COMPARE(recorder.events(), expected);
+        // The outcome, with the request the sender was given, after everything else.
+        QTRY_COMPARE(ended.count(), 1);
+        const auto told = ended.first().first().value<DovRequestOutcome>();
+        QCOMPARE(told.request().type(), row.type);
+        QVERIFY(!told.request().isNull());
+        if (!request.isNull())
+            QCOMPARE(told.request(), request);
+        QCOMPARE(int(told.result()), int(resultOf(Outcome(outcome))));
+        const QStringList errors = expected.filter(QStringLiteral("DovError "));
+        QCOMPARE(int(told.error()),
+                 errors.isEmpty() ? 0 : errors.last().section(QLatin1Char(' '), 1).toInt());
+        if (outcome == Refused) {
+            QCOMPARE(told.respCode(), row.failCode);
+            QCOMPARE(told.codeDesc(), QStringLiteral("refused"));
+        }
 
         if (outcome == Success) {
             for (const QString& expectedField : row.fields) {
@@ -592,60 +635,47 @@ private slots:
         }
     }
 
-    // The error names the request it reports while it is reported, so that a flow waiting
-    // for its own answer can tell another request's failure from its own.
-    void errorNamesItsRequest_data()
+    // Two requests of one type in flight: each answer ends the request it answers, whatever
+    // the order of the answers, and hands its asker what the answer gives.
+    void answersEndTheirOwnRequests()
     {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("outcome");
-        for (int i = 0; i < typeCases().size(); ++i) {
-            const TypeCase& row = typeCases().at(i);
-            QTest::addRow("%s, refused", row.name) << i << int(Refused);
-            QTest::addRow("%s, HTTP 500", row.name) << i << int(HttpError);
-        }
+        DovControl& control = *m_fixture->control();
+        TestHttpServer& server = m_fixture->server;
+        const QString path = TestServices::path("user", "sendcode");
+        QList<DovRequestOutcome> outcomes;
+        connect(&control, &DovControl::signal_requestEnded, this,
+                [&outcomes](const DovRequestOutcome& outcome) { outcomes << outcome; });
+        server.setDelay(path, 800);
+        server.setReply(path, 200, R"({"respCode":"200","verifyCode":"1111"})");
+        const DovRequest first = control.getVerifyCode(QStringLiteral("13800000001"));
+        waitForAnswer(path);
+        server.setDelay(path, 0);
+        server.setReply(path, 200, R"({"respCode":"200","verifyCode":"2222"})");
+        const DovRequest second = control.getRegisterVerifyCode(QStringLiteral("13800000002"));
+        QVERIFY(first != second);
+        QTRY_COMPARE(outcomes.size(), 2);
+        QCOMPARE(outcomes.at(0).request(), second);
+        QCOMPARE(outcomes.at(0).value(), QStringLiteral("2222"));
+        QCOMPARE(outcomes.at(1).request(), first);
+        QCOMPARE(outcomes.at(1).value(), QStringLiteral("1111"));
+        QVERIFY(outcomes.at(1).isOf(first) && !outcomes.at(1).isOf(second));
+        QVERIFY(!outcomes.at(1).isOf(DovRequest()));
     }
 
-    void errorNamesItsRequest()
+    // Every request type has its row (its URL, the part that takes its answers, what its
+    // failure reports): a type without one would be sent nowhere and its answers dropped.
+    void everyRequestTypeHasItsRow()
     {
-        QFETCH(int, index);
-        QFETCH(int, outcome);
-        const TypeCase& row = typeCases().at(index);
-        const QString path = TestServices::path(row.module, row.function);
-        if (outcome == Refused)
-            m_fixture->server.setReply(
-                path, 200,
-                json(
-                    QStringLiteral(R"({"respCode":"%1","codeDesc":"refused"})").arg(row.failCode)));
-        else
-            m_fixture->server.setReply(path, 500, QByteArray());
-        DovControl& control = *m_fixture->control();
-        QList<QList<int>> named;
-        connect(&control, &DovControl::signal_DovError, this, [&] {
-            QList<int> types;
-            for (int type = RestfulConfig::eFunc_Dov_TmpUser;
-                 type <= RestfulConfig::eFunc_Dov_ScreenConfId; ++type) {
-                if (control.isFailureOf(Type(type)))
-                    types << type;
-            }
-            named << types;
-        });
-        row.send(control);
-        waitForAnswer(path);
-        QVERIFY(m_fixture->recorder().waitFor(outcome == Refused ? row.onFailure.last()
-                                                                 : QStringLiteral("DovError 2")));
-        // A later request's answer comes after anything more about this one.
-        const TypeCase& later = caseOf(row.type == RestfulConfig::eFunc_Dov_CheckVersion
-                                           ? RestfulConfig::eFunc_Dov_UpdateToken
-                                           : RestfulConfig::eFunc_Dov_CheckVersion);
-        m_fixture->server.setReply(TestServices::path(later.module, later.function), 200,
-                                   later.success);
-        later.send(control);
-        QVERIFY(m_fixture->recorder().waitFor(later.onSuccess.last()));
-        // A refused token refresh reports no error.
-        const bool reported = outcome == HttpError
-                              || row.type != RestfulConfig::eFunc_Dov_UpdateToken;
-        QCOMPARE(named, reported ? QList<QList<int>>{{int(row.type)}} : QList<QList<int>>{});
-        QVERIFY(!control.isFailureOf(row.type));
+        const QMetaEnum types = QMetaEnum::fromType<RestfulConfig::eFuncType>();
+        QCOMPARE(int(DovRequestTable::rows().size()), types.keyCount());
+        for (int i = 0; i < types.keyCount(); ++i) {
+            const auto type = Type(types.value(i));
+            const DovRequestTable::Row* row = DovRequestTable::row(type);
+            QVERIFY2(row, types.key(i));
+            QCOMPARE(row->type, type);
+            QVERIFY(row->function && *row->function);
+        }
+        QVERIFY(!DovRequestTable::row(Type(types.keyCount())));
     }
 
     // What the windows show is bounded: a longer name makes the whole answer invalid, and
@@ -1202,9 +1232,10 @@ private slots:
             "signal_currentAudioCaptureDeviceChanged(QString)",
             "signal_audioOutputDevicesChanged(QStringList)",
             "signal_currentAudioOutputDeviceChanged(QString)",
-            "slot_onRestfulError(RestfulConfig::eFuncType)",
-            "slot_restfulReplayTimeOUt(RestfulConfig::eFuncType)",
-            "slot_onRestfulReplay(RestfulConfig::eFuncType,QJsonDocument)",
+            "signal_requestEnded(DovRequestOutcome)",
+            "slot_onRestfulError(DovRequest)",
+            "slot_restfulReplayTimeOUt(DovRequest)",
+            "slot_onRestfulReplay(DovRequest,QJsonDocument)",
         };
         const QMetaObject& meta = DovControl::staticMetaObject;
         QStringList declared;

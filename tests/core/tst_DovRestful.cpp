@@ -120,15 +120,30 @@ private slots:
                 [&](RestfulConfig::eFuncType type) {
                     outcomes << QStringLiteral("%1 timeout").arg(type);
                 });
+        // Right after each: the same outcome with the request that was sent.
+        DovRequest request;
+        const auto told = [&](const char* what, const DovRequest& ended) {
+            outcomes << QStringLiteral("%1 %2 %3")
+                            .arg(ended.type())
+                            .arg(ended == request ? QStringLiteral("sent") : QStringLiteral("?"))
+                            .arg(QLatin1String(what));
+        };
+        connect(&restful, &DovRestful::signal_requestReplied, this,
+                [&](const DovRequest& ended) { told("reply", ended); });
+        connect(&restful, &DovRestful::signal_requestFailed, this,
+                [&](const DovRequest& ended) { told("error", ended); });
+        connect(&restful, &DovRestful::signal_requestTimedOut, this,
+                [&](const DovRequest& ended) { told("timeout", ended); });
         LogCapture log;
-        restful.request(RestfulConfig::eFunc_Dov_ScreenConfId, "screenName=x");
+        request = restful.request(RestfulConfig::eFunc_Dov_ScreenConfId, "screenName=x");
+        QVERIFY(!request.isNull());
         // The client owns the request it sends; once the request is gone (read, or released
         // by the dispatcher after a failure) nothing more can be reported about it.
         const QPointer<Vok::VokRestfulRequest> sent = restful.findChild<Vok::VokRestfulRequest*>();
         QVERIFY(sent);
         QTRY_VERIFY(!outcomes.isEmpty());
         QTRY_VERIFY(sent.isNull());
-        QCOMPARE(outcomes, QStringList{"16 " + outcome});
+        QCOMPARE(outcomes, (QStringList{"16 " + outcome, "16 sent " + outcome.section(' ', 0, 0)}));
         if (delayed)
             QVERIFY(log.contains(QStringLiteral("Restful timeout 16")));
         server.stop();
@@ -194,20 +209,26 @@ private slots:
         server.stop();
     }
 
-    void twoRequestsOfOneTypeAnswerInTheirOrder()
+    // Both answers carry the type; each carries its own request beside it.
+    void twoRequestsOfOneTypeAreToldApart()
     {
         TestHttpServer server;
         QVERIFY(server.start());
         server.setReply(QStringLiteral("/dov/v1/user/info"), 200, "{\"n\":1}");
         auto made = client(server, 10000);
         QList<RestfulConfig::eFuncType> types;
+        QList<DovRequest> ended;
         connect(&made->restful, &DovRestful::signal_restfulReplay, this,
                 [&types](RestfulConfig::eFuncType type) { types << type; });
-        made->restful.request(RestfulConfig::eFunc_Dov_UserInfo, "a=1");
-        made->restful.request(RestfulConfig::eFunc_Dov_UserInfo, "a=2");
-        QTRY_COMPARE(types.size(), 2);
+        connect(&made->restful, &DovRestful::signal_requestReplied, this,
+                [&ended](const DovRequest& request) { ended << request; });
+        const DovRequest first = made->restful.request(RestfulConfig::eFunc_Dov_UserInfo, "a=1");
+        const DovRequest second = made->restful.request(RestfulConfig::eFunc_Dov_UserInfo, "a=2");
+        QVERIFY(first != second);
+        QTRY_COMPARE(ended.size(), 2);
         QCOMPARE(types, (QList<RestfulConfig::eFuncType>{RestfulConfig::eFunc_Dov_UserInfo,
                                                          RestfulConfig::eFunc_Dov_UserInfo}));
+        QVERIFY(ended.contains(first) && ended.contains(second));
         QCOMPARE(server.requests().size(), 2);
         server.stop();
     }

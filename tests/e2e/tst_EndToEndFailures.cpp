@@ -196,6 +196,9 @@ void tst_EndToEndFailures::servicesDownAtStart()
     m_services->stop();
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
+    // The temporary user's sign-in at start-up fails, and the start page says so.
+    QVERIFY(networkErrorTipSeen());
+    QVERIFY(tipGone());
     QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QString("网络连接异常，请稍后重试"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
@@ -223,8 +226,8 @@ void tst_EndToEndFailures::wrongPassword()
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);
 }
 
-// The account service fails the login with status 500 once: the login page says so, and
-// the same login goes through once the service answers again.
+// The account service fails the login with status 500 once: the login ends on the start
+// page, which says why, and the same login goes through once the service answers again.
 void tst_EndToEndFailures::serviceAnswers500()
 {
     m_services->stop();
@@ -233,13 +236,13 @@ void tst_EndToEndFailures::serviceAnswers500()
     startProgram();
     QVERIFY2(openLoginPage() && sendLogin("abc12345"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/login"), QString("500"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/loginPage"), kStepMs);
-    QTRY_COMPARE_WITH_TIMEOUT(driver().text("LoginMainWindow/loginPage/label_loginmsg"),
-                              QString("网络连接异常，请稍后重试"), kStepMs);
+    QVERIFY(networkErrorTipSeen());
+    QVERIFY(driver().isShown("LoginMainWindow/DovHome"));
     QVERIFY(!driver().isShown("DovPersonHome"));
     QVERIFY2(m_program->snap("login-service-error", &error), qPrintable(error));
 
-    QVERIFY2(sendLogin("abc12345"), qPrintable(driver().lastError()));
+    QVERIFY2(tipGone() && openLoginPage() && sendLogin("abc12345"),
+             qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);
     QCOMPARE(m_services->lastCode("/dov/v1/user/login"), QString("200"));
 }

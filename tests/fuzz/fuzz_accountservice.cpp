@@ -100,7 +100,7 @@ void checkReply(int type, const QByteArray& text)
                                 == QLatin1String("200");
     made.successes = 0;
     QMetaObject::invokeMethod(&made.control, "slot_onRestfulReplay", Qt::DirectConnection,
-                              Q_ARG(RestfulConfig::eFuncType, RestfulConfig::eFuncType(type)),
+                              Q_ARG(DovRequest, DovRequest(RestfulConfig::eFuncType(type), 1)),
                               Q_ARG(QJsonDocument, doc));
     FUZZ_CHECK(made.successes == 0 || success, "only a 200 answer succeeds");
     FUZZ_CHECK(made.successes <= 1, "one answer, one success");

@@ -324,44 +324,60 @@ private slots:
     void failuresReturnToTheWatchPage_data()
     {
         QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("request"); // the request a controller error is the failure of
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("tip"); // empty: nothing happens
-        QTest::newRow("screen unknown") << "error" << 1 << true << "ScrrenName is not exit";
-        QTest::newRow("network") << "error" << 2 << true << "Network error";
-        QTest::newRow("temporary user") << "error" << 3 << true << "Login tempUser Failed";
-        QTest::newRow("report") << "error" << 14 << true << "Report Conference Failed";
-        QTest::newRow("lookup") << "error" << 16 << true << "Get conferenceId by screenName Failed";
-        QTest::newRow("other 4") << "error" << 4 << true << "Server Error";
-        QTest::newRow("other 15") << "error" << 15 << true << "Server Error";
-        QTest::newRow("other 17") << "error" << 17 << true << "Server Error";
-        QTest::newRow("error, hidden") << "error" << 2 << false << "";
-        QTest::newRow("reply illegal") << "meeting" << 6 << true << "ServerReplyIllegal";
-        QTest::newRow("reply invalid") << "meeting" << 7 << true << "ServerReplyInvalid";
-        QTest::newRow("open failed") << "meeting" << 9 << true << "OpenConferenceError";
-        QTest::newRow("not started") << "meeting" << 12 << true << "Conference has not start";
-        QTest::newRow("meeting, other") << "meeting" << 5 << true << "Server Error";
-        QTest::newRow("meeting, hidden") << "meeting" << 9 << false << "";
-        QTest::newRow("lookup unanswered") << "timeout" << 16 << true << "Network error";
-        QTest::newRow("sign-in unanswered") << "timeout" << 0 << true << "Network error";
-        QTest::newRow("report unanswered") << "timeout" << 11 << true << "Network error";
-        QTest::newRow("token refresh unanswered") << "timeout" << 8 << true << "";
+        using R = RestfulConfig;
+        const int lookup = R::eFunc_Dov_ScreenConfId;
+        QTest::newRow("screen unknown")
+            << "error" << lookup << 1 << true << "ScrrenName is not exit";
+        QTest::newRow("network") << "error" << lookup << 2 << true << "Network error";
+        QTest::newRow("temporary user")
+            << "error" << int(R::eFunc_Dov_TmpUser) << 3 << true << "Login tempUser Failed";
+        QTest::newRow("report") << "error" << int(R::eFunc_Dov_ReportMeeting) << 14 << true
+                                << "Report Conference Failed";
+        QTest::newRow("lookup") << "error" << lookup << 16 << true
+                                << "Get conferenceId by screenName Failed";
+        QTest::newRow("other 4") << "error" << int(R::eFunc_Dov_Login) << 4 << true
+                                 << "Server Error";
+        QTest::newRow("other 15") << "error" << int(R::eFunc_Dov_ScreenEnd) << 15 << true
+                                  << "Server Error";
+        QTest::newRow("other 17") << "error" << lookup << 17 << true << "Server Error";
+        QTest::newRow("another request's error")
+            << "error" << int(R::eFunc_Dov_Feedback) << 12 << true << "";
+        QTest::newRow("error, hidden") << "error" << lookup << 2 << false << "";
+        QTest::newRow("reply illegal") << "meeting" << -1 << 6 << true << "ServerReplyIllegal";
+        QTest::newRow("reply invalid") << "meeting" << -1 << 7 << true << "ServerReplyInvalid";
+        QTest::newRow("open failed") << "meeting" << -1 << 9 << true << "OpenConferenceError";
+        QTest::newRow("not started") << "meeting" << -1 << 12 << true << "Conference has not start";
+        QTest::newRow("meeting, other") << "meeting" << -1 << 5 << true << "Server Error";
+        QTest::newRow("meeting, hidden") << "meeting" << -1 << 9 << false << "";
+        QTest::newRow("lookup unanswered") << "timeout" << -1 << 16 << true << "Network error";
+        QTest::newRow("sign-in unanswered") << "timeout" << -1 << 0 << true << "Network error";
+        QTest::newRow("report unanswered") << "timeout" << -1 << 11 << true << "Network error";
+        QTest::newRow("token refresh unanswered") << "timeout" << -1 << 8 << true << "";
     }
 
     void failuresReturnToTheWatchPage()
     {
         QFETCH(QString, signal);
+        QFETCH(int, request);
         QFETCH(int, code);
         QFETCH(bool, visible);
         QFETCH(QString, tip);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         watch()->setVisible(visible);
-        if (signal == QLatin1String("error"))
-            emit TestMeeting::control()->signal_DovError(DovControl::eDovError(code));
-        else if (signal == QLatin1String("meeting"))
+        if (signal == QLatin1String("error")) {
+            DovRequestOutcome failure(DovRequest(RestfulConfig::eFuncType(request), 100000),
+                                      DovRequestOutcome::eResult_Invalid);
+            failure.setError(DovControl::eDovError(code));
+            emit TestMeeting::control()->signal_requestEnded(failure);
+        } else if (signal == QLatin1String("meeting")) {
             emit TestMeeting::control()->signal_meetingError(VokPaas::eMeetingError(code));
-        else
+        } else {
             emit TestMeeting::control()->signal_DovTimeout(RestfulConfig::eFuncType(code));
+        }
         QCOMPARE(TestMeeting::shownTip(), tip);
         QCOMPARE(page(), tip.isEmpty() ? 1 : 0);
     }

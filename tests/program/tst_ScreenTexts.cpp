@@ -11,6 +11,7 @@
 #include "config/RestfulConfig.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
+#include "controller/DovRequestTable.h"
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
 #include "login/LoginMainWindow.h"
@@ -124,12 +125,29 @@ QStringList contextMenuFaults()
 QStringList errorFaults(const std::function<void()>& showWindow)
 {
     QStringList faults;
-    for (int code = DovControl::eDovError_ScreenNameNotExist;
-         code <= DovControl::eDovError_ScreenConfId; ++code) {
+    // Every request's failures, as the controller tells them: the error, then the outcome.
+    for (const DovRequestTable::Row& row : DovRequestTable::rows()) {
+        const DovRequest request(row.type, 100000 + row.type);
+        for (const DovControl::eDovError error :
+             {row.refused, row.invalid, DovControl::eDovError_Network,
+              row.looksUpScreen ? DovControl::eDovError_ScreenNameNotExist : row.refused}) {
+            if (!error)
+                continue;
+            hideEverything();
+            showWindow();
+            DovRequestOutcome failure(request, DovRequestOutcome::eResult_Invalid);
+            failure.setError(error);
+            emit control()->signal_DovError(error);
+            emit control()->signal_requestEnded(failure);
+            faults << faultsAfter(
+                QStringLiteral("request %1, controller error %2").arg(row.type).arg(error));
+        }
         hideEverything();
         showWindow();
-        emit control()->signal_DovError(DovControl::eDovError(code));
-        faults << faultsAfter(QStringLiteral("controller error %1").arg(code));
+        emit control()->signal_DovTimeout(row.type);
+        emit control()->signal_requestEnded(
+            DovRequestOutcome(request, DovRequestOutcome::eResult_TimedOut));
+        faults << faultsAfter(QStringLiteral("request %1, time-out").arg(row.type));
     }
     for (int code = VokPaas::eMeetingError_StackConnectError;
          code <= VokPaas::eMeetingError_CloseVideoFailed; ++code) {

@@ -21,12 +21,15 @@ void tst_Translations::chineseCatalogueTranslates_data()
     QTest::newRow("guest home title") << "LoginMainWindow"
                                       << "DovHome"
                                       << "首页-未登录";
-    QTest::newRow("error tip of the login window") << "LoginMainWindow"
-                                                   << "Server Error"
-                                                   << "服务器错误";
-    QTest::newRow("same text, other window") << "DovHome"
-                                             << "Server Error"
-                                             << "服务端错误";
+    QTest::newRow("error tip every window shows") << "DovErrorText"
+                                                  << "Server Error"
+                                                  << "服务器错误";
+    QTest::newRow("button of the start page") << "DovHome"
+                                              << "login"
+                                              << "登录";
+    QTest::newRow("same text, other page") << "loginPage"
+                                           << "login"
+                                           << "登 录";
     QTest::newRow("leading blank kept") << "ForgetS1"
                                         << " < 返回"
                                         << "返回";

@@ -89,11 +89,10 @@ DovLinkMeeting::DovLinkMeeting()
             &DovLinkMeeting::slot_onCancelLeave, unique);
     connect(VokOptions::instance(), &VokOptions::signal_optionRecieved, this,
             &DovLinkMeeting::slot_optionRecieved, unique);
-    connect(control, &DovControl::signal_DovError, this, &DovLinkMeeting::slot_onDovError, unique);
+    connect(control, &DovControl::signal_requestEnded, this, &DovLinkMeeting::slot_requestEnded,
+            unique);
     connect(control, &DovControl::signal_meetingError, this,
             &DovLinkMeeting::slot_onConferenceError, unique);
-    connect(control, &DovControl::signal_DovTimeout, this, &DovLinkMeeting::slot_onDovTimeout,
-            unique);
     // The windows with an entering page hear of a linked meeting through the window manager.
     connect(this, &DovLinkMeeting::signal_joinMeeting, m_services.windows(),
             &DovWindowsManage::signal_linkJoinMeeting, unique);
@@ -310,15 +309,21 @@ void DovLinkMeeting::slot_onOpenConferenceSuccessed()
         reset();
 }
 
-// Only a failure of the link's own requests ends it; the profile and screen reads after a
+// Only a failure of the link's own road ends it; the profile and screen reads after a
 // login, a token refresh and the like fail on their own.
+void DovLinkMeeting::slot_requestEnded(const DovRequestOutcome& outcome)
+{
+    if (outcome.succeeded() || !isLinkRequest(outcome.request().type()))
+        return;
+    if (outcome.timedOut())
+        slot_onDovTimeout(outcome.request().type());
+    else
+        slot_onDovError(outcome.error());
+}
+
 void DovLinkMeeting::slot_onDovError(DovControl::eDovError error)
 {
-    DovControl* control = m_services.control();
-    const bool own = std::any_of(
-        std::begin(kLinkRequests), std::end(kLinkRequests),
-        [control](RestfulConfig::eFuncType type) { return control->isFailureOf(type); });
-    if (m_pending && own)
+    if (m_pending)
         fail(error == DovControl::eDovError_ScreenNameNotExist ? tr(kUnknownScreen)
                                                                : tr(kLinkFailed));
 }
@@ -329,7 +334,7 @@ void DovLinkMeeting::slot_onConferenceError(VokPaas::eMeetingError)
         fail(tr(kLinkFailed));
 }
 
-// The requests of the link's own flow that got no answer.
+// A request of the link's own road that got no answer.
 void DovLinkMeeting::slot_onDovTimeout(RestfulConfig::eFuncType type)
 {
     if (m_pending && isLinkRequest(type))

@@ -46,6 +46,9 @@ public slots:
     void slot_onOpenConferenceSuccessed();
     void slot_onExitConferenceSuccessed();
     void slot_optionRecieved(const VokOption& option);
+    // The failure of a request of the link's road: signing in, the screen's look-up, the
+    // meeting's report.
+    void slot_requestEnded(const DovRequestOutcome& outcome);
     void slot_onDovError(DovControl::eDovError error);
     void slot_onConferenceError(VokPaas::eMeetingError error);
     void slot_onDovTimeout(RestfulConfig::eFuncType type);

@@ -7,6 +7,7 @@
 #include "avatar/UserHeadImage.h"
 #include "entering/EnterMeetingWlg.h"
 #include "entering/EnteringPageWatch.h"
+#include "prompt/DovErrorText.h"
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
@@ -113,13 +114,19 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
     connect(control, &DovControl::signal_loginSuccessed, this, &DovPersonHome::refreshUserInfo);
     connect(control, &DovControl::signal_openConferenceSuccessed, this,
             &DovPersonHome::slot_onOpenConferenceSuccessed);
-    connect(control, &DovControl::signal_DovError, this, &DovPersonHome::slot_onDovError);
+    // The failures of the requests a start or a meeting's end waits for; other requests'
+    // are not this page's.
+    connect(control, &DovControl::signal_requestEnded, this,
+            [this](const DovRequestOutcome& outcome) {
+                if (const DovControl::eDovError error = EnteringPageWatch::meetingFailure(outcome))
+                    slot_onDovError(error);
+            });
     connect(control, &DovControl::signal_meetingError, this,
             &DovPersonHome::slot_onConferenceError);
     connect(control, &DovControl::signal_DovTimeout, this, &DovPersonHome::slot_onDovTimeout);
     connect(new EnteringPageWatch(m_enterMeeting, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
-            [this] { enteringFailed(tr("startMeeting Failed")); });
+            [this] { enteringFailed(DovErrorText::startFailed()); });
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Accept, this,
             &DovPersonHome::slot_NetNotify_Accept);
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
@@ -424,32 +431,10 @@ void DovPersonHome::slot_onOpenConferenceSuccessed()
 
 void DovPersonHome::slot_onDovError(DovControl::eDovError error)
 {
-    if (EnteringPageWatch::isOthersFailure(m_services.control()))
-        return;
     setButtonsEnabled(true);
     showHomeContent();
-    if (!isVisible())
-        return;
-    switch (error) {
-    case DovControl::eDovError_ScreenNameNotExist:
-        showTip(tr("ScrrenName is not exit"));
-        break;
-    case DovControl::eDovError_Network:
-        showTip(tr("Network error"));
-        break;
-    case DovControl::eDovError_TmpUser:
-        showTip(tr("Login tempUser Failed"));
-        break;
-    case DovControl::eDovError_ReportMeeting:
-        showTip(tr("Report Conference Failed"));
-        break;
-    case DovControl::eDovError_ScreenConfId:
-        showTip(tr("Get conferenceId by screenName Failed"));
-        break;
-    default:
-        showTip(tr("Server Error"));
-        break;
-    }
+    if (isVisible())
+        showTip(DovErrorText::ofDovError(error));
 }
 
 void DovPersonHome::slot_onConferenceError(VokPaas::eMeetingError error)
@@ -458,28 +443,15 @@ void DovPersonHome::slot_onConferenceError(VokPaas::eMeetingError error)
     if (!isVisible())
         return;
     showHomeContent();
-    switch (int(error)) {
-    case 1:
-        showTip(tr("onStackConnectError"));
-        break;
-    case 5:
-        showTip(tr("Network error"));
-        break;
-    case 12:
-        showTip(tr("Conference has not start"));
-        break;
-    default:
-        showTip(tr("startMeeting Failed"));
-        break;
-    }
+    showTip(DovErrorText::ofStartError(error));
 }
 
 void DovPersonHome::slot_onDovTimeout(RestfulConfig::eFuncType type)
 {
     if (m_stack->currentIndex() == 2 && EnteringPageWatch::isEnteringRequest(type))
-        enteringFailed(tr("server time out"));
+        enteringFailed(DovErrorText::timedOut());
     else if (type == RestfulConfig::eFunc_Dov_ScreenEnd && isVisible())
-        showTip(tr("server time out"));
+        showTip(DovErrorText::timedOut());
 }
 
 void DovPersonHome::enteringFailed(const QString& text)

@@ -1,8 +1,11 @@
 #include "ForgetS1.h"
 
-#include "AccountRequest.h"
 #include "LoginStyles.h"
 #include "VerifyCodeCountdown.h"
+
+#include "prompt/DovErrorText.h"
+
+#include "controller/DovControl.h"
 
 #include "VokCheckInput.h"
 #include "VokLineEditIcon.h"
@@ -24,9 +27,9 @@ const char* const kCodeButtonInactive = "QPushButton{border:0px;color:gray;}";
 
 } // namespace
 
-ForgetS1::ForgetS1(QWidget* parent, VerifyCodeRequests* codes)
+ForgetS1::ForgetS1(QWidget* parent, const DovServices& services)
     : QWidget(parent)
-    , m_codes(codes ? codes : new VerifyCodeRequests(this))
+    , m_services(services)
 {
     setupUi();
     m_countdown = new VerifyCodeCountdown(m_btnGetverifyNumber, this);
@@ -53,7 +56,8 @@ ForgetS1::ForgetS1(QWidget* parent, VerifyCodeRequests* codes)
             &ForgetS1::on_btnGetverifyNumber_clicked);
     connect(m_btnGotoNext, &QPushButton::clicked, this, &ForgetS1::on_btnGotoNext_clicked);
     connect(m_btnGotoLogin, &QPushButton::clicked, this, &ForgetS1::on_btnGotoLogin_clicked);
-    connectCodeAnswers();
+    connect(m_services.control(), &DovControl::signal_requestEnded, this,
+            &ForgetS1::codeRequestEnded);
 }
 
 // Focus leaves the fields while the window goes away; the page no longer listens then.
@@ -101,24 +105,6 @@ void ForgetS1::setupUi()
     column->addWidget(m_btnGotoNext, 0, Qt::AlignHCenter);
     column->addStretch(1);
     column->addWidget(m_btnGotoLogin, 0, Qt::AlignHCenter);
-}
-
-void ForgetS1::connectCodeAnswers()
-{
-    connect(m_codes, &VerifyCodeRequests::signal_codeReceived, this,
-            [this](QObject* asker, const QString& code) {
-                if (asker == this)
-                    codeReceived(code);
-            });
-    connect(m_codes, &VerifyCodeRequests::signal_codeRefused, this, [this](QObject* asker) {
-        if (asker == this)
-            codeRefused();
-    });
-    connect(m_codes, &VerifyCodeRequests::signal_codeFailed, this,
-            [this](QObject* asker, VerifyCodeRequests::eFailure failure) {
-                if (asker == this)
-                    codeRequestFailed(failure);
-            });
 }
 
 void ForgetS1::setPhoneNumber(const QString& phone)
@@ -200,7 +186,7 @@ void ForgetS1::on_btnGetverifyNumber_clicked()
     setFieldError(m_phoneNumber, false);
     m_countdown->start();
     m_requestedPhone = phone;
-    m_codes->request(this, VerifyCodeRequests::eCode_ResetPassword, phone);
+    m_codeRequest = m_services.control()->getVerifyCode(phone);
 }
 
 // An empty code leaves the one received before.
@@ -219,21 +205,26 @@ void ForgetS1::codeRefused()
     setNextActive(false);
 }
 
-// No code was sent after a network error or a time-out, so another may be asked for at
-// once; a bad answer lets the countdown run to its end.
-void ForgetS1::codeRequestFailed(VerifyCodeRequests::eFailure failure)
+void ForgetS1::codeRequestEnded(const DovRequestOutcome& outcome)
 {
-    switch (failure) {
-    case VerifyCodeRequests::eFailure_BadAnswer:
+    if (!outcome.isOf(m_codeRequest))
+        return;
+    switch (outcome.result()) {
+    case DovRequestOutcome::eResult_Succeeded:
+        codeReceived(outcome.value());
+        break;
+    case DovRequestOutcome::eResult_Refused:
+        codeRefused();
+        break;
+    case DovRequestOutcome::eResult_Invalid:
+        // The countdown runs to its end.
         m_labelMsg->setText(tr("can not get verify code"));
         break;
-    case VerifyCodeRequests::eFailure_Network:
+    case DovRequestOutcome::eResult_NetworkError:
+    case DovRequestOutcome::eResult_TimedOut:
+        // No code was sent, so another may be asked for at once.
         m_countdown->reset();
-        m_labelMsg->setText(AccountRequest::networkErrorText());
-        break;
-    case VerifyCodeRequests::eFailure_Timeout:
-        m_countdown->reset();
-        m_labelMsg->setText(AccountRequest::timeoutText());
+        m_labelMsg->setText(DovErrorText::ofFailedRequest(outcome));
         break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "VerifyCodeRequests.h"
+#include "app/DovServices.h"
+#include "controller/DovRequestOutcome.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,9 +19,7 @@ class ForgetS1 : public QWidget
     Q_OBJECT
 
 public:
-    // codes: shared with the other pages that ask for codes; without it the page has its
-    // own.
-    explicit ForgetS1(QWidget* parent = nullptr, VerifyCodeRequests* codes = nullptr);
+    explicit ForgetS1(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~ForgetS1() override;
 
     // A number fills the phone field and enables the code button; an empty text disables it.
@@ -45,11 +44,10 @@ protected:
 
 private:
     void setupUi();
-    void connectCodeAnswers();
-    // The answers to this page's own code requests.
+    // The outcome of this page's own code request; the others' are not the page's.
+    void codeRequestEnded(const DovRequestOutcome& outcome);
     void codeReceived(const QString& code);
     void codeRefused();
-    void codeRequestFailed(VerifyCodeRequests::eFailure failure);
     void setFieldError(VokLineEditIcon* field, bool error);
     void setNextActive(bool active);
     void setCodeButtonActive(bool active);
@@ -61,7 +59,9 @@ private:
     QPushButton* m_btnGotoNext = nullptr;
     QPushButton* m_btnGotoLogin = nullptr;
     VerifyCodeCountdown* m_countdown = nullptr;
-    VerifyCodeRequests* m_codes = nullptr;
+    DovServices m_services;
+    // The code request whose answer the page waits for.
+    DovRequest m_codeRequest;
     // The last code the service returned and the phone number it was asked for.
     QString m_receivedCode;
     QString m_requestedPhone;

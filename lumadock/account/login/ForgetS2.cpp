@@ -1,8 +1,11 @@
 #include "ForgetS2.h"
 
-#include "AccountRequest.h"
 #include "LoginStyles.h"
 #include "PasteRefusingFilter.h"
+
+#include "prompt/DovErrorText.h"
+
+#include "controller/DovControl.h"
 
 #include "VokLineEditIcon.h"
 
@@ -21,7 +24,6 @@ const char* const kFieldError = "QLineEdit{border:1px solid #ef812e;color:gray; 
 ForgetS2::ForgetS2(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
-    , m_reset(new AccountRequest(RestfulConfig::eFunc_Dov_ResetPwd, services.control(), this))
 {
     setupUi();
     new PasteRefusingFilter(m_newPassword);
@@ -36,12 +38,7 @@ ForgetS2::ForgetS2(QWidget* parent, const DovServices& services)
             &ForgetS2::slot_password_foucsIn);
     connect(m_btnFinished, &QPushButton::clicked, this, &ForgetS2::on_btnFinished_clicked);
     connect(m_btnGotoLogin, &QPushButton::clicked, this, &ForgetS2::on_btnGotoLogin_clicked);
-    DovControl* control = m_services.control();
-    connect(control, &DovControl::signal_ResetPasswordSuccess, this,
-            &ForgetS2::slot_ResetPasswordSuccess);
-    connect(control, &DovControl::signal_ResetPasswordFailed, this,
-            &ForgetS2::slot_ResetPasswordFailed);
-    connect(m_reset, &AccountRequest::signal_failed, this, &ForgetS2::resetFailed);
+    connect(m_services.control(), &DovControl::signal_requestEnded, this, &ForgetS2::requestEnded);
 }
 
 // Focus leaves the field while the window goes away; the page no longer listens then.
@@ -121,16 +118,25 @@ void ForgetS2::on_btnFinished_clicked()
         setFieldError(true);
         return;
     }
-    m_reset->start();
-    m_services.control()->resetPassword(m_phone, m_verifyCode, m_password);
+    m_reset = m_services.control()->resetPassword(m_phone, m_verifyCode, m_password);
     setFieldError(false);
+}
+
+void ForgetS2::requestEnded(const DovRequestOutcome& outcome)
+{
+    if (!outcome.isOf(m_reset))
+        return;
+    if (outcome.succeeded())
+        slot_ResetPasswordSuccess();
+    else if (outcome.result() == DovRequestOutcome::eResult_Refused)
+        slot_ResetPasswordFailed(outcome.codeDesc());
+    else
+        resetFailed(DovErrorText::ofFailedRequest(outcome));
 }
 
 // The code has served its purpose once the new password is stored.
 void ForgetS2::slot_ResetPasswordSuccess()
 {
-    if (!m_reset->finish())
-        return;
     m_verifyCode.clear();
     emit signal_ResetPasswordResult(true, QStringLiteral("success"));
     m_labelMsg->clear();
@@ -139,8 +145,7 @@ void ForgetS2::slot_ResetPasswordSuccess()
 
 void ForgetS2::slot_ResetPasswordFailed(const QString& desc)
 {
-    if (m_reset->finish())
-        resetFailed(desc);
+    resetFailed(desc);
 }
 
 // The code stays, so that another password can be tried with it.

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/DovServices.h"
+#include "controller/DovRequestOutcome.h"
 
 #include <QString>
 #include <QWidget>
 
-class AccountRequest;
 class QLabel;
 class QPushButton;
 class VokLineEditIcon;
@@ -42,7 +42,8 @@ protected:
 private:
     void setupUi();
     void setFieldError(bool error);
-    // The answers to this page's reset request; others are not this page's.
+    // The outcome of this page's reset request; the others' are not this page's.
+    void requestEnded(const DovRequestOutcome& outcome);
     void slot_ResetPasswordSuccess();
     void slot_ResetPasswordFailed(const QString& desc);
     void resetFailed(const QString& message);
@@ -55,5 +56,6 @@ private:
     QString m_phone;
     QString m_verifyCode;
     QString m_password;
-    AccountRequest* m_reset = nullptr;
+    // The reset whose answer the page waits for.
+    DovRequest m_reset;
 };

@@ -3,11 +3,11 @@
 #include "ForgetS1.h"
 #include "ForgetS2.h"
 #include "RegisterWidget.h"
-#include "VerifyCodeRequests.h"
 #include "loginPage.h"
 
 #include "entering/EnterMeetingWlg.h"
 #include "entering/EnteringPageWatch.h"
+#include "prompt/DovErrorText.h"
 #include "titlebar/DovTopBarWidget.h"
 
 #include "app/DovWindowsManage.h"
@@ -29,6 +29,11 @@ namespace {
 
 const char* const kSuccessIcon = ":/image/image/forget_ok_icon.png";
 
+bool isSignIn(RestfulConfig::eFuncType type)
+{
+    return type == RestfulConfig::eFunc_Dov_TmpUser || type == RestfulConfig::eFunc_Dov_Login;
+}
+
 } // namespace
 
 LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
@@ -49,11 +54,10 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     m_topBar->setFixedWidth(580);
     m_topBar->addBuddyWidget(this, false);
 
-    m_codes = new VerifyCodeRequests(this, m_services);
     m_loginPage = new loginPage(m_stack, m_services);
-    m_forgetS1 = new ForgetS1(m_stack, m_codes);
+    m_forgetS1 = new ForgetS1(m_stack, m_services);
     m_forgetS2 = new ForgetS2(m_stack, m_services);
-    m_register = new RegisterWidget(m_stack, m_codes, m_services);
+    m_register = new RegisterWidget(m_stack, m_services);
     m_home = new DovHome(m_stack, m_services);
     m_waiting = new waitLoginingWlg(m_stack);
     m_entering = new EnterMeetingWlg(m_stack);
@@ -99,14 +103,13 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     DovControl* control = m_services.control();
     connect(control, &DovControl::signal_loginSuccessed, this,
             &LoginMainWindow::slot_loginSuccessed);
-    connect(control, &DovControl::signal_DovError, this, &LoginMainWindow::slot_onDovError);
+    connect(control, &DovControl::signal_requestEnded, this, &LoginMainWindow::requestEnded);
     connect(control, &DovControl::signal_loginFailed, this, &LoginMainWindow::slot_loginFailed);
-    connect(control, &DovControl::signal_DovTimeout, this, &LoginMainWindow::slot_OnDovTimeout);
     connect(control, &DovControl::signal_meetingError, this,
             &LoginMainWindow::slot_onConferenceError);
     connect(new EnteringPageWatch(m_entering, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
-            [this] { failureArrived(tr("startMeeting Failed")); });
+            [this] { failureArrived(DovErrorText::startFailed()); });
     connect(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting, this,
             &LoginMainWindow::commandEnteringMeeting);
     connect(m_services.windows(), &DovWindowsManage::signal_loginPageRequested, this,
@@ -244,7 +247,7 @@ void LoginMainWindow::slot_mini_app()
 void LoginMainWindow::startLogin(const QString& phone, const QString& password)
 {
     m_stack->setCurrentWidget(m_waiting);
-    m_services.control()->login(phone, password);
+    m_login = m_services.control()->login(phone, password);
 }
 
 void LoginMainWindow::slot_btn_login(const QString& phone, const QString& password)
@@ -294,19 +297,71 @@ void LoginMainWindow::slot_loginFailed(const QString& code, const QString& desc)
     backToLoginForm(desc);
 }
 
-// A login that gets no answer ends on the login page; a start or join that waits for an
-// answer that does not come ends on the start page.
 void LoginMainWindow::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
-    const QString text = tr("server time out");
-    if (m_stack->currentWidget() == m_entering && EnteringPageWatch::isEnteringRequest(type))
+    if (type == RestfulConfig::eFunc_Dov_Login)
+        m_loginPage->setMessage(DovErrorText::timedOut());
+}
+
+void LoginMainWindow::requestEnded(const DovRequestOutcome& outcome)
+{
+    if (outcome.succeeded())
+        return;
+    if (outcome.timedOut())
+        requestTimedOut(outcome, outcome.isOf(m_login));
+    else
+        requestFailed(outcome);
+}
+
+// A start or join that waits for an answer that does not come ends on the start page; the
+// window's own login that gets none ends on the login page.
+void LoginMainWindow::requestTimedOut(const DovRequestOutcome& outcome, bool ownLogin)
+{
+    const RestfulConfig::eFuncType type = outcome.request().type();
+    const QString text = DovErrorText::timedOut();
+    slot_OnDovTimeout(type);
+    const QWidget* page = m_stack->currentWidget();
+    if (page == m_entering && EnteringPageWatch::isEnteringRequest(type))
         failureArrived(text);
     else if (type == RestfulConfig::eFunc_Dov_ScreenEnd)
         meetingEndFailed(text);
-    else if (type == RestfulConfig::eFunc_Dov_Login && m_stack->currentWidget() == m_waiting)
+    else if (page == m_waiting && ownLogin)
         backToLoginForm(text);
-    else if (type == RestfulConfig::eFunc_Dov_Login)
+    else if (page != m_waiting && page != m_entering && isSignIn(type))
+        signInFailed(text);
+}
+
+// Any error gives the window back to the user; the others' requests tell their own.
+void LoginMainWindow::requestFailed(const DovRequestOutcome& outcome)
+{
+    setEnabled(true);
+    const RestfulConfig::eFuncType type = outcome.request().type();
+    if (type == RestfulConfig::eFunc_Dov_ScreenEnd) {
+        meetingEndFailed(DovErrorText::ofFailedRequest(outcome));
+        return;
+    }
+    if (!EnteringPageWatch::isMeetingRequest(type))
+        return;
+    const QWidget* page = m_stack->currentWidget();
+    if (page == m_entering || page == m_waiting) {
+        slot_onDovError(outcome.error());
+        return;
+    }
+    // A refused login has told its reason on the login page already.
+    const bool refusedLogin = type == RestfulConfig::eFunc_Dov_Login
+                              && outcome.result() == DovRequestOutcome::eResult_Refused;
+    if (isSignIn(type) && !refusedLogin)
+        signInFailed(DovErrorText::ofFailedRequest(outcome));
+}
+
+void LoginMainWindow::signInFailed(const QString& text)
+{
+    if (!isVisible())
+        return;
+    if (m_stack->currentWidget() == m_loginPage)
         m_loginPage->setMessage(text);
+    else
+        showTip(text);
 }
 
 void LoginMainWindow::showTip(const QString& text)
@@ -320,19 +375,15 @@ void LoginMainWindow::meetingEndFailed(const QString& text)
         showTip(text);
 }
 
-// While the waiting page shows, the error ends the login: the login page takes the text.
-// While the entering page shows, it ends the start or join: the start page comes back with
-// a tip. Elsewhere it changes nothing but the window's enabled state.
+// While the waiting page shows, the error ends the login; while the entering page shows,
+// the start or join: the start page comes back with a tip. Elsewhere it changes nothing but
+// the window's enabled state.
 void LoginMainWindow::failureArrived(const QString& text)
 {
     setEnabled(true);
     if (!isVisible())
         return;
-    if (m_stack->currentWidget() == m_waiting) {
-        backToLoginForm(text);
-        return;
-    }
-    if (m_stack->currentWidget() != m_entering)
+    if (m_stack->currentWidget() != m_waiting && m_stack->currentWidget() != m_entering)
         return;
     showPage(m_home, "DovHome");
     setCenterFrameFixSize(580, 330);
@@ -346,54 +397,12 @@ void LoginMainWindow::failureArrived(const QString& text)
 
 void LoginMainWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 {
-    switch (error) {
-    case VokPaas::eMeetingError_StackConnectError:
-        failureArrived(tr("onStackConnectError"));
-        break;
-    case VokPaas::eMeetingError_NetworkError:
-        failureArrived(tr("Network error"));
-        break;
-    case VokPaas::eMeetingError_JoinChairFirst:
-        failureArrived(tr("Conference has not start"));
-        break;
-    default:
-        failureArrived(tr("startMeeting Failed"));
-        break;
-    }
+    failureArrived(DovErrorText::ofStartError(error));
 }
 
 void LoginMainWindow::slot_onDovError(DovControl::eDovError error)
 {
-    if (m_services.control()->isFailureOf(RestfulConfig::eFunc_Dov_ScreenEnd)) {
-        setEnabled(true);
-        meetingEndFailed(error == DovControl::eDovError_Network ? tr("Network error")
-                                                                : tr("Server Error"));
-        return;
-    }
-    if (EnteringPageWatch::isOthersFailure(m_services.control())) {
-        setEnabled(true);
-        return;
-    }
-    switch (error) {
-    case DovControl::eDovError_ScreenNameNotExist:
-        failureArrived(tr("ScrrenName is not exit"));
-        break;
-    case DovControl::eDovError_Network:
-        failureArrived(tr("Network error"));
-        break;
-    case DovControl::eDovError_TmpUser:
-        failureArrived(tr("Login tempUser Failed"));
-        break;
-    case DovControl::eDovError_ReportMeeting:
-        failureArrived(tr("Report Conference Failed"));
-        break;
-    case DovControl::eDovError_ScreenConfId:
-        failureArrived(tr("Get conferenceId by screenName Failed"));
-        break;
-    default:
-        failureArrived(tr("Server Error"));
-        break;
-    }
+    failureArrived(DovErrorText::ofDovError(error));
 }
 
 void LoginMainWindow::slot_gotoEnterMeetingWlg(bool entering)

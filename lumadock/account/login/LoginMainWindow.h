@@ -15,7 +15,6 @@ class ForgetS1;
 class ForgetS2;
 class QStackedWidget;
 class RegisterWidget;
-class VerifyCodeRequests;
 class VokShowTipWidget;
 class loginPage;
 class waitLoginingWlg;
@@ -62,9 +61,11 @@ public slots:
     void slot_testlogin(const QString& phone, const QString& password, const QString& unused);
     void slot_testloginFailed();
     void slot_loginSuccessed();
+    // The failure of a request a start or join waits for, or of this window's login.
     void slot_onDovError(DovControl::eDovError error);
     void slot_goToDovLoginPage();
     void slot_loginFailed(const QString& code, const QString& desc);
+    // A login that got no answer: the login page says so.
     void slot_OnDovTimeout(RestfulConfig::eFuncType type);
     void slot_goHome();
     void slot_gotoEnterMeetingWlg(bool entering);
@@ -81,7 +82,16 @@ private:
     void startLogin(const QString& phone, const QString& password);
     // A login that ended without success: the login page with the message.
     void backToLoginForm(const QString& message);
-    // An error of the controller or the meeting, with the text the user is shown.
+    // The outcomes this window tells: of its own login, of the requests a start or join
+    // waits for, of the meeting's end report and of a sign-in no page waits for.
+    void requestEnded(const DovRequestOutcome& outcome);
+    void requestTimedOut(const DovRequestOutcome& outcome, bool ownLogin);
+    void requestFailed(const DovRequestOutcome& outcome);
+    // A sign-in that no page of this window waits for (at start-up, from the command line,
+    // after a logout) failed: the page the user is on tells it.
+    void signInFailed(const QString& text);
+    // An error of the controller or the meeting, with the text the user is shown: it ends
+    // the login on the waiting page and the start or join on the entering page.
     void failureArrived(const QString& text);
     // The meeting the user just left could not be reported as ended: the user, home again,
     // is told.
@@ -96,7 +106,6 @@ private:
     DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;
     QStackedWidget* m_stack = nullptr;
-    VerifyCodeRequests* m_codes = nullptr;
     loginPage* m_loginPage = nullptr;
     ForgetS1* m_forgetS1 = nullptr;
     ForgetS2* m_forgetS2 = nullptr;
@@ -106,4 +115,6 @@ private:
     EnterMeetingWlg* m_entering = nullptr;
     VokShowTipWidget* m_tip = nullptr;
     QTimer m_regTimer{this};
+    // The last login sent from the login page (or after a reset).
+    DovRequest m_login;
 };

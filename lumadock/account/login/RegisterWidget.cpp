@@ -1,12 +1,13 @@
 #include "RegisterWidget.h"
 
-#include "AccountRequest.h"
 #include "PasteRefusingFilter.h"
 #include "VerifyCodeCountdown.h"
 
 #include "avatar/UserHeadImage.h"
+#include "prompt/DovErrorText.h"
 
 #include "config/ConfigManage.h"
+#include "controller/DovControl.h"
 #include "controller/UserRegInfo.h"
 
 #include "VokCheckInput.h"
@@ -54,13 +55,9 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 
 } // namespace
 
-RegisterWidget::RegisterWidget(QWidget* parent, VerifyCodeRequests* codes,
-                               const DovServices& services)
+RegisterWidget::RegisterWidget(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
-    , m_codes(codes ? codes : new VerifyCodeRequests(this, services))
-    , m_registration(
-          new AccountRequest(RestfulConfig::eFunc_Dov_Register, services.control(), this))
 {
     setupUi();
     m_countdown = new VerifyCodeCountdown(m_btnGetVerifyCode, this);
@@ -89,14 +86,8 @@ RegisterWidget::RegisterWidget(QWidget* parent, VerifyCodeRequests* codes,
 
     connect(m_countdown, &VerifyCodeCountdown::signal_finished, this,
             &RegisterWidget::countdownFinished);
-    connectCodeAnswers();
-    DovControl* control = m_services.control();
-    connect(control, &DovControl::signal_RegistUserSuccess, this,
-            &RegisterWidget::slot_RegistUserSuccess);
-    connect(control, &DovControl::signal_RegistUserFailed, this,
-            &RegisterWidget::slot_RegistUserFailed);
-    connect(m_registration, &AccountRequest::signal_failed, this,
-            &RegisterWidget::registrationFailed);
+    connect(m_services.control(), &DovControl::signal_requestEnded, this,
+            &RegisterWidget::requestEnded);
     connect(m_phoneNumber, &VokLineEditIcon::signal_focusOUt, this,
             &RegisterWidget::slot_phoneNumber_focusOut);
     connect(m_phoneNumber, &VokLineEditIcon::signal_focusIn, this,
@@ -230,25 +221,6 @@ void RegisterWidget::setupUi()
     page->addStretch(1);
 }
 
-void RegisterWidget::connectCodeAnswers()
-{
-    connect(m_codes, &VerifyCodeRequests::signal_codeReceived, this,
-            [this](QObject* asker, const QString& code) {
-                if (asker == this)
-                    codeReceived(code);
-            });
-    connect(m_codes, &VerifyCodeRequests::signal_codeRefused, this,
-            [this](QObject* asker, const QString& respCode, const QString& desc) {
-                if (asker == this)
-                    codeRefused(respCode, desc);
-            });
-    connect(m_codes, &VerifyCodeRequests::signal_codeFailed, this,
-            [this](QObject* asker, VerifyCodeRequests::eFailure failure) {
-                if (asker == this)
-                    codeRequestFailed(failure);
-            });
-}
-
 void RegisterWidget::setPhoneNumber(const QString& phone)
 {
     m_phoneNumber->setText(phone);
@@ -314,7 +286,7 @@ void RegisterWidget::on_btnGetVerifyCode_clicked()
         return;
     }
     m_countdown->start();
-    m_codes->request(this, VerifyCodeRequests::eCode_Register, phone);
+    m_codeRequest = m_services.control()->getRegisterVerifyCode(phone);
     setFieldError(m_phoneNumber, false);
     setFinishedBtnNormalState();
     m_labelMsg->clear();
@@ -334,17 +306,42 @@ void RegisterWidget::codeRefused(const QString& respCode, const QString& desc)
     setFinishedBtnDisableState();
 }
 
+void RegisterWidget::requestEnded(const DovRequestOutcome& outcome)
+{
+    if (outcome.isOf(m_codeRequest)) {
+        codeRequestEnded(outcome);
+        return;
+    }
+    if (!outcome.isOf(m_registration))
+        return;
+    if (outcome.succeeded())
+        slot_RegistUserSuccess();
+    else if (outcome.result() == DovRequestOutcome::eResult_Refused)
+        slot_RegistUserFailed(outcome.respCode(), outcome.codeDesc());
+    else
+        registrationFailed(DovErrorText::ofFailedRequest(outcome));
+}
+
 // A bad answer lets the countdown run to its end, which then says that no code came. After
 // a network error or a time-out no code came either, and another may be asked for at once.
-void RegisterWidget::codeRequestFailed(VerifyCodeRequests::eFailure failure)
+void RegisterWidget::codeRequestEnded(const DovRequestOutcome& outcome)
 {
-    if (failure == VerifyCodeRequests::eFailure_BadAnswer)
-        return;
-    m_countdown->reset();
-    setFinishedBtnDisableState();
-    m_labelMsg->setText(failure == VerifyCodeRequests::eFailure_Network
-                            ? AccountRequest::networkErrorText()
-                            : AccountRequest::timeoutText());
+    switch (outcome.result()) {
+    case DovRequestOutcome::eResult_Succeeded:
+        codeReceived(outcome.value());
+        break;
+    case DovRequestOutcome::eResult_Refused:
+        codeRefused(outcome.respCode(), outcome.codeDesc());
+        break;
+    case DovRequestOutcome::eResult_Invalid:
+        break;
+    case DovRequestOutcome::eResult_NetworkError:
+    case DovRequestOutcome::eResult_TimedOut:
+        m_countdown->reset();
+        setFinishedBtnDisableState();
+        m_labelMsg->setText(DovErrorText::ofFailedRequest(outcome));
+        break;
+    }
 }
 
 void RegisterWidget::countdownFinished()
@@ -439,16 +436,13 @@ void RegisterWidget::on_btnRegFinished_clicked()
     info.setPassword(password);
     info.setEmail(email);
     info.setPic(m_avatarName);
-    m_registration->start();
-    m_services.control()->registUser(info);
+    m_registration = m_services.control()->registUser(info);
     setFinishedBtnDisableState();
 }
 
 // The code has served its purpose once the account exists.
 void RegisterWidget::slot_RegistUserSuccess()
 {
-    if (!m_registration->finish())
-        return;
     m_receivedCode.clear();
     for (VokLineEditIcon* field : {m_phoneNumber, m_verifyCode, m_nickName, m_password, m_email}) {
         field->clear();
@@ -462,8 +456,7 @@ void RegisterWidget::slot_RegistUserSuccess()
 void RegisterWidget::slot_RegistUserFailed(const QString& respCode, const QString& desc)
 {
     Q_UNUSED(respCode);
-    if (m_registration->finish())
-        registrationFailed(desc);
+    registrationFailed(desc);
 }
 
 // The page keeps the input, so that it can be sent again once corrected.

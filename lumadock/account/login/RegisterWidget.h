@@ -1,13 +1,11 @@
 #pragma once
 
-#include "VerifyCodeRequests.h"
-
 #include "app/DovServices.h"
+#include "controller/DovRequestOutcome.h"
 
 #include <QString>
 #include <QWidget>
 
-class AccountRequest;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -22,10 +20,7 @@ class RegisterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // codes: shared with the other pages that ask for codes; without it the page has its
-    // own.
-    explicit RegisterWidget(QWidget* parent = nullptr, VerifyCodeRequests* codes = nullptr,
-                            const DovServices& services = DovServices());
+    explicit RegisterWidget(QWidget* parent = nullptr, const DovServices& services = DovServices());
     ~RegisterWidget() override;
 
     void setPhoneNumber(const QString& phone);
@@ -57,15 +52,15 @@ public slots:
 private:
     void setupUi();
     VokLineEditIcon* addField(const char* objectName, const QString& placeholder, const char* icon);
-    void connectCodeAnswers();
     void setFieldError(VokLineEditIcon* field, bool error);
     void openPrivacyPolicy();
     bool phoneIsValid() const;
 
-    // The answers to this page's own requests.
+    // The outcomes of this page's own requests; the others' are not the page's.
+    void requestEnded(const DovRequestOutcome& outcome);
+    void codeRequestEnded(const DovRequestOutcome& outcome);
     void codeReceived(const QString& code);
     void codeRefused(const QString& respCode, const QString& desc);
-    void codeRequestFailed(VerifyCodeRequests::eFailure failure);
     void countdownFinished();
     void slot_RegistUserSuccess();
     void slot_RegistUserFailed(const QString& respCode, const QString& desc);
@@ -86,9 +81,10 @@ private:
     QPushButton* m_privacyButton = nullptr;
     QPushButton* m_btnRegFinished = nullptr;
     VerifyCodeCountdown* m_countdown = nullptr;
-    VerifyCodeRequests* m_codes = nullptr;
     QString m_receivedCode;
     QString m_registeredPhone;
     QString m_avatarName;
-    AccountRequest* m_registration = nullptr;
+    // The requests whose answers the page waits for.
+    DovRequest m_codeRequest;
+    DovRequest m_registration;
 };

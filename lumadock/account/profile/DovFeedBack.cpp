@@ -1,6 +1,6 @@
 #include "DovFeedBack.h"
 
-#include "login/AccountRequest.h"
+#include "prompt/DovErrorText.h"
 
 #include "prompt/DovInfoPanel.h"
 #include "prompt/DovInfoPopupWidget.h"
@@ -42,8 +42,6 @@ DovFeedBack::DovFeedBack(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
     , m_popup(std::make_unique<DovInfoPopupWidget>(true))
-    , m_sending(
-          new AccountRequest(RestfulConfig::eFunc_Dov_Feedback, services.control(), this, false))
 {
     setupUi();
     loadContent();
@@ -64,7 +62,13 @@ DovFeedBack::DovFeedBack(QWidget* parent, const DovServices& services)
     connect(control, &DovControl::signal_loginSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(control, &DovControl::signal_tempUserSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(control, &DovControl::signal_logoutSuccessed, this, &DovFeedBack::loadForCurrentUser);
-    connect(m_sending, &AccountRequest::signal_failed, this, &DovFeedBack::showFailure);
+    // The answers and the time-out of the page's request have their signals; a failure
+    // without an answer is told from its outcome.
+    connect(control, &DovControl::signal_requestEnded, this,
+            [this](const DovRequestOutcome& outcome) {
+                if (outcome.isOf(m_sending) && outcome.failedWithoutAnswer())
+                    showFailure(DovErrorText::ofFailedRequest(outcome));
+            });
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this, &DovFeedBack::slot_Accept);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this, &DovFeedBack::slot_Reject);
     // Keys reach the text box, mouse buttons its viewport.
@@ -189,13 +193,11 @@ void DovFeedBack::on_pushButton_feedback_clicked()
         showMessage(tr("feedback content is empty"));
         return;
     }
-    m_sending->start();
-    m_services.control()->userFeedback(text);
+    m_sending = m_services.control()->userFeedback(text);
 }
 
 void DovFeedBack::slot_userFeedbackSuccess()
 {
-    m_sending->finish();
     m_textEditContent->clear();
     m_textEditContent->setPlaceholderText(tr("请输入您的宝贵意见"));
     showMessage(tr("feedback successed"));
@@ -204,7 +206,6 @@ void DovFeedBack::slot_userFeedbackSuccess()
 // The service's own words say why it refused.
 void DovFeedBack::slot_userFeedbackFailed(const QString&, const QString& description)
 {
-    m_sending->finish();
     showFailure(description);
 }
 
@@ -228,8 +229,7 @@ void DovFeedBack::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
     if (type != RestfulConfig::eFunc_Dov_Feedback)
         return;
-    m_sending->finish();
-    m_labelMsg->setText(tr("server time out"));
+    m_labelMsg->setText(DovErrorText::timedOut());
     m_labelMsg->show();
 }
 

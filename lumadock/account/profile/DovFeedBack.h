@@ -2,12 +2,12 @@
 
 #include "app/DovServices.h"
 #include "config/RestfulConfig.h"
+#include "controller/DovRequestOutcome.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class AccountRequest;
 class DovControl;
 class DovInfoPopupWidget;
 class QLabel;
@@ -71,7 +71,8 @@ private:
     QTextEdit* m_textEditContent = nullptr;
     QPushButton* m_pushButtonFeedback = nullptr;
     std::unique_ptr<DovInfoPopupWidget> m_popup;
-    AccountRequest* m_sending = nullptr;
+    // The request the page sent last.
+    DovRequest m_sending;
     // The file of the account whose text the box holds, and the text as that file was
     // last read or written.
     QString m_strTextFile;

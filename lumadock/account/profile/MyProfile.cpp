@@ -1,6 +1,6 @@
 #include "MyProfile.h"
 
-#include "login/AccountRequest.h"
+#include "prompt/DovErrorText.h"
 #include "login/PasteRefusingFilter.h"
 #include "settings/ModifyButtonStyle.h"
 
@@ -39,8 +39,6 @@ const char* const kLineStyle = "QLabel{\n\tborder-image:url(:/image/image/set_my
 MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
-    , m_update(
-          new AccountRequest(RestfulConfig::eFunc_Dov_UpdateUser, services.control(), this, false))
 {
     setupUi();
     m_lineEditNickname->setValidator(new QRegExpValidator(
@@ -60,7 +58,13 @@ MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     connect(control, &DovControl::signal_updateUserInformationSuccess, this,
             &MyProfile::slot_updateUserInformationSuccess);
     connect(control, &DovControl::signal_DovTimeout, this, &MyProfile::slot_OnDovTimeout);
-    connect(m_update, &AccountRequest::signal_failed, this, &MyProfile::showTip);
+    // The answers and the time-out of the page's request have their signals; a failure
+    // without an answer is told from its outcome.
+    connect(control, &DovControl::signal_requestEnded, this,
+            [this](const DovRequestOutcome& outcome) {
+                if (outcome.isOf(m_update) && outcome.failedWithoutAnswer())
+                    showTip(DovErrorText::ofFailedRequest(outcome));
+            });
     connect(m_lineEditNickname, &VokLineEditIcon::signal_dbclicked, this,
             &MyProfile::on_lineEdit_nickname_dbclicked);
     connect(m_lineEdit, &VokLineEditIcon::signal_dbclicked, this,
@@ -264,15 +268,13 @@ void MyProfile::on_pushButton_modify_clicked()
     info.setEmail(email);
     m_strSentPassword = password;
     resetTip();
-    m_update->start();
-    m_services.control()->updateUserInformation(info);
+    m_update = m_services.control()->updateUserInformation(info);
 }
 
 // The password the service took becomes the saved login password, and the personal home
 // page shows the new nickname.
 void MyProfile::slot_updateUserInformationSuccess(const QString&)
 {
-    m_update->finish();
     m_services.config()->userConfig()->setPassword(m_strSentPassword);
     m_strSentPassword.clear();
     showTip(tr("user information modify success"));
@@ -284,7 +286,6 @@ void MyProfile::slot_updateUserInformationSuccess(const QString&)
 
 void MyProfile::slot_updateUserInformationFailed(const QString&, const QString& description)
 {
-    m_update->finish();
     resetTip();
     showTip(description);
 }
@@ -293,8 +294,7 @@ void MyProfile::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
     if (type != RestfulConfig::eFunc_Dov_UpdateUser)
         return;
-    m_update->finish();
-    showTip(tr("server time out"));
+    showTip(DovErrorText::timedOut());
 }
 
 void MyProfile::slot_UserinformationSuccess(const UserRegInfo& info)

@@ -2,11 +2,11 @@
 
 #include "app/DovServices.h"
 #include "config/RestfulConfig.h"
+#include "controller/DovRequestOutcome.h"
 #include "controller/UserRegInfo.h"
 
 #include <QWidget>
 
-class AccountRequest;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -64,7 +64,8 @@ private:
     VokLineEditIcon* m_lineEditNickname = nullptr;
     VokLineEditIcon* m_lineEditEmail = nullptr;
     QPushButton* m_pushButtonModify = nullptr;
-    AccountRequest* m_update = nullptr;
+    // The request the page sent last.
+    DovRequest m_update;
     // The password of the update under way, saved once the service took it.
     QString m_strSentPassword;
 };

@@ -2,7 +2,7 @@
 
 #include "ModifyButtonStyle.h"
 
-#include "login/AccountRequest.h"
+#include "prompt/DovErrorText.h"
 
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
@@ -32,8 +32,6 @@ const char* const kLineStyle = "QLabel{border-image:url(:/image/image/set_my_lin
 ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
-    , m_update(new AccountRequest(RestfulConfig::eFunc_Dov_ScreenUpdate, services.control(), this,
-                                  false))
 {
     setupUi();
 
@@ -69,7 +67,13 @@ ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
     connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
             &ScreenSetting::slot_updateScreenInformationSuccess);
     connect(control, &DovControl::signal_DovTimeout, this, &ScreenSetting::slot_OnDovTimeout);
-    connect(m_update, &AccountRequest::signal_failed, this, &ScreenSetting::showMessage);
+    // The answers and the time-out of the page's request have their signals; a failure
+    // without an answer is told from its outcome.
+    connect(control, &DovControl::signal_requestEnded, this,
+            [this](const DovRequestOutcome& outcome) {
+                if (outcome.isOf(m_update) && outcome.failedWithoutAnswer())
+                    showMessage(DovErrorText::ofFailedRequest(outcome));
+            });
 }
 
 QLabel* ScreenSetting::addLabel(const char* objectName, const QString& text)
@@ -191,15 +195,14 @@ void ScreenSetting::on_pushButton_modify_clicked()
     m_strScreenPassword = m_lineEditPassword->text().trimmed();
     if (VokCheckInput::dovCheckNonVIPScreenName(m_strScreenName)
         && VokCheckInput::dovScreenPassword(m_strScreenPassword)) {
-        m_update->start();
-        m_services.control()->updateScreenInformation(m_strScreenName, m_strScreenPassword);
+        m_update = m_services.control()->updateScreenInformation(m_strScreenName,
+                                                                 m_strScreenPassword);
     }
 }
 
 // The values of the last click are what the service took.
 void ScreenSetting::slot_updateScreenInformationSuccess(const QString&)
 {
-    m_update->finish();
     showMessage(tr("ScreenInformation modify success"));
     if (m_strScreenName.isEmpty())
         return;
@@ -212,7 +215,6 @@ void ScreenSetting::slot_updateScreenInformationSuccess(const QString&)
 
 void ScreenSetting::slot_updateScreenInformationFailed(const QString&, const QString& description)
 {
-    m_update->finish();
     showMessage(description);
 }
 
@@ -220,6 +222,5 @@ void ScreenSetting::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 {
     if (type != RestfulConfig::eFunc_Dov_ScreenUpdate)
         return;
-    m_update->finish();
-    showMessage(tr("server time out"));
+    showMessage(DovErrorText::timedOut());
 }

@@ -2,10 +2,10 @@
 
 #include "app/DovServices.h"
 #include "config/RestfulConfig.h"
+#include "controller/DovRequestOutcome.h"
 
 #include <QWidget>
 
-class AccountRequest;
 class QLabel;
 class QPushButton;
 class VokLineEditIcon;
@@ -50,7 +50,8 @@ private:
     VokLineEditIcon* m_lineEditScreenName = nullptr;
     VokLineEditIcon* m_lineEditPassword = nullptr;
     QPushButton* m_pushButtonModify = nullptr;
-    AccountRequest* m_update = nullptr;
+    // The request the page sent last.
+    DovRequest m_update;
     // The change sent by the last click of the submit button, kept until it is confirmed.
     QString m_strScreenName;
     QString m_strScreenPassword;

@@ -1,5 +1,7 @@
 #include "config/RestfulConfig.h"
 
+#include "controller/DovRequestTable.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -23,40 +25,6 @@ const QMap<int, QString>& moduleNames()
     return names;
 }
 
-int moduleOf(int type)
-{
-    if (type == RestfulConfig::eFunc_Dov_CheckVersion)
-        return RestfulConfig::eModule_Version;
-    if (type >= RestfulConfig::eFunc_Dov_ReportMeeting
-        && type <= RestfulConfig::eFunc_Dov_ScreenConfId)
-        return RestfulConfig::eModule_Screen;
-    return RestfulConfig::eModule_User;
-}
-
-const QMap<int, QString>& functionNames()
-{
-    static const QMap<int, QString> names{
-        {RestfulConfig::eFunc_Dov_TmpUser, QStringLiteral("tmpuser")},
-        {RestfulConfig::eFunc_Dov_Register, QStringLiteral("register")},
-        {RestfulConfig::eFunc_Dov_Login, QStringLiteral("login")},
-        {RestfulConfig::eFunc_Dov_SendCode, QStringLiteral("sendcode")},
-        {RestfulConfig::eFunc_Dov_Logout, QStringLiteral("logout")},
-        {RestfulConfig::eFunc_Dov_UserInfo, QStringLiteral("info")},
-        {RestfulConfig::eFunc_Dov_UpdateUser, QStringLiteral("update")},
-        {RestfulConfig::eFunc_Dov_Feedback, QStringLiteral("feedback")},
-        {RestfulConfig::eFunc_Dov_UpdateToken, QStringLiteral("updatetoken")},
-        {RestfulConfig::eFunc_Dov_ResetPwd, QStringLiteral("resetpwd")},
-        {RestfulConfig::eFunc_Dov_CheckVersion, QStringLiteral("checkversion")},
-        {RestfulConfig::eFunc_Dov_ReportMeeting, QStringLiteral("reportmeeting")},
-        {RestfulConfig::eFunc_Dov_ScreenUpdate, QStringLiteral("update")},
-        {RestfulConfig::eFunc_Dov_ScreenInfo, QStringLiteral("info")},
-        {RestfulConfig::eFunc_Dov_ScreenLinkInfo, QStringLiteral("screeninfo")},
-        {RestfulConfig::eFunc_Dov_ScreenEnd, QStringLiteral("end")},
-        {RestfulConfig::eFunc_Dov_ScreenConfId, QStringLiteral("screenConfId")},
-    };
-    return names;
-}
-
 } // namespace
 
 RestfulConfig::RestfulConfig(const QString& fileName, QObject* parent)
@@ -66,10 +34,16 @@ RestfulConfig::RestfulConfig(const QString& fileName, QObject* parent)
         writeDefaults();
 }
 
+// A value no request type has goes to the user module with no function.
 QString RestfulConfig::url(eFuncType type) const
 {
-    return QStringList{
-        scheme(), domainIp(), product(), version(), moduleName(moduleOf(type)), functionName(type)}
+    const DovRequestTable::Row* row = DovRequestTable::row(type);
+    return QStringList{scheme(),
+                       domainIp(),
+                       product(),
+                       version(),
+                       moduleName(row ? row->module : eModule_User),
+                       functionName(type)}
         .join(QLatin1Char('/'));
 }
 
@@ -97,8 +71,10 @@ void RestfulConfig::writeDefaults()
     setValue(QStringLiteral("version/curVersion"), QStringLiteral("v1"));
     for (const QString& module : moduleNames())
         setValue(QStringLiteral("modules/") + module, module);
-    for (const QString& function : functionNames())
+    for (const DovRequestTable::Row& row : DovRequestTable::rows()) {
+        const QString function = QLatin1String(row.function);
         setValue(QStringLiteral("functions/") + function, function);
+    }
 }
 
 QString RestfulConfig::scheme() const
@@ -126,6 +102,9 @@ QString RestfulConfig::moduleName(int module) const
 
 QString RestfulConfig::functionName(int type) const
 {
-    const QString name = functionNames().value(type);
-    return name.isEmpty() ? name : value(name, name).toString();
+    const DovRequestTable::Row* row = DovRequestTable::row(eFuncType(type));
+    if (!row)
+        return QString();
+    const QString name = QLatin1String(row->function);
+    return value(name, name).toString();
 }

@@ -3,8 +3,9 @@
 #include "VokIniConfig.h"
 
 // RestfulConfig.ini: the account-and-screen service's address, whether it is reached over
-// HTTPS, an optional CA file to trust besides the system's, and the path of every request
-// type. Each reader goes to the file, so an edited address is used by the next request.
+// HTTPS, an optional CA file to trust besides the system's, and the URL of every request
+// type, whose module and function the request table gives (DovRequestTable). Each reader
+// goes to the file, so an edited address is used by the next request.
 class RestfulConfig : public Vok::VokIniConfig
 {
     Q_OBJECT

@@ -103,18 +103,18 @@ void DovAccountSession::sendSavedLogin()
         loginTempUser();
 }
 
-void DovAccountSession::loginTempUser()
+DovRequest DovAccountSession::loginTempUser()
 {
     disconnect(m_secretsWait);
     setLoginState(DovControlTypes::eLogin_TmpUserSent);
-    m_restful->request(
+    return m_restful->request(
         RestfulConfig::eFunc_Dov_TmpUser,
         DovRestful::formBody({{QStringLiteral("uid"), m_config->userConfig()->tmpUid()}}));
 }
 
 // The account is saved at once, the password when the answer says it is right; a password
 // saved for another account is not kept with this one.
-void DovAccountSession::login(const QString& account, const QString& pwd)
+DovRequest DovAccountSession::login(const QString& account, const QString& pwd)
 {
     disconnect(m_secretsWait);
     setLoginState(DovControlTypes::eLogin_LoginSent);
@@ -123,9 +123,9 @@ void DovAccountSession::login(const QString& account, const QString& pwd)
         store->setPassword(QString());
     store->setAccount(account);
     m_pendingPassword = pwd;
-    m_restful->request(RestfulConfig::eFunc_Dov_Login,
-                       DovRestful::formBody({{QStringLiteral("account"), account},
-                                             {QStringLiteral("pwd"), StringToMD5(pwd)}}));
+    return m_restful->request(RestfulConfig::eFunc_Dov_Login,
+                              DovRestful::formBody({{QStringLiteral("account"), account},
+                                                    {QStringLiteral("pwd"), StringToMD5(pwd)}}));
 }
 
 void DovAccountSession::logout()
@@ -156,63 +156,68 @@ void DovAccountSession::logout()
 
 // ---------------------------------------------------------------- the user module
 
-void DovAccountSession::registUser(const UserRegInfo& info)
+DovRequest DovAccountSession::registUser(const UserRegInfo& info)
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_Register,
-                       DovRestful::formBody({{QStringLiteral("account"), info.phone()},
-                                             {QStringLiteral("nickName"), info.nickName()},
-                                             {QStringLiteral("verifyCode"), info.verifyCode()},
-                                             {QStringLiteral("email"), info.email()},
-                                             {QStringLiteral("pwd"), StringToMD5(info.password())},
-                                             {QStringLiteral("pic"), info.pic()}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_Register,
+        DovRestful::formBody({{QStringLiteral("account"), info.phone()},
+                              {QStringLiteral("nickName"), info.nickName()},
+                              {QStringLiteral("verifyCode"), info.verifyCode()},
+                              {QStringLiteral("email"), info.email()},
+                              {QStringLiteral("pwd"), StringToMD5(info.password())},
+                              {QStringLiteral("pic"), info.pic()}}));
 }
 
-void DovAccountSession::getVerifyCode(const QString& phone, bool forRegistration)
+DovRequest DovAccountSession::getVerifyCode(const QString& phone, bool forRegistration)
 {
-    m_restful->request(
+    return m_restful->request(
         RestfulConfig::eFunc_Dov_SendCode,
         DovRestful::formBody({{QStringLiteral("phone"), phone},
                               {QStringLiteral("reqType"),
                                forRegistration ? QStringLiteral("1") : QStringLiteral("0")}}));
 }
 
-void DovAccountSession::resetPassword(const QString& phone, const QString& verifyCode,
-                                      const QString& pwd)
+DovRequest DovAccountSession::resetPassword(const QString& phone, const QString& verifyCode,
+                                            const QString& pwd)
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_ResetPwd,
-                       DovRestful::formBody({{QStringLiteral("phone"), phone},
-                                             {QStringLiteral("verifyCode"), verifyCode},
-                                             {QStringLiteral("pwd"), StringToMD5(pwd)}}));
+    return m_restful->request(RestfulConfig::eFunc_Dov_ResetPwd,
+                              DovRestful::formBody({{QStringLiteral("phone"), phone},
+                                                    {QStringLiteral("verifyCode"), verifyCode},
+                                                    {QStringLiteral("pwd"), StringToMD5(pwd)}}));
 }
 
-void DovAccountSession::userInfo()
+DovRequest DovAccountSession::userInfo()
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_UserInfo,
-                       DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
-                                             {QStringLiteral("uid"), m_accountInfo.uid()}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_UserInfo,
+        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
+                              {QStringLiteral("uid"), m_accountInfo.uid()}}));
 }
 
 // The profile page hands the password over already hashed.
-void DovAccountSession::updateUserInformation(const UserRegInfo& info)
+DovRequest DovAccountSession::updateUserInformation(const UserRegInfo& info)
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_UpdateUser,
-                       DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
-                                             {QStringLiteral("pwd"), info.password()},
-                                             {QStringLiteral("nickName"), info.nickName()},
-                                             {QStringLiteral("email"), info.email()}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_UpdateUser,
+        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
+                              {QStringLiteral("pwd"), info.password()},
+                              {QStringLiteral("nickName"), info.nickName()},
+                              {QStringLiteral("email"), info.email()}}));
 }
 
-void DovAccountSession::userFeedback(const QString& text)
+DovRequest DovAccountSession::userFeedback(const QString& text)
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_Feedback,
-                       DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
-                                             {QStringLiteral("feedback"), text}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_Feedback,
+        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
+                              {QStringLiteral("feedback"), text}}));
 }
 
-void DovAccountSession::updateToken()
+DovRequest DovAccountSession::updateToken()
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_UpdateToken,
-                       DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_UpdateToken,
+        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()}}));
 }
 
 // ---------------------------------------------------------------- answers

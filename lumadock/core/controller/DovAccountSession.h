@@ -3,6 +3,7 @@
 #include "controller/DovAccountInfo.h"
 #include "controller/DovControlTypes.h"
 #include "controller/DovReplyHandler.h"
+#include "controller/DovRequest.h"
 #include "controller/UserRegInfo.h"
 
 #include <QObject>
@@ -40,17 +41,18 @@ public:
     // True when logged in; otherwise sends the login that fits (command line, saved
     // account, temporary user) unless one is pending, and returns false.
     bool ensureLogin();
-    void loginTempUser();
-    void login(const QString& account, const QString& pwd);
+    // Each request returns the request sent.
+    DovRequest loginTempUser();
+    DovRequest login(const QString& account, const QString& pwd);
     void logout();
-    void registUser(const UserRegInfo& info);
+    DovRequest registUser(const UserRegInfo& info);
     // A code for a password reset, or for a registration.
-    void getVerifyCode(const QString& phone, bool forRegistration);
-    void resetPassword(const QString& phone, const QString& verifyCode, const QString& pwd);
-    void userInfo();
-    void updateUserInformation(const UserRegInfo& info);
-    void userFeedback(const QString& text);
-    void updateToken();
+    DovRequest getVerifyCode(const QString& phone, bool forRegistration);
+    DovRequest resetPassword(const QString& phone, const QString& verifyCode, const QString& pwd);
+    DovRequest userInfo();
+    DovRequest updateUserInformation(const UserRegInfo& info);
+    DovRequest userFeedback(const QString& text);
+    DovRequest updateToken();
 
     bool takeReply(RestfulConfig::eFuncType type, const DovReply& reply) override;
     void takeBack(RestfulConfig::eFuncType type) override;

@@ -46,33 +46,27 @@ DovControl::DovControl(ConfigManage* config, QObject* parent)
     qRegisterMetaType<VokPaas::VokPaasMarkInfo>("VokPaas::VokPaasMarkInfo");
     qRegisterMetaType<UserRegInfo>("UserRegInfo");
     qRegisterMetaType<VersionInfo>("VersionInfo");
+    qRegisterMetaType<DovRequest>("DovRequest");
+    qRegisterMetaType<DovRequestOutcome>("DovRequestOutcome");
     // Frame notices reach receivers on other threads queued; only the notice is usable then.
     qRegisterMetaType<unsigned char*>("unsigned char*");
     qRegisterMetaType<webrtc::I420VideoFrame*>("webrtc::I420VideoFrame*");
     // The meeting state hears of every meeting event before anyone else.
     m_meetingState.follow(this);
 
-    // Each answer goes to the part whose flow sent its request; the meeting report and the
-    // end report are steps of the conference flow.
-    for (int type = RestfulConfig::eFunc_Dov_TmpUser; type <= RestfulConfig::eFunc_Dov_ResetPwd;
-         ++type)
-        m_router.route(RestfulConfig::eFuncType(type), &m_session);
-    for (const RestfulConfig::eFuncType type :
-         {RestfulConfig::eFunc_Dov_CheckVersion, RestfulConfig::eFunc_Dov_ScreenUpdate,
-          RestfulConfig::eFunc_Dov_ScreenInfo, RestfulConfig::eFunc_Dov_ScreenLinkInfo,
-          RestfulConfig::eFunc_Dov_ScreenConfId})
-        m_router.route(type, &m_screens);
-    m_router.route(RestfulConfig::eFunc_Dov_ReportMeeting, &m_flow);
-    m_router.route(RestfulConfig::eFunc_Dov_ScreenEnd, &m_flow);
+    // Each answer goes to the part whose flow takes its type (the request table says which).
+    m_router.setHandler(DovRequestTable::ePart_Session, &m_session);
+    m_router.setHandler(DovRequestTable::ePart_Screens, &m_screens);
+    m_router.setHandler(DovRequestTable::ePart_Conference, &m_flow);
     connect(&m_screens, &DovScreenRequests::openingLookupFailed, &m_flow,
             &DovConferenceFlow::takeBackOpening);
     relayPartSignals();
 
     sdk()->setCallBack(this);
-    connect(&m_restful, &DovRestful::signal_restfulReplay, this, &DovControl::slot_onRestfulReplay);
-    connect(&m_restful, &DovRestful::signal_restfulReplayError, this,
-            &DovControl::slot_onRestfulError);
-    connect(&m_restful, &DovRestful::signal_restfulReplayTimeOUt, this,
+    connect(&m_restful, &DovRestful::signal_requestReplied, this,
+            &DovControl::slot_onRestfulReplay);
+    connect(&m_restful, &DovRestful::signal_requestFailed, this, &DovControl::slot_onRestfulError);
+    connect(&m_restful, &DovRestful::signal_requestTimedOut, this,
             &DovControl::slot_restfulReplayTimeOUt);
 }
 
@@ -143,6 +137,8 @@ void DovControl::relayPartSignals()
 
     connect(&m_router, &DovReplyRouter::signal_DovError, this, &DovControl::signal_DovError);
     connect(&m_router, &DovReplyRouter::signal_DovTimeout, this, &DovControl::signal_DovTimeout);
+    connect(&m_router, &DovReplyRouter::signal_requestEnded, this,
+            &DovControl::signal_requestEnded);
 }
 
 void DovControl::setParameter(VokParameter* parameter)
@@ -188,11 +184,6 @@ void DovControl::setLoginState(eLoginState state)
     m_session.setLoginState(state);
 }
 
-bool DovControl::isFailureOf(RestfulConfig::eFuncType type) const
-{
-    return m_router.isFailureOf(type);
-}
-
 // ---------------------------------------------------------------- login and user module
 
 bool DovControl::ensureLogin()
@@ -200,14 +191,14 @@ bool DovControl::ensureLogin()
     return m_session.ensureLogin();
 }
 
-void DovControl::loginTempUser()
+DovRequest DovControl::loginTempUser()
 {
-    m_session.loginTempUser();
+    return m_session.loginTempUser();
 }
 
-void DovControl::login(QString account, QString pwd)
+DovRequest DovControl::login(QString account, QString pwd)
 {
-    m_session.login(account, pwd);
+    return m_session.login(account, pwd);
 }
 
 void DovControl::logout()
@@ -215,51 +206,52 @@ void DovControl::logout()
     m_session.logout();
 }
 
-void DovControl::registUser(UserRegInfo info)
+DovRequest DovControl::registUser(UserRegInfo info)
 {
-    m_session.registUser(info);
+    return m_session.registUser(info);
 }
 
-void DovControl::getVerifyCode(const QString& phone)
+DovRequest DovControl::getVerifyCode(const QString& phone)
 {
-    m_session.getVerifyCode(phone, false);
+    return m_session.getVerifyCode(phone, false);
 }
 
-void DovControl::getRegisterVerifyCode(const QString& phone)
+DovRequest DovControl::getRegisterVerifyCode(const QString& phone)
 {
-    m_session.getVerifyCode(phone, true);
+    return m_session.getVerifyCode(phone, true);
 }
 
-void DovControl::resetPassword(const QString& phone, const QString& verifyCode, const QString& pwd)
+DovRequest DovControl::resetPassword(const QString& phone, const QString& verifyCode,
+                                     const QString& pwd)
 {
-    m_session.resetPassword(phone, verifyCode, pwd);
+    return m_session.resetPassword(phone, verifyCode, pwd);
 }
 
-void DovControl::userInfo()
+DovRequest DovControl::userInfo()
 {
-    m_session.userInfo();
+    return m_session.userInfo();
 }
 
-void DovControl::updateUserInformation(UserRegInfo info)
+DovRequest DovControl::updateUserInformation(UserRegInfo info)
 {
-    m_session.updateUserInformation(info);
+    return m_session.updateUserInformation(info);
 }
 
-void DovControl::userFeedback(const QString& text)
+DovRequest DovControl::userFeedback(const QString& text)
 {
-    m_session.userFeedback(text);
+    return m_session.userFeedback(text);
 }
 
-void DovControl::updateToken()
+DovRequest DovControl::updateToken()
 {
-    m_session.updateToken();
+    return m_session.updateToken();
 }
 
 // ---------------------------------------------------------------- screen and version
 
-void DovControl::checkVersion(QString versionNum, QString clientType)
+DovRequest DovControl::checkVersion(QString versionNum, QString clientType)
 {
-    m_screens.checkVersion(versionNum, clientType);
+    return m_screens.checkVersion(versionNum, clientType);
 }
 
 void DovControl::reportMeeting(QString startORjoin)
@@ -267,19 +259,19 @@ void DovControl::reportMeeting(QString startORjoin)
     m_flow.reportMeeting(startORjoin);
 }
 
-void DovControl::updateScreenInformation(QString screenName, QString screenPwd)
+DovRequest DovControl::updateScreenInformation(QString screenName, QString screenPwd)
 {
-    m_screens.updateScreenInformation(screenName, screenPwd);
+    return m_screens.updateScreenInformation(screenName, screenPwd);
 }
 
-void DovControl::screenInfo()
+DovRequest DovControl::screenInfo()
 {
-    m_screens.screenInfo();
+    return m_screens.screenInfo();
 }
 
-void DovControl::screenLinkInfo(QString screenId)
+DovRequest DovControl::screenLinkInfo(QString screenId)
 {
-    m_screens.screenLinkInfo(screenId);
+    return m_screens.screenLinkInfo(screenId);
 }
 
 void DovControl::reportConferenceEnd()
@@ -288,9 +280,9 @@ void DovControl::reportConferenceEnd()
 }
 
 // A lookup sent while a start or join is under way is part of it.
-void DovControl::screenConfId(QString screenName)
+DovRequest DovControl::screenConfId(QString screenName)
 {
-    m_screens.screenConfId(screenName, m_flow.isOpening());
+    return m_screens.screenConfId(screenName, m_flow.isOpening());
 }
 
 void DovControl::initVersion()
@@ -300,19 +292,19 @@ void DovControl::initVersion()
 
 // ---------------------------------------------------------------- answers
 
-void DovControl::slot_onRestfulReplay(RestfulConfig::eFuncType type, QJsonDocument doc)
+void DovControl::slot_onRestfulReplay(DovRequest request, QJsonDocument doc)
 {
-    m_router.replied(type, doc);
+    m_router.replied(request, doc);
 }
 
-void DovControl::slot_onRestfulError(RestfulConfig::eFuncType type)
+void DovControl::slot_onRestfulError(DovRequest request)
 {
-    m_router.requestFailed(type);
+    m_router.requestFailed(request);
 }
 
-void DovControl::slot_restfulReplayTimeOUt(RestfulConfig::eFuncType type)
+void DovControl::slot_restfulReplayTimeOUt(DovRequest request)
 {
-    m_router.requestTimedOut(type);
+    m_router.requestTimedOut(request);
 }
 
 // ---------------------------------------------------------------- meeting control

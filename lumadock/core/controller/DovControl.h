@@ -7,6 +7,8 @@
 #include "controller/DovControlTypes.h"
 #include "controller/DovMeetingState.h"
 #include "controller/DovReplyRouter.h"
+#include "controller/DovRequest.h"
+#include "controller/DovRequestOutcome.h"
 #include "controller/DovRestful.h"
 #include "controller/DovScreenRequests.h"
 #include "controller/UserRegInfo.h"
@@ -40,8 +42,10 @@ class VokParameter;
 // meeting service SDK, whose one event receiver it is; every answer and event becomes one
 // of its signals. The work is done by its parts: the account session, the screen requests,
 // the conference flow, the reply router, which hands each answer to the part whose request
-// it is, and the meeting state, the meeting's roles as the meeting windows see them. The
-// events it only passes on, and the frames, are in DovControlEvents.cpp.
+// it is, and the meeting state, the meeting's roles as the meeting windows see them. Each
+// request to the account-and-screen service is handed back to its sender (DovRequest) and
+// its outcome reported with it (signal_requestEnded), beside the signals of each kind of
+// answer. The events it only passes on, and the frames, are in DovControlEvents.cpp.
 //
 // Everything runs on the GUI thread except the two frame callbacks, which the meeting SDK
 // calls on the media thread: they emit signal_shareDataRecieved / signal_shareFrameRecieved
@@ -70,36 +74,33 @@ public:
     void updateConferenceState(eConferenceState state);
     eLoginState loginState() const;
     void setLoginState(eLoginState state);
-    // While signal_DovError reports the failure of an account-service request: whether that
-    // request is of this type. The error does not name its request, and a failure of
-    // another request (a token refresh, the profile read after a login) must not end a flow
-    // that waits for its own answer. False at any other time.
-    bool isFailureOf(RestfulConfig::eFuncType type) const;
 
     // ---- login and the user module of the account service
+    // Each request below and in the next section returns the request sent, whose outcome
+    // signal_requestEnded reports; the meeting's reports are the conference flow's own.
     // True when logged in; otherwise sends the login that fits (command line, saved
     // account, temporary user) unless one is pending, and returns false.
     bool ensureLogin();
-    void loginTempUser();
-    void login(QString account, QString pwd);
+    DovRequest loginTempUser();
+    DovRequest login(QString account, QString pwd);
     void logout();
-    void registUser(UserRegInfo info);
-    void getVerifyCode(const QString& phone);
-    void getRegisterVerifyCode(const QString& phone);
-    void resetPassword(const QString& phone, const QString& verifyCode, const QString& pwd);
-    void userInfo();
-    void updateUserInformation(UserRegInfo info);
-    void userFeedback(const QString& text);
-    void updateToken();
+    DovRequest registUser(UserRegInfo info);
+    DovRequest getVerifyCode(const QString& phone);
+    DovRequest getRegisterVerifyCode(const QString& phone);
+    DovRequest resetPassword(const QString& phone, const QString& verifyCode, const QString& pwd);
+    DovRequest userInfo();
+    DovRequest updateUserInformation(UserRegInfo info);
+    DovRequest userFeedback(const QString& text);
+    DovRequest updateToken();
 
     // ---- screen and version modules
-    void checkVersion(QString versionNum, QString clientType);
+    DovRequest checkVersion(QString versionNum, QString clientType);
     void reportMeeting(QString startORjoin);
-    void updateScreenInformation(QString screenName, QString screenPwd);
-    void screenInfo();
-    void screenLinkInfo(QString screenId);
+    DovRequest updateScreenInformation(QString screenName, QString screenPwd);
+    DovRequest screenInfo();
+    DovRequest screenLinkInfo(QString screenId);
     void reportConferenceEnd();
-    void screenConfId(QString screenName);
+    DovRequest screenConfId(QString screenName);
     void initVersion();
 
     // ---- meeting control
@@ -250,11 +251,14 @@ signals:
     void signal_currentAudioCaptureDeviceChanged(QString device);
     void signal_audioOutputDevicesChanged(QStringList list);
     void signal_currentAudioOutputDeviceChanged(QString device);
+    // Every outcome of a request to the account-and-screen service, with the request, after
+    // the signals above that tell of it.
+    void signal_requestEnded(DovRequestOutcome outcome);
 
 private slots:
-    void slot_onRestfulError(RestfulConfig::eFuncType type);
-    void slot_restfulReplayTimeOUt(RestfulConfig::eFuncType type);
-    void slot_onRestfulReplay(RestfulConfig::eFuncType type, QJsonDocument doc);
+    void slot_onRestfulError(DovRequest request);
+    void slot_restfulReplayTimeOUt(DovRequest request);
+    void slot_onRestfulReplay(DovRequest request, QJsonDocument doc);
 
 private:
     // The parts' signals become the controller's own.

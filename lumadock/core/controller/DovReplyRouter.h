@@ -1,7 +1,9 @@
 #pragma once
 
-#include "config/RestfulConfig.h"
 #include "controller/DovControlTypes.h"
+#include "controller/DovRequest.h"
+#include "controller/DovRequestOutcome.h"
+#include "controller/DovRequestTable.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -9,11 +11,12 @@
 
 class DovReplyHandler;
 
-// Judges every outcome of an account-service request and hands it to the class whose flow
-// sent a request of that type: an answer with the success code to its reply handling; a
-// refused, invalid or missing answer to its take-back, then its failure signal, and reports
-// it by signal_DovError with the code of the request type. Outcomes of types no class
-// takes are dropped, except that a network error and a time-out are still reported.
+// Judges every outcome of an account-service request by its type's row of the request table
+// and hands it to the part whose flow takes that type: an answer with the success code to
+// its reply handling; a refused, invalid or missing answer to its take-back, then its
+// failure signal, and reports it by signal_DovError with the code of the request type. Then
+// it reports the outcome with the request itself. Outcomes of types no part takes are
+// dropped, except that a network error and a time-out are still reported. GUI thread.
 class DovReplyRouter : public QObject
 {
     Q_OBJECT
@@ -21,34 +24,29 @@ class DovReplyRouter : public QObject
 public:
     explicit DovReplyRouter(QObject* parent = nullptr);
 
-    // handler must outlive the router.
-    void route(RestfulConfig::eFuncType type, DovReplyHandler* handler);
+    // handler takes the answers of the types whose row names the part; it must outlive the
+    // router.
+    void setHandler(DovRequestTable::ePart part, DovReplyHandler* handler);
 
-    void replied(RestfulConfig::eFuncType type, const QJsonDocument& doc);
+    void replied(const DovRequest& request, const QJsonDocument& doc);
     // A network or TLS failure, an HTTP error status or a body that is not JSON.
-    void requestFailed(RestfulConfig::eFuncType type);
-    void requestTimedOut(RestfulConfig::eFuncType type);
-
-    // While signal_DovError is emitted: whether it reports the failure of a request of
-    // this type. False at any other time.
-    bool isFailureOf(RestfulConfig::eFuncType type) const;
+    void requestFailed(const DovRequest& request);
+    void requestTimedOut(const DovRequest& request);
 
 signals:
     void signal_DovError(DovControlTypes::eDovError error);
     void signal_DovTimeout(RestfulConfig::eFuncType type);
+    // After every other signal about the request.
+    void signal_requestEnded(DovRequestOutcome outcome);
 
 private:
-    // A refused answer (answered: it carried a respCode, held in code and desc) or one that
-    // is not valid.
-    void fail(RestfulConfig::eFuncType type, bool answered, const QString& code,
-              const QString& desc);
+    DovReplyHandler* handlerOf(RestfulConfig::eFuncType type) const;
+    // A refused answer (its code and description) or one that is not valid.
+    void fail(const DovRequest& request, const DovRequestTable::Row& row,
+              DovRequestOutcome::eResult result, const QString& code = QString(),
+              const QString& desc = QString());
     void takeBack(RestfulConfig::eFuncType type);
-    // The error code of a failed answer; 0 when the type reports none.
-    static DovControlTypes::eDovError failureError(RestfulConfig::eFuncType type, bool answered,
-                                                   const QString& code);
-    void emitError(RestfulConfig::eFuncType type, DovControlTypes::eDovError error);
+    void report(const DovRequestOutcome& outcome);
 
     QHash<int, DovReplyHandler*> m_handlers;
-    // The type of the request whose failure signal_DovError reports now; -1 outside.
-    int m_failingRequest = -1;
 };

@@ -26,6 +26,7 @@ DovRestful::DovRestful(ConfigManage* config, QObject* parent)
     qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
     qRegisterMetaType<Vok::VokRestfulRequest*>("Vok::VokRestfulRequest*");
     qRegisterMetaType<QList<QSslError>>("QList<QSslError>");
+    qRegisterMetaType<DovRequest>("DovRequest");
     connect(&m_restful, &Vok::VokRestful::signal_requestFinished, this,
             &DovRestful::slot_onRequestFinished);
     connect(&m_restful, &Vok::VokRestful::signal_timeout, this, &DovRestful::slot_onTimeout);
@@ -38,8 +39,8 @@ DovRestful::DovRestful(ConfigManage* config, QObject* parent)
         m_restful.addCaCertificateFile(caFile);
 }
 
-void DovRestful::request(RestfulConfig::eFuncType type, const QByteArray& body,
-                         Vok::VokRestfulRequest::eRestfulType restfulType)
+DovRequest DovRestful::request(RestfulConfig::eFuncType type, const QByteArray& body,
+                               Vok::VokRestfulRequest::eRestfulType restfulType)
 {
     QNetworkRequest networkRequest(QUrl(m_config->restfulConfig()->url(type), QUrl::TolerantMode));
     networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -48,7 +49,7 @@ void DovRestful::request(RestfulConfig::eFuncType type, const QByteArray& body,
                                                body, restfulType, this);
     request->setTimeout(timeoutFor(m_config->privacyConfig()->restfulTimeout()));
     request->setData(Vok::VokRestfulRequest::eRestfulDataRole_Type, QVariant(int(type)));
-    m_restful.send(request);
+    return DovRequest(type, m_restful.send(request));
 }
 
 QByteArray DovRestful::formBody(const FormItems& items)
@@ -71,6 +72,18 @@ RestfulConfig::eFuncType DovRestful::typeOf(Vok::VokRestfulRequest* request)
 {
     return RestfulConfig::eFuncType(
         request->data(Vok::VokRestfulRequest::eRestfulDataRole_Type).toInt());
+}
+
+// The dispatcher numbers every request it sends.
+DovRequest DovRestful::requestOf(Vok::VokRestfulRequest* request)
+{
+    return DovRequest(typeOf(request), request->getId());
+}
+
+void DovRestful::reportFailure(Vok::VokRestfulRequest* request)
+{
+    emit signal_restfulReplayError(typeOf(request));
+    emit signal_requestFailed(requestOf(request));
 }
 
 bool DovRestful::firstOutcome(Vok::VokRestfulRequest* request)
@@ -96,10 +109,11 @@ void DovRestful::slot_onRequestFinished(Vok::VokRestfulRequest* request)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         logInfo(QStringLiteral("onRequestFinished replayData is not jsonDocument"));
-        emit signal_restfulReplayError(type);
+        reportFailure(request);
         return;
     }
     emit signal_restfulReplay(type, doc);
+    emit signal_requestReplied(requestOf(request), doc);
 }
 
 void DovRestful::slot_onTimeout(Vok::VokRestfulRequest* request)
@@ -109,6 +123,7 @@ void DovRestful::slot_onTimeout(Vok::VokRestfulRequest* request)
     const RestfulConfig::eFuncType type = typeOf(request);
     logInfo(QStringLiteral("Restful timeout %1").arg(int(type)));
     emit signal_restfulReplayTimeOUt(type);
+    emit signal_requestTimedOut(requestOf(request));
 }
 
 void DovRestful::slot_onRequestError(Vok::VokRestfulRequest* request,
@@ -117,7 +132,7 @@ void DovRestful::slot_onRequestError(Vok::VokRestfulRequest* request,
     if (!firstOutcome(request))
         return;
     logInfo(QStringLiteral("onRequestError networkError %1").arg(int(code)));
-    emit signal_restfulReplayError(typeOf(request));
+    reportFailure(request);
 }
 
 void DovRestful::slot_onRequestSslError(Vok::VokRestfulRequest* request, QList<QSslError> errors)
@@ -128,5 +143,5 @@ void DovRestful::slot_onRequestSslError(Vok::VokRestfulRequest* request, QList<Q
     for (const QSslError& error : errors)
         line += QLatin1Char(' ') + error.errorString();
     logInfo(line);
-    emit signal_restfulReplayError(typeOf(request));
+    reportFailure(request);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/RestfulConfig.h"
+#include "controller/DovRequest.h"
 
 #include "VokRestful.h"
 
@@ -26,9 +27,10 @@ public:
     // config must outlive this object.
     explicit DovRestful(ConfigManage* config, QObject* parent = nullptr);
 
-    void request(RestfulConfig::eFuncType type, const QByteArray& body,
-                 Vok::VokRestfulRequest::eRestfulType restfulType =
-                     Vok::VokRestfulRequest::eRestfulType_Http);
+    // The request sent; its outcome is reported with it.
+    DovRequest request(RestfulConfig::eFuncType type, const QByteArray& body,
+                       Vok::VokRestfulRequest::eRestfulType restfulType =
+                           Vok::VokRestfulRequest::eRestfulType_Http);
 
     // An application/x-www-form-urlencoded body: the items in their order, each value
     // percent-encoded as UTF-8, so that "&", "=" and the like in a value stay in it.
@@ -42,6 +44,10 @@ signals:
     void signal_restfulReplayError(RestfulConfig::eFuncType type);
     void signal_restfulReplayTimeOUt(RestfulConfig::eFuncType type);
     void signal_restfulReplay(RestfulConfig::eFuncType type, QJsonDocument doc);
+    // The same outcomes, each right after its signal above, with the request.
+    void signal_requestFailed(DovRequest request);
+    void signal_requestTimedOut(DovRequest request);
+    void signal_requestReplied(DovRequest request, QJsonDocument doc);
 
 private slots:
     void slot_onRequestFinished(Vok::VokRestfulRequest* request);
@@ -51,6 +57,8 @@ private slots:
 
 private:
     static RestfulConfig::eFuncType typeOf(Vok::VokRestfulRequest* request);
+    static DovRequest requestOf(Vok::VokRestfulRequest* request);
+    void reportFailure(Vok::VokRestfulRequest* request);
     // True the first time a request ends; a time-out is followed by the abort's network
     // error, and a TLS failure by a network error, which are not reported again.
     bool firstOutcome(Vok::VokRestfulRequest* request);

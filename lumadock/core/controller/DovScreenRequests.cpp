@@ -25,11 +25,11 @@ DovScreenRequests::DovScreenRequests(DovRestful* restful, DovAccountInfo* accoun
 {
 }
 
-void DovScreenRequests::checkVersion(const QString& versionNum, const QString& clientType)
+DovRequest DovScreenRequests::checkVersion(const QString& versionNum, const QString& clientType)
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_CheckVersion,
-                       DovRestful::formBody({{QStringLiteral("versionNum"), versionNum},
-                                             {QStringLiteral("clientType"), clientType}}));
+    return m_restful->request(RestfulConfig::eFunc_Dov_CheckVersion,
+                              DovRestful::formBody({{QStringLiteral("versionNum"), versionNum},
+                                                    {QStringLiteral("clientType"), clientType}}));
 }
 
 void DovScreenRequests::reportMeeting(const QString& startORjoin)
@@ -41,27 +41,29 @@ void DovScreenRequests::reportMeeting(const QString& startORjoin)
                                              {QStringLiteral("token"), m_account->token()}}));
 }
 
-void DovScreenRequests::updateScreenInformation(const QString& screenName, const QString& screenPwd)
+DovRequest DovScreenRequests::updateScreenInformation(const QString& screenName,
+                                                      const QString& screenPwd)
 {
     m_pendingScreenName = screenName;
     m_pendingScreenPwd = screenPwd;
-    m_restful->request(RestfulConfig::eFunc_Dov_ScreenUpdate,
-                       DovRestful::formBody({{QStringLiteral("token"), m_account->token()},
-                                             {QStringLiteral("screenName"), screenName},
-                                             {QStringLiteral("screenPwd"), screenPwd}}));
+    return m_restful->request(RestfulConfig::eFunc_Dov_ScreenUpdate,
+                              DovRestful::formBody({{QStringLiteral("token"), m_account->token()},
+                                                    {QStringLiteral("screenName"), screenName},
+                                                    {QStringLiteral("screenPwd"), screenPwd}}));
 }
 
-void DovScreenRequests::screenInfo()
+DovRequest DovScreenRequests::screenInfo()
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_ScreenInfo,
-                       DovRestful::formBody({{QStringLiteral("token"), m_account->token()}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_ScreenInfo,
+        DovRestful::formBody({{QStringLiteral("token"), m_account->token()}}));
 }
 
-void DovScreenRequests::screenLinkInfo(const QString& screenId)
+DovRequest DovScreenRequests::screenLinkInfo(const QString& screenId)
 {
-    m_restful->request(RestfulConfig::eFunc_Dov_ScreenLinkInfo,
-                       DovRestful::formBody({{QStringLiteral("token"), m_account->token()},
-                                             {QStringLiteral("screenId"), screenId}}));
+    return m_restful->request(RestfulConfig::eFunc_Dov_ScreenLinkInfo,
+                              DovRestful::formBody({{QStringLiteral("token"), m_account->token()},
+                                                    {QStringLiteral("screenId"), screenId}}));
 }
 
 void DovScreenRequests::reportConferenceEnd()
@@ -72,12 +74,13 @@ void DovScreenRequests::reportConferenceEnd()
                               {QStringLiteral("token"), m_account->token()}}));
 }
 
-void DovScreenRequests::screenConfId(const QString& screenName, bool forOpening)
+DovRequest DovScreenRequests::screenConfId(const QString& screenName, bool forOpening)
 {
     m_lookupForOpening = forOpening;
-    m_restful->request(RestfulConfig::eFunc_Dov_ScreenConfId,
-                       DovRestful::formBody({{QStringLiteral("screenName"), screenName},
-                                             {QStringLiteral("token"), m_account->token()}}));
+    return m_restful->request(
+        RestfulConfig::eFunc_Dov_ScreenConfId,
+        DovRestful::formBody({{QStringLiteral("screenName"), screenName},
+                              {QStringLiteral("token"), m_account->token()}}));
 }
 
 bool DovScreenRequests::takeReply(RestfulConfig::eFuncType type, const DovReply& reply)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/DovReplyHandler.h"
+#include "controller/DovRequest.h"
 #include "controller/VersionInfo.h"
 
 #include <QObject>
@@ -23,17 +24,18 @@ public:
     DovScreenRequests(DovRestful* restful, DovAccountInfo* account, ConfigManage* config,
                       QObject* parent = nullptr);
 
-    void checkVersion(const QString& versionNum, const QString& clientType);
+    // Each request but the reports returns the request sent.
+    DovRequest checkVersion(const QString& versionNum, const QString& clientType);
     void reportMeeting(const QString& startORjoin);
     // The password is sent as typed; both are kept for the answer.
-    void updateScreenInformation(const QString& screenName, const QString& screenPwd);
-    void screenInfo();
-    void screenLinkInfo(const QString& screenId);
+    DovRequest updateScreenInformation(const QString& screenName, const QString& screenPwd);
+    DovRequest screenInfo();
+    DovRequest screenLinkInfo(const QString& screenId);
     // The end report of the reported meeting.
     void reportConferenceEnd();
     // forOpening: the lookup is part of a start or join under way, which its failure
     // takes back (openingLookupFailed).
-    void screenConfId(const QString& screenName, bool forOpening);
+    DovRequest screenConfId(const QString& screenName, bool forOpening);
 
     bool takeReply(RestfulConfig::eFuncType type, const DovReply& reply) override;
     void takeBack(RestfulConfig::eFuncType type) override;

@@ -5,6 +5,7 @@
 #include "entering/EnterMeetingWlg.h"
 #include "entering/EnteringPageWatch.h"
 #include "prompt/DovInfoPanel.h"
+#include "prompt/DovErrorText.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
@@ -81,7 +82,12 @@ LookScreenWidget::LookScreenWidget(QWidget* parent, const DovServices& services)
     DovControl* control = m_services.control();
     connect(control, &DovControl::signal_screenConfIdSuccessed, this,
             &LookScreenWidget::slot_onScreenConfIdSuccessed);
-    connect(control, &DovControl::signal_DovError, this, &LookScreenWidget::slot_onDovError);
+    // The failures of the requests a watch waits for; other requests' are not the watch's.
+    connect(control, &DovControl::signal_requestEnded, this,
+            [this](const DovRequestOutcome& outcome) {
+                if (const DovControl::eDovError error = EnteringPageWatch::meetingFailure(outcome))
+                    slot_onDovError(error);
+            });
     connect(control, &DovControl::signal_DovTimeout, this, &LookScreenWidget::slot_onDovTimeout);
     connect(control, &DovControl::signal_openConferenceSuccessed, this,
             &LookScreenWidget::slot_onJoinConferenceSuccessed);
@@ -95,7 +101,7 @@ LookScreenWidget::LookScreenWidget(QWidget* parent, const DovServices& services)
             &LookScreenWidget::slot_linkJoinMeeting);
     connect(new EnteringPageWatch(m_enterMeeting, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
-            [this] { failed(tr("Server Error")); });
+            [this] { failed(DovErrorText::serverError()); });
 }
 
 void LookScreenWidget::setVisible(bool visible)
@@ -241,51 +247,14 @@ void LookScreenWidget::slot_onMinimine()
 
 void LookScreenWidget::slot_onDovError(int code)
 {
-    if (!isVisible() || code <= 0 || EnteringPageWatch::isOthersFailure(m_services.control()))
-        return;
-    switch (code) {
-    case DovControl::eDovError_ScreenNameNotExist:
-        failed(tr("ScrrenName is not exit"));
-        break;
-    case DovControl::eDovError_Network:
-        failed(tr("Network error"));
-        break;
-    case DovControl::eDovError_TmpUser:
-        failed(tr("Login tempUser Failed"));
-        break;
-    case DovControl::eDovError_ReportMeeting:
-        failed(tr("Report Conference Failed"));
-        break;
-    case DovControl::eDovError_ScreenConfId:
-        failed(tr("Get conferenceId by screenName Failed"));
-        break;
-    default:
-        failed(tr("Server Error"));
-        break;
-    }
+    if (isVisible() && code > 0)
+        failed(DovErrorText::ofDovError(code));
 }
 
 void LookScreenWidget::slot_onMeetingError(int code)
 {
-    if (!isVisible())
-        return;
-    switch (code) {
-    case VokPaas::eMeetingError_ServerReplyIllegal:
-        failed(tr("ServerReplyIllegal"));
-        break;
-    case VokPaas::eMeetingError_ServerReplyInvalid:
-        failed(tr("ServerReplyInvalid"));
-        break;
-    case VokPaas::eMeetingError_OpenConferenceError:
-        failed(tr("OpenConferenceError"));
-        break;
-    case VokPaas::eMeetingError_JoinChairFirst:
-        failed(tr("Conference has not start"));
-        break;
-    default:
-        failed(tr("Server Error"));
-        break;
-    }
+    if (isVisible())
+        failed(DovErrorText::ofWatchError(VokPaas::eMeetingError(code)));
 }
 
 // The requests a watch waits on: signing in, the screen's conference, the meeting's report.
@@ -299,7 +268,7 @@ void LookScreenWidget::slot_onDovTimeout(int type)
     case RestfulConfig::eFunc_Dov_Login:
     case RestfulConfig::eFunc_Dov_ReportMeeting:
     case RestfulConfig::eFunc_Dov_ScreenConfId:
-        failed(tr("Network error"));
+        failed(DovErrorText::ofDovError(DovControl::eDovError_Network));
         break;
     default:
         break;

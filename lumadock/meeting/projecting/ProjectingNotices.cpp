@@ -1,6 +1,7 @@
 #include "ProjectingNotices.h"
 
-#include "VokPaasEnums.h"
+#include "prompt/DovErrorText.h"
+
 #include "VokShowTipWidget.h"
 
 #include <QMessageBox>
@@ -9,34 +10,6 @@
 namespace {
 
 constexpr int kTipMs = 3000;
-
-// The warning of each failed meeting request.
-const char* warningFor(int code)
-{
-    switch (code) {
-    case VokPaas::eMeetingError_ServerConnetError:
-    case VokPaas::eMeetingError_ServerReplyIllegal:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "Server Error");
-    case VokPaas::eMeetingError_ExitMeetingError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "LeaveConference Error");
-    case VokPaas::eMeetingError_CloseMeetingError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "EndConference Error");
-    case VokPaas::eMeetingError_ControlError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "MeetingError ControlError");
-    case VokPaas::eMeetingError_ModifyTerminalNameError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "ModifyTerminalNameError");
-    case VokPaas::eMeetingError_MuteTerminalError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "MuteTerminalError");
-    case VokPaas::eMeetingError_TransferMasterError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "TransferMasterError");
-    case VokPaas::eMeetingError_DropTerminalError:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "DropTerminalError");
-    case VokPaas::eMeetingError_ApplySharingFailed:
-        return QT_TRANSLATE_NOOP("ProjectingNotices", "Apply share Failed");
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -52,11 +25,10 @@ void ProjectingNotices::showTip(const QString& text) const
 
 void ProjectingNotices::warn(int code)
 {
-    const char* text = warningFor(code);
-    if (!text)
+    const QString text = DovErrorText::meetingWarning(VokPaas::eMeetingError(code));
+    if (text.isEmpty())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(), tr(text), QMessageBox::Ok,
-                                m_window);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), text, QMessageBox::Ok, m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QString>
 
 class QWidget;
 
 // What the in-meeting window tells the user in passing: timed tips centred on the window,
-// and the warning box of a meeting request that failed, chosen by the failure's code. A
-// box waits for the user without blocking whoever reported the failure.
+// and the warning box of a meeting request that failed, whose text the failure's code
+// chooses (DovErrorText). A box waits for the user without blocking whoever reported the
+// failure.
 class ProjectingNotices
 {
-    Q_DECLARE_TR_FUNCTIONS(ProjectingNotices)
-
 public:
     explicit ProjectingNotices(QWidget* window);
 

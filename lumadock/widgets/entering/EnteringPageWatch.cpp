@@ -18,16 +18,15 @@ bool EnteringPageWatch::isEnteringRequest(RestfulConfig::eFuncType type)
            || type == RestfulConfig::eFunc_Dov_ReportMeeting;
 }
 
-bool EnteringPageWatch::isOthersFailure(const DovControl* control)
+bool EnteringPageWatch::isMeetingRequest(RestfulConfig::eFuncType type)
 {
-    for (int type = RestfulConfig::eFunc_Dov_TmpUser; type <= RestfulConfig::eFunc_Dov_ScreenConfId;
-         ++type) {
-        const auto request = RestfulConfig::eFuncType(type);
-        if (control->isFailureOf(request))
-            return !isEnteringRequest(request) && request != RestfulConfig::eFunc_Dov_ScreenConfId
-                   && request != RestfulConfig::eFunc_Dov_ScreenEnd;
-    }
-    return false;
+    return isEnteringRequest(type) || type == RestfulConfig::eFunc_Dov_ScreenConfId
+           || type == RestfulConfig::eFunc_Dov_ScreenEnd;
+}
+
+DovControl::eDovError EnteringPageWatch::meetingFailure(const DovRequestOutcome& outcome)
+{
+    return isMeetingRequest(outcome.request().type()) ? outcome.error() : DovControl::eDovError(0);
 }
 
 // The controller reports the failure that took the conference back right after the change:

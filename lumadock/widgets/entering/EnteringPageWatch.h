@@ -23,11 +23,15 @@ public:
     // Whether a start or join may wait for an answer to a request of this type: signing
     // in and the meeting's report.
     static bool isEnteringRequest(RestfulConfig::eFuncType type);
-    // Whether the controller's error being reported is the failure of a request that no
-    // start, join or meeting end waits for: the settings pages' changes, the reads after a
-    // login, a token refresh, the pages of the login window. Those tell their own failures,
-    // or none; a home window leaves them alone.
-    static bool isOthersFailure(const DovControl* control);
+    // Whether a start, join or meeting end waits for requests of this type: signing in, the
+    // screen lookup, the meeting's report and its end report. The failures of the other
+    // requests (the settings pages' changes, the reads after a login, a token refresh, the
+    // pages of the login window) are told by whoever sent them, or not at all; a home
+    // window leaves them alone.
+    static bool isMeetingRequest(RestfulConfig::eFuncType type);
+    // The controller error of an outcome that is the failure of such a request; 0 for any
+    // other outcome.
+    static DovControl::eDovError meetingFailure(const DovRequestOutcome& outcome);
 
 signals:
     void signal_meetingNotOpened();

@@ -9,6 +9,49 @@
     </message>
 </context>
 <context>
+    <name>DovErrorText</name>
+    <message>
+        <source>ScrrenName is not exit</source>
+        <translation>投影幕名称不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Network error</source>
+        <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Login tempUser Failed</source>
+        <translation>临时用户登录失败</translation>
+    </message>
+    <message>
+        <source>Report Conference Failed</source>
+        <translation>上报会议失败</translation>
+    </message>
+    <message>
+        <source>Get conferenceId by screenName Failed</source>
+        <translation>投影幕不存在或已失效</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+    <message>
+        <source>onStackConnectError</source>
+        <translation>服务器错误，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Conference has not start</source>
+        <translation>投影幕未启动</translation>
+    </message>
+    <message>
+        <source>startMeeting Failed</source>
+        <translation>开始会议失败</translation>
+    </message>
+    <message>
+        <source>server time out</source>
+        <translation>服务器连接失败,请稍后重试</translation>
+    </message>
+</context>
+<context>
     <name>VokShowTipWidget</name>
     <message>
         <source>Form</source>

@@ -24,52 +24,12 @@
         <translation>注册</translation>
     </message>
     <message>
-        <source>server time out</source>
-        <translation>服务器连接失败,请稍后重试</translation>
-    </message>
-    <message>
         <source>register success</source>
         <translation>注册成功</translation>
     </message>
     <message>
         <source>reset password success,starting login</source>
         <translation>新密码设置成功,正在为您登录</translation>
-    </message>
-    <message>
-        <source>ScrrenName is not exit</source>
-        <translation>投影幕名称不存在或已失效</translation>
-    </message>
-    <message>
-        <source>Network error</source>
-        <translation>网络连接异常，请稍后重试</translation>
-    </message>
-    <message>
-        <source>Login tempUser Failed</source>
-        <translation>临时用户登录失败</translation>
-    </message>
-    <message>
-        <source>Report Conference Failed</source>
-        <translation>上报会议失败</translation>
-    </message>
-    <message>
-        <source>Get conferenceId by screenName Failed</source>
-        <translation>投影幕不存在或已失效</translation>
-    </message>
-    <message>
-        <source>onStackConnectError</source>
-        <translation>服务器错误，请稍后重试</translation>
-    </message>
-    <message>
-        <source>Conference has not start</source>
-        <translation>投影幕未启动</translation>
-    </message>
-    <message>
-        <source>startMeeting Failed</source>
-        <translation>开始会议失败</translation>
-    </message>
-    <message>
-        <source>Server Error</source>
-        <translation>服务器错误</translation>
     </message>
 </context>
 <context>
@@ -144,42 +104,6 @@
     <message>
         <source>Conference Current state is not idle</source>
         <translation>投影幕使用中！</translation>
-    </message>
-    <message>
-        <source>ScrrenName is not exit</source>
-        <translation>投影幕名称不存在或已失效</translation>
-    </message>
-    <message>
-        <source>Network error</source>
-        <translation>网络连接异常，请稍后重试</translation>
-    </message>
-    <message>
-        <source>Login tempUser Failed</source>
-        <translation>临时用户登录失败</translation>
-    </message>
-    <message>
-        <source>Report Conference Failed</source>
-        <translation>上报会议失败</translation>
-    </message>
-    <message>
-        <source>Get conferenceId by screenName Failed</source>
-        <translation>投影幕不存在或已失效</translation>
-    </message>
-    <message>
-        <source>onStackConnectError</source>
-        <translation>服务器错误，请稍后重试</translation>
-    </message>
-    <message>
-        <source>Conference has not start</source>
-        <translation>投影幕未启动</translation>
-    </message>
-    <message>
-        <source>startMeeting Failed</source>
-        <translation>开始会议失败</translation>
-    </message>
-    <message>
-        <source>Server Error</source>
-        <translation>服务端错误</translation>
     </message>
 </context>
 <context>
@@ -307,21 +231,6 @@
     <message>
         <source>长度2-6位 可包含数字 字母 汉字 下划线</source>
         <translation>长度2-16位 可包含数字 字母 汉字 下划线</translation>
-    </message>
-</context>
-<context>
-    <name>AccountRequest</name>
-    <message>
-        <source>Network error</source>
-        <translation>网络连接异常，请稍后重试</translation>
-    </message>
-    <message>
-        <source>server time out</source>
-        <translation>服务器连接失败,请稍后重试</translation>
-    </message>
-    <message>
-        <source>Server Error</source>
-        <translation>服务器错误</translation>
     </message>
 </context>
 </TS>

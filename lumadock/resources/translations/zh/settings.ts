@@ -140,10 +140,6 @@
         <source>ScreenInformation modify success</source>
         <translation>投影幕信息修改成功</translation>
     </message>
-    <message>
-        <source>server time out</source>
-        <translation>服务器连接失败,请稍后重试</translation>
-    </message>
 </context>
 <context>
     <name>MyProfile</name>
@@ -179,10 +175,6 @@
         <source>user information modify success</source>
         <translation>用户信息修改成功</translation>
     </message>
-    <message>
-        <source>server time out</source>
-        <translation>服务器连接失败,请稍后重试</translation>
-    </message>
 </context>
 <context>
     <name>DovFeedBack</name>
@@ -205,10 +197,6 @@
     <message>
         <source>The feedback text could not be kept</source>
         <translation>反馈内容保存失败</translation>
-    </message>
-    <message>
-        <source>server time out</source>
-        <translation>服务器连接失败,请稍后重试</translation>
     </message>
 </context>
 </TS>
