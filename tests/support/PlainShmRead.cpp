@@ -6,6 +6,7 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 
 struct PlainShmRead::Connection
 {
@@ -54,4 +55,16 @@ bool PlainShmRead::read()
     return m_connection
            && XShmGetImage(m_connection->display, DefaultRootWindow(m_connection->display),
                            m_connection->image, 0, 0, AllPlanes);
+}
+
+pid_t PlainShmRead::serverProcess() const
+{
+    if (!m_connection)
+        return 0;
+    ucred peer{};
+    socklen_t length = sizeof(peer);
+    if (getsockopt(ConnectionNumber(m_connection->display), SOL_SOCKET, SO_PEERCRED, &peer, &length)
+        != 0)
+        return 0;
+    return peer.pid;
 }
