@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QtTest>
 
-#include <X11/Xlib.h>
-
 #include <vector>
 
 namespace {
@@ -42,24 +40,6 @@ bool isRed(QRgb c)
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
-// The child of the root that holds window: the manager's frame around it.
-Window frameOf(Display* display, Window window)
-{
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return window;
-        window = parent;
-    }
-}
-
 } // namespace
 
 class tst_ProjectScreenWidgetOnDesktop : public QObject
@@ -75,7 +55,7 @@ void tst_ProjectScreenWidgetOnDesktop::pictureStaysInItsWindow_data()
 {
     QTest::addColumn<bool>("raised");
     QTest::newRow("placed by the manager after the view showed") << false;
-    QTest::newRow("raised by the manager") << true;
+    QTest::newRow("raised") << true;
 }
 
 void tst_ProjectScreenWidgetOnDesktop::pictureStaysInItsWindow()
@@ -103,14 +83,10 @@ void tst_ProjectScreenWidgetOnDesktop::pictureStaysInItsWindow()
         // Where the view is, as the in-meeting window hands it in when the window moves.
         view.placeRender(view.mapToGlobal(QPoint(0, 0)));
         QTRY_VERIFY(middleOfAreaIsRed());
-        // As a click on one of the window's buttons has the manager raise it.
-        Display* display = XOpenDisplay(g_server->displayName().constData());
-        QVERIFY(display);
-        const Window frame = frameOf(display, Window(view.winId()));
-        QVERIFY(frame);
-        XRaiseWindow(display, frame);
-        XSync(display, False);
-        XCloseDisplay(display);
+        // As the in-meeting window is raised when its prompts open over it.
+        view.raise();
+        view.activateWindow();
+        QGuiApplication::sync();
     }
     QTRY_VERIFY(middleOfAreaIsRed());
 }

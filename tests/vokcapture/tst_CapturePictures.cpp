@@ -85,6 +85,16 @@ private:
     QColor m_colour;
 };
 
+std::unique_ptr<RepaintedWindow> showRepaintedWindow(const QColor& colour, const QRect& geometry)
+{
+    auto window = std::make_unique<RepaintedWindow>(colour);
+    window->setGeometry(geometry);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
 QWidget* tipLabel()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -300,11 +310,9 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         break;
     }
     case Scene::BeneathRedrawnJustBefore: {
-        auto repainted = std::make_unique<RepaintedWindow>(kBlue);
+        auto repainted = showRepaintedWindow(kBlue, QRect(500, 150, 400, 300));
+        QVERIFY(repainted);
         RepaintedWindow* beneath = repainted.get();
-        beneath->setGeometry(500, 150, 400, 300);
-        beneath->show();
-        QVERIFY(QTest::qWaitForWindowExposed(beneath));
         m_windows.push_back(std::move(repainted));
         excluded.push_back(solid(kRed, QRect(550, 200, 200, 150)));
         // Another colour, half of it where only the capture sees it.
@@ -432,11 +440,9 @@ void tst_CapturePictures::drawingBeneathExcludedWindowIsCapturedThoughTheScreenN
     RecordingCallback callback;
     ScreenCapturerMagnifier capturer;
     QVERIFY(capturer.Start(&callback));
-    auto repainted = std::make_unique<RepaintedWindow>(kBlue);
+    auto repainted = showRepaintedWindow(kBlue, QRect(500, 150, 400, 300));
+    QVERIFY(repainted);
     RepaintedWindow* beneath = repainted.get();
-    beneath->setGeometry(500, 150, 400, 300);
-    beneath->show();
-    QVERIFY(QTest::qWaitForWindowExposed(beneath));
     m_windows.push_back(std::move(repainted));
     m_windows.push_back(showSolidWindow(kRed, QRect(550, 200, 200, 150)));
     QVERIFY(m_windows.back());

@@ -59,12 +59,7 @@ bool X11ScreenBackground::create(const QSize& screenSize)
 
 void X11ScreenBackground::releaseTile()
 {
-    if (m_tile)
-        XRenderFreePicture(m_display, m_tile);
-    if (m_fill)
-        XFreePixmap(m_display, m_fill);
-    m_tile = 0;
-    m_fill = 0;
+    X11TopLevelStack::release(m_display, m_tile, m_fill);
 }
 
 Pixmap X11ScreenBackground::pixmap() const

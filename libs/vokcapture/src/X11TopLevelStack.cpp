@@ -284,24 +284,24 @@ void X11TopLevelStack::leave(const TopLevel& topLevel)
         m_formerPlaces.push_back(topLevel.outer);
 }
 
-void X11TopLevelStack::release(Picture& picture, Pixmap& pixmap)
+void X11TopLevelStack::release(Display* display, Picture& picture, Pixmap& pixmap)
 {
     if (picture)
-        XRenderFreePicture(m_display, picture);
+        XRenderFreePicture(display, picture);
     if (pixmap)
-        XFreePixmap(m_display, pixmap);
+        XFreePixmap(display, pixmap);
     picture = 0;
     pixmap = 0;
 }
 
 void X11TopLevelStack::releaseContents(TopLevel& topLevel)
 {
-    release(topLevel.picture, topLevel.pixmap);
+    release(m_display, topLevel.picture, topLevel.pixmap);
 }
 
 void X11TopLevelStack::releaseOpacityMask(TopLevel& topLevel)
 {
-    release(topLevel.opacityMask, topLevel.opacityPixmap);
+    release(m_display, topLevel.opacityMask, topLevel.opacityPixmap);
 }
 
 bool X11TopLevelStack::readWordProperty(Display* display, Window window, Atom property, Atom type,

@@ -73,6 +73,9 @@ public:
     // has no such property.
     static bool readWordProperty(Display* display, Window window, Atom property, Atom type,
                                  unsigned long* value);
+    // Frees a picture and the pixmap beneath it, either of them 0 when there is none, and
+    // sets both to 0.
+    static void release(Display* display, Picture& picture, Pixmap& pixmap);
 
     // Selects the events and reads the tree once. A change of one of backgroundProperties
     // on the root is reported.
@@ -112,8 +115,6 @@ private:
     // destroyed: the server has freed the window's resources with it.
     void remove(Window window, bool destroyed);
     void restack(Window window, Window above);
-    // Frees a picture and the pixmap beneath it, either of them 0 when there is none.
-    void release(Picture& picture, Pixmap& pixmap);
     void releaseContents(TopLevel& topLevel);
     void releaseOpacityMask(TopLevel& topLevel);
     void leave(const TopLevel& topLevel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokrender_export.h"
+
 #include <QEvent>
 
 #include <cstddef>
@@ -8,7 +10,7 @@
 // happened. Its memory comes from a small pool of its own instead of the heap, so that
 // telling costs no allocation per picture; when every slot is taken it comes from the
 // heap after all. Any thread.
-class RenderNoticeEvent : public QEvent
+class VOKRENDER_AUTOTEST_EXPORT RenderNoticeEvent : public QEvent
 {
 public:
     explicit RenderNoticeEvent(QEvent::Type type);
