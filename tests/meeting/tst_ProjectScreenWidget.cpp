@@ -45,12 +45,12 @@ private slots:
         auto* full = view.findChild<QToolButton*>(QStringLiteral("fullScreen"));
         QCOMPARE(full->toolTip(), QStringLiteral("全屏"));
 
-        // The render window floats as a frameless tool window that lets clicks through.
+        // The render is part of the view's window, in the picture area, and lets clicks
+        // through.
         Vok::VokGLVideoRender* render = view.render();
         QCOMPARE(render->parentWidget(), renderWidget(view));
-        QVERIFY(render->isWindow());
-        QVERIFY(render->windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(render->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(!render->isWindow());
+        QCOMPARE(render->window(), &view);
         QVERIFY(render->testAttribute(Qt::WA_TransparentForMouseEvents));
 
         view.setScreenName(QStringLiteral("投影幕1"));
@@ -123,19 +123,21 @@ private slots:
         view.showPicture(true);
         view.placeRender(view.mapToGlobal(QPoint(0, 0)));
         QWidget* area = renderWidget(view);
-        QTRY_COMPARE(view.render()->geometry(),
-                     QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+        auto onScreen = [](const QWidget* widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
+        QTRY_COMPARE(onScreen(view.render()), onScreen(area));
 
         // Full-screen button scaled with the width, taken half up.
         const int side = int(size.width() * 0.05 + 0.5);
         QCOMPARE(view.findChild<QToolButton*>(QStringLiteral("fullScreen"))->size(),
                  QSize(side, side));
 
-        // The window moved: the owner hands in the new place and the picture follows.
+        // The window moved: the picture moves with it.
         view.move(view.pos() + QPoint(37, 11));
         QTRY_COMPARE(view.mapToGlobal(QPoint(0, 0)), QPoint(157, 91));
         view.placeRender(view.mapToGlobal(QPoint(0, 0)));
-        QCOMPARE(view.render()->geometry(), QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+        QCOMPARE(onScreen(view.render()), onScreen(area));
     }
 
     void showPicture()

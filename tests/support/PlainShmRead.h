@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 // The floor of any screen capture on X11: one XShmGetImage of the whole root of the X
 // server in DISPLAY into a shared-memory segment made once, on a connection of its own.
 class PlainShmRead
@@ -14,6 +16,9 @@ public:
 
     // One read of the root; false without a connection or when the server refuses it.
     bool read();
+    // The X server's process, as its end of the connection tells; 0 when it cannot
+    // (no connection, or not over a local socket).
+    pid_t serverProcess() const;
 
 private:
     struct Connection;

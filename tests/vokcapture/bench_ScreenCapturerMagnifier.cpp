@@ -1,9 +1,14 @@
 // The excluding capture with two windows left out, measured in one run beside two
 // references on the same screen: a plain shared-memory read of the root (the floor)
 // and QScreen::grabWindow (the caller's fallback). Prints mean and median times, their
-// ratios and heap allocations per capture; asserts nothing. Needs an X server; run it
-// once per screen size (DISPLAY=:N.S picks the screen; scripts/bench-capture-sizes runs
-// it on 1280x720, 1920x1080 and 3840x2160).
+// ratios and heap allocations per capture; asserts nothing.
+// Then the same capture on three desktops, each capture after one change of the screen
+// made by another client: nothing changes (a still desktop), one window moves (its share
+// of the screen given), everything changes (a full-screen window takes another colour).
+// Each against the floor in the same run, in time per capture and in the CPU time the
+// process and the X server spend on it.
+// Needs an X server; run it once per screen size (DISPLAY=:N.S picks the screen;
+// scripts/bench-capture-sizes runs it on 1280x720, 1920x1080 and 3840x2160).
 #include "AllocationCounter.h"
 #include "BenchmarkHelpers.h"
 #include "PlainShmRead.h"
@@ -16,6 +21,9 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <functional>
@@ -129,9 +137,198 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
     state.counters["grabWindow_per_capture_medians"] = median(grabTimes) / captureMedian;
 }
 
+enum Scene { StillDesktop, MovingWindow, FullScreenChange };
+
+// Changes the screen between two captures, over a connection of its own, as another
+// program would: a window a sixteenth of the screen moves, or a window as large as the
+// screen beneath everything takes another colour. Each step returns once the server has
+// put the change on the screen.
+class ScreenChanger
+{
+public:
+    ScreenChanger(Scene scene, const QSize& screen)
+        : m_scene(scene)
+        , m_screen(screen)
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return;
+        const Window root = DefaultRootWindow(m_display);
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0x404040;
+        if (scene == FullScreenChange) {
+            m_window = XCreateWindow(m_display, root, 0, 0, unsigned(screen.width()),
+                                     unsigned(screen.height()), 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+            XMapWindow(m_display, m_window);
+            XLowerWindow(m_display, m_window);
+        } else if (scene == MovingWindow) {
+            m_place = QRect(screen.width() / 50, screen.height() * 7 / 10, screen.width() / 4,
+                            screen.height() / 4);
+            attributes.background_pixel = 0xc08020;
+            m_window = XCreateWindow(m_display, root, m_place.x(), m_place.y(),
+                                     unsigned(m_place.width()), unsigned(m_place.height()), 0,
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+            XMapWindow(m_display, m_window);
+        }
+        settle();
+    }
+    ~ScreenChanger()
+    {
+        if (!m_display)
+            return;
+        if (m_window)
+            XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    ScreenChanger(const ScreenChanger&) = delete;
+    ScreenChanger& operator=(const ScreenChanger&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    void step()
+    {
+        if (m_scene == MovingWindow) {
+            // Back and forth by 16 pixels, never over the windows left out.
+            const int left = m_screen.width() / 50;
+            const int right = m_screen.width() / 5;
+            if (m_place.x() + m_direction * 16 < left || m_place.x() + m_direction * 16 > right)
+                m_direction = -m_direction;
+            const QRect before = m_place;
+            m_place.translate(m_direction * 16, 0);
+            m_changed = before.united(m_place);
+            XMoveWindow(m_display, m_window, m_place.x(), m_place.y());
+        } else if (m_scene == FullScreenChange) {
+            m_colour = m_colour == 0x404040 ? 0x2060a0 : 0x404040;
+            XSetWindowBackground(m_display, m_window, m_colour);
+            XClearWindow(m_display, m_window);
+            m_changed = QRect(QPoint(0, 0), m_screen);
+        }
+        settle();
+    }
+
+    // The share of the screen one step changes.
+    double changedShare() const
+    {
+        return double(m_changed.width()) * m_changed.height()
+               / (double(m_screen.width()) * m_screen.height());
+    }
+
+private:
+    // Reading a pixel of the root has the server put every window's new contents on the
+    // screen, which it may otherwise leave until it is idle.
+    void settle()
+    {
+        if (XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1,
+                                      AllPlanes, ZPixmap))
+            XDestroyImage(image);
+    }
+
+    Scene m_scene;
+    QSize m_screen;
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    QRect m_place;
+    QRect m_changed;
+    int m_direction = 1;
+    unsigned long m_colour = 0x404040;
+};
+
+// Times and CPU per call of work: wall time, and this process's and the X server's CPU.
+struct Costs
+{
+    std::vector<double> wallMs;
+    double processMs = 0;
+    double serverMs = 0;
+};
+
+void BM_CaptureSceneAgainstFloor(benchmark::State& state)
+{
+    const Scene scene = Scene(state.range(0));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int w = screen.width();
+    const int h = screen.height();
+    auto first = showSolidWindow(Qt::red, QRect(w / 20, h / 10, w * 5 / 16, h * 10 / 27));
+    auto second = showSolidWindow(Qt::green,
+                                  QRect(w * 15 / 32, h * 25 / 54, w * 5 / 16, h * 10 / 27));
+    ScreenChanger changer(scene, screen.size());
+    if (!first || !second || !changer.isOpen()) {
+        state.SkipWithError("windows not shown");
+        return;
+    }
+    DiscardingCallback callback;
+    ScreenCapturerMagnifier capturer;
+    PlainShmRead plain;
+    BenchmarkHelpers::ProcessCpuClock server(plain.serverProcess());
+    if (!capturer.Start(&callback) || !plain.read() || !server.isOpen()) {
+        state.SkipWithError("capture could not start");
+        return;
+    }
+    capturer.appendExcludedWindow(first->windowHandle()->winId());
+    capturer.appendExcludedWindow(second->windowHandle()->winId());
+    // Until every buffer the capturer takes turns with has been drawn into by the server
+    // and read by this process: the first touch of a page costs more than the pixels.
+    for (int i = 0; i < 4; ++i) {
+        changer.step();
+        capturer.Capture(screen);
+    }
+
+    const int captures = 100;
+    Costs capture, floor;
+    capture.wallMs.reserve(captures);
+    floor.wallMs.reserve(captures);
+    long long allocations = 0;
+    auto measure = [&server](Costs& costs, const std::function<void()>& work) {
+        QElapsedTimer clock;
+        const double processBefore = BenchmarkHelpers::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double serverBefore = server.ms();
+        clock.start();
+        work();
+        costs.wallMs.push_back(double(clock.nsecsElapsed()) / 1.0e6);
+        costs.processMs += BenchmarkHelpers::cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+        costs.serverMs += server.ms() - serverBefore;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < captures; ++i) {
+            changer.step();
+            AllocationCounter::start();
+            measure(capture, [&] { capturer.Capture(screen); });
+            allocations += AllocationCounter::stop();
+            measure(floor, [&] { plain.read(); });
+        }
+    }
+    if (callback.fallbacks != 0)
+        state.SkipWithError("a capture fell back");
+    const double captureMedian = median(capture.wallMs);
+    const double floorMedian = median(floor.wallMs);
+    state.counters["width"] = w;
+    state.counters["height"] = h;
+    state.counters["changed_share"] = changer.changedShare();
+    state.counters["floor_median_ms"] = floorMedian;
+    state.counters["capture_median_ms"] = captureMedian;
+    state.counters["capture_per_floor_medians"] = captureMedian / floorMedian;
+    const double floorCpu = floor.processMs + floor.serverMs;
+    const double captureCpu = capture.processMs + capture.serverMs;
+    state.counters["floor_cpu_ms"] = floorCpu / captures;
+    state.counters["capture_cpu_ms"] = captureCpu / captures;
+    state.counters["capture_process_cpu_ms"] = capture.processMs / captures;
+    state.counters["capture_server_cpu_ms"] = capture.serverMs / captures;
+    state.counters["capture_per_floor_cpu"] = captureCpu / floorCpu;
+    state.counters["allocations_per_capture"] = double(allocations) / captures;
+}
+
 } // namespace
 
 BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstReferences)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureSceneAgainstFloor)
+    ->ArgName("scene")
+    ->Arg(StillDesktop)
+    ->Arg(MovingWindow)
+    ->Arg(FullScreenChange)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,9 @@ enum class Scene {
     OpacityBeneathExcluded,
     ExcludedMovedJustBefore,
     BeneathMovedJustBefore,
+    BeneathRedrawnJustBefore,
+    WindowMovedJustBefore,
+    ShapedExcludedOverMovedWindow,
 };
 
 // A window whose background is see-through green: a bare server shows its premultiplied
@@ -53,6 +56,44 @@ protected:
         painter.fillRect(rect(), QColor(0, 255, 0, 128));
     }
 };
+
+// A window of one colour that paints only what it is asked to: a new colour shows only
+// where it is repainted.
+class RepaintedWindow : public QWidget
+{
+public:
+    explicit RepaintedWindow(const QColor& colour)
+        : QWidget(nullptr, Qt::FramelessWindowHint)
+        , m_colour(colour)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void repaintIn(const QColor& colour, const QRect& part)
+    {
+        m_colour = colour;
+        repaint(part);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(event->rect(), m_colour);
+    }
+
+private:
+    QColor m_colour;
+};
+
+std::unique_ptr<RepaintedWindow> showRepaintedWindow(const QColor& colour, const QRect& geometry)
+{
+    auto window = std::make_unique<RepaintedWindow>(colour);
+    window->setGeometry(geometry);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
 
 QWidget* tipLabel()
 {
@@ -107,6 +148,7 @@ private slots:
     void captureEqualsServerPictureWithoutExcludedWindows_data();
     void captureEqualsServerPictureWithoutExcludedWindows();
     void movedExcludedWindowIsLeftOutWhereTheCompositorStillShowsIt();
+    void drawingBeneathExcludedWindowIsCapturedThoughTheScreenNeverShowsIt();
 
 private:
     X11ScreenProbe m_probe;
@@ -147,6 +189,12 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data(
         << Scene::ExcludedMovedJustBefore;
     QTest::newRow("window beneath an excluded one moved just before the capture")
         << Scene::BeneathMovedJustBefore;
+    QTest::newRow("window drawn again beneath an excluded one just before the capture")
+        << Scene::BeneathRedrawnJustBefore;
+    QTest::newRow("window away from the excluded one moved just before the capture")
+        << Scene::WindowMovedJustBefore;
+    QTest::newRow("window moved within and around a shaped excluded frame just before the capture")
+        << Scene::ShapedExcludedOverMovedWindow;
 }
 
 void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
@@ -261,6 +309,40 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         justBefore = [this, beneath] { m_probe.move(beneath, QPoint(550, 200)); };
         break;
     }
+    case Scene::BeneathRedrawnJustBefore: {
+        auto repainted = showRepaintedWindow(kBlue, QRect(500, 150, 400, 300));
+        QVERIFY(repainted);
+        RepaintedWindow* beneath = repainted.get();
+        m_windows.push_back(std::move(repainted));
+        excluded.push_back(solid(kRed, QRect(550, 200, 200, 150)));
+        // Another colour, half of it where only the capture sees it.
+        justBefore = [beneath] {
+            beneath->repaintIn(QColor(0, 160, 0), QRect(20, 20, 200, 160));
+            QGuiApplication::sync();
+        };
+        break;
+    }
+    case Scene::WindowMovedJustBefore: {
+        const WId moved = foreign(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
+                                                            QStringLiteral("300x300+1300+100")});
+        QVERIFY(moved);
+        excluded.push_back(solid(kRed, QRect(200, 600, 300, 200)));
+        justBefore = [this, moved] { m_probe.move(moved, QPoint(1350, 180)); };
+        break;
+    }
+    case Scene::ShapedExcludedOverMovedWindow: {
+        const WId moved = foreign(QStringLiteral("xlogo"),
+                                  {QStringLiteral("-geometry"), QStringLiteral("300x200+700+550")});
+        QVERIFY(moved);
+        // A frame 20 pixels wide, as the overlay draws around the screen.
+        const QRect frame(650, 500, 500, 400);
+        excluded.push_back(solid(kRed, frame));
+        m_windows.back()->setMask(QRegion(QRect(QPoint(0, 0), frame.size()))
+                                  - QRegion(20, 20, frame.width() - 40, frame.height() - 40));
+        QGuiApplication::sync();
+        justBefore = [this, moved] { m_probe.move(moved, QPoint(640, 700)); };
+        break;
+    }
     }
     for (WId window : excluded) {
         QVERIFY(window);
@@ -269,25 +351,36 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     }
 
     QVERIFY(!m_probe.stablePicture().isNull());
-    capturer.Capture(QGuiApplication::primaryScreen()->geometry());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Each of the two buffers the capturer takes turns with holds a picture first: the
+    // pictures compared are built on the ones before them.
+    capturer.Capture(screen);
+    capturer.Capture(screen);
     if (justBefore) {
         justBefore();
-        // A compositing manager shows the move when it gets to it; the capturer still
-        // learns of it only from the server's events.
-        if (scene == Scene::BeneathMovedJustBefore)
+        // A compositing manager shows the change when it gets to it; the capturer still
+        // learns of it only from the server.
+        if (scene != Scene::ExcludedMovedJustBefore)
             QVERIFY(!m_probe.stablePicture().isNull());
-        capturer.Capture(QGuiApplication::primaryScreen()->geometry());
     }
-    QCOMPARE(callback.captures, justBefore ? 2 : 1);
+    // The first picture after the change reads what changed; the next one also takes
+    // what the first read.
+    capturer.Capture(screen);
     QVERIFY(callback.opaque);
-    const QImage captured = callback.picture;
+    const QImage first = callback.picture;
+    capturer.Capture(screen);
+    QCOMPARE(callback.captures, 4);
+    QVERIFY(callback.opaque);
+    const QImage second = callback.picture;
 
     for (WId window : excluded)
         m_probe.unmap(window);
     const QImage server = m_probe.stablePicture();
     QVERIFY(!server.isNull());
-    const QString differs = difference(captured, server);
-    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    for (const QImage& captured : {first, second}) {
+        const QString differs = difference(captured, server);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
 }
 
 void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillShowsIt()
@@ -334,6 +427,47 @@ void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillSho
     QVERIFY(settled());
     const QString differs = difference(captured, m_probe.shownPicture());
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// A manager that paints only what changed where it shows would never put a drawing that
+// an excluded window covers on the screen: the capture takes it from the window itself.
+void tst_CapturePictures::drawingBeneathExcludedWindowIsCapturedThoughTheScreenNeverShowsIt()
+{
+    if (DesktopSetup::current() == DesktopSetup::Composited)
+        QSKIP("A compositing manager runs already; this case needs one that repaints when told");
+    LaggingCompositor compositor;
+    QVERIFY(compositor.isRunning());
+    RecordingCallback callback;
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&callback));
+    auto repainted = showRepaintedWindow(kBlue, QRect(500, 150, 400, 300));
+    QVERIFY(repainted);
+    RepaintedWindow* beneath = repainted.get();
+    m_windows.push_back(std::move(repainted));
+    m_windows.push_back(showSolidWindow(kRed, QRect(550, 200, 200, 150)));
+    QVERIFY(m_windows.back());
+    const WId excluded = m_windows.back()->windowHandle()->winId();
+    capturer.appendExcludedWindow(excluded);
+    compositor.repaint();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    capturer.Capture(screen);
+    capturer.Capture(screen);
+
+    beneath->repaintIn(QColor(0, 160, 0), QRect(70, 70, 160, 100));
+    QGuiApplication::sync();
+    capturer.Capture(screen);
+    const QImage first = callback.picture;
+    capturer.Capture(screen);
+    QCOMPARE(callback.captures, 4);
+
+    m_probe.unmap(excluded);
+    compositor.repaint();
+    const QImage server = m_probe.rootPicture();
+    QCOMPARE(server.pixel(650, 275), qRgb(0, 160, 0));
+    for (const QImage& captured : {first, callback.picture}) {
+        const QString differs = difference(captured, server);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
 }
 
 QTEST_MAIN(tst_CapturePictures)

@@ -1,3 +1,4 @@
+#include "PrivateXServer.h"
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
@@ -34,6 +35,8 @@ private slots:
     void rectangleOtherThanScreenFallsBackOnceUntilNextStart();
     void lentPictureKeepsItsPixelsWhileHeldAndOutlivesTheCapturer();
     void capturesNobodyHoldsTakeTurnsInTwoBuffers();
+    void changeShowsInTheNextCaptureWithOrWithoutDamageReports_data();
+    void changeShowsInTheNextCaptureWithOrWithoutDamageReports();
 
 private:
     // Captures the screen and returns the pixel at point (0 when nothing was captured).
@@ -233,6 +236,38 @@ void tst_ScreenCapturerMagnifier::capturesNobodyHoldsTakeTurnsInTwoBuffers()
     for (int i = 1; i < buffers.size(); ++i)
         QVERIFY(buffers[i] != buffers[i - 1]);
     QCOMPARE(QSet<const uint8_t*>(buffers.begin(), buffers.end()).size(), 2);
+}
+
+void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamageReports_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("server that reports damage") << QStringList();
+    QTest::newRow("server without the DAMAGE extension")
+        << QStringList{QStringLiteral("-extension"), QStringLiteral("DAMAGE")};
+}
+
+// Where the server tells what changed, only that is read; where it cannot, every capture
+// reads the whole screen. Either way the next capture shows the change.
+void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamageReports()
+{
+    QFETCH(QStringList, options);
+    // The capture rectangle is the program's screen, so the server's is as large.
+    PrivateXServer server(screenRect().size(), options);
+    QVERIFY(!server.displayName().isEmpty());
+    const unsigned long window = server.showWindow(QRect(100, 100, 300, 200), 0xff0000);
+    const unsigned long other = server.showWindow(QRect(600, 100, 300, 200), 0x00ff00);
+    ScreenCapturerMagnifier capturer(server.displayName());
+    QVERIFY(capturer.Start(&m_callback));
+    capturer.appendExcludedWindow(other);
+    QCOMPARE(capturedPixel(capturer, QPoint(250, 200)), kRed.rgb());
+    QCOMPARE(capturedPixel(capturer, QPoint(250, 200)), kRed.rgb());
+    for (const QColor& colour : {kBlue, kGreen}) {
+        server.setColour(window, colour.rgb() & 0xffffff);
+        QCOMPARE(capturedPixel(capturer, QPoint(250, 200)), colour.rgb());
+        QVERIFY(capturedPixel(capturer, QPoint(750, 200)) != kGreen.rgb());
+        QCOMPARE(capturedPixel(capturer, QPoint(250, 200)), colour.rgb());
+    }
+    QVERIFY(m_callback.fallbacks.isEmpty());
 }
 
 QTEST_MAIN(tst_ScreenCapturerMagnifier)

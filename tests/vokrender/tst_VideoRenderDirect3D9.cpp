@@ -136,7 +136,7 @@ void tst_VideoRenderDirect3D9::videoShowsOnceWindowHasSizeAgain()
     std::atomic<int> presents{0};
     surface.setPresentListener([&presents] { ++presents; });
     if (sizeAtStart)
-        surface.setClientSize(windowSize);
+        surface.setClientGeometry(QRect(QPoint(0, 0), windowSize));
     VideoRenderDirect3D9 renderer(&surface, false);
     QCOMPARE(renderer.Init(), sizeAtStart ? 0 : -1);
     VideoRenderCallback* channel = renderer.AddIncomingRenderStream(1, 0, 0, 0, 1, 1);
@@ -147,14 +147,14 @@ void tst_VideoRenderDirect3D9::videoShowsOnceWindowHasSizeAgain()
     if (sizeAtStart) {
         QCOMPARE(channel->RenderFrame(1, frame), 0);
         QTRY_COMPARE(presents.load(), 1);
-        surface.setClientSize(QSize());
+        surface.setClientGeometry(QRect());
         QTRY_VERIFY(traced("VideoRenderDirect3D9::ResetDevice failed to InitDevice"));
     }
     // No device: the frame cannot be taken, but its size is known from now on.
     QCOMPARE(channel->RenderFrame(1, frame), -1);
     const int shown = presents;
 
-    surface.setClientSize(windowSize);
+    surface.setClientGeometry(QRect(QPoint(0, 0), windowSize));
     // Frames of the size the channel already knows need a texture all the same.
     QVERIFY(QTest::qWaitFor([&] { return channel->RenderFrame(1, frame) == 0; }));
     QTRY_COMPARE(presents.load(), shown + 1);
@@ -173,7 +173,7 @@ void tst_VideoRenderDirect3D9::barsTurnBlackInEveryBufferWhenThePictureShrinks()
     RenderSurface surface;
     std::atomic<int> presents{0};
     surface.setPresentListener([&presents] { ++presents; });
-    surface.setClientSize(QSize(400, 200));
+    surface.setClientGeometry(QRect(0, 0, 400, 200));
     VideoRenderDirect3D9 renderer(&surface, false);
     QCOMPARE(renderer.Init(), 0);
     renderer.SetKeepAspectRatio(1);

@@ -61,7 +61,7 @@ void tst_WindowsVideoRenderer::choice()
     }
     const FixedOsVersion version(extendedOk, basicOk, {platform, major, 0});
     RenderSurface surface;
-    surface.setClientSize(QSize(64, 48));
+    surface.setClientGeometry(QRect(0, 0, 64, 48));
     WindowsVideoRenderer renderer(1, &surface, false, version);
     QCOMPARE(renderer.Init(), 0);
     QCOMPARE(renderer.RenderType(), 1);

@@ -16,7 +16,9 @@ class CaptureBackend;
 struct CaptureFrame;
 class QWindow;
 
-// Captures the primary screen while leaving given windows out. When it cannot deliver
+// Captures the primary screen while leaving given windows out. The rectangle asked for is
+// the screen's geometry; the picture has all the screen's own pixels, also where the
+// desktop is scaled and the geometry counts logical ones. When it cannot deliver
 // a full picture it says so once through Callback::onCaptureFallback and from then on
 // leaves every capture to the caller's own grab, until the next Start().
 // A window of this program is followed by its QWindow: when Qt gives it a new native

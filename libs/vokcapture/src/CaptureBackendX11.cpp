@@ -1,14 +1,14 @@
 #include "CaptureBackendX11.h"
 
+#include "X11ErrorTrap.h"
+#include "X11ScreenBackground.h"
+#include "X11ScreenDamage.h"
+#include "X11SharedPicture.h"
 #include "X11TopLevelStack.h"
 
 #include <QSize>
 #include <QtGlobal>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xcomposite.h>
@@ -16,197 +16,9 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-// Counts the X errors raised on one connection while it lives, instead of letting
-// Xlib's default handler end the process (a window may vanish between two requests).
-// Errors of other connections go on to the handler that was installed before.
-class ErrorTrap
-{
-public:
-    explicit ErrorTrap(Display* display)
-        : m_display(display)
-    {
-        syncIfPending();
-        m_outer = s_current;
-        s_current = this;
-        m_previous = XSetErrorHandler(&ErrorTrap::handle);
-    }
-
-    ~ErrorTrap()
-    {
-        syncIfPending();
-        XSetErrorHandler(m_previous);
-        s_current = m_outer;
-    }
-
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    // Waits for every request sent so far; true when one of them failed.
-    bool failed()
-    {
-        XSync(m_display, False);
-        return m_errors > 0;
-    }
-
-    int lastErrorCode() const { return m_lastErrorCode; }
-    // Errors handled so far, without waiting for any.
-    int errorCount() const { return m_errors; }
-
-    // Remembers whether the request numbered serial fails.
-    void watch(unsigned long serial)
-    {
-        m_watched = serial;
-        m_watchedFailed = false;
-    }
-    bool watchedFailed() const { return m_watchedFailed; }
-
-private:
-    // Errors come before the reply of a later request: once the last request sent is
-    // known to be processed, every error is in and no round trip is needed.
-    void syncIfPending()
-    {
-        if (LastKnownRequestProcessed(m_display) != NextRequest(m_display) - 1)
-            XSync(m_display, False);
-    }
-
-    // Every trap of the connection counts the error: one set within another's life sees
-    // it too.
-    static int handle(Display* display, XErrorEvent* event)
-    {
-        bool trapped = false;
-        for (ErrorTrap* trap = s_current; trap; trap = trap->m_outer) {
-            if (trap->m_display == display) {
-                trapped = true;
-                ++trap->m_errors;
-                trap->m_lastErrorCode = event->error_code;
-                if (event->serial == trap->m_watched)
-                    trap->m_watchedFailed = true;
-            }
-        }
-        if (trapped)
-            return 0;
-        return s_current && s_current->m_previous ? s_current->m_previous(display, event) : 0;
-    }
-
-    static ErrorTrap* s_current;
-
-    Display* m_display;
-    ErrorTrap* m_outer = nullptr;
-    XErrorHandler m_previous = nullptr;
-    int m_errors = 0;
-    int m_lastErrorCode = 0;
-    unsigned long m_watched = 0;
-    bool m_watchedFailed = false;
-};
-
-ErrorTrap* ErrorTrap::s_current = nullptr;
-
-// Unmaps a segment once the last image over it is gone.
-void detachSegment(void* address)
-{
-    shmdt(address);
-}
-
-// A picture of the screen's size in a shared memory segment: the server draws into it
-// through a 32-bit pixmap made over the segment, and an image over the same memory
-// lends the pixels out. The image unmaps the segment when its last copy goes, so a lent
-// picture stays readable after the pixmap and the connection are gone.
-class SharedPicture
-{
-public:
-    SharedPicture() = default;
-    ~SharedPicture() { release(); }
-    SharedPicture(const SharedPicture&) = delete;
-    SharedPicture& operator=(const SharedPicture&) = delete;
-
-    bool create(Display* display, Window root, XRenderPictFormat* format, const QSize& size,
-                QString* error)
-    {
-        m_display = display;
-        const int width = size.width();
-        const int height = size.height();
-        const int shmid = shmget(IPC_PRIVATE, size_t(width) * size_t(height) * 4, IPC_CREAT | 0600);
-        if (shmid < 0) {
-            *error = QStringLiteral("Failed to create the shared memory segment");
-            return false;
-        }
-        void* address = shmat(shmid, nullptr, 0);
-        if (address == reinterpret_cast<void*>(-1)) {
-            shmctl(shmid, IPC_RMID, nullptr);
-            *error = QStringLiteral("Failed to attach the shared memory segment");
-            return false;
-        }
-        m_image = QImage(static_cast<uchar*>(address), width, height, width * 4,
-                         QImage::Format_ARGB32, &detachSegment, address);
-        if (m_image.isNull()) {
-            shmdt(address);
-            shmctl(shmid, IPC_RMID, nullptr);
-            *error = QStringLiteral("Failed to make an image of the shared memory segment");
-            return false;
-        }
-        m_shm.shmid = shmid;
-        m_shm.shmaddr = static_cast<char*>(address);
-        m_shm.readOnly = False;
-        bool failed = false;
-        {
-            ErrorTrap trap(display);
-            XShmAttach(display, &m_shm);
-            m_attached = true;
-            m_pixmap = XShmCreatePixmap(display, root, m_shm.shmaddr, &m_shm, unsigned(width),
-                                        unsigned(height), 32);
-            m_picture = XRenderCreatePicture(display, m_pixmap, format, 0, nullptr);
-            failed = trap.failed();
-            if (failed)
-                *error = QStringLiteral("Failed to share memory with the X server (X error %1)")
-                             .arg(trap.lastErrorCode());
-        }
-        // The server holds its own attachment now; the segment goes when both detach.
-        shmctl(shmid, IPC_RMID, nullptr);
-        if (failed) {
-            release();
-            return false;
-        }
-        m_size = size;
-        return true;
-    }
-
-    void release()
-    {
-        if (m_display && (m_picture || m_pixmap || m_attached)) {
-            ErrorTrap trap(m_display);
-            if (m_picture)
-                XRenderFreePicture(m_display, m_picture);
-            if (m_pixmap)
-                XFreePixmap(m_display, m_pixmap);
-            if (m_attached)
-                XShmDetach(m_display, &m_shm);
-        }
-        m_picture = 0;
-        m_pixmap = 0;
-        m_attached = false;
-        m_shm = XShmSegmentInfo{};
-        m_image = QImage();
-        m_size = QSize();
-    }
-
-    // Nobody but this picture holds its image.
-    bool isFree() const { return m_image.isDetached(); }
-    QSize size() const { return m_size; }
-    Picture picture() const { return m_picture; }
-    const QImage& image() const { return m_image; }
-
-private:
-    Display* m_display = nullptr;
-    XShmSegmentInfo m_shm{};
-    bool m_attached = false;
-    Pixmap m_pixmap = 0;
-    Picture m_picture = 0;
-    QImage m_image;
-    QSize m_size;
-};
 
 bool byteOrderIsNative(Display* display)
 {
@@ -217,13 +29,11 @@ bool byteOrderIsNative(Display* display)
 #endif
 }
 
+// A shaped excluded window of more pieces is left out by their extent.
+constexpr size_t kMostShapePieces = 16;
+
 // Largest rectangle the protocol's 16-bit coordinates take.
 const QRect kProtocolBounds(-32768, -32768, 65535, 65535);
-
-// The root properties that name the desktop's background pixmap, in the order compositing
-// managers look for them; where none is set they paint this grey.
-const char* const kBackgroundProperties[] = {"_XROOTPMAP_ID", "_XSETROOT_ID"};
-const XRenderColor kCompositorGrey{0x8080, 0x8080, 0x8080, 0xffff};
 
 // True when a compositing manager holds the screen's selection.
 bool compositorRuns(Display* display, int screen)
@@ -246,33 +56,25 @@ struct CaptureBackendX11::Resources
     // The root with everything on it: the screen as the user sees it.
     Picture screen = 0;
     std::unique_ptr<X11TopLevelStack> stack;
-
-    // On a bare server, a window as large as the screen that never shows (its contents
-    // are redirected and it takes no input) and whose background is the root's: where
-    // nothing lies beneath an excluded window, the root's background is read from it.
-    Window backdrop = 0;
-    Picture backdropPicture = 0;
-
-    // Under a compositing manager, what it paints where no window is: the background
-    // pixmap the root's properties name, tiled from the root's corner, or grey. Made
-    // again when the properties change.
-    std::vector<Atom> backgroundProperties;
-    Picture backgroundTile = 0;
-    Pixmap backgroundFill = 0;
-    bool backgroundChanged = true;
+    std::unique_ptr<X11ScreenBackground> background;
 
     // The pictures grabbed into, in turn; one is added while all are held.
-    std::vector<std::unique_ptr<SharedPicture>> pictures;
+    std::vector<std::unique_ptr<X11SharedPicture>> pictures;
     // The one the last grab handed out, which the next grab leaves alone.
-    SharedPicture* current = nullptr;
+    X11SharedPicture* current = nullptr;
+    // What the server says changed since the last grab; null where it cannot say, and
+    // every grab reads the whole area.
+    std::unique_ptr<X11ScreenDamage> damage;
 
     std::vector<WId> excluded;
     // The root's children that hold the excluded windows, found again when the window
     // tree or the list changes.
     std::vector<Window> excludedTopLevels;
     bool excludedChanged = true;
-    // The areas the grab in progress has put together again.
+    // The areas the grab in progress puts together again, and those of the last grab.
     std::vector<QRect> boxes;
+    QRegion lastBoxes;
+    QRect lastArea;
 
     Resources() = default;
 
@@ -281,16 +83,13 @@ struct CaptureBackendX11::Resources
         if (!display)
             return;
         {
-            ErrorTrap trap(display);
+            X11ErrorTrap trap(display);
+            damage.reset();
             stack.reset();
             pictures.clear();
+            background.reset();
             if (screen)
                 XRenderFreePicture(display, screen);
-            if (backdropPicture)
-                XRenderFreePicture(display, backdropPicture);
-            releaseBackgroundTile();
-            if (backdrop)
-                XDestroyWindow(display, backdrop);
         }
         XCloseDisplay(display);
     }
@@ -298,92 +97,14 @@ struct CaptureBackendX11::Resources
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    bool createBackdrop(const QSize& screenSize)
-    {
-        ErrorTrap trap(display);
-        XSetWindowAttributes attributes{};
-        attributes.background_pixmap = ParentRelative;
-        attributes.override_redirect = True;
-        backdrop = XCreateWindow(display, root, 0, 0, unsigned(screenSize.width()),
-                                 unsigned(screenSize.height()), 0, CopyFromParent, InputOutput,
-                                 CopyFromParent, CWBackPixmap | CWOverrideRedirect, &attributes);
-        // Redirected by hand, a window is drawn nowhere and hides nothing; with an empty
-        // input shape clicks go through it to whatever lies beneath.
-        XCompositeRedirectWindow(display, backdrop, CompositeRedirectManual);
-        XShapeCombineRectangles(display, backdrop, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
-                                Unsorted);
-        XMapWindow(display, backdrop);
-        XLowerWindow(display, backdrop);
-        backdropPicture = XRenderCreatePicture(display, backdrop, format, 0, nullptr);
-        return !trap.failed();
-    }
-
-    void releaseBackgroundTile()
-    {
-        if (backgroundTile)
-            XRenderFreePicture(display, backgroundTile);
-        if (backgroundFill)
-            XFreePixmap(display, backgroundFill);
-        backgroundTile = 0;
-        backgroundFill = 0;
-    }
-
-    // The pixmap the first set background property names, or 0.
-    Pixmap backgroundPixmap() const
-    {
-        for (Atom property : backgroundProperties) {
-            unsigned long pixmap = 0;
-            if (X11TopLevelStack::readWordProperty(display, root, property, XA_PIXMAP, &pixmap)
-                && pixmap)
-                return Pixmap(pixmap);
-        }
-        return 0;
-    }
-
-    void makeBackgroundTile()
-    {
-        releaseBackgroundTile();
-        backgroundChanged = false;
-        XRenderPictureAttributes repeat{};
-        repeat.repeat = True;
-        if (const Pixmap pixmap = backgroundPixmap()) {
-            // A pixmap of another depth than the root's does not make a picture: grey then.
-            ErrorTrap trap(display);
-            backgroundTile = XRenderCreatePicture(display, pixmap, format, CPRepeat, &repeat);
-            if (!trap.failed())
-                return;
-            backgroundTile = 0;
-        }
-        backgroundFill = XCreatePixmap(display, root, 1, 1, unsigned(format->depth));
-        backgroundTile = XRenderCreatePicture(display, backgroundFill, format, CPRepeat, &repeat);
-        XRenderFillRectangle(display, PictOpSrc, backgroundTile, &kCompositorGrey, 0, 0, 1, 1);
-    }
-
-    // Draws the screen's background within box (root coordinates) into target at (left, top).
-    void drawBackground(const QRect& box, Picture target, int left, int top)
-    {
-        Picture source = backdropPicture;
-        if (stack->composited()) {
-            if (backgroundChanged)
-                makeBackgroundTile();
-            source = backgroundTile;
-        } else {
-            // The root's background as it is now, in case it changed since the last time.
-            XClearArea(display, backdrop, box.x(), box.y(), unsigned(box.width()),
-                       unsigned(box.height()), False);
-        }
-        XRenderComposite(display, PictOpSrc, source, 0, target, box.x(), box.y(), 0, 0, left, top,
-                         unsigned(box.width()), unsigned(box.height()));
-    }
-
     // A picture of size that nobody holds and the last grab did not hand out, made when
     // there is none; the other free pictures are released. Steady capturing, with the
     // last picture held, goes back and forth between two.
-    SharedPicture* freePicture(const QSize& size)
+    X11SharedPicture* freePicture(const QSize& size)
     {
-        SharedPicture* chosen = nullptr;
+        X11SharedPicture* chosen = nullptr;
         for (auto it = pictures.begin(); it != pictures.end();) {
-            SharedPicture* picture = it->get();
+            X11SharedPicture* picture = it->get();
             if (picture == current || !picture->isFree()) {
                 ++it;
             } else if (!chosen && picture->size() == size) {
@@ -395,7 +116,7 @@ struct CaptureBackendX11::Resources
         }
         if (chosen)
             return chosen;
-        auto created = std::make_unique<SharedPicture>();
+        auto created = std::make_unique<X11SharedPicture>();
         QString error;
         if (!created->create(display, root, pictureFormat, size, &error))
             return nullptr;
@@ -430,7 +151,7 @@ struct CaptureBackendX11::Resources
         for (WId id : excluded) {
             const Window window = Window(id);
             const Window topLevel = stack->find(window) ? window : topLevelOf(window);
-            if (topLevel && topLevel != backdrop
+            if (topLevel && topLevel != background->backdrop()
                 && std::find(excludedTopLevels.begin(), excludedTopLevels.end(), topLevel)
                        == excludedTopLevels.end())
                 excludedTopLevels.push_back(topLevel);
@@ -448,6 +169,23 @@ struct CaptureBackendX11::Resources
                != excludedTopLevels.end();
     }
 
+    // A window that shows in the picture.
+    bool shows(const X11TopLevelStack::TopLevel& topLevel) const
+    {
+        return topLevel.mapped && topLevel.inputOutput && topLevel.window != background->backdrop()
+               && !isExcluded(topLevel.window);
+    }
+
+    X11TopLevelStack::Changes applyEvents(unsigned long before = ~0ul)
+    {
+        const X11TopLevelStack::Changes changes = stack->applyQueuedEvents(before);
+        if (changes.background)
+            background->propertiesChanged();
+        if (changes.membership || excludedChanged)
+            findExcludedTopLevels();
+        return changes;
+    }
+
     void addBox(const QRect& place, const QRect& area)
     {
         const QRect box = place.intersected(area);
@@ -455,24 +193,112 @@ struct CaptureBackendX11::Resources
             boxes.push_back(box);
     }
 
-    // Adds the parts of area the excluded windows cover now to the boxes, and puts every
-    // box of the grab together again in picture, whose top-left is area's. A compositing
-    // manager may still show an excluded window where it was before: those places too.
-    void hideExcluded(const SharedPicture& picture, const QRect& area)
+    // Adds the parts of area the excluded windows cover now to the boxes: a shaped window
+    // covers its shape only, each piece a box, or their extent when there are many. A
+    // compositing manager may still show an excluded window where it was before: those
+    // places too.
+    void findBoxes(const QRect& area)
     {
         for (Window excludedWindow : excludedTopLevels) {
             X11TopLevelStack::TopLevel* topLevel = stack->find(excludedWindow);
-            if (topLevel && topLevel->mapped)
+            if (!topLevel || !topLevel->mapped)
+                continue;
+            const std::vector<XRectangle>& shape = stack->shapeOf(*topLevel);
+            if (shape.empty()) {
                 addBox(topLevel->outer, area);
+                continue;
+            }
+            const QPoint inside = topLevel->outer.topLeft()
+                                  + QPoint(topLevel->border, topLevel->border);
+            QRect extent;
+            for (const XRectangle& piece : shape) {
+                const QRect box = QRect(piece.x, piece.y, piece.width, piece.height)
+                                      .translated(inside)
+                                      .intersected(topLevel->outer);
+                if (shape.size() > kMostShapePieces)
+                    extent |= box;
+                else
+                    addBox(box, area);
+            }
+            addBox(extent, area);
         }
         for (const QRect& place : stack->formerPlaces())
             addBox(place, area);
+    }
+
+    QRegion boxRegion() const
+    {
+        QRegion region;
         for (const QRect& box : boxes)
-            recomposite(box, picture.picture(), area);
+            region += box;
+        return region;
+    }
+
+    // Where the screen changed since the last grab, within area: what the server drew on
+    // it; everything where the server cannot tell. The windows that show within the boxes
+    // are watched from now on, and what is drawn into them comes with the events, which
+    // are handled up to the look and added to changes.
+    QRegion takeChanges(const QRect& area, X11TopLevelStack::Changes* changes)
+    {
+        if (!damage)
+            return QRegion(area);
+        const QRegion places = boxRegion();
+        for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
+            stack->watch(topLevel, shows(topLevel) && places.intersects(topLevel.outer));
+        const unsigned long taken = NextRequest(display);
+        const QRegion drawn = damage->take();
+        *changes += applyEvents(taken);
+        return drawn;
+    }
+
+    // Reads region (screen coordinates) of the screen into picture, whose top-left is
+    // area's, a rectangle at a time.
+    void readScreen(const X11SharedPicture& picture, const QRect& area, const QRegion& region)
+    {
+        for (const QRect& rect : region)
+            XRenderComposite(display, PictOpSrc, screen, 0, picture.picture(), rect.x(), rect.y(),
+                             0, 0, rect.x() - area.x(), rect.y() - area.y(), unsigned(rect.width()),
+                             unsigned(rect.height()));
+    }
+
+    void clearClip(Picture picture)
+    {
+        XRenderPictureAttributes noClip{};
+        noClip.clip_mask = None;
+        XRenderChangePicture(display, picture, CPClipMask, &noClip);
+    }
+
+    // Copies region (screen coordinates) of one picture into another, both of area.
+    static void copyPixels(const X11SharedPicture& from, const X11SharedPicture& to,
+                           const QRect& area, const QRegion& region)
+    {
+        const int bytesPerLine = area.width() * 4;
+        const uchar* source = from.image().constBits();
+        // The picture grabbed into is held by nobody else: writing it changes no image.
+        auto* target = const_cast<uchar*>(to.image().constBits());
+        for (const QRect& rect : region) {
+            const size_t offset = size_t(rect.y() - area.y()) * size_t(bytesPerLine)
+                                  + size_t(rect.x() - area.x()) * 4;
+            for (int row = 0; row < rect.height(); ++row) {
+                const size_t at = offset + size_t(row) * size_t(bytesPerLine);
+                std::memcpy(target + at, source + at, size_t(rect.width()) * 4);
+            }
+        }
+    }
+
+    // Puts the parts of the boxes that lie within together again in picture, whose
+    // top-left is area's; each box's part as one rectangle.
+    void putTogether(const X11SharedPicture& picture, const QRect& area, const QRegion& within)
+    {
+        for (const QRect& box : boxes) {
+            const QRect part = within.intersected(box).boundingRect();
+            if (!part.isEmpty())
+                recomposite(part, picture.picture(), area);
+        }
     }
 
     // Makes every box of the grab black.
-    void blackenBoxes(const SharedPicture& picture, const QRect& area)
+    void blackenBoxes(const X11SharedPicture& picture, const QRect& area)
     {
         const XRenderColor black{0, 0, 0, 0xffff};
         for (const QRect& box : boxes)
@@ -486,10 +312,6 @@ struct CaptureBackendX11::Resources
     void recomposite(const QRect& box, Picture target, const QRect& area)
     {
         std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
-        auto shows = [this](const X11TopLevelStack::TopLevel& topLevel) {
-            return topLevel.mapped && topLevel.inputOutput && topLevel.window != backdrop
-                   && !isExcluded(topLevel.window);
-        };
         // Nothing beneath the highest window that covers the whole box with its border
         // box can show: start there.
         size_t first = windows.size();
@@ -503,7 +325,7 @@ struct CaptureBackendX11::Resources
         const int left = box.x() - area.x();
         const int top = box.y() - area.y();
         if (first == 0)
-            drawBackground(box, target, left, top);
+            background->draw(box, target, left, top);
         else
             --first;
         // Bottom to top; each window replaces or is blended over what lies beneath, within
@@ -528,11 +350,8 @@ struct CaptureBackendX11::Resources
                              stack->opacityMaskOf(topLevel), target, part.x() - topLevel.outer.x(),
                              part.y() - topLevel.outer.y(), 0, 0, part.x() - area.x(),
                              part.y() - area.y(), unsigned(part.width()), unsigned(part.height()));
-            if (!shape.empty()) {
-                XRenderPictureAttributes noClip{};
-                noClip.clip_mask = None;
-                XRenderChangePicture(display, target, CPClipMask, &noClip);
-            }
+            if (!shape.empty())
+                clearClip(target);
         }
     }
 };
@@ -604,7 +423,7 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
 
     const QSize screenSize(DisplayWidth(display, screen), DisplayHeight(display, screen));
     {
-        ErrorTrap trap(display);
+        X11ErrorTrap trap(display);
         // Off-screen storage for every top-level window, so that what an excluded
         // window hides can still be read.
         XCompositeRedirectSubwindows(display, x->root, CompositeRedirectAutomatic);
@@ -616,28 +435,31 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
                            QStringLiteral("Failed to redirect the screen's windows (X error %1)")
                                .arg(trap.lastErrorCode()));
     }
-    for (const char* name : kBackgroundProperties)
-        x->backgroundProperties.push_back(XInternAtom(display, name, False));
+    const bool composited = compositorRuns(display, screen);
+    x->background = std::make_unique<X11ScreenBackground>(display, x->root, x->format, composited);
     {
         // A window that goes away while the tree is read is simply left out.
-        ErrorTrap trap(display);
-        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase,
-                                                      compositorRuns(display, screen));
-        x->stack->load(x->backgroundProperties);
+        X11ErrorTrap trap(display);
+        x->stack = std::make_unique<X11TopLevelStack>(display, x->root, shapeEventBase, composited);
+        x->stack->load(x->background->properties());
     }
     // A compositing manager redirects every window of the root itself and paints the
     // background of its own: no backdrop then, and none would stay hidden.
-    if (!x->stack->composited() && !x->createBackdrop(screenSize))
+    if (!composited && !x->background->create(screenSize))
         return failure(
             OpenError::Failed,
             QStringLiteral("Failed to create the window that shows the root's background"));
 
     // The first picture is made now, so that a failure to share memory shows at once.
-    auto picture = std::make_unique<SharedPicture>();
+    auto picture = std::make_unique<X11SharedPicture>();
     QString error;
     if (!picture->create(display, x->root, x->pictureFormat, screenSize, &error))
         return failure(OpenError::Failed, error);
     x->pictures.push_back(std::move(picture));
+    // Without what the server tells of its drawing, every grab reads the whole area.
+    x->damage = X11ScreenDamage::create(display, x->root, x->screen);
+    if (x->damage)
+        x->stack->setDamageEvents(x->damage->eventBase());
 
     Opened result;
     result.backend.reset(new CaptureBackendX11(std::move(x)));
@@ -658,53 +480,90 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         return false;
     Resources& x = *m_x;
     Display* display = x.display;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap(display);
 
     auto onScreen = [&x, &area] { return QRect(QPoint(0, 0), x.stack->rootSize()).contains(area); };
-    auto apply = [&x](const X11TopLevelStack::Changes& changes) {
-        if (changes.background)
-            x.backgroundChanged = true;
-        if (changes.membership || x.excludedChanged)
-            x.findExcludedTopLevels();
-        return changes;
+    // A grab that fails midway has taken the changes: the next one starts afresh.
+    auto fail = [&x] {
+        for (auto& held : x.pictures)
+            held->markAllStale();
+        x.current = nullptr;
+        return false;
     };
-    apply(x.stack->applyQueuedEvents());
+    const bool excludedChanged = x.excludedChanged;
+    X11TopLevelStack::Changes changes = x.applyEvents();
     if (!onScreen())
         return false;
-    SharedPicture* picture = x.freePicture(area.size());
+    X11SharedPicture* picture = x.freePicture(area.size());
     if (!picture)
         return false;
+    if (area != x.lastArea) {
+        for (auto& held : x.pictures)
+            held->markAllStale();
+    }
 
-    // What the user sees, then the excluded windows' areas as the window stack has them.
-    const unsigned long screenRequest = NextRequest(display);
-    trap.watch(screenRequest);
-    XRenderComposite(display, PictOpSrc, x.screen, 0, picture->picture(), area.x(), area.y(), 0, 0,
-                     0, 0, unsigned(area.width()), unsigned(area.height()));
+    // What differs from the last picture: what the server drew since, and within the
+    // excluded windows' areas what moved beneath them.
     x.boxes.clear();
+    x.findBoxes(area);
+    QRegion changed = x.takeChanges(area, &changes);
+    x.findBoxes(area);
+    const QRegion boxes = x.boxRegion();
+    changed += (changes.places + changes.drawn).intersected(boxes);
+    if (changes.background || excludedChanged)
+        changed += boxes + x.lastBoxes;
+    // The rest of the picture comes from the last one, where it lags behind.
+    if (!x.current || area != x.lastArea) {
+        changed = QRegion(area);
+    } else {
+        changed &= area;
+        x.copyPixels(*x.current, *picture, area, picture->staleWithin(area) - changed);
+    }
+
+    // What changed read from the screen, then the excluded windows' areas within it put
+    // together again as the window stack has them. Reading those areas too costs the
+    // server less than reading around them.
     const int errorsBefore = trap.errorCount();
-    for (;;) {
-        x.hideExcluded(*picture, area);
-        XSync(display, False);
-        if (trap.watchedFailed())
-            return false;
-        // Every event the server sent before it read the screen is in now: the stack
-        // becomes what the screen showed. When that changed it, the areas are put
-        // together again, the earlier ones too; a second pass finds no such event.
-        const X11TopLevelStack::Changes changes = apply(x.stack->applyQueuedEvents(screenRequest));
-        if (!onScreen())
-            return false;
-        if (!changes.layout && !changes.background)
-            break;
+    if (!changed.isEmpty()) {
+        const unsigned long screenRequest = NextRequest(display);
+        trap.watch(screenRequest);
+        x.readScreen(*picture, area, changed);
+        QRegion within = changed;
+        for (;;) {
+            x.putTogether(*picture, area, within);
+            XSync(display, False);
+            if (trap.watchedFailed())
+                return fail();
+            // Every event the server sent before it read the screen is in now: the stack
+            // becomes what the screen showed. When that changed it, the areas are put
+            // together again whole, the earlier ones too; a second pass finds no such event.
+            const X11TopLevelStack::Changes later = x.applyEvents(screenRequest);
+            if (!onScreen())
+                return fail();
+            if (!later.layout && !later.background)
+                break;
+            x.findBoxes(area);
+            within = QRegion(area);
+            changed += x.boxRegion();
+        }
     }
     // Other errors come from windows that went away meanwhile: they are simply missing.
     // Where one was to cover an area, the excluded window may still show: such areas
     // start black.
     if (trap.errorCount() > errorsBefore) {
         x.blackenBoxes(*picture, area);
-        x.hideExcluded(*picture, area);
+        x.putTogether(*picture, area, QRegion(area));
         XSync(display, False);
+        changed += x.boxRegion();
     }
     x.stack->clearFormerPlaces();
+    x.lastBoxes = x.boxRegion();
+    x.lastArea = area;
+    for (auto& held : x.pictures) {
+        if (held.get() != picture)
+            held->addStale(changed);
+    }
+    picture->markCurrent();
     x.current = picture;
     frame->pixels = reinterpret_cast<const uint8_t*>(picture->image().constBits());
     frame->width = area.width();

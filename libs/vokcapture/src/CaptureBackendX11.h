@@ -9,7 +9,10 @@
 // included) and from the root's background. Under a compositing manager the screen is what
 // the manager paints: translucent windows are blended as it blends them, the background is
 // the one it paints, and places an excluded window left are put together again too, since
-// the manager may not have repainted them yet. One round trip ends a grab. The window
+// the manager may not have repainted them yet. Where the server has the DAMAGE extension,
+// a grab reads only what changed since the last one (what was drawn on the screen, and
+// beneath the excluded windows what was drawn or moved there); the rest of each picture
+// is the last one's. Two round trips end a grab, one when nothing changed. The window
 // stack is kept from X events. Pictures are lent out as images over their segments.
 // The X11 headers stay inside the source files.
 class CaptureBackendX11 : public CaptureBackend

@@ -93,8 +93,11 @@ bool ScreenCapturerMagnifier::CaptureImage(const QRect& rect)
         return false;
     m_captured = false;
     applyExcludedWindows();
+    // The screen's own pixels, all of them: on a scaled desktop the geometry counts
+    // logical pixels, from the same corner.
+    const QRect pixels(rect.topLeft(), rect.size() * screen->devicePixelRatio());
     CaptureFrame frame;
-    if (!m_backend->grab(rect, &frame)) {
+    if (!m_backend->grab(pixels, &frame)) {
         // The backend may have replaced the buffer the held picture lay in.
         m_image = nullptr;
         m_picture = QImage();

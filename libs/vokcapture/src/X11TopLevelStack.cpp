@@ -6,6 +6,16 @@
 
 #include <algorithm>
 
+X11TopLevelStack::Changes& X11TopLevelStack::Changes::operator+=(const Changes& other)
+{
+    membership = membership || other.membership;
+    layout = layout || other.layout;
+    background = background || other.background;
+    places += other.places;
+    drawn += other.drawn;
+    return *this;
+}
+
 X11TopLevelStack::X11TopLevelStack(Display* display, Window root, int shapeEventBase,
                                    bool composited)
     : m_display(display)
@@ -20,6 +30,8 @@ X11TopLevelStack::~X11TopLevelStack()
     for (TopLevel& topLevel : m_windows) {
         releaseContents(topLevel);
         releaseOpacityMask(topLevel);
+        if (topLevel.damage)
+            XDamageDestroy(m_display, topLevel.damage);
     }
 }
 
@@ -52,7 +64,9 @@ X11TopLevelStack::Changes X11TopLevelStack::applyQueuedEvents(unsigned long befo
 {
     Changes changes;
     XEvent event;
-    while (XPending(m_display) > 0) {
+    // What the connection has read already: a round trip reads every event sent before
+    // its reply, and looking costs no system call.
+    while (XEventsQueued(m_display, QueuedAlready) > 0) {
         XPeekEvent(m_display, &event);
         // An event's serial is the last request the server had processed when it sent it.
         if (event.xany.serial >= before)
@@ -69,23 +83,27 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
     case CreateNotify:
         if (event.xcreatewindow.parent == m_root && indexOf(event.xcreatewindow.window) < 0) {
             add(event.xcreatewindow.window);
+            changed(event.xcreatewindow.window, changes);
             changes->membership = changes->layout = true;
         }
         return;
     case DestroyNotify:
+        changed(event.xdestroywindow.window, changes);
         if (const TopLevel* topLevel = find(event.xdestroywindow.window))
             leave(*topLevel);
-        remove(event.xdestroywindow.window);
+        remove(event.xdestroywindow.window, true);
         changes->membership = changes->layout = true;
         return;
     case ReparentNotify:
+        changed(event.xreparent.window, changes);
         if (event.xreparent.parent == m_root) {
             if (indexOf(event.xreparent.window) < 0)
                 add(event.xreparent.window);
+            changed(event.xreparent.window, changes);
         } else {
             if (const TopLevel* topLevel = find(event.xreparent.window))
                 leave(*topLevel);
-            remove(event.xreparent.window);
+            remove(event.xreparent.window, false);
         }
         changes->membership = changes->layout = true;
         return;
@@ -98,6 +116,7 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
             topLevel->mapped = event.type == MapNotify;
             // A window gets a new pixmap each time it is mapped.
             releaseContents(*topLevel);
+            changes->places += topLevel->outer;
             changes->layout = true;
         }
         return;
@@ -106,6 +125,7 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
         const XConfigureEvent& configure = event.xconfigure;
         if (configure.window == m_root) {
             m_rootSize = QSize(configure.width, configure.height);
+            changes->places += QRect(QPoint(0, 0), m_rootSize);
             changes->layout = true;
         } else if (TopLevel* topLevel = find(configure.window)) {
             const QRect outer(configure.x, configure.y,
@@ -113,6 +133,8 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
                               configure.height + 2 * configure.border_width);
             if (outer != topLevel->outer)
                 leave(*topLevel);
+            changes->places += topLevel->outer;
+            changes->places += outer;
             if (outer.size() != topLevel->outer.size()
                 || configure.border_width != topLevel->border) {
                 releaseContents(*topLevel);
@@ -129,6 +151,7 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
         const int from = indexOf(event.xcirculate.window);
         if (from < 0)
             return;
+        changes->places += m_windows[size_t(from)].outer;
         auto at = m_windows.begin() + from;
         if (event.xcirculate.place == PlaceOnTop)
             std::rotate(at, at + 1, m_windows.end());
@@ -142,6 +165,7 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
             if (TopLevel* topLevel = find(event.xproperty.window)) {
                 topLevel->opacityKnown = false;
                 releaseOpacityMask(*topLevel);
+                changes->places += topLevel->outer;
                 changes->layout = true;
             }
         } else if (event.xproperty.window == m_root
@@ -151,17 +175,35 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
             changes->background = true;
         return;
     default:
+        if (m_damageEventBase >= 0 && event.type == m_damageEventBase + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            const TopLevel* topLevel = find(damage.drawable);
+            // The area lies in the window's own coordinates, whose corner the geometry
+            // gives on the screen.
+            if (topLevel && topLevel->damage == damage.damage)
+                changes->drawn += QRect(damage.geometry.x + damage.area.x,
+                                        damage.geometry.y + damage.area.y, damage.area.width,
+                                        damage.area.height);
+            return;
+        }
         if (event.type == m_shapeEventBase + ShapeNotify) {
             const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
             if (shape.kind == ShapeBounding) {
                 if (TopLevel* topLevel = find(shape.window)) {
                     topLevel->shapeKnown = false;
+                    changes->places += topLevel->outer;
                     changes->layout = true;
                 }
             }
         }
         return;
     }
+}
+
+void X11TopLevelStack::changed(Window window, Changes* changes)
+{
+    if (const TopLevel* topLevel = find(window))
+        changes->places += topLevel->outer;
 }
 
 X11TopLevelStack::TopLevel* X11TopLevelStack::find(Window window)
@@ -203,13 +245,16 @@ void X11TopLevelStack::add(Window window)
     m_windows.push_back(std::move(topLevel));
 }
 
-void X11TopLevelStack::remove(Window window)
+void X11TopLevelStack::remove(Window window, bool destroyed)
 {
     const int index = indexOf(window);
     if (index < 0)
         return;
-    releaseContents(m_windows[size_t(index)]);
-    releaseOpacityMask(m_windows[size_t(index)]);
+    TopLevel& topLevel = m_windows[size_t(index)];
+    releaseContents(topLevel);
+    releaseOpacityMask(topLevel);
+    if (topLevel.damage && !destroyed)
+        XDamageDestroy(m_display, topLevel.damage);
     m_windows.erase(m_windows.begin() + index);
 }
 
@@ -239,24 +284,24 @@ void X11TopLevelStack::leave(const TopLevel& topLevel)
         m_formerPlaces.push_back(topLevel.outer);
 }
 
-void X11TopLevelStack::release(Picture& picture, Pixmap& pixmap)
+void X11TopLevelStack::release(Display* display, Picture& picture, Pixmap& pixmap)
 {
     if (picture)
-        XRenderFreePicture(m_display, picture);
+        XRenderFreePicture(display, picture);
     if (pixmap)
-        XFreePixmap(m_display, pixmap);
+        XFreePixmap(display, pixmap);
     picture = 0;
     pixmap = 0;
 }
 
 void X11TopLevelStack::releaseContents(TopLevel& topLevel)
 {
-    release(topLevel.picture, topLevel.pixmap);
+    release(m_display, topLevel.picture, topLevel.pixmap);
 }
 
 void X11TopLevelStack::releaseOpacityMask(TopLevel& topLevel)
 {
-    release(topLevel.opacityMask, topLevel.opacityPixmap);
+    release(m_display, topLevel.opacityMask, topLevel.opacityPixmap);
 }
 
 bool X11TopLevelStack::readWordProperty(Display* display, Window window, Atom property, Atom type,
@@ -367,4 +412,20 @@ const std::vector<XRectangle>& X11TopLevelStack::shapeOf(TopLevel& topLevel)
     if (topLevel.shape.empty())
         topLevel.shape.push_back(XRectangle{0, 0, 0, 0});
     return topLevel.shape;
+}
+
+void X11TopLevelStack::setDamageEvents(int eventBase)
+{
+    m_damageEventBase = eventBase;
+}
+
+void X11TopLevelStack::watch(TopLevel& topLevel, bool watched)
+{
+    if (watched && !topLevel.damage && m_damageEventBase >= 0) {
+        // Each drawing is told as it is done; nothing needs to be taken back.
+        topLevel.damage = XDamageCreate(m_display, topLevel.window, XDamageReportRawRectangles);
+    } else if (!watched && topLevel.damage) {
+        XDamageDestroy(m_display, topLevel.damage);
+        topLevel.damage = 0;
+    }
 }

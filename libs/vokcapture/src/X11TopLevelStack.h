@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xrender.h>
 
 #include <vector>
@@ -11,7 +13,8 @@
 // The root window's children in stacking order, bottom first, and the root's size, kept
 // current from the events of the root, its substructure and each child's shape, so that
 // a capture needs no query of the window tree. Each child can carry the pixmap the server keeps its
-// redirected contents in, border included, with a picture to composite from.
+// redirected contents in, border included, with a picture to composite from; what is
+// drawn into a watched child is reported.
 // Under a compositing manager the pictures keep their alpha, and the places that traced
 // windows left are kept until taken, since the manager shows them there until it repaints.
 // Only the capture backend uses it; its display connection must not be shared.
@@ -42,6 +45,8 @@ public:
         bool opacityKnown = false;
         Pixmap opacityPixmap = 0;
         Picture opacityMask = 0;
+        // Set while the window is watched: every drawing into it is reported.
+        Damage damage = 0;
     };
 
     // What handling events changed.
@@ -50,6 +55,12 @@ public:
         bool membership = false; // a window came, went or was reparented
         bool layout = false;     // anything that moves pixels: also mapping, stacking, shape
         bool background = false; // the root's background property changed
+        // The border boxes, before and after, of the windows whose layout changed.
+        QRegion places;
+        // Screen coordinates drawn into watched windows.
+        QRegion drawn;
+
+        Changes& operator+=(const Changes& other);
     };
 
     // composited: a compositing manager puts the windows on the screen, not the server.
@@ -62,11 +73,14 @@ public:
     // has no such property.
     static bool readWordProperty(Display* display, Window window, Atom property, Atom type,
                                  unsigned long* value);
+    // Frees a picture and the pixmap beneath it, either of them 0 when there is none, and
+    // sets both to 0.
+    static void release(Display* display, Picture& picture, Pixmap& pixmap);
 
     // Selects the events and reads the tree once. A change of one of backgroundProperties
     // on the root is reported.
     void load(const std::vector<Atom>& backgroundProperties);
-    // Handles the events queued on the connection, in order, up to the first one the
+    // Handles the events the connection has read, in order, up to the first one the
     // server sent after it had processed request number before (all by default).
     Changes applyQueuedEvents(unsigned long before = ~0ul);
 
@@ -90,13 +104,17 @@ public:
     void clearFormerPlaces() { m_formerPlaces.clear(); }
     // Bounding shape of the window (empty: its border box), read when it changed.
     const std::vector<XRectangle>& shapeOf(TopLevel& topLevel);
+    // Events of the DAMAGE extension, which begin at eventBase, report what is drawn
+    // into watched windows; without it no window is watched.
+    void setDamageEvents(int eventBase);
+    // From now on what is drawn into the window is reported, or no longer.
+    void watch(TopLevel& topLevel, bool watched);
 
 private:
     void add(Window window);
-    void remove(Window window);
+    // destroyed: the server has freed the window's resources with it.
+    void remove(Window window, bool destroyed);
     void restack(Window window, Window above);
-    // Frees a picture and the pixmap beneath it, either of them 0 when there is none.
-    void release(Picture& picture, Pixmap& pixmap);
     void releaseContents(TopLevel& topLevel);
     void releaseOpacityMask(TopLevel& topLevel);
     void leave(const TopLevel& topLevel);
@@ -104,10 +122,13 @@ private:
     XRenderPictFormat* opaqueFormat(XRenderPictFormat* format) const;
     int indexOf(Window window) const;
     void handle(const XEvent& event, Changes* changes);
+    // Adds the window's border box to the places changed, when it is in the stack.
+    void changed(Window window, Changes* changes);
 
     Display* m_display;
     Window m_root;
     int m_shapeEventBase;
+    int m_damageEventBase = -1;
     std::vector<Atom> m_backgroundProperties;
     Atom m_opacityProperty = None;
     bool m_composited;

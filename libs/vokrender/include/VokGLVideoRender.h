@@ -3,12 +3,14 @@
 #include "vokrender_export.h"
 #include "I420VideoFrame.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QPainter;
 class RenderSurface;
@@ -18,11 +20,13 @@ class VideoRenderModule;
 namespace Vok {
 
 // Shows one video stream. Pictures handed in on any thread are copied into the widget's
-// render stream, whose renderer draws into the widget's surface. Where the platform
-// allows (X11), the renderer's thread puts each picture straight into the widget's
-// window; elsewhere the widget paints the last presented picture. Either way a repaint
-// shows the last picture again at once. The waiting and paused texts are the widget's own
-// painting.
+// render stream, whose renderer draws into the widget's surface at the screen's own
+// pixels. Where the platform allows (X11), the renderer's thread puts each picture
+// straight into a window of its own over the widget's place in the native window the
+// widget lies in, which moves, stacks and hides with that window; elsewhere the widget
+// paints the last presented picture. Either way a repaint shows the last picture again at
+// once. The waiting and paused texts are the widget's own painting. The widget itself
+// needs no native window.
 class VOKRENDER_EXPORT VokGLVideoRender : public QWidget
 {
     Q_OBJECT
@@ -64,9 +68,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static int newStreamId();
@@ -78,6 +84,11 @@ private:
     void notifyPresented();
     void notifyShown();
     void paintOwn(QPainter& painter, const QRect& target);
+    // The widget's place in the native window it lies in, in that window's pixels.
+    QRect nativeGeometry() const;
+    void placeOnSurface();
+    // Watches the widgets between this one and its window, whose moves move it there.
+    void watchAncestors();
 
     // Counts the widgets made; each takes the value its own increment reached.
     static std::atomic<int> m_iStreamId;
@@ -99,6 +110,7 @@ private:
     // widget is never stopped, cleared or destroyed in the middle of a picture.
     std::mutex m_feedMutex;
     webrtc::I420VideoFrame m_frame;
+    std::vector<QPointer<QWidget>> m_ancestors;
 };
 
 } // namespace Vok

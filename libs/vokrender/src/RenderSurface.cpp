@@ -22,7 +22,7 @@ void RenderSurface::setPresenter(std::unique_ptr<WindowPresenter> presenter)
         failed = std::move(m_failedPresenter);
         m_presenter = std::move(presenter);
         if (m_presenter)
-            m_presenter->setSize(m_clientSize);
+            m_presenter->setGeometry(m_clientGeometry);
     }
 }
 
@@ -32,18 +32,34 @@ bool RenderSurface::presentsToWindow() const
     return m_presenter != nullptr;
 }
 
-void RenderSurface::setClientSize(const QSize& size)
+void RenderSurface::setClientGeometry(const QRect& geometry)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_clientSize = size;
+    m_clientGeometry = geometry;
     if (m_presenter)
-        m_presenter->setSize(size);
+        m_presenter->setGeometry(geometry);
 }
 
 QSize RenderSurface::clientSize() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_clientSize.isValid() && !m_clientSize.isEmpty() ? m_clientSize : QSize();
+    const QSize size = m_clientGeometry.size();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+void RenderSurface::setParentWindow(WId window)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_presenter)
+        m_presenter->setParent(window);
+}
+
+void RenderSurface::setVisible(bool visible)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_visible = visible;
+    if (m_presenter)
+        showLocked();
 }
 
 void RenderSurface::setRefreshRate(int hertz)
@@ -123,7 +139,7 @@ void RenderSurface::present()
 
 void RenderSurface::showLocked()
 {
-    if (m_shown && m_front >= 0 && !m_buffers[m_front].image.isNull())
+    if (m_shown && m_visible && m_front >= 0 && !m_buffers[m_front].image.isNull())
         m_presenter->show(m_front);
     else
         m_presenter->hide();
@@ -147,7 +163,7 @@ void RenderSurface::refresh()
 void RenderSurface::showAgain()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (m_presenter && m_shown && m_front >= 0)
+    if (m_presenter && m_shown && m_visible && m_front >= 0)
         m_presenter->showAgain();
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QtGui/qwindowdefs.h>
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +16,11 @@ class QPainter;
 class WindowPresenter;
 
 // What a renderer draws into in place of a native window: buffers that take turns on
-// show, the window's client size and refresh rate. The render widget owns it and keeps
-// the client size current. With a presenter, each presented picture goes straight into
-// the window on the presenting thread; without one, the widget paints the last
-// presented picture on the GUI thread when told through the present listener.
+// show, the client area's size (in the pixels of the screen) and the refresh rate. The
+// render widget owns it and keeps the client area current: its place in the native window
+// it lies in, and whether it shows. With a presenter, each presented picture goes
+// straight into that window on the presenting thread; without one, the widget paints the
+// last presented picture on the GUI thread when told through the present listener.
 // Present never waits for the GUI thread; the GUI thread waits at most for a swap.
 class VOKRENDER_AUTOTEST_EXPORT RenderSurface
 {
@@ -46,9 +48,14 @@ public:
     void setPresenter(std::unique_ptr<WindowPresenter> presenter);
     bool presentsToWindow() const;
 
-    void setClientSize(const QSize& size);
+    // The client area's place in the native window it lies in, in that window's pixels.
+    void setClientGeometry(const QRect& geometry);
     // Empty when the window has no usable size.
     QSize clientSize() const;
+    // The client area lies in another native window now (the toolkit made a new one).
+    void setParentWindow(WId window);
+    // Whether the client area shows on the screen at all; while not, neither do pictures.
+    void setVisible(bool visible);
     void setRefreshRate(int hertz);
     int refreshRate() const;
     // Called on the presenting thread after each present that no presenter shows.
@@ -84,7 +91,8 @@ private:
     void showLocked();
 
     mutable std::mutex m_mutex;
-    QSize m_clientSize;
+    QRect m_clientGeometry;
+    bool m_visible = true;
     int m_refreshRate = 0;
     PresentListener m_listener;
     PresentListener m_shownListener;

@@ -1,5 +1,6 @@
 #include "VokGLVideoRender.h"
 
+#include "RenderNoticeEvent.h"
 #include "RenderSurface.h"
 #include "VideoRenderCallback.h"
 #include "VideoRenderModule.h"
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
@@ -45,9 +47,10 @@ VokGLVideoRender::VokGLVideoRender(std::shared_ptr<RenderSurface> surface,
     , m_streamIdentity(newStreamId())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_surface->setClientSize(size());
+    m_surface->setClientGeometry(nativeGeometry());
     m_surface->setPresentListener([this] { notifyPresented(); });
     m_surface->setShownListener([this] { notifyShown(); });
+    watchAncestors();
 }
 
 VokGLVideoRender::~VokGLVideoRender()
@@ -89,10 +92,10 @@ bool VokGLVideoRender::initVideoRender(int, int)
     const int moduleId = ++g_moduleCount;
     QScreen* screen = QGuiApplication::primaryScreen();
     m_surface->setRefreshRate(screen ? qRound(screen->refreshRate()) : 0);
-    m_surface->setClientSize(size());
-    // Where the platform allows, pictures go straight into the widget's window from the
-    // renderer's thread; elsewhere the widget paints each one.
-    m_surface->setPresenter(WindowPresenter::create(*this));
+    m_surface->setClientGeometry(nativeGeometry());
+    // Where the platform allows, pictures go straight into the native window the widget
+    // lies in from the renderer's thread; elsewhere the widget paints each one.
+    m_surface->setPresenter(WindowPresenter::create(window()->winId(), nativeGeometry()));
     m_module.reset(m_createModule
                        ? m_createModule(moduleId, m_surface.get())
                        : CreateVideoRenderModule(moduleId, m_surface.get(), false, kRenderDefault));
@@ -219,14 +222,16 @@ void VokGLVideoRender::notifyPresented()
 {
     // Called on the rendering thread: one pending repaint at a time.
     if (!m_updatePending.exchange(true))
-        QCoreApplication::postEvent(this, new QEvent(kPresentedEvent));
+        QCoreApplication::postEvent(this, new RenderNoticeEvent(kPresentedEvent));
 }
 
 void VokGLVideoRender::notifyShown()
 {
-    // Any thread: one pending signal at a time.
-    if (!m_shownPending.exchange(true))
-        QCoreApplication::postEvent(this, new QEvent(kShownEvent));
+    // Any thread: one pending signal at a time, and none while nobody listens.
+    static const QMetaMethod shownChanged = QMetaMethod::fromSignal(
+        &VokGLVideoRender::signal_shownChanged);
+    if (isSignalConnected(shownChanged) && !m_shownPending.exchange(true))
+        QCoreApplication::postEvent(this, new RenderNoticeEvent(kShownEvent));
 }
 
 bool VokGLVideoRender::event(QEvent* event)
@@ -241,7 +246,63 @@ bool VokGLVideoRender::event(QEvent* event)
         emit signal_shownChanged();
         return true;
     }
+    if (event->type() == QEvent::ParentChange) {
+        watchAncestors();
+        m_surface->setParentWindow(window()->internalWinId());
+        placeOnSurface();
+    } else if (event->type() == QEvent::WinIdChange && isWindow()) {
+        m_surface->setParentWindow(internalWinId());
+    }
     return QWidget::event(event);
+}
+
+bool VokGLVideoRender::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        placeOnSurface();
+        break;
+    case QEvent::ParentChange:
+        watchAncestors();
+        m_surface->setParentWindow(window()->internalWinId());
+        placeOnSurface();
+        break;
+    case QEvent::WinIdChange:
+        // The toolkit made the window a new native window; the picture's goes with it.
+        if (watched == window())
+            m_surface->setParentWindow(window()->internalWinId());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VokGLVideoRender::watchAncestors()
+{
+    for (const QPointer<QWidget>& ancestor : m_ancestors) {
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    }
+    m_ancestors.clear();
+    for (QWidget* ancestor = isWindow() ? nullptr : parentWidget(); ancestor;
+         ancestor = ancestor->isWindow() ? nullptr : ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_ancestors.emplace_back(ancestor);
+    }
+}
+
+QRect VokGLVideoRender::nativeGeometry() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QPoint place = isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0));
+    return QRect(place * ratio, size() * ratio);
+}
+
+void VokGLVideoRender::placeOnSurface()
+{
+    m_surface->setClientGeometry(nativeGeometry());
 }
 
 void VokGLVideoRender::paintEvent(QPaintEvent* event)
@@ -291,19 +352,29 @@ void VokGLVideoRender::paintOwn(QPainter& painter, const QRect& target)
 
 void VokGLVideoRender::resizeEvent(QResizeEvent* event)
 {
-    m_surface->setClientSize(size());
+    placeOnSurface();
     QWidget::resizeEvent(event);
+}
+
+void VokGLVideoRender::moveEvent(QMoveEvent* event)
+{
+    placeOnSurface();
+    QWidget::moveEvent(event);
 }
 
 void VokGLVideoRender::showEvent(QShowEvent* event)
 {
     m_visible = true;
+    placeOnSurface();
+    m_surface->setVisible(true);
     QWidget::showEvent(event);
 }
 
 void VokGLVideoRender::hideEvent(QHideEvent* event)
 {
     m_visible = false;
+    // The picture's window belongs to the native window, which may stay shown.
+    m_surface->setVisible(false);
     QWidget::hideEvent(event);
 }
 

@@ -3,16 +3,14 @@
 #include "WindowPresenterX11.h"
 
 #include <QGuiApplication>
-#include <QWidget>
 
 WindowPresenter::~WindowPresenter() = default;
 
-std::unique_ptr<WindowPresenter> WindowPresenter::create(QWidget& widget)
+std::unique_ptr<WindowPresenter> WindowPresenter::create(WId parent, const QRect& geometry)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !parent)
         return nullptr;
-    const WId window = widget.winId();
     // The presenter's own connection must find the window the toolkit has just made.
     QGuiApplication::sync();
-    return WindowPresenterX11::create(window, widget.size());
+    return WindowPresenterX11::create(parent, geometry);
 }

@@ -53,7 +53,11 @@ struct WindowPresenterX11::Resources
     Display* display = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+    Colormap colormap = 0;
+    // The window the pictures go into, over the widget's place in its native window; 0
+    // once the server destroyed it with that window.
     Window child = 0;
+    QRect geometry;
     GC gc = nullptr;
     // A pixmap to read a pixel from, which tells whether the server can use a segment.
     Pixmap probe = 0;
@@ -76,9 +80,44 @@ struct WindowPresenterX11::Resources
             XFreePixmap(display, probe);
         if (gc)
             XFreeGC(display, gc);
+        handleEvents();
         if (child)
             XDestroyWindow(display, child);
         XCloseDisplay(display);
+    }
+
+    // A child of parent over the place, black, taking no input; unmapped.
+    void makeChild(Window parent)
+    {
+        XSetWindowAttributes values{};
+        values.background_pixel = depth == 32 ? 0xff000000ul : 0ul; // opaque black
+        values.border_pixel = 0;
+        values.colormap = colormap;
+        values.bit_gravity = NorthWestGravity;
+        values.event_mask = ExposureMask | StructureNotifyMask;
+        child = XCreateWindow(
+            display, parent, geometry.x(), geometry.y(), unsigned(std::max(geometry.width(), 1)),
+            unsigned(std::max(geometry.height(), 1)), 0, depth, InputOutput, visual,
+            CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &values);
+        // An empty input shape: clicks and the pointer go to the widget's window beneath.
+        XShapeCombineRectangles(display, child, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        mapped = false;
+    }
+
+    // Handles the events read: true when the child was exposed. A child destroyed with
+    // its parent is forgotten.
+    bool handleEvents()
+    {
+        bool exposed = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == Expose)
+                exposed = true;
+            else if (event.type == DestroyNotify && event.xdestroywindow.window == child)
+                child = 0;
+        }
+        return exposed && child;
     }
 
     void release(Segment& segment)
@@ -146,7 +185,7 @@ WindowPresenterX11::WindowPresenterX11(std::unique_ptr<Resources> resources)
 
 WindowPresenterX11::~WindowPresenterX11() = default;
 
-std::unique_ptr<WindowPresenter> WindowPresenterX11::create(WId parent, const QSize& size)
+std::unique_ptr<WindowPresenter> WindowPresenterX11::create(WId parent, const QRect& geometry)
 {
     auto x = std::make_unique<Resources>();
     x->display = XOpenDisplay(nullptr);
@@ -162,19 +201,9 @@ std::unique_ptr<WindowPresenter> WindowPresenterX11::create(WId parent, const QS
         return nullptr;
     x->visual = window.visual;
     x->depth = window.depth;
-
-    XSetWindowAttributes values{};
-    values.background_pixel = x->depth == 32 ? 0xff000000ul : 0ul; // opaque black
-    values.border_pixel = 0;
-    values.colormap = window.colormap;
-    values.bit_gravity = NorthWestGravity;
-    values.event_mask = ExposureMask;
-    x->child = XCreateWindow(
-        display, Window(parent), 0, 0, unsigned(std::max(size.width(), 1)),
-        unsigned(std::max(size.height(), 1)), 0, x->depth, InputOutput, x->visual,
-        CWBackPixel | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &values);
-    // An empty input shape: clicks and the pointer go to the widget's window beneath.
-    XShapeCombineRectangles(display, x->child, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    x->colormap = window.colormap;
+    x->geometry = geometry;
+    x->makeChild(Window(parent));
     XGCValues gcValues{};
     gcValues.graphics_exposures = False;
     x->gc = XCreateGC(display, x->child, GCGraphicsExposures, &gcValues);
@@ -212,6 +241,8 @@ void WindowPresenterX11::show(int index)
     if (index < 0 || size_t(index) >= x.segments.size() || !x.segments[size_t(index)]->image)
         return;
     x.current = index;
+    if (!x.child)
+        return;
     if (!x.mapped) {
         XMapWindow(x.display, x.child);
         x.mapped = true;
@@ -222,6 +253,8 @@ void WindowPresenterX11::show(int index)
 void WindowPresenterX11::put()
 {
     Resources& x = *m_x;
+    if (!x.child)
+        return;
     XImage* image = x.segments[size_t(x.current)]->image;
     XShmPutImage(x.display, x.child, x.gc, image, 0, 0, 0, 0, unsigned(image->width),
                  unsigned(image->height), False);
@@ -232,38 +265,59 @@ void WindowPresenterX11::hide()
 {
     Resources& x = *m_x;
     x.current = -1;
-    if (x.mapped) {
+    if (x.mapped && x.child) {
         XUnmapWindow(x.display, x.child);
         x.mapped = false;
     }
     XFlush(x.display);
 }
 
-void WindowPresenterX11::setSize(const QSize& size)
+void WindowPresenterX11::setGeometry(const QRect& geometry)
 {
     Resources& x = *m_x;
-    XResizeWindow(x.display, x.child, unsigned(std::max(size.width(), 1)),
-                  unsigned(std::max(size.height(), 1)));
+    x.geometry = geometry;
+    if (!x.child)
+        return;
+    XMoveResizeWindow(x.display, x.child, geometry.x(), geometry.y(),
+                      unsigned(std::max(geometry.width(), 1)),
+                      unsigned(std::max(geometry.height(), 1)));
+    XFlush(x.display);
+}
+
+void WindowPresenterX11::setParent(WId parent)
+{
+    Resources& x = *m_x;
+    // The old parent, and the child with it, are usually gone: the events tell.
+    XSync(x.display, False);
+    x.handleEvents();
+    if (x.child)
+        XDestroyWindow(x.display, x.child);
+    x.child = 0;
+    // A window the toolkit has not made yet shows nothing until it has.
+    if (!parent) {
+        XFlush(x.display);
+        return;
+    }
+    x.makeChild(Window(parent));
+    if (x.current >= 0) {
+        XMapWindow(x.display, x.child);
+        x.mapped = true;
+        put();
+    }
     XFlush(x.display);
 }
 
 void WindowPresenterX11::refresh()
 {
     Resources& x = *m_x;
-    bool exposed = false;
-    while (XPending(x.display) > 0) {
-        XEvent event;
-        XNextEvent(x.display, &event);
-        exposed = exposed || event.type == Expose;
-    }
-    if (exposed && x.current >= 0)
+    if (x.handleEvents() && x.current >= 0)
         put();
 }
 
 void WindowPresenterX11::showAgain()
 {
     Resources& x = *m_x;
-    if (x.current < 0)
+    if (x.current < 0 || !x.child)
         return;
     put();
     XSync(x.display, False);

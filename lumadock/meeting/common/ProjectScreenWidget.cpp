@@ -37,10 +37,8 @@ ProjectScreenWidget::ProjectScreenWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUi();
-    // A window from the start: made transparent for the mouse while still a child, its
-    // pictures never reach the screen on X11.
-    m_render = new Vok::VokGLVideoRender(m_renderWidget, Qt::Tool | Qt::FramelessWindowHint);
-    m_render->setWindowTitle(QStringLiteral("Lumadock"));
+    // Part of the view's window: the picture moves, stacks and hides with it.
+    m_render = new Vok::VokGLVideoRender(m_renderWidget);
     m_render->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_fullScreen, &QToolButton::clicked, this, [this] {
         if (m_fullScreenEnabled)
@@ -175,11 +173,8 @@ void ProjectScreenWidget::placeRender(const QPoint& globalTopLeft)
                             - center.left() - center.right() - m_midLayout->spacing();
     const int renderHeight = height() - nameRowsHeight() - mid.top() - mid.bottom() - center.top()
                              - center.bottom();
-    const QMargins nameRow = m_horizontalLayout->contentsMargins();
-    m_render->resize(qMax(0, renderWidth), qMax(0, renderHeight));
-    m_render->move(globalTopLeft.x() + mid.left() + center.left(),
-                   globalTopLeft.y() + nameRow.top() + nameRow.bottom()
-                       + m_projectionScreenName->sizeHint().height() + mid.top() + center.top());
+    // The picture area's corner in the view is where the render lies in its window.
+    m_render->setGeometry(0, 0, qMax(0, renderWidth), qMax(0, renderHeight));
 }
 
 // Scales the margins, the button and the picture frame with the view's size.

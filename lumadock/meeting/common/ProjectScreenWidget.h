@@ -14,9 +14,9 @@ class VokGLVideoRender;
 
 // The upper area of the in-meeting window: the projection screen's name, the framed
 // picture area, the full-screen button and the line naming who projects. The picture is
-// drawn by a render window that floats as its own frameless tool window exactly over the
-// picture area; the owner hands in the view's global position with placeRender whenever
-// it moves.
+// drawn by a render widget over the picture area, part of the view's window, so that it
+// moves, stacks and hides with that window; the owner hands in the view's global position
+// with placeRender whenever it moves or shows, which sizes the render to the area.
 class ProjectScreenWidget : public QWidget
 {
     Q_OBJECT
@@ -33,8 +33,8 @@ public:
     void setFullScreenButtonVisible(bool visible);
     void showPicture(bool show);
     Vok::VokGLVideoRender* render() const;
-    // Sizes and moves the render window over the picture area, the view's top-left
-    // corner being at globalTopLeft.
+    // Sizes the render to the picture area, the view's top-left corner being at
+    // globalTopLeft.
     void placeRender(const QPoint& globalTopLeft);
 
 signals:

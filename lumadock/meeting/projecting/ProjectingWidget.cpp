@@ -30,7 +30,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -256,12 +255,6 @@ void ProjectingWidget::showEvent(QShowEvent* event)
     m_participants->showSpeaker(0);
     m_screen->showScreenName();
     m_screen->showProjector(m_services.control()->meetingState()->projectorId(), true);
-    // The picture is a window of its own, shown before this window is mapped over it; where
-    // no window manager keeps it above its owner, it is raised once this window is up.
-    QTimer::singleShot(0, this, [this] {
-        if (m_render->isVisible())
-            m_render->raise();
-    });
 }
 
 // ---------------------------------------------------------------- leaving
