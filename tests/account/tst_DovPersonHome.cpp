@@ -565,7 +565,9 @@ private slots:
         QVERIFY(panel->isHidden());
         QTest::mouseClick(part("pushButton_logoutpanel"), Qt::LeftButton);
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->pos(), part("pushButton_logoutpanel")->mapTo(home(), QPoint(30, 33)));
+        // Under the nickname's box, the menu's white frame on the box's left edge.
+        QCOMPARE(panel->centerFrame()->mapTo(home(), QPoint(0, 0)),
+                 part("userframe")->mapTo(home(), QPoint(0, part("userframe")->height() + 2)));
         QTest::mousePress(part("userframe"), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(panel->isHidden());
         QTest::mousePress(part("label_nickName"), Qt::LeftButton, {}, QPoint(2, 2));
