@@ -132,19 +132,22 @@ private slots:
         QVERIFY(part("userInfoFrame")->maximumHeight() == 50);
     }
 
-    // The picture buttons of both home pages, the guest start page's and this one's, each
-    // under the caption laid over it.
+    // The picture buttons of both home pages, the guest start page's and this one's: on this
+    // one the picture leaves the bottom of the button to the caption.
     void pictureButtonsShowTheirPictures_data()
     {
         QTest::addColumn<bool>("guestPage");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("picture");
+        QTest::addColumn<QRect>("pictureArea");
         const QString watch = QStringLiteral(":/image/image/look-normal.png");
         const QString project = QStringLiteral(":/image/image/toprojector-normal.png");
-        QTest::newRow("watch") << false << "btn_seeother" << watch;
-        QTest::newRow("project") << false << "btn_iTake" << project;
-        QTest::newRow("guest page: see others") << true << "btn_seeOther" << watch;
-        QTest::newRow("guest page: I want") << true << "btn_iTake" << project;
+        const QRect aboveCaption(12, 0, 82, 76);
+        const QRect whole(0, 0, 106, 100);
+        QTest::newRow("watch") << false << "btn_seeother" << watch << aboveCaption;
+        QTest::newRow("project") << false << "btn_iTake" << project << aboveCaption;
+        QTest::newRow("guest page: see others") << true << "btn_seeOther" << watch << whole;
+        QTest::newRow("guest page: I want") << true << "btn_iTake" << project << whole;
     }
 
     void pictureButtonsShowTheirPictures()
@@ -152,17 +155,17 @@ private slots:
         QFETCH(bool, guestPage);
         QFETCH(QString, button);
         QFETCH(QString, picture);
+        QFETCH(QRect, pictureArea);
         DovHome guestHome;
         QWidget* page = guestPage ? static_cast<QWidget*>(&guestHome) : home();
         QWidget* shown = page->findChild<QWidget*>(button);
-        const QImage expected = QImage(picture).scaled(shown->size());
+        const QImage expected = QImage(picture).scaled(pictureArea.size());
         const QImage image = shown->grab().toImage();
-        // An opaque point of the picture near its top, away from a caption in the middle.
-        QPoint point(0, 8);
-        while (point.x() < expected.width() && expected.pixelColor(point).alpha() < 255)
-            point.rx()++;
-        QVERIFY(point.x() < expected.width());
-        QCOMPARE(image.pixelColor(point).rgb(), expected.pixelColor(point).rgb());
+        // A point of the picture's circle above its sign, away from a caption and an edge.
+        const QPoint point(expected.width() / 2, expected.height() / 8);
+        QCOMPARE(expected.pixelColor(point).alpha(), 255);
+        QCOMPARE(image.pixelColor(pictureArea.topLeft() + point).rgb(),
+                 expected.pixelColor(point).rgb());
     }
 
     void projecting_data()
@@ -577,7 +580,9 @@ private slots:
         QVERIFY(panel->isHidden());
         QTest::mouseClick(part("pushButton_logoutpanel"), Qt::LeftButton);
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->pos(), part("pushButton_logoutpanel")->mapTo(home(), QPoint(30, 33)));
+        // Under the nickname's box, the menu's white frame on the box's left edge.
+        QCOMPARE(panel->centerFrame()->mapTo(home(), QPoint(0, 0)),
+                 part("userframe")->mapTo(home(), QPoint(0, part("userframe")->height() + 2)));
         QTest::mousePress(part("userframe"), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(panel->isHidden());
         QTest::mousePress(part("label_nickName"), Qt::LeftButton, {}, QPoint(2, 2));

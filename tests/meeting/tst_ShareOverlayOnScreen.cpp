@@ -260,6 +260,27 @@ private slots:
         QCOMPARE(QApplication::topLevelAt(away), &m_desktop);
     }
 
+    // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
+    // going once the pointer left it takes nothing with it, and no timer drops the arrow.
+    void projectorsOwnArrowStaysOnItsScreen()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        clickBar("arrowBtn");
+        QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        const QPoint onArrow(700, 700);
+        drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 700)),
+               canvas->mapFromGlobal(QPoint(800, 700)));
+        QTRY_VERIFY2(red(screenPixel(onArrow)), qPrintable(screenPixel(onArrow).name()));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(shareBar(), &leave);
+        QTRY_VERIFY(!shareBar()->isVisible());
+        // Watched longer than any timer of the overlay runs.
+        QVERIFY2(!QTest::qWaitFor([&] { return !red(screenPixel(onArrow)); }, 3000),
+                 qPrintable(QStringLiteral("the arrow went: %1").arg(screenPixel(onArrow).name())));
+        clickBar("MouseBtn");
+    }
+
     // The strip holds the screen's name alone while nobody speaks: no empty dark block
     // beside it.
     void stripShowsNoEmptyBlockWhileNobodySpeaks()

@@ -1,6 +1,8 @@
 // Where the program's windows open on a real X server, read from the server: with the
 // program's own start-up, every window and prompt lies inside the screen, a prompt is
-// centred on its window, and a dialog does not open on top of the window it came from.
+// centred on its window, also on a window shown again, a dialog does not open on top of
+// the window it came from, and a window shown again shows above the one it came from.
+#include "DesktopProbe.h"
 #include "DesktopSetup.h"
 #include "DovStartup.h"
 #include "X11WindowFrame.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolButton>
 #include <QTranslator>
 #include <QWindow>
 #include <QtTest>
@@ -41,7 +44,7 @@ QRect serverFrame(QWidget* widget)
     static_cast<void>(QTest::qWaitFor(
         [&] {
             frame = X11WindowFrame::frameOf(widget->windowHandle()->winId());
-            return frame.isValid() && frame.topLeft() == widget->frameGeometry().topLeft();
+            return frame.isValid() && frame == widget->frameGeometry();
         },
         5000));
     return frame;
@@ -72,6 +75,8 @@ private slots:
     void passwordPromptIsCentredOnTheWatchWindowInsideTheScreen();
     void networkNoticeOfHomeAtTheEdgeOpensInsideTheScreen();
     void settingsDialogDoesNotOpenOverTheHomeCorner();
+    void promptOfTheWatchWindowShownAgainIsCentredOnIt();
+    void settingsFromTheMeetingWindowShowAboveIt();
 
 private:
     void verifyInsideScreen(const QRect& frame);
@@ -194,6 +199,56 @@ void tst_WindowPlacementOnDesktop::settingsDialogDoesNotOpenOverTheHomeCorner()
         qPrintable(QStringLiteral("the settings dialog %1 opens off the middle of the screen "
                                   "%2, the home being %3")
                        .arg(describe(settingsFrame), describe(m_screen), describe(homeFrame))));
+}
+
+// A window manager can leave the toolkit believing that a window shown again lies at the
+// screen's corner; shown again and again at other places, the watch window is where it was
+// asked to be and its password prompt opens centred on it, on the screen.
+void tst_WindowPlacementOnDesktop::promptOfTheWatchWindowShownAgainIsCentredOnIt()
+{
+    QWidget* watch = windows()->window(DovWindowsManage::eWindow_LookScreen);
+    auto* prompt = watch->findChild<DovInfoPopupWidget*>("passwordPrompt");
+    QVERIFY(prompt);
+    const QList<QPoint> places{{300, 200}, {340, 230}, {0, 0},     {420, 290},
+                               {460, 320}, {0, 0},     {540, 380}, {580, 410}};
+    for (const QPoint& place : places) {
+        watch->move(place);
+        windows()->showWindow(DovWindowsManage::eWindow_LookScreen);
+        const QRect watchFrame = serverFrame(watch);
+        QCOMPARE(watchFrame.topLeft(), place);
+        prompt->show();
+        const QRect promptFrame = serverFrame(prompt);
+        QVERIFY2((promptFrame.center() - watchFrame.center()).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("the prompt %1 is not centred on its window %2")
+                                .arg(describe(promptFrame), describe(watchFrame))));
+        QTRY_VERIFY(shownAsPainted(*prompt) > 0.95);
+        prompt->hide();
+        watch->hide();
+    }
+}
+
+// Opened and closed once from the home window, the settings dialog opened from the meeting
+// window shows above it, on a server without a window manager too; while it is open the
+// meeting window's controls wait for it.
+void tst_WindowPlacementOnDesktop::settingsFromTheMeetingWindowShowAboveIt()
+{
+    DovPersonHome* home = showHomeAt(QPoint(100, 100));
+    QVERIFY(home);
+    home->findChild<QPushButton*>("btn_setting")->click();
+    QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting);
+    QTRY_VERIFY(settings->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    settings->hide();
+    home->hide();
+
+    QWidget* meeting = windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    QVERIFY(QTest::qWaitForWindowExposed(meeting));
+    meeting->findChild<QToolButton*>("setting")->click();
+    QTRY_VERIFY(settings->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QTRY_VERIFY2(shownAsPainted(*settings) > 0.9,
+                 qPrintable(QStringLiteral("the screen shows %1 of the settings dialog")
+                                .arg(shownAsPainted(*settings))));
 }
 
 int main(int argc, char** argv)

@@ -7,11 +7,16 @@
 #include <QRgb>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <QtPlatformHeaders/QXcbWindowFunctions>
 
 #include <cmath>
 
 // What a translucent window lets through on an X server without a compositing manager:
-// a plain green window to lay it over, and the colour the screen shows at a point.
+// a plain green window to lay it over, and the colour the screen shows at a point. The
+// green window stands for the desktop's own ground: a window manager keeps it beneath the
+// others, as it keeps a desktop (a plain window as large as the screen would count as a
+// full-screen one, which a window manager lays over every other while it has the focus).
 class GreenWindow : public QWidget
 {
 public:
@@ -23,6 +28,10 @@ public:
         green.setColor(QPalette::Window, Qt::green);
         setPalette(green);
         setGeometry(geometry);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            winId();
+            QXcbWindowFunctions::setWmWindowType(windowHandle(), QXcbWindowFunctions::Desktop);
+        }
     }
 };
 
@@ -76,4 +85,25 @@ inline QColor screenPixel(const QPoint& point)
 {
     const QImage picture = screenPicture(QRect(point, QSize(1, 1)));
     return picture.isNull() ? QColor() : picture.pixelColor(0, 0);
+}
+
+// The share of a widget's own opaque pixels that the screen shows alike at its place: how
+// much of it the monitor shows as it paints itself.
+inline double shownAsPainted(QWidget& widget)
+{
+    const QImage own = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = screenPicture(widget).convertToFormat(QImage::Format_RGB32);
+    if (shown.isNull() || shown.size() != own.size())
+        return 0;
+    int opaque = 0;
+    int alike = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            if (qAlpha(own.pixel(x, y)) < 255)
+                continue;
+            ++opaque;
+            alike += colourDistance(own.pixel(x, y), shown.pixel(x, y)) < 24;
+        }
+    }
+    return opaque ? double(alike) / opaque : 0;
 }

@@ -12,7 +12,8 @@ class QWidget;
 // a position is centred on the screen of the active window (or the primary screen); and
 // then every window is moved inside the available area of the screen it belongs to. Menus
 // and tool tips place themselves and are left alone, as are maximised and full-screen
-// windows.
+// windows. A window shown is raised (tool windows excepted), as a window manager raises a
+// window it maps; and once exposed, it takes the place the window system really gave it.
 class VOKGUI_EXPORT VokWindowPlacement : public QObject
 {
     Q_OBJECT
@@ -35,4 +36,5 @@ public:
 private:
     explicit VokWindowPlacement(QObject* parent);
     static void place(QWidget* window);
+    static void takeServerPlace(QWidget* window);
 };

@@ -1,10 +1,13 @@
 #include "VokWindowPlacement.h"
 
+#include "VokServerPlace.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -94,10 +97,34 @@ bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
     // A window gets its show event just before the window system is asked to show it.
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
-        if (window->isWindow() && !isPlacedByOthers(window))
+        if (window->isWindow() && !isPlacedByOthers(window)) {
             place(window);
+            // Mapped again, a window keeps its old place in the stack; a window manager
+            // raises it, a bare server does not. Tool windows keep the order their owners
+            // give them.
+            if (window->windowType() != Qt::Tool)
+                window->raise();
+        }
+    }
+    // Once shown, the window manager has placed the window.
+    if (event->type() == QEvent::Expose && watched->isWindowType()) {
+        auto* handle = static_cast<QWindow*>(watched);
+        QWidget* window = handle->isExposed() ? QWidget::find(handle->winId()) : nullptr;
+        if (window && window->isWindow() && !isPlacedByOthers(window))
+            takeServerPlace(window);
     }
     return false;
+}
+
+// A window manager can leave the toolkit believing a window shown again lies where it does
+// not (at the screen's corner): the window takes the place the server has, so that what is
+// placed from it, and a later move, start from the truth.
+void VokWindowPlacement::takeServerPlace(QWidget* window)
+{
+    const std::optional<QPoint> server = VokServerPlace::clientTopLeft(*window->windowHandle());
+    const QPoint believed = window->geometry().topLeft();
+    if (server && *server != believed)
+        window->move(window->pos() + *server - believed);
 }
 
 void VokWindowPlacement::place(QWidget* window)

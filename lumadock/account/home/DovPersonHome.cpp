@@ -47,6 +47,12 @@ const char* const kPageStyle =
 const char* const kUserFrameStyle = "QFrame#userframe:hover{background-color:rgb(250,250,250);"
                                     "border:1px solid #b4bbc2;border-radius:4px;}";
 
+// The picture of a picture button keeps the bottom of the button for its caption, which
+// stands there on the page's ground in the page's text colour: laid over the picture's
+// coloured circle and its sign, the caption could not be read.
+const char* const kPictureAbove = "QPushButton{margin:0px 12px 24px 12px;}";
+const char* const kCaptionBelow = "QLabel{color:rgb(111,116,117);}";
+
 // A picture button with its caption laid over it.
 QPushButton* pictureButton(QWidget* parent, const char* name, const char* style,
                            const char* labelName, const QString& caption)
@@ -54,10 +60,12 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const char* style,
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(106, 100);
-    button->setStyleSheet(QLatin1String(style));
+    button->setStyleSheet(QLatin1String(style) + QLatin1String(kPictureAbove));
     auto* label = new QLabel(caption, button);
     label->setObjectName(QLatin1String(labelName));
     label->setGeometry(0, 0, 106, 100);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    label->setStyleSheet(QLatin1String(kCaptionBelow));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return button;
 }
@@ -359,7 +367,12 @@ void DovPersonHome::on_pushButton_logoutpanel_clicked()
 
 void DovPersonHome::logoutpanel_clicked()
 {
-    m_logoutPanel->move(m_panelButton->mapTo(this, QPoint(30, 33)));
+    // The menu drops down under the nickname's box, its white frame's left edge on the box's.
+    if (QLayout* layout = m_logoutPanel->layout())
+        layout->activate();
+    const QPoint underName = m_userFrame->mapTo(this, QPoint(0, m_userFrame->height() + 2));
+    m_logoutPanel->move(underName
+                        - m_logoutPanel->centerFrame()->mapTo(m_logoutPanel, QPoint(0, 0)));
     m_panelShown = m_logoutPanel->isHidden();
     m_logoutPanel->setVisible(m_panelShown);
     if (m_panelShown)

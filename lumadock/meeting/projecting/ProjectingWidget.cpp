@@ -10,6 +10,7 @@
 #include "ProjectingStatusPresenter.h"
 #include "common/MeetingPrompts.h"
 #include "common/ProjectRequestAnswer.h"
+#include "common/ProjectedScreen.h"
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
@@ -231,7 +232,7 @@ void ProjectingWidget::showShareOverlay()
 {
     if (QWidget* overlay = m_services.windows()->showWindow(DovWindowsManage::eWindow_MeetingShare))
         overlay->raise();
-    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QSize desktop = ProjectedScreen::geometry().size();
     VokPaas::VokPaasSDK::instance()->setScreenResolution(desktop.width(), desktop.height());
 }
 

@@ -1,5 +1,6 @@
 #include "ScreenshotFlow.h"
 
+#include "common/ProjectedScreen.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDesktopWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -109,9 +109,9 @@ void ScreenshotFlow::endWait()
 void ScreenshotFlow::show(const QImage& image)
 {
     endWait();
-    const QSize desktop = QApplication::desktop()->size();
-    m_shade->setGeometry(0, 0, desktop.width(), desktop.height());
-    m_shade->setupCapture(desktop.width(), desktop.height());
+    const QRect screen = ProjectedScreen::geometry();
+    m_shade->setGeometry(screen);
+    m_shade->setupCapture(screen.width(), screen.height());
     m_shade->setCaptureImage(image);
     m_shade->show();
     m_shade->raise();
@@ -119,8 +119,8 @@ void ScreenshotFlow::show(const QImage& image)
 
 void ScreenshotFlow::showSavedTip()
 {
-    const QSize desktop = QApplication::desktop()->size();
-    m_saveTip->setGeometry(desktop.width() / 2 - 150, desktop.height() / 2 - 30, 150, 30);
+    const QPoint centre = ProjectedScreen::geometry().center();
+    m_saveTip->setGeometry(centre.x() - 150, centre.y() - 30, 150, 30);
     m_saveTip->showTip(QStringLiteral("11"), kSavedTipMs);
 }
 

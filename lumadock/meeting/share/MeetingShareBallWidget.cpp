@@ -1,8 +1,8 @@
 #include "MeetingShareBallWidget.h"
 
-#include <QApplication>
+#include "common/ProjectedScreen.h"
+
 #include <QBitmap>
-#include <QDesktopWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,9 +41,9 @@ MeetingShareBallWidget::MeetingShareBallWidget(QWidget* parent)
     if (!picture.isNull())
         setMask(QBitmap::fromImage(picture.scaled(size()).createAlphaMask()));
 
-    const QRect desktop = QApplication::desktop()->geometry();
-    m_rightLimit = desktop.width() - 20;
-    m_bottomLimit = desktop.height() - 40;
+    const QRect screen = ProjectedScreen::geometry();
+    m_rightLimit = screen.right() + 1 - 20;
+    m_bottomLimit = screen.bottom() + 1 - 40;
 }
 
 void MeetingShareBallWidget::setLook(int look)

@@ -1,6 +1,7 @@
 #include "MeetingShareWindow.h"
 
 #include "common/CustomRectLabel.h"
+#include "common/ProjectedScreen.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/VokMarkShadeWidget.h"
 #include "share/MeetingShareBallWidget.h"
@@ -15,8 +16,6 @@
 #include "VokGraphicsMark.h"
 #include "VokShowTipWidget.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QGraphicsItem>
 #include <QIcon>
 #include <QKeyEvent>
@@ -36,7 +35,7 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent, const DovServices& servi
     setWindowTitle(QStringLiteral("MeetingShareWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/image/image/dov_logo.ico")));
     // Never shown; its geometry is the desktop's, where centred tips go.
-    setGeometry(QRect(QPoint(0, 0), QApplication::desktop()->geometry().size()));
+    setGeometry(ProjectedScreen::geometry());
     connectParts();
     connectController();
 

@@ -1,5 +1,6 @@
 #include "ScreenMarkSession.h"
 
+#include "common/ProjectedScreen.h"
 #include "share/ScreenMarkConverter.h"
 
 #include "controller/DovControl.h"
@@ -7,8 +8,6 @@
 #include "VokGraphicsMark.h"
 #include "VokPaasSDK.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QGraphicsPolygonItem>
 #include <QTimer>
 
@@ -20,9 +19,10 @@ constexpr int kSentStrokeMs = 2000;
 // Item data of a stroke a viewer sent, which the canvas drops again after a while.
 constexpr int kSentStroke = -1;
 
+// Marks are drawn and sent in the projected screen's coordinates.
 QSize desktopSize()
 {
-    return QApplication::desktop()->size();
+    return ProjectedScreen::geometry().size();
 }
 
 // The pen colour of a palette colour code; false for an unknown code.
@@ -57,12 +57,11 @@ ScreenMarkSession::ScreenMarkSession(const DovServices& services, QObject* paren
     , m_canvas(new Vok::VokGraphicsMark())
 {
     setMarkSender(nullptr);
-    const QSize desktop = desktopSize();
     m_canvas->setObjectName(QStringLiteral("markCanvas"));
     m_canvas->view()->setObjectName(QStringLiteral("markView"));
     m_canvas->setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                              | Qt::WindowStaysOnTopHint);
-    m_canvas->setGeometry(5, 5, desktop.width() - 10, desktop.height() - 10);
+    m_canvas->setGeometry(ProjectedScreen::geometry().adjusted(5, 5, -5, -5));
     // The desktop names these windows in its window lists too.
     m_canvas->setWindowTitle(QStringLiteral("Lumadock"));
     m_canvas->view()->setWindowTitle(QStringLiteral("Lumadock"));

@@ -1,10 +1,9 @@
 #include "ShareBarTracker.h"
 
+#include "common/ProjectedScreen.h"
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareWlg.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QEvent>
 
 namespace {
@@ -50,8 +49,10 @@ QRect ShareBarTracker::barGeometry(const QRect& ball, const QSize& bar, const QS
 
 void ShareBarTracker::placeBar()
 {
+    const QRect screen = ProjectedScreen::geometry();
     m_bar->setGeometry(
-        barGeometry(m_ball->geometry(), m_bar->size(), QApplication::desktop()->size()));
+        barGeometry(m_ball->geometry().translated(-screen.topLeft()), m_bar->size(), screen.size())
+            .translated(screen.topLeft()));
 }
 
 void ShareBarTracker::setHideInterval(int ms)

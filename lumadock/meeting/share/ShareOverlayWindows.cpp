@@ -2,6 +2,7 @@
 
 #include "common/CustomRectLabel.h"
 #include "common/MeetingPrompts.h"
+#include "common/ProjectedScreen.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/ScreenshotFlow.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -20,8 +21,6 @@
 #include "VokGraphicsMark.h"
 #include "VokShowTipWidget.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -49,12 +48,11 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     , m_screenshots(screenshots)
     , m_services(services)
 {
-    const QSize desktop = QApplication::desktop()->geometry().size();
-    const int w = desktop.width();
-    const int h = desktop.height();
+    // The windows cover the projected screen, the picture within the frame's border.
+    const QRect screen = ProjectedScreen::geometry();
 
     m_frame = new CustomRectLabel();
-    m_frame->setGeometry(0, 0, w, h);
+    m_frame->setGeometry(screen);
     auto* inner = new QVBoxLayout();
     inner->addSpacing(0);
     m_frame->setInnerLayout(inner);
@@ -73,10 +71,10 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
         m_settings->hide();
 
     m_ball = new MeetingShareBallWidget();
-    m_ball->move(w - 242, 20);
+    m_ball->move(screen.right() + 1 - 242, screen.top() + 20);
 
     m_bar = new MeetingShareWlg(nullptr, m_services);
-    m_bar->setGeometry(0, 0, w, h);
+    m_bar->setGeometry(screen);
 
     m_strip = new MeetingShareTopBarWidget(m_frame->innerFrame());
 
@@ -84,7 +82,7 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     m_render->setObjectName(QStringLiteral("shareRender"));
     m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                              | Qt::WindowStaysOnTopHint);
-    m_render->setGeometry(5, 5, w - 10, h - 10);
+    m_render->setGeometry(screen.adjusted(5, 5, -5, -5));
     m_render->hide();
     m_render->installEventFilter(this);
     connect(m_render, &Vok::VokGLVideoRender::signal_shownChanged, m_marks->canvas(),
@@ -268,8 +266,17 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_render && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showPictureBeneathMarks(event->type() == QEvent::Show);
     if (watched == m_marks->canvas()
-        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         showDesktopBeneathMarks(event->type() == QEvent::Show);
+        // Its native window can be a new one at each show.
+        if (QWindow* handle = m_marks->canvas()->windowHandle())
+            handle->installEventFilter(this);
+    }
+    // A window manager raises the drawing surface once it maps it, after the controls were
+    // raised above it when it was asked to show: they are raised again once it is there.
+    if (event->type() == QEvent::Expose && watched == m_marks->canvas()->windowHandle()
+        && static_cast<QWindow*>(watched)->isExposed())
+        raiseAboveMarks();
     return QObject::eventFilter(watched, event);
 }
 
@@ -309,7 +316,16 @@ void ShareOverlayWindows::showDesktopBeneathMarks(bool show)
         return;
     m_desktopBeneathMarks = true;
     m_marks->canvas()->setBackdrop([this](QPainter& painter, const QRect& area) {
-        painter.drawImage(QPoint(0, 0), m_desktopPicture, area);
+        // The picture has the screen's own pixels: on a scaled desktop more than its points.
+        const QRect screen = ProjectedScreen::geometry();
+        if (m_desktopPicture.isNull() || screen.isEmpty())
+            return;
+        const qreal across = qreal(m_desktopPicture.width()) / screen.width();
+        const qreal down = qreal(m_desktopPicture.height()) / screen.height();
+        const QRect inScreen = area.translated(-screen.topLeft());
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(area.size())), m_desktopPicture,
+                          QRectF(inScreen.x() * across, inScreen.y() * down,
+                                 inScreen.width() * across, inScreen.height() * down));
     });
 }
 

@@ -1,11 +1,9 @@
 #include "ShareStripPresenter.h"
 
+#include "common/ProjectedScreen.h"
 #include "share/MeetingShareTopBarWidget.h"
 
 #include "controller/DovControl.h"
-
-#include <QApplication>
-#include <QDesktopWidget>
 
 namespace {
 
@@ -72,5 +70,6 @@ void ShareStripPresenter::showScreen(const QString& text, const QString& color)
 
 void ShareStripPresenter::place()
 {
-    m_strip->move(QApplication::desktop()->geometry().width() / 2 - m_strip->width() / 2, 5);
+    const QRect screen = ProjectedScreen::geometry();
+    m_strip->move(screen.x() + screen.width() / 2 - m_strip->width() / 2, screen.y() + 5);
 }
