@@ -211,6 +211,10 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
         ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20, kStepMs);
     QVERIFY(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs));
     snap("meeting-tooltip");
+    // The tip stays while the pointer rests on the sign, long enough to be read: Qt keeps a
+    // tip of this length ten seconds.
+    QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
+             "the tip went with the pointer still on the sign");
     // The pointer goes to the corner of the screen, away from the program's windows.
     QCOMPARE(QProcess::execute("xdotool", {"mousemove", "1919", "1079"}), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
