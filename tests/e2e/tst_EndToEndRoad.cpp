@@ -679,6 +679,11 @@ void tst_EndToEndRoad::choosesTheScreenshotFolder()
     QVERIFY2(driver.click("settingManager/CommonSetting/pushButton_changeLocation"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("folderDialog"), kStepMs);
+    // Typed into, the dialog holds the X input focus, as the user's click gives it where a
+    // window manager runs: without it the dialog puts the names it lists into the field.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isExposed("folderDialog"), kStepMs);
+    const QString dialog = driver.state("folderDialog").value("window").toString();
+    QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", dialog}), 0);
     QVERIFY2(driver.fill("folderDialog/fileNameEdit", chosen), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("folderDialog/fileNameEdit"), chosen, kStepMs);
     QVERIFY2(driver.key("folderDialog/fileNameEdit", "Return"), qPrintable(driver.lastError()));
