@@ -86,7 +86,8 @@ void clickBar(const char* button)
 }
 
 // A stroke on the drawing surface from one point to another, as the mouse makes it.
-void drawOn(QWidget* surface, const QPoint& from, const QPoint& to)
+// A stroke drawn with the button still held: the mark shows as it is drawn.
+void drawHeld(QWidget* surface, const QPoint& from, const QPoint& to)
 {
     QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 10; ++step) {
@@ -94,6 +95,11 @@ void drawOn(QWidget* surface, const QPoint& from, const QPoint& to)
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(surface, &move);
     }
+}
+
+void drawOn(QWidget* surface, const QPoint& from, const QPoint& to)
+{
+    drawHeld(surface, from, to);
     QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
 }
 
@@ -212,12 +218,15 @@ private slots:
             if (canvas->isVisible()) {
                 // The drawing surface is on the screen once a stroke drawn on it shows there,
                 // each tool's further down; only then do the controls count as left on top.
+                // The stroke is seen while it is drawn: a watcher's finished stroke leaves the
+                // screen again after two seconds, which a busy machine can take to show it.
                 QVERIFY(QTest::qWaitForWindowExposed(canvas));
                 row += 100;
-                drawOn(canvas, canvas->mapFromGlobal(QPoint(400, row)),
-                       canvas->mapFromGlobal(QPoint(800, row)));
+                const QPoint end = canvas->mapFromGlobal(QPoint(800, row));
+                drawHeld(canvas, canvas->mapFromGlobal(QPoint(400, row)), end);
                 QTRY_VERIFY2(red(screenPixel(QPoint(700, row))),
                              qPrintable(screenPixel(QPoint(700, row)).name()));
+                QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, end);
             } else {
                 QTRY_VERIFY(!canvas->windowHandle()->isExposed());
             }
