@@ -119,6 +119,39 @@ QString tst_EndToEndRoad::screenPixel(const QPoint& point)
     return ScreenClaims::pixel(point).name();
 }
 
+// Moves the real pointer to a point of the desktop: xdotool counts the screen's device
+// pixels, more than the desktop's points on a scaled desktop.
+static bool movePointer(const QPoint& point)
+{
+    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
+    return QProcess::execute(
+               "xdotool", {"mousemove", QString::number(device.x()), QString::number(device.y())})
+           == 0;
+}
+
+// The colour of the projected picture, which has the screen's device pixels, at a point of
+// the desktop.
+static QString projectedPixel(const QImage& picture, const QPoint& point)
+{
+    return QColor(picture.pixel(deviceArea(QRect(point, QSize(1, 1))).topLeft())).name();
+}
+
+// Whether the screen changes within the time in each quarter of an area, as a picture that
+// fills it moves.
+static bool movesInEveryQuarter(const QRect& area, int timeoutMs)
+{
+    const QSize half = area.size() / 2;
+    for (const QPoint& corner : {area.topLeft(), area.topLeft() + QPoint(half.width(), 0),
+                                 area.topLeft() + QPoint(0, half.height()),
+                                 area.topLeft() + QPoint(half.width(), half.height())}) {
+        const QRect quarter(corner, half);
+        const QImage first = ScreenClaims::picture(quarter);
+        if (!QTest::qWaitFor([&] { return ScreenClaims::picture(quarter) != first; }, timeoutMs))
+            return false;
+    }
+    return true;
+}
+
 // Points of the screen a widget's colour covers about wholly.
 static bool covers(const QRect& area, const QColor& colour)
 {
@@ -141,6 +174,9 @@ void tst_EndToEndRoad::peersPictureMovesInTheView()
     QVERIFY2(m_screen.moves(kView, kStepMs), "the peer's picture does not move on the screen");
     QVERIFY(!covers(m_screen.place(kView), Qt::black));
     QVERIFY(!covers(m_screen.place(kView), Qt::white));
+    // The picture fills its box, on a scaled desktop too.
+    QVERIFY2(movesInEveryQuarter(m_screen.place(kView), kStepMs),
+             "the peer's picture does not fill its box on the screen");
     QVERIFY(m_program.orderPeer("unshare"));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown(kView), kStepMs);
     QVERIFY(m_program.orderPeer("share"));
@@ -202,9 +238,7 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     const QString window = driver.state("ProjectingWidget").value("window").toString();
     QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", window}), 0);
     const QRect button = m_screen.place("ProjectingWidget/ParticipantsListWidget/projector");
-    QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(button.center().x()),
-                                           QString::number(button.center().y())}),
-             0);
+    QVERIFY(movePointer(button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("qtooltip_label"), kStepMs);
     QVERIFY(m_screen.waitExposed("qtooltip_label", kStepMs));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -216,7 +250,7 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
              "the tip went with the pointer still on the sign");
     // The pointer goes to the corner of the screen, away from the program's windows.
-    QCOMPARE(QProcess::execute("xdotool", {"mousemove", "1919", "1079"}), 0);
+    QVERIFY(movePointer(QGuiApplication::primaryScreen()->virtualGeometry().bottomRight()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
 }
 
@@ -268,16 +302,22 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     for (const QPoint& point : qAsConst(m_underOverlay))
         onScreen << screenPixel(point);
     m_projected = m_program.nextProjectedPicture(kStepMs);
-    QCOMPARE(m_projected.size(), QSize(1920, 1080));
+    // The whole primary screen, in its device pixels.
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(m_projected.size(), deviceArea(primary).size());
     for (int i = 0; i < m_underOverlay.size(); ++i)
-        QVERIFY2(QColor(m_projected.pixel(m_underOverlay.at(i))).name() != onScreen.at(i),
+        QVERIFY2(projectedPixel(m_projected, m_underOverlay.at(i)) != onScreen.at(i),
                  qPrintable(onScreen.at(i)));
     // The ball is round on the screen: the corners of its square show the desktop beneath,
     // as the projected picture does.
     const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
     for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomRight() - QPoint(2, 2)})
-        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(corner), QColor(m_projected.pixel(corner)).name(),
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(corner), projectedPixel(m_projected, corner),
                                   kStepMs);
+    // So does the desktop far right and far down, within the orange ring.
+    const QPoint farCorner = primary.bottomRight() - QPoint(20, 20);
+    QTRY_COMPARE_WITH_TIMEOUT(screenPixel(farCorner), projectedPixel(m_projected, farCorner),
+                              kStepMs);
 }
 
 void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
@@ -289,8 +329,7 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOff").size(), 1, kStepMs);
     // Without the overlay the screen shows what the projected picture showed there.
     for (const QPoint& point : qAsConst(m_underOverlay))
-        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(point), QColor(m_projected.pixel(point)).name(),
-                                  kStepMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(point), projectedPixel(m_projected, point), kStepMs);
 
     QVERIFY(m_program.orderPeer("share"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),
@@ -558,8 +597,8 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(editor), kStepMs);
     QVERIFY2(driver.fill(editor, "HELLO"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(editor), QString("HELLO"), kStepMs);
-    const QRect note =
-        rectOf(driver.state(editor)).translated(-rectOf(driver.state(canvas)).topLeft());
+    const QRect canvasPlace = rectOf(driver.state(canvas));
+    const QRect note = rectOf(driver.state(editor)).translated(-canvasPlace.topLeft());
     snap("screenshot-note");
 
     const QDir folder(m_program.folder("data/lumadock/screenshot"));
@@ -584,11 +623,16 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const QImage plain(before.filePath("plain.png"));
     QVERIFY2(!picture.isNull(), qPrintable(saved));
     QCOMPARE(picture.size(), plain.size());
-    // The note is painted where it was typed, in red, over the screenshot.
-    QVERIFY2(redPixels(picture, note) > redPixels(plain, note) + 20,
+    // The note is painted where it was typed, in red, over the screenshot, whose pixels are
+    // the screen's: on a scaled desktop more than the panel's points.
+    const qreal across = qreal(picture.width()) / canvasPlace.width();
+    const qreal down = qreal(picture.height()) / canvasPlace.height();
+    const QRect inPicture(QPoint(qRound(note.x() * across), qRound(note.y() * down)),
+                          QSize(qRound(note.width() * across), qRound(note.height() * down)));
+    QVERIFY2(redPixels(picture, inPicture) > redPixels(plain, inPicture) + 20,
              qPrintable(QString("%1 red before, %2 after")
-                            .arg(redPixels(plain, note))
-                            .arg(redPixels(picture, note))));
+                            .arg(redPixels(plain, inPicture))
+                            .arg(redPixels(picture, inPicture))));
 
     // The tip goes by itself and takes the capture with it; the bar leaves full screen.
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("VokMarkShadeWidget"), kStepMs);
