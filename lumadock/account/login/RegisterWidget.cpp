@@ -49,7 +49,6 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 {
     auto* label = new QLabel(text, page);
     label->setObjectName(QLatin1String(objectName));
-    label->setStyleSheet(QStringLiteral("font-size:12px;color:#b4bbc2;"));
     return label;
 }
 
@@ -140,13 +139,11 @@ void RegisterWidget::setupUi()
     auto* line = new QLabel(this);
     line->setObjectName(QStringLiteral("label_line"));
     line->setFixedSize(1, 334);
-    line->setStyleSheet(QStringLiteral("background-color:#eaeaea;"));
 
     m_labelMsg = new QLabel(this);
     m_labelMsg->setObjectName(QStringLiteral("label_msg"));
     m_labelMsg->setFixedSize(240, 45);
     m_labelMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_labelMsg->setStyleSheet(QStringLiteral("font: 12px \"新宋体\";color:#ef812e;"));
     m_phoneNumber = addField("phoneNumber", tr("请输入手机号"),
                              ":/image/image/login_phone_icon.png");
     m_phoneNumber->setFixedSize(240, 42);
@@ -156,8 +153,6 @@ void RegisterWidget::setupUi()
     m_btnGetVerifyCode->setObjectName(QStringLiteral("btnGetVerifyCode"));
     m_btnGetVerifyCode->setFlat(true);
     m_btnGetVerifyCode->setFixedSize(100, 34);
-    m_btnGetVerifyCode->setStyleSheet(
-        QStringLiteral("QPushButton{background:white;color:#06a2c8;border:0px;}"));
     m_nickName = addField("nickName", tr("请输入昵称"), ":/image/image/reg_name_icon.png");
     m_password = addField("password", tr("请输入密码"), ":/image/image/login_password_icon.png");
     m_password->setEchoMode(QLineEdit::Password);

@@ -31,8 +31,6 @@ const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
 const char* const kTipClearedStyle = "MyProfile > QLabel#label{padding-left:30px;}";
 const char* const kTipStyle = "MyProfile > QLabel#label{color:#ef812e;padding-left:250px;"
                               "border-image:url(:/image/image/myprofiletip.png);}";
-const char* const kCaptionStyle = "QLabel{\ncolor:#6f7475;\nfont: 14px \"微软雅黑\";\n}";
-const char* const kLineStyle = "QLabel{\n\tborder-image:url(:/image/image/set_my_line.png);\n}\n";
 
 } // namespace
 
@@ -94,7 +92,6 @@ VokLineEditIcon* MyProfile::addField(QVBoxLayout* layout, const char* captionNam
     auto* row = new QHBoxLayout();
     QLabel* label = addLabel(row, captionName, caption);
     label->setFixedSize(50, 34);
-    label->setStyleSheet(QString::fromUtf8(kCaptionStyle));
     auto* field = new VokLineEditIcon(this);
     field->setObjectName(QLatin1String(objectName));
     field->setMinimumSize(240, 34);
@@ -104,7 +101,6 @@ VokLineEditIcon* MyProfile::addField(QVBoxLayout* layout, const char* captionNam
     layout->addLayout(row);
     QLabel* line = addLabel(layout, lineName, QString());
     line->setFixedSize(340, 1);
-    line->setStyleSheet(QLatin1String(kLineStyle));
     return field;
 }
 
@@ -126,14 +122,11 @@ void MyProfile::setupUi()
     auto* phoneRow = new QHBoxLayout();
     QLabel* phoneCaption = addLabel(phoneRow, "label_phoneTip", tr("phone:"));
     phoneCaption->setFixedSize(50, 34);
-    phoneCaption->setStyleSheet(QString::fromUtf8(kCaptionStyle));
     m_labelPhone = addLabel(phoneRow, "label_phone", QString());
-    m_labelPhone->setStyleSheet(QStringLiteral("color:#b4bbc2;"));
     phoneRow->addStretch();
     layout->addLayout(phoneRow);
     QLabel* phoneLine = addLabel(layout, "label_2", QString());
     phoneLine->setFixedSize(340, 1);
-    phoneLine->setStyleSheet(QLatin1String(kLineStyle));
 
     m_lineEdit = addField(layout, "label_passwordTip", tr("password:"), "lineEdit", "label_3");
     m_lineEdit->setEchoMode(QLineEdit::Password);

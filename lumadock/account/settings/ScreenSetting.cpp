@@ -25,7 +25,6 @@ const char* const kMessageNormalStyle = "ScreenSetting > QLabel#label_msg{paddin
 const char* const kMessageStyle =
     "ScreenSetting > QLabel#label_msg{font: 12px \"微软雅黑\";color:#ef812e;padding-left:250px;"
     "border-image:url(:/image/image/myprofiletip.png);}";
-const char* const kLineStyle = "QLabel{border-image:url(:/image/image/set_my_line.png);}";
 
 } // namespace
 
@@ -93,7 +92,6 @@ VokLineEditIcon* ScreenSetting::addLineEdit(const char* objectName, const char* 
     layout()->addWidget(field);
     QLabel* line = addLabel(lineName, QString());
     line->setFixedHeight(1);
-    line->setStyleSheet(QLatin1String(kLineStyle));
     return field;
 }
 
@@ -108,12 +106,10 @@ void ScreenSetting::setupUi()
 
     m_labelMsg = addLabel("label_msg", QString());
     m_labelMsg->setFixedHeight(41);
-    addLabel("label_screenname", tr("screenname:"))
-        ->setStyleSheet(QStringLiteral("padding-bottom:8px;"));
+    addLabel("label_screenname", tr("screenname:"));
     m_lineEditScreenName = addLineEdit("lineEdit_screenname", "label");
     addLabel("label_ScreenNameTip", QString());
-    addLabel("label_password", tr("password:"))
-        ->setStyleSheet(QStringLiteral("padding-bottom:8px;"));
+    addLabel("label_password", tr("password:"));
     m_lineEditPassword = addLineEdit("lineEdit_password", "label_2");
     m_lineEditPassword->setEchoMode(QLineEdit::Password);
     addLabel("label_PasswordTip", QStringLiteral("长度1-9位可包含数字、字母(区分大小写)"));

@@ -59,8 +59,6 @@ void MeetingShareTopBarWidget::setupUi()
     m_line = new QFrame(this);
     m_line->setObjectName(QStringLiteral("line"));
     m_line->setFrameShape(QFrame::VLine);
-    m_line->setStyleSheet(QStringLiteral("border:1px;\nborder-color: #3ec8ea;\n"
-                                         "background-color:#3ec8ea;\nmax-width:1px;\n"));
     row->addWidget(m_line);
 
     m_speakingFrame = framed("speakingFrame", "horizontalLayout_2", "speakingLabel",
