@@ -4,6 +4,7 @@
 #include "VerifyCodeCountdown.h"
 
 #include "avatar/UserHeadImage.h"
+#include "look/WidgetLook.h"
 #include "prompt/DovErrorText.h"
 
 #include "config/ConfigManage.h"
@@ -32,10 +33,6 @@ const char* const kFieldNormal =
     "selection-background-color:#b4bbc2;font-size:14px;}"
     "QLineEdit:hover{border:1px solid gray;}";
 const char* const kFieldError = "QLineEdit{border:1px solid #ef812e; }";
-const char* const kFinishActive =
-    "QPushButton#btnRegFinished{background:#fa9334;border: 0px;color:#fff;}";
-const char* const kFinishInactive = "QPushButton{background:#b4bbc2;border:0px;color:#fff;}"
-                                    "QPushButton:hover{background:#b4bbc2;color:white;}";
 
 QLabel* star(QWidget* page, const char* objectName)
 {
@@ -243,13 +240,13 @@ bool RegisterWidget::phoneIsValid() const
 
 void RegisterWidget::setFinishedBtnNormalState()
 {
-    m_btnRegFinished->setStyleSheet(QString::fromLatin1(kFinishActive));
+    WidgetLook::set(m_btnRegFinished, "active");
     m_btnRegFinished->setEnabled(true);
 }
 
 void RegisterWidget::setFinishedBtnDisableState()
 {
-    m_btnRegFinished->setStyleSheet(QString::fromLatin1(kFinishInactive));
+    WidgetLook::set(m_btnRegFinished, "inactive");
     m_btnRegFinished->setEnabled(false);
 }
 

@@ -2,9 +2,9 @@
 
 #include "prompt/DovErrorText.h"
 #include "login/PasteRefusingFilter.h"
-#include "settings/ModifyButtonStyle.h"
 
 #include "avatar/UserHeadImage.h"
+#include "look/WidgetLook.h"
 
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
@@ -20,19 +20,6 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-const char* const kNormalStyle =
-    "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}";
-const char* const kEditingStyle =
-    "QLineEdit{border:1px solid #28b4d7; } QLineEdit:hover{border:1px solid #28b4d7; }";
-const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
-const char* const kTipClearedStyle = "MyProfile > QLabel#label{padding-left:30px;}";
-const char* const kTipStyle = "MyProfile > QLabel#label{color:#ef812e;padding-left:250px;"
-                              "border-image:url(:/image/image/myprofiletip.png);}";
-
-} // namespace
 
 MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     : QWidget(parent)
@@ -95,7 +82,7 @@ VokLineEditIcon* MyProfile::addField(QVBoxLayout* layout, const char* captionNam
     auto* field = new VokLineEditIcon(this);
     field->setObjectName(QLatin1String(objectName));
     field->setMinimumSize(240, 34);
-    field->setStyleSheet(QLatin1String(kNormalStyle));
+    WidgetLook::set(field, "normal");
     row->addWidget(field);
     row->addStretch();
     layout->addLayout(row);
@@ -162,20 +149,21 @@ void MyProfile::initUserInfo()
 void MyProfile::resetTip()
 {
     m_label->setText(QString());
-    m_label->setStyleSheet(QLatin1String(kTipClearedStyle));
+    WidgetLook::set(m_label, "cleared");
 }
 
 void MyProfile::showTip(const QString& text)
 {
     m_label->setText(text);
-    m_label->setStyleSheet(QLatin1String(kTipStyle));
+    WidgetLook::set(m_label, "tip");
 }
 
 void MyProfile::setModifyDisabled(bool disabled)
 {
     for (VokLineEditIcon* field : {m_lineEdit, m_lineEditNickname, m_lineEditEmail})
         field->setReadOnly(disabled);
-    setModifyButtonDisabled(m_pushButtonModify, disabled);
+    m_pushButtonModify->setDisabled(disabled);
+    WidgetLook::set(m_pushButtonModify, disabled ? "inactive" : "active");
 }
 
 void MyProfile::setAvatar(const QString& name)
@@ -190,7 +178,7 @@ void MyProfile::setAvatar(const QString& name)
 void MyProfile::editField(VokLineEditIcon* field)
 {
     field->setReadOnly(false);
-    field->setStyleSheet(QLatin1String(kEditingStyle));
+    WidgetLook::set(field, "editing");
 }
 
 void MyProfile::on_lineEdit_dbclicked()
@@ -218,10 +206,10 @@ void MyProfile::on_lineEdit_editingFinished()
     }
     if (!VokCheckInput::dovCheckPassword(password)) {
         resetTip();
-        m_lineEdit->setStyleSheet(QLatin1String(kInvalidStyle));
+        WidgetLook::set(m_lineEdit, "invalid");
         showTip(tr("input right formate password"));
     } else {
-        m_lineEdit->setStyleSheet(QLatin1String(kNormalStyle));
+        WidgetLook::set(m_lineEdit, "normal");
     }
 }
 
@@ -236,9 +224,9 @@ void MyProfile::on_lineEdit_nickname_editingFinished()
     resetTip();
     if (!VokCheckInput::dovCheckNickName(nickname)) {
         showTip(tr("input right formate nickname"));
-        m_lineEditNickname->setStyleSheet(QLatin1String(kInvalidStyle));
+        WidgetLook::set(m_lineEditNickname, "invalid");
     } else {
-        m_lineEditNickname->setStyleSheet(QLatin1String(kNormalStyle));
+        WidgetLook::set(m_lineEditNickname, "normal");
     }
 }
 

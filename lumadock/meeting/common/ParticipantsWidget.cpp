@@ -1,5 +1,7 @@
 #include "ParticipantsWidget.h"
 
+#include "look/WidgetLook.h"
+
 #include "VokLogManage.h"
 #include "VokPartVisibility.h"
 
@@ -427,9 +429,8 @@ void ParticipantsWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_form == GridForm || m_form == InviteForm) {
-        if (m_form == GridForm && height() < 108)
-            setStyleSheet(QStringLiteral(
-                "ParticipantsWidget QLabel{border: 0px;font:11px Microsoft YaHei;}"));
+        if (m_form == GridForm && height() < 108 && WidgetLook::of(this).isEmpty())
+            WidgetLook::set(this, "small");
         placeLayers(width() / 84.0, height() / 108.0);
         if (m_form == GridForm) {
             const QRect frame = m_textFrame->geometry();

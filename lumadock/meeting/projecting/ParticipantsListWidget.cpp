@@ -1,6 +1,7 @@
 #include "ParticipantsListWidget.h"
 
 #include "app/DovSingletonManage.h"
+#include "look/WidgetLook.h"
 
 #include "VokLogManage.h"
 #include "VokPartVisibility.h"
@@ -482,8 +483,8 @@ void ParticipantsListWidget::paintEvent(QPaintEvent*)
 void ParticipantsListWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (height() < kDesignHeight)
-        setStyleSheet(QStringLiteral("QLabel#speaker{border: 0px;font:11px Microsoft YaHei;}"));
+    if (height() < kDesignHeight && WidgetLook::of(this).isEmpty())
+        WidgetLook::set(this, "small");
     placeScaled(width() / double(kDesignWidth), height() / double(kDesignHeight));
 }
 
