@@ -121,6 +121,8 @@ void ForgetS1::clearMessage()
 
 void ForgetS1::setFieldError(VokLineEditIcon* field, bool error)
 {
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     field->setStyleSheet(error ? QString::fromLatin1(kFieldError)
                                : LoginStyles::inputField(QStringLiteral("QLineEdit")));
 }

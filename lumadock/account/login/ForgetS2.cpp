@@ -99,6 +99,8 @@ QString ForgetS2::password() const
 
 void ForgetS2::setFieldError(bool error)
 {
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     m_newPassword->setStyleSheet(error ? QString::fromLatin1(kFieldError)
                                        : LoginStyles::inputField(QStringLiteral("QLineEdit")));
 }

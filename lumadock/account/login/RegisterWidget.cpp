@@ -230,6 +230,8 @@ QString RegisterWidget::avatarName() const
 
 void RegisterWidget::setFieldError(VokLineEditIcon* field, bool error)
 {
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     field->setStyleSheet(QString::fromLatin1(error ? kFieldError : kFieldNormal));
 }
 

@@ -164,6 +164,8 @@ void loginPage::setInputNormal(VokLineEditIcon* edit)
 {
     const QString name = QLatin1String(edit == m_username ? kUsername : kPassword);
     edit->setObjectName(name);
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     edit->setStyleSheet(LoginStyles::inputField(QStringLiteral("QLineEdit#") + name));
     edit->style()->unpolish(edit);
     edit->style()->polish(edit);

@@ -178,6 +178,7 @@ void ParticipantsWidget::setLayerPixmap(FeatureLayer layer, const QPixmap& pixma
     }
 }
 
+// The caller's sheet, as the caller gives it at run time.
 void ParticipantsWidget::setLayerStyleSheet(FeatureLayer layer, const QString& styleSheet)
 {
     if (QLabel* label = this->layer(layer))

@@ -83,6 +83,7 @@ void MeetingShareTopBarWidget::setSpeakingText(const QString& text)
 // without a compositing manager too.
 void MeetingShareTopBarWidget::setFrameColor(const QString& color)
 {
+    // The colour comes at run time, so the rule is made here.
     setStyleSheet(QStringLiteral("QFrame#screenFrame{background-color: %1;}").arg(color));
 }
 
