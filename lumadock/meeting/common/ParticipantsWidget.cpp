@@ -430,7 +430,7 @@ void ParticipantsWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_form == GridForm || m_form == InviteForm) {
-        if (m_form == GridForm && height() < 108 && WidgetLook::of(this).isEmpty())
+        if (m_form == GridForm && height() < 108)
             WidgetLook::set(this, "small");
         placeLayers(width() / 84.0, height() / 108.0);
         if (m_form == GridForm) {

@@ -483,7 +483,7 @@ void ParticipantsListWidget::paintEvent(QPaintEvent*)
 void ParticipantsListWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (height() < kDesignHeight && WidgetLook::of(this).isEmpty())
+    if (height() < kDesignHeight)
         WidgetLook::set(this, "small");
     placeScaled(width() / double(kDesignWidth), height() / double(kDesignHeight));
 }
