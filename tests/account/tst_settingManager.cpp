@@ -18,12 +18,15 @@
 #include "MedaloHarness.h"
 #include "VokLineEditIcon.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -152,6 +155,8 @@ private slots:
     // The first tab is painted current: white, its hover icon and a blue label.
     void currentTabIsPainted()
     {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         QCOMPARE(bar()->tabRect(0).size(), QSize(160, 40));
         m_dialog->setCurrentTab(3);
         QCOMPARE(tabs()->currentIndex(), 3);
