@@ -223,6 +223,9 @@ private slots:
     // Each frame is as wide as its text plus 60; only the frames cover the desktop.
     void stripFitsItsTexts()
     {
+        // The line between the frames is a pixel wide in the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MeetingShareTopBarWidget strip;
         QCOMPARE(strip.height(), 20);
         QLabel* screen = strip.findChild<QLabel*>(QStringLiteral("screenNameLabel"));
@@ -263,6 +266,8 @@ private slots:
     // is its screen frame alone; somebody speaks: it comes back beside it.
     void stripShowsTheSpeakingPartOnlyWhileSomebodySpeaks()
     {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MeetingShareTopBarWidget strip;
         auto* screenFrame = strip.findChild<QFrame*>(QStringLiteral("screenFrame"));
         auto* line = strip.findChild<QFrame*>(QStringLiteral("line"));

@@ -91,8 +91,8 @@ void MeetingShareTopBarWidget::setFrameColor(const QString& color)
 void MeetingShareTopBarWidget::fitText(QLabel* label, QFrame* frame, const QString& text)
 {
     label->setText(text);
-    // Measured in the font the style sheets give it.
-    label->ensurePolished();
+    // Measured in the font the style sheets give it, beside the line in its width.
+    ensurePolished();
     label->adjustSize();
     // The label's width plus the 60 of the margins.
     frame->setFixedWidth(label->width() + 60);
