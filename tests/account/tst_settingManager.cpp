@@ -26,7 +26,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
-#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -87,6 +86,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The dialog as the program shows it, with the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
         QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
         m_services.serveMeetings();
     }
@@ -155,8 +156,6 @@ private slots:
     // The first tab is painted current: white, its hover icon and a blue label.
     void currentTabIsPainted()
     {
-        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
-        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         QCOMPARE(bar()->tabRect(0).size(), QSize(160, 40));
         m_dialog->setCurrentTab(3);
         QCOMPARE(tabs()->currentIndex(), 3);
