@@ -16,12 +16,15 @@
 
 #include "VokButtonsBar.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -156,6 +159,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, picture);
         QFETCH(QRect, pictureArea);
+        // The pictures come from the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         DovHome guestHome;
         QWidget* page = guestPage ? static_cast<QWidget*>(&guestHome) : home();
         QWidget* shown = page->findChild<QWidget*>(button);

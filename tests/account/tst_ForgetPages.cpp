@@ -8,11 +8,14 @@
 
 #include "VokLineEditIcon.h"
 
+#include "VokReadQssFile.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace ServiceAnswers;
@@ -277,6 +280,8 @@ private slots:
     // The next button is grey while it cannot be used and orange once it can.
     void nextButtonLooks()
     {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         ForgetS1 page;
         page.resize(580, 341);
         QVERIFY(showActive(page));

@@ -11,6 +11,8 @@
 
 #include "app/DovWindowsManage.h"
 
+#include "VokReadQssFile.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +85,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The page as the program shows it, with the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
         QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
         home()->move(300, 200);
         home()->show();

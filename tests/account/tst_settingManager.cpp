@@ -18,6 +18,8 @@
 #include "MedaloHarness.h"
 #include "VokLineEditIcon.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -84,6 +86,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The dialog as the program shows it, with the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
         QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
         m_services.serveMeetings();
     }

@@ -105,16 +105,11 @@ void loginPage::setupUi()
     m_password->setPlaceholderText(tr("请输入密码"));
     auto* passwordTip = new QLabel(tr("长度6-16位可以包含数字、字母（区分大小写）"), this);
     passwordTip->setObjectName(QStringLiteral("label_passwordTip"));
-    passwordTip->setStyleSheet(QStringLiteral(
-        "QLabel#label_passwordTip{\n\tfont: 10px Microsoft YaHei;\n\tcolor:#cfd3d7;\n}"));
     m_btnLogin = button(this, "btn_login_do", tr("login"));
     m_btnLogin->setFixedSize(240, 38);
 
     m_btnGohome = button(this, "btn_gohome_do", QString());
     m_btnGohome->setFixedSize(18, 18);
-    m_btnGohome->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/image/image/login_home_normal.png);}\n"
-                       "QPushButton:hover{border-image:url(:/image/image/login_home_hover.png);}"));
     m_btnForget = button(this, "btn_forget_do", tr("ForgetPass"));
     m_btnForget->setFixedWidth(66);
     m_btnForget->setFlat(true);
@@ -169,6 +164,8 @@ void loginPage::setInputNormal(VokLineEditIcon* edit)
 {
     const QString name = QLatin1String(edit == m_username ? kUsername : kPassword);
     edit->setObjectName(name);
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     edit->setStyleSheet(LoginStyles::inputField(QStringLiteral("QLineEdit#") + name));
     edit->style()->unpolish(edit);
     edit->style()->polish(edit);

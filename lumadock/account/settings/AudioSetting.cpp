@@ -25,27 +25,6 @@ VokPaas::VokPaasSDK* sdk()
 const int kVolumeAtStart = 60;
 const int kMicPollMs = 10;
 
-const char* const kFormStyle =
-    "QWidget#AudioSetting{color:#6f7475;font:12px \"微软雅黑\";}\n"
-    "QLabel{color:#6f7475;font:12px \"微软雅黑\";}\n"
-    "QLabel#label{border-image:url(:/image/image/set_prompt_bg1.png);"
-    "padding-top:5px;padding-left:10px;}\n"
-    "QLabel#label_Audio_tip,QLabel#label_Mic_tip{"
-    "border-image:url(:/image/image/set_prompt_bg2.png);padding-top:5px;padding-left:10px;}\n"
-    "QPushButton{color:#ffffff;background:#28b4d7;border:0px;border-radius:14px;"
-    "font:12px \"微软雅黑\";}\n"
-    "QPushButton:hover{background:#3ec8ea;}\n"
-    "QPushButton:pressed{background:#21a4c5;}\n"
-    "QSlider::groove:horizontal{height:12px;border-radius:6px;background:#a7e3ee;}\n"
-    "QSlider::handle:horizontal{width:5px;background:#28b4d7;}\n"
-    "QSlider::sub-page:horizontal{background:#28b4d7;border-radius:6px;}\n"
-    "QSlider::add-page:horizontal{background:#a7e3ee;border-radius:6px;}\n"
-    "QComboBox{background:#ffffff;border:1px solid #eaeaea;padding-left:10px;"
-    "color:#6f7475;font:12px \"微软雅黑\";}\n"
-    "QComboBox::drop-down{width:34px;border:0px;}\n"
-    "QComboBox::down-arrow{image:url(:/image/image/set_dropdown_arrow_normal.png);}\n"
-    "QComboBox QAbstractItemView::item{height:25px;}";
-
 } // namespace
 
 AudioSetting::AudioSetting(QWidget* parent, const DovServices& services)
@@ -123,8 +102,6 @@ void AudioSetting::setupUi()
     setObjectName(QStringLiteral("AudioSetting"));
     resize(501, 332);
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QString::fromUtf8(kFormStyle));
-
     m_label = addLabel("label", QRect(30, 30, 264, 42),
                        QStringLiteral("点击后会播放一段测试音，用于扬声器检测"));
     m_label->setMinimumSize(264, 42);

@@ -28,12 +28,6 @@ namespace {
 const int kWidth = 720;
 const int kHeight = 480;
 
-const char* const kTabStyle =
-    "QTabWidget::pane{background:#ffffff;border:0px;padding:0px;}\n"
-    "CWestTabBar::tab{border:0px;width:160px;height:40px;font:14px \"微软雅黑\";}\n"
-    "QTabBar::tab:hover{color:red;border:0px solid white;}\n"
-    "QTabBar:focus{border:0px solid #3d95ff;}";
-
 } // namespace
 
 settingManager::settingManager(QWidget* parent, const DovServices& services)
@@ -146,7 +140,6 @@ void settingManager::setupUi(QWidget* form)
     m_tabWidget->setTabShape(QTabWidget::Rounded);
     m_tabWidget->setIconSize(QSize(16, 16));
     m_tabWidget->setElideMode(Qt::ElideNone);
-    m_tabWidget->setStyleSheet(QString::fromUtf8(kTabStyle));
     row->addWidget(m_tabWidget);
     column->addLayout(row);
     outer->addLayout(column);

@@ -1,5 +1,7 @@
 #include "ParticipantsWidget.h"
 
+#include "look/WidgetLook.h"
+
 #include "VokLogManage.h"
 #include "VokPartVisibility.h"
 
@@ -176,6 +178,7 @@ void ParticipantsWidget::setLayerPixmap(FeatureLayer layer, const QPixmap& pixma
     }
 }
 
+// The caller's sheet, as the caller gives it at run time.
 void ParticipantsWidget::setLayerStyleSheet(FeatureLayer layer, const QString& styleSheet)
 {
     if (QLabel* label = this->layer(layer))
@@ -428,8 +431,7 @@ void ParticipantsWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_form == GridForm || m_form == InviteForm) {
         if (m_form == GridForm && height() < 108)
-            setStyleSheet(QStringLiteral(
-                "ParticipantsWidget QLabel{border: 0px;font:11px Microsoft YaHei;}"));
+            WidgetLook::set(this, "small");
         placeLayers(width() / 84.0, height() / 108.0);
         if (m_form == GridForm) {
             const QRect frame = m_textFrame->geometry();

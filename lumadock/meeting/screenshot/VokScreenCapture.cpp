@@ -44,7 +44,6 @@ void VokScreenCapture::setupUi()
     m_frame->setObjectName(QStringLiteral("frame"));
     m_frame->setFrameShape(QFrame::StyledPanel);
     m_frame->setFrameShadow(QFrame::Raised);
-    m_frame->setStyleSheet(QStringLiteral("border: 4px solid #28b4d7;"));
     m_canvas = new VokScreenCenterWidget(m_frame);
     auto* frameLayout = new QHBoxLayout(m_frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +53,6 @@ void VokScreenCapture::setupUi()
     m_note = squareButton("notePBtn", this);
     m_quit = squareButton("quitPbtn", this);
     m_save = squareButton("savePbtn", this);
-    m_save->setStyleSheet(QString());
 
     auto* buttons = new QVBoxLayout();
     buttons->setContentsMargins(0, 0, 0, 0);
