@@ -347,9 +347,9 @@ private slots:
         if (!host) {
             CallServerHarness::addTerminal({7, "u7:Peer:icon_02", false, false, false, false});
             CallServerHarness::setChair(7);
-            QTRY_VERIFY(!control().currentTerminalInfo().bMaster());
         }
-        QCOMPARE(control().currentTerminalInfo().bMaster(), host);
+        // The chair's notice may follow the opening by an engine pass.
+        QTRY_COMPARE(control().currentTerminalInfo().bMaster(), host);
         recorder().clear();
         if (call == QLatin1String("leave"))
             QVERIFY(control().leaveConference());

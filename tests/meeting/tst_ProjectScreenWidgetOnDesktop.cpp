@@ -1,10 +1,10 @@
-// The in-meeting view's picture under a reparenting window manager (openbox), as a monitor
+// The in-meeting view's picture under a window manager, as a monitor
 // shows it (the X server's framebuffer): the picture stays in the view's picture area
 // wherever the manager places the window, and shows when the window is raised.
 #include "common/ProjectScreenWidget.h"
 
-#include "PrivateXServer.h"
 #include "VokGLVideoRender.h"
+#include "XwdFramebuffer.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-PrivateXServer* g_server = nullptr;
 
 // A picture of one colour: I420 red.
 struct RedPicture
@@ -75,7 +73,7 @@ void tst_ProjectScreenWidgetOnDesktop::pictureStaysInItsWindow()
     auto middleOfAreaIsRed = [&] {
         picture.feed(*render);
         const QPoint middle = area->mapToGlobal(area->rect().center());
-        return isRed(g_server->framebuffer().pixel(middle));
+        return isRed(XwdFramebuffer::read(QRect(middle, QSize(1, 1))).pixel(0, 0));
     };
     // The manager centres the window.
     QTRY_VERIFY(view.mapToGlobal(QPoint(0, 0)) != QPoint(0, 0));
@@ -91,18 +89,6 @@ void tst_ProjectScreenWidgetOnDesktop::pictureStaysInItsWindow()
     QTRY_VERIFY(middleOfAreaIsRed());
 }
 
-int main(int argc, char** argv)
-{
-    // A server of the test's own under openbox, whose framebuffer tells what a monitor
-    // shows; named in DISPLAY before the application opens it.
-    PrivateXServer server(QSize(1920, 1080));
-    if (server.displayName().isEmpty() || !server.startWindowManager())
-        qFatal("no X server with a window manager");
-    g_server = &server;
-    qputenv("DISPLAY", server.displayName());
-    QApplication application(argc, argv);
-    tst_ProjectScreenWidgetOnDesktop test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(tst_ProjectScreenWidgetOnDesktop)
 
 #include "tst_ProjectScreenWidgetOnDesktop.moc"

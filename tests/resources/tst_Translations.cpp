@@ -74,10 +74,9 @@ void tst_Translations::chineseCatalogueTranslates_data()
                                           << "OK"
                                           << "确定";
     // Every window that tells of an unanswered request says it in Chinese.
-    for (const char* context : {"DovPersonHome", "LoginMainWindow", "AccountRequest", "DovFeedBack",
-                                "MyProfile", "ScreenSetting"})
-        QTest::addRow("unanswered request, %s", context) << context << "server time out"
-                                                         << "服务器连接失败,请稍后重试";
+    QTest::newRow("unanswered request") << "DovErrorText"
+                                        << "server time out"
+                                        << "服务器连接失败,请稍后重试";
     QTest::newRow("registration nickname rule") << "RegisterWidget"
                                                 << "长度2-6位 可包含数字 字母 汉字 下划线"
                                                 << "长度2-16位 可包含数字 字母 汉字 下划线";

@@ -1,11 +1,5 @@
 #include "PrivateXServer.h"
 
-#include "XwdFramebuffer.h"
-
-#include <QDeadlineTimer>
-#include <QProcessEnvironment>
-#include <QThread>
-
 #include <X11/Xlib.h>
 
 struct PrivateXServer::Connection
@@ -16,17 +10,12 @@ struct PrivateXServer::Connection
 PrivateXServer::PrivateXServer(const QSize& size, const QStringList& options)
     : m_x(std::make_unique<Connection>())
 {
-    if (!m_framebufferFolder.isValid())
-        return;
     // The server writes the number it took to the file given: its standard output here.
     QStringList arguments{QStringLiteral("-displayfd"),
                           QStringLiteral("1"),
                           QStringLiteral("-screen"),
                           QStringLiteral("0"),
                           QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                          QStringLiteral("-fbdir"),
-                          m_framebufferFolder.path(),
-                          QStringLiteral("-nocursor"),
                           QStringLiteral("-nolisten"),
                           QStringLiteral("tcp"),
                           QStringLiteral("+extension"),
@@ -50,40 +39,10 @@ PrivateXServer::PrivateXServer(const QSize& size, const QStringList& options)
 
 PrivateXServer::~PrivateXServer()
 {
-    if (m_windowManager.state() != QProcess::NotRunning) {
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(10000);
-    }
     if (m_x->display)
         XCloseDisplay(m_x->display);
     m_process.terminate();
     m_process.waitForFinished(10000);
-}
-
-bool PrivateXServer::startWindowManager()
-{
-    if (!m_x->display)
-        return false;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_displayName));
-    m_windowManager.setProcessEnvironment(environment);
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_windowManager.waitForStarted(10000))
-        return false;
-    // It manages the screen once it owns the screen's selection.
-    const Atom selection = XInternAtom(m_x->display, "WM_S0", False);
-    const QDeadlineTimer deadline(10000);
-    while (XGetSelectionOwner(m_x->display, selection) == None) {
-        if (deadline.hasExpired() || m_windowManager.state() == QProcess::NotRunning)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-QImage PrivateXServer::framebuffer() const
-{
-    return XwdFramebuffer::readFile(m_framebufferFolder.filePath(QStringLiteral("Xvfb_screen0")));
 }
 
 unsigned long PrivateXServer::showWindow(const QRect& geometry, unsigned long colour)

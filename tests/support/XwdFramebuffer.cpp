@@ -156,14 +156,9 @@ QString XwdFramebuffer::path()
 
 QImage XwdFramebuffer::read(const QRect& area, QString* error)
 {
-    return readFile(path(), area, error);
-}
-
-QImage XwdFramebuffer::readFile(const QString& name, const QRect& area, QString* error)
-{
     QString reason;
     QImage picture;
-    QFile file(name);
+    QFile file(path());
     if (file.fileName().isEmpty()) {
         reason = QStringLiteral("LUMADOCK_FRAMEBUFFER names no file: start the X server "
                                 "with start_xvfb of scripts/lib/xvfb.sh");

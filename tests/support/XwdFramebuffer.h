@@ -21,7 +21,4 @@ public:
     // null), RGB32; a null image, with the reason in error, when the file cannot be read
     // or area does not lie on the screen.
     static QImage read(const QRect& area = QRect(), QString* error = nullptr);
-    // The same from the framebuffer file of another server.
-    static QImage readFile(const QString& name, const QRect& area = QRect(),
-                           QString* error = nullptr);
 };

@@ -462,7 +462,7 @@ void tst_CapturePictures::drawingBeneathExcludedWindowIsCapturedThoughTheScreenN
 
     m_probe.unmap(excluded);
     compositor.repaint();
-    const QImage server = m_probe.rootPicture();
+    const QImage server = m_probe.shownPicture();
     QCOMPARE(server.pixel(650, 275), qRgb(0, 160, 0));
     for (const QImage& captured : {first, callback.picture}) {
         const QString differs = difference(captured, server);

@@ -2,8 +2,8 @@
 // framebuffer): its pictures fill its whole place on the screen, whether it is a window
 // of its own (the full-screen watch) or lies in another window (the in-meeting view).
 #include "PictureChecks.h"
-#include "PrivateXServer.h"
 #include "VokGLVideoRender.h"
+#include "XwdFramebuffer.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -13,8 +13,6 @@
 using Vok::VokGLVideoRender;
 
 namespace {
-
-PrivateXServer* g_server = nullptr;
 
 // Grey, well apart from the widget's own white and the black around a picture.
 bool isGrey(QRgb c)
@@ -66,7 +64,7 @@ void tst_VokGLVideoRenderScaled::pictureFillsTheWidgetsPlaceOnTheScreen()
     const Picture picture(place.width(), place.height(), 16, 126);
     auto fills = [&] {
         picture.feed(*render);
-        const QImage screen = g_server->framebuffer();
+        const QImage screen = XwdFramebuffer::read();
         const QPoint middle = place.center();
         return isBlack(screen.pixel(place.left() + 4, place.top() + 4))
                && isBlack(screen.pixel(place.right() - 4, middle.y() - 4))
@@ -78,13 +76,7 @@ void tst_VokGLVideoRenderScaled::pictureFillsTheWidgetsPlaceOnTheScreen()
 
 int main(int argc, char** argv)
 {
-    // A server of the test's own, whose framebuffer tells what a monitor shows, and the
-    // factor: both before the application, which reads them once.
-    PrivateXServer server(QSize(1280, 720));
-    if (server.displayName().isEmpty())
-        qFatal("no X server");
-    g_server = &server;
-    qputenv("DISPLAY", server.displayName());
+    // Before the application, which reads the factor once.
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
     tst_VokGLVideoRenderScaled test;
