@@ -211,6 +211,10 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
         ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20, kStepMs);
     QVERIFY(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs));
     snap("meeting-tooltip");
+    // The tip stays while the pointer rests on the sign, long enough to be read: Qt keeps a
+    // tip of this length ten seconds.
+    QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
+             "the tip went with the pointer still on the sign");
     // The pointer goes to the corner of the screen, away from the program's windows.
     QCOMPARE(QProcess::execute("xdotool", {"mousemove", "1919", "1079"}), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
@@ -675,6 +679,11 @@ void tst_EndToEndRoad::choosesTheScreenshotFolder()
     QVERIFY2(driver.click("settingManager/CommonSetting/pushButton_changeLocation"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("folderDialog"), kStepMs);
+    // Typed into, the dialog holds the X input focus, as the user's click gives it where a
+    // window manager runs: without it the dialog puts the names it lists into the field.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isExposed("folderDialog"), kStepMs);
+    const QString dialog = driver.state("folderDialog").value("window").toString();
+    QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", dialog}), 0);
     QVERIFY2(driver.fill("folderDialog/fileNameEdit", chosen), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("folderDialog/fileNameEdit"), chosen, kStepMs);
     QVERIFY2(driver.key("folderDialog/fileNameEdit", "Return"), qPrintable(driver.lastError()));

@@ -194,11 +194,11 @@ private slots:
         QList<QWidget*> windows{render, canvas->view()};
         if (canvas->isVisible())
             windows << canvas;
-        const QList<int> places = stackPlaces(windows);
-        QCOMPARE(places.size(), windows.size());
-        QVERIFY(!places.contains(-1));
-        QVERIFY2(std::is_sorted(places.cbegin(), places.cend()),
-                 qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))));
+        // A window manager stacks the windows once it has the requests.
+        QList<int> places;
+        QTRY_VERIFY2((places = stackPlaces(windows),
+                      !places.contains(-1) && std::is_sorted(places.cbegin(), places.cend())),
+                     qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))));
         // Once the overlay has gone, none of its windows stays over the desktop.
         QVERIFY(TestMeeting::nobodyProjects());
         QTRY_VERIFY(!canvas->view()->isVisible());
@@ -220,15 +220,26 @@ private slots:
         QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
         QVERIFY(QTest::qWaitForWindowExposed(settings));
 
-        render->raise();
-        QList<int> places = stackPlaces({ball, render});
-        QVERIFY2(places.size() == 2 && places.at(0) >= 0 && places.at(0) < places.at(1),
-                 qPrintable(QStringLiteral("ball, picture: %1").arg(placesText(places))));
+        // Another program's window comes over the ball. A window manager stacks it once it
+        // has the request: the order counts once the server shows it.
+        QWidget other(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                                   | Qt::WindowDoesNotAcceptFocus);
+        other.setGeometry(ball->geometry());
+        other.show();
+        other.raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QList<int> places;
+        QTRY_VERIFY2(
+            (places = stackPlaces({render, ball, &other}),
+             places.size() == 3 && !places.contains(-1) && places.at(1) < places.at(2)),
+            qPrintable(QStringLiteral("picture, ball, other: %1").arg(placesText(places))));
         settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
         QVERIFY(!settings->isVisible());
-        places = stackPlaces({render, ball});
-        QVERIFY2(places.size() == 2 && places.at(0) >= 0 && places.at(0) < places.at(1),
-                 qPrintable(QStringLiteral("picture, ball: %1").arg(placesText(places))));
+        QTRY_VERIFY2(
+            (places = stackPlaces({render, ball, &other}),
+             places.size() == 3 && !places.contains(-1) && places.at(0) < places.at(1)
+                 && places.at(2) < places.at(1)),
+            qPrintable(QStringLiteral("picture, ball, other: %1").arg(placesText(places))));
         QVERIFY(TestMeeting::nobodyProjects());
     }
 

@@ -34,7 +34,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(calls.count(QStringLiteral("share reply 1")), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(MedaloHarness::state().rawFrameCount >= 3, 10000);
 
-        const QSize screen = QGuiApplication::primaryScreen()->size();
+        // The whole screen at its own pixels: on a scaled desktop more than its points.
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QSize screen = primary->size() * primary->devicePixelRatio();
         const MedaloHarness::RawFrame frame = MedaloHarness::state().lastRawFrame;
         QCOMPARE(QSize(frame.width, frame.height), screen);
         QCOMPARE(qint64(frame.data.size()), qint64(screen.width()) * screen.height() * 4);

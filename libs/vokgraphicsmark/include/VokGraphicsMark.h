@@ -105,6 +105,7 @@ private:
     void drawCurrentItem();
     void erase(const QPoint& pos);
     void fitViewToOverlay();
+    void hideSurfaceOnly();
     void removeItems(const QList<QGraphicsItem*>& items);
     QList<QGraphicsItem*> topLevelItems() const;
 
@@ -116,6 +117,8 @@ private:
     QPen m_pen;
     QBrush m_brush;
     bool m_eraser = false;
+    // Set while the drawing surface hides without the view.
+    bool m_keepView = false;
 };
 
 } // namespace Vok

@@ -92,8 +92,7 @@ void VokGraphicsMark::startDraw(bool drawing, int itemType)
 void VokGraphicsMark::stopMark(bool hideOnly)
 {
     if (hideOnly) {
-        hide();
-        m_view->show();
+        hideSurfaceOnly();
         setCursors(Qt::ArrowCursor);
         return;
     }
@@ -106,8 +105,7 @@ void VokGraphicsMark::setCurrentItemType(int itemType)
 {
     m_itemType = itemType;
     m_eraser = false;
-    hide();
-    m_view->show();
+    hideSurfaceOnly();
     m_view->setCursor(Qt::ArrowCursor);
     setCursors(Qt::CrossCursor);
 }
@@ -407,6 +405,17 @@ void VokGraphicsMark::erase(const QPoint& pos)
     }
 }
 
+// The drawing surface goes, the view of the marks stays mapped where it lies in the stack:
+// a window manager puts a window it maps again beneath the focused one, which could be the
+// very window the marks lie over.
+void VokGraphicsMark::hideSurfaceOnly()
+{
+    m_keepView = true;
+    hide();
+    m_keepView = false;
+    m_view->show();
+}
+
 void VokGraphicsMark::fitViewToOverlay()
 {
     m_view->setGeometry(QRect(mapToGlobal(QPoint(0, 0)), size()));
@@ -422,13 +431,13 @@ void VokGraphicsMark::showEvent(QShowEvent* event)
         m_view->show();
     QWidget::showEvent(event);
     event->accept();
-    raise();
+    raseView();
 }
 
 void VokGraphicsMark::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (m_view)
+    if (m_view && !m_keepView)
         m_view->hide();
 }
 

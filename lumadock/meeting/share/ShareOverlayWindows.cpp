@@ -90,6 +90,7 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     connect(m_marks, &ScreenMarkSession::signal_canvasRaised, this,
             &ShareOverlayWindows::raiseAboveMarks);
     m_marks->canvas()->installEventFilter(this);
+    m_marks->canvas()->view()->installEventFilter(this);
     if (m_services.control())
         connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
                 &ShareOverlayWindows::takeDesktopPicture);
@@ -263,21 +264,38 @@ QList<uint> ShareOverlayWindows::excludedWindows() const
 
 bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
 {
+    Vok::VokGraphicsMark* canvas = m_marks->canvas();
     if (watched == m_render && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showPictureBeneathMarks(event->type() == QEvent::Show);
-    if (watched == m_marks->canvas()
-        && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    if (watched == canvas && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showDesktopBeneathMarks(event->type() == QEvent::Show);
-        // Its native window can be a new one at each show.
-        if (QWindow* handle = m_marks->canvas()->windowHandle())
+    // Their native windows can be new ones at each show.
+    if (event->type() == QEvent::Show
+        && (watched == m_render || watched == canvas || watched == canvas->view())) {
+        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle())
             handle->installEventFilter(this);
     }
-    // A window manager raises the drawing surface once it maps it, after the controls were
-    // raised above it when it was asked to show: they are raised again once it is there.
-    if (event->type() == QEvent::Expose && watched == m_marks->canvas()->windowHandle()
-        && static_cast<QWindow*>(watched)->isExposed())
-        raiseAboveMarks();
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+        raiseAboveMapped(static_cast<QWindow*>(watched));
     return QObject::eventFilter(watched, event);
+}
+
+// A window manager puts a window it maps on top of the others, after the overlay's windows
+// were raised in their order when it was asked to show: once the picture, the marks' view or
+// the drawing surface is there, the windows that belong above it are raised again. None of
+// them is the window itself, so what this raises exposes only windows further up.
+void ShareOverlayWindows::raiseAboveMapped(QWindow* mapped)
+{
+    Vok::VokGraphicsMark* canvas = m_marks->canvas();
+    if (mapped == m_render->windowHandle()) {
+        canvas->raseView();
+    } else if (mapped == canvas->view()->windowHandle()) {
+        if (canvas->isVisible())
+            canvas->raise();
+    } else if (mapped != canvas->windowHandle()) {
+        return;
+    }
+    raiseAboveMarks();
 }
 
 // The marks' windows cover the received picture: without a compositing manager they

@@ -16,6 +16,7 @@ class ScreenMarkSession;
 class ScreenshotFlow;
 class VokShowTipWidget;
 class QWidget;
+class QWindow;
 
 namespace Vok {
 class VokGLVideoRender;
@@ -74,6 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void raiseAboveMapped(QWindow* mapped);
     void showPictureBeneathMarks(bool show);
     void showDesktopBeneathMarks(bool show);
     void takeDesktopPicture(const QImage& picture);
