@@ -49,7 +49,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
     }
 
@@ -65,7 +65,7 @@ private slots:
         control()->setAccountInfo(account);
         m_services.replyAnswered("user", "update");
         m_services.window(4)->hide();
-        m_page = std::make_unique<MyProfile>();
+        m_page = std::make_unique<MyProfile>(nullptr, m_services.services());
         m_page->initUserInfo();
     }
 

@@ -55,7 +55,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
     }
 
@@ -67,7 +67,7 @@ private slots:
         account.setToken(QStringLiteral("tk-screen"));
         control()->setAccountInfo(account);
         m_services.replyAnswered("screen", "update");
-        m_page = std::make_unique<ScreenSetting>();
+        m_page = std::make_unique<ScreenSetting>(nullptr, m_services.services());
     }
 
     void fieldsShowTheStoredScreen()

@@ -521,7 +521,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QStringList, emitted);
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, DovSingletonManage::instance()->services());
         SignalLog log(&bar);
         click(bar, button);
         QCOMPARE(log.lines(), emitted);
@@ -533,7 +533,7 @@ private slots:
     // Folded, the pages take 526 over the toolbar's 74; unfolded 404 over 196.
     void barFoldsAndResets()
     {
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, DovSingletonManage::instance()->services());
         QCOMPARE(bar.objectName(), QStringLiteral("MeetingShareWld"));
         QCOMPARE(bar.size(), QSize(254, 638));
         auto* stack = bar.findChild<QStackedWidget*>();
@@ -579,7 +579,7 @@ private slots:
     {
         QFETCH(int, markMode);
         QFETCH(QString, marker);
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, DovSingletonManage::instance()->services());
         click(bar, QStringLiteral("rectangleBtn"));
         bar.selectTool(markMode);
         QCOMPARE(shown(bar, {"mouseLabel", "arrowLabel", "rectLabel", "textLabel"}),

@@ -1,6 +1,5 @@
 #include "DovPersonHome.h"
 
-#include "DovLinkMeeting.h"
 #include "logoutPanel.h"
 
 #include "avatar/UserHeadImage.h"
@@ -11,7 +10,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
@@ -127,8 +125,8 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
             &DovPersonHome::slot_NetNotify_Accept);
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
             &DovPersonHome::slot_NetNotify_Reject);
-    connect(DovSingletonManage::instance()->netTest(), &DovNetTest::signal_NetError, this,
-            &DovPersonHome::slot_NetTest);
+    if (DovNetTest* netTest = m_services.netTest())
+        connect(netTest, &DovNetTest::signal_NetError, this, &DovPersonHome::slot_NetTest);
     connect(&m_tokenTimer, &QTimer::timeout, this, &DovPersonHome::slot_updateToken_TimeOUt);
     connect(&m_noticeTimer, &QTimer::timeout, this, &DovPersonHome::slot_HideNetNotify_TimeOUt);
     // The settings dialog's showing and hiding, whichever window opened it.
@@ -140,7 +138,7 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
             &DovPersonHome::refreshUserInfo);
     connect(windows, &DovWindowsManage::signal_tokenRenewalRequested, this,
             &DovPersonHome::startTokenTimer);
-    connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
+    connect(windows, &DovWindowsManage::signal_linkJoinMeeting, this,
             &DovPersonHome::slot_linkJoinMeeting);
 }
 

@@ -9,7 +9,7 @@
 #include "update/DovAutoUpdate.h"
 
 #include "VokButtonsBar.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -96,8 +96,7 @@ void logoutPanel::on_pushButton_help_clicked()
 void logoutPanel::on_pushButton_checkupdate_clicked()
 {
     if (!DovAutoUpdate::startUpdater({QStringLiteral("-manual")}))
-        Vok::VokLogManage::instance()->warn(
-            QStringLiteral("logoutPanel the updater did not start"));
+        Vok::logWarn(QStringLiteral("logoutPanel the updater did not start"));
     hide();
 }
 
@@ -140,7 +139,7 @@ void logoutPanel::slot_meetingClosed()
     if (!m_exitWhenClosed)
         return;
     m_exitWhenClosed = false;
-    Vok::VokLogManage::instance()->info(QStringLiteral("logoutPanel the meeting is left, exiting"));
+    Vok::logInfo(QStringLiteral("logoutPanel the meeting is left, exiting"));
     QCoreApplication::exit(0);
 }
 

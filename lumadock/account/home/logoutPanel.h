@@ -20,7 +20,7 @@ class logoutPanel : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit logoutPanel(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    logoutPanel(QWidget* parent, const DovServices& services);
     ~logoutPanel() override;
 
     DovInfoPopupWidget* logoutPopup() const;

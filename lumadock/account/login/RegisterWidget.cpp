@@ -13,7 +13,7 @@
 
 #include "VokCheckInput.h"
 #include "VokLineEditIcon.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -372,10 +372,10 @@ void RegisterWidget::on_checkBox_toggled(bool checked)
 {
     if (checked && phoneIsValid()) {
         setFinishedBtnNormalState();
-        Vok::VokLogManage::instance()->debug(QStringLiteral("checked"));
+        Vok::logDebug(QStringLiteral("checked"));
     } else {
         setFinishedBtnDisableState();
-        Vok::VokLogManage::instance()->debug(QStringLiteral("unchecked"));
+        Vok::logDebug(QStringLiteral("unchecked"));
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "avatar/UserHeadImage.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 
@@ -71,8 +70,8 @@ loginPage::loginPage(QWidget* parent, const DovServices& services)
     connect(m_btnGohome, &QPushButton::clicked, this, &loginPage::on_btn_gohome_do_clicked);
     connect(m_btnForget, &QPushButton::clicked, this, &loginPage::on_btn_forget_do_clicked);
     connect(m_btnReg, &QPushButton::clicked, this, &loginPage::on_btn_reg_do_clicked);
-    connect(DovSingletonManage::instance()->netTest(), &DovNetTest::signal_NetError, this,
-            &loginPage::slot_test);
+    if (DovNetTest* netTest = m_services.netTest())
+        connect(netTest, &DovNetTest::signal_NetError, this, &loginPage::slot_test);
 }
 
 // Focus leaves the fields while the window goes away; the page no longer listens then.

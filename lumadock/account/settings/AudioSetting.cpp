@@ -4,8 +4,6 @@
 #include "config/SettingConfig.h"
 #include "controller/DovControl.h"
 
-#include "VokPaasSDK.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,11 +14,6 @@
 #include <QSlider>
 
 namespace {
-
-VokPaas::VokPaasSDK* sdk()
-{
-    return VokPaas::VokPaasSDK::instance();
-}
 
 const int kVolumeAtStart = 60;
 const int kMicPollMs = 10;
@@ -38,7 +31,7 @@ AudioSetting::AudioSetting(QWidget* parent, const DovServices& services)
 
     m_checkBoxMicMuteOnMeeting->hide();
     m_sliderAudioOutputAdjust->setValue(kVolumeAtStart);
-    sdk()->setSpeakerLevel(kVolumeAtStart);
+    m_services.control()->setSpeakerLevel(kVolumeAtStart);
     m_labelAudioTip->hide();
     m_labelMicTip->hide();
 
@@ -193,8 +186,8 @@ void AudioSetting::applyChosenSpeaker()
         return;
     m_services.control()->setCurrentAudioOuputDevice(chosen);
     if (m_bSpeakerTesting) {
-        sdk()->stopTestSpeaker(m_strTestDevice);
-        sdk()->startTestSpeaker(chosen, testSoundFile(), 1);
+        m_services.control()->stopTestSpeaker(m_strTestDevice);
+        m_services.control()->startTestSpeaker(chosen, testSoundFile(), 1);
         m_strTestDevice = chosen;
     }
 }
@@ -232,7 +225,7 @@ void AudioSetting::toggleSpeakerTest()
     m_bSpeakerTesting = true;
     m_btnCheckAudioOutput->setText(tr("stop"));
     m_strTestDevice = speaker;
-    sdk()->startTestSpeaker(speaker, testSoundFile(), 1);
+    m_services.control()->startTestSpeaker(speaker, testSoundFile(), 1);
     m_label->hide();
     m_labelAudioTip->show();
 }
@@ -242,7 +235,7 @@ void AudioSetting::endSpeakerTest()
     m_bSpeakerTesting = false;
     m_btnCheckAudioOutput->setText(tr("check audio"));
     m_strTestDevice = m_boxAudioOutputList->currentText();
-    sdk()->stopTestSpeaker(m_strTestDevice);
+    m_services.control()->stopTestSpeaker(m_strTestDevice);
     m_label->show();
     m_labelAudioTip->hide();
 }
@@ -267,7 +260,7 @@ void AudioSetting::endMicTest()
     m_bMicTesting = false;
     m_btnCheckMic->setText(tr("check Mic"));
     m_micTimer.stop();
-    sdk()->stopTestMic(m_boxMicList->currentText());
+    m_services.control()->stopTestMic(m_boxMicList->currentText());
     m_labelMicTip->hide();
     if (!m_bSpeakerTesting)
         m_label->show();
@@ -276,7 +269,7 @@ void AudioSetting::endMicTest()
 void AudioSetting::slot_timerCheckMicTimeout()
 {
     int level = 0;
-    if (sdk()->startTestMic(m_boxMicList->currentText(), &level, nullptr, nullptr))
+    if (m_services.control()->startTestMic(m_boxMicList->currentText(), &level, nullptr, nullptr))
         m_sliderMicAdjust->setValue(level);
 }
 
@@ -300,12 +293,12 @@ void AudioSetting::stopMicTest()
 void AudioSetting::restoreSpeakerVolume()
 {
     m_sliderAudioOutputAdjust->setValue(m_iVolume);
-    sdk()->setSpeakerLevel(m_iVolume);
+    m_services.control()->setSpeakerLevel(m_iVolume);
 }
 
 void AudioSetting::on_SliderAudioOutputAdjust_valueChanged(int value)
 {
-    sdk()->setSpeakerLevel(value);
+    m_services.control()->setSpeakerLevel(value);
     m_iVolume = value;
 }
 
@@ -323,7 +316,7 @@ void AudioSetting::slot_onCurrentAudioOutputDeviceChanged(const QString& device)
 {
     m_services.config()->settingConfig()->setCurrentAudio(device);
     m_boxAudioOutputList->setCurrentText(device);
-    sdk()->setSpeakerLevel(m_iVolume);
+    m_services.control()->setSpeakerLevel(m_iVolume);
 }
 
 void AudioSetting::slot_onCurrentAudioCaptureDeviceChanged(const QString& device)

@@ -17,7 +17,7 @@
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -190,8 +190,7 @@ void settingManager::hideEvent(QHideEvent* event)
 // Only a left click on a tab gets here; the arrow keys do not.
 void settingManager::slot_IndexChanged(int index)
 {
-    Vok::VokLogManage::instance()->debug(
-        QStringLiteral("settingManager::slot_IndexChanged %1").arg(index));
+    Vok::logDebug(QStringLiteral("settingManager::slot_IndexChanged %1").arg(index));
     if (index == eTab_FeedBack) {
         m_bFeedbackClicked = true;
         return;

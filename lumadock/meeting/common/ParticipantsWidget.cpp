@@ -2,7 +2,7 @@
 
 #include "look/WidgetLook.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 #include "VokPartVisibility.h"
 
 #include <QEvent>
@@ -413,7 +413,7 @@ bool ParticipantsWidget::eventFilter(QObject* watched, QEvent* event)
         const FeatureLayer layer = m_layers.key(qobject_cast<QLabel*>(watched), FeatureLayer(-1));
         if (layer >= 0) {
             const bool press = type == QEvent::MouseButtonPress;
-            Vok::VokLogManage::instance()->debug(
+            Vok::logDebug(
                 QStringLiteral("ParticipantsWidget %1 %2")
                     .arg(press ? QStringLiteral("Clicked") : QStringLiteral("DoubleClicked"))
                     .arg(int(layer)));
@@ -435,7 +435,7 @@ void ParticipantsWidget::resizeEvent(QResizeEvent* event)
         placeLayers(width() / 84.0, height() / 108.0);
         if (m_form == GridForm) {
             const QRect frame = m_textFrame->geometry();
-            Vok::VokLogManage::instance()->debug(
+            Vok::logDebug(
                 QStringLiteral("ParticipantsWidget::resizeEvent textFrameRect %1 %2 %3 %4")
                     .arg(frame.x())
                     .arg(frame.y())

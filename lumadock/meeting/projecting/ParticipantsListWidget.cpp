@@ -3,7 +3,7 @@
 #include "app/DovSingletonManage.h"
 #include "look/WidgetLook.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 #include "VokPartVisibility.h"
 
 #include <QEvent>
@@ -444,8 +444,7 @@ void ParticipantsListWidget::slot_onParticipantClicked(ParticipantsWidget::Featu
 {
     if (!m_interactive)
         return;
-    Vok::VokLogManage::instance()->debug(
-        QStringLiteral("ParticipantsListWidget::slot_onParticipantClicked"));
+    Vok::logDebug(QStringLiteral("ParticipantsListWidget::slot_onParticipantClicked"));
     const int index = m_tiles.indexOf(qobject_cast<ParticipantsWidget*>(sender()));
     if (index == kTileCount)
         emit signal_inviteClick();

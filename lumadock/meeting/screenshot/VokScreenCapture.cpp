@@ -3,7 +3,7 @@
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokScreenCenterWidget.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -24,8 +24,9 @@ QPushButton* squareButton(const char* objectName, QWidget* parent)
 
 } // namespace
 
-VokScreenCapture::VokScreenCapture(QWidget* parent)
+VokScreenCapture::VokScreenCapture(const SettingConfig* settings, QWidget* parent)
     : QWidget(parent)
+    , m_settings(settings)
 {
     setupUi();
     QMetaObject::connectSlotsByName(this);
@@ -119,17 +120,15 @@ void VokScreenCapture::on_quitPbtn_clicked()
 
 void VokScreenCapture::on_savePbtn_clicked()
 {
-    const QString folder = ScreenshotFolder::path();
-    Vok::VokLogManage::instance()->debug(folder);
+    const QString folder = ScreenshotFolder::path(m_settings);
+    Vok::logDebug(folder);
     const QDateTime now = QDateTime::currentDateTime();
-    Vok::VokLogManage::instance()->debug(QStringLiteral("datatime:::::::")
-                                         + now.toString(QStringLiteral("yyyyMMddhhmmss"))
-                                         + QStringLiteral(".png"));
+    Vok::logDebug(QStringLiteral("datatime:::::::") + now.toString(QStringLiteral("yyyyMMddhhmmss"))
+                  + QStringLiteral(".png"));
     const QString file = ScreenshotFolder::save(m_canvas->grabImage(), folder, now);
     if (file.isEmpty()) {
-        Vok::VokLogManage::instance()->warn(
-            QStringLiteral("VokScreenCapture::on_savePbtn_clicked could not write into %1")
-                .arg(folder));
+        Vok::logWarn(QStringLiteral("VokScreenCapture::on_savePbtn_clicked could not write into %1")
+                         .arg(folder));
         emit signal_screenSaveFailed(folder);
         return;
     }
