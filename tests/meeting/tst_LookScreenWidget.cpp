@@ -156,7 +156,7 @@ private slots:
                  QStringLiteral("nick-second"));
         m_services.server.setDelay(kLookupPath, 0);
         // The look-up ends here, so that its time-out reaches no later test.
-        QVERIFY(unanswered.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!unanswered.isEmpty(), 10000);
 
         // Hiding empties the fields and gives the home windows back.
         TestMeeting::window(0)->setEnabled(false);
