@@ -14,11 +14,11 @@
 
 namespace {
 
-using Maker = QWidget* (*)(QWidget* parent);
+using Maker = QWidget* (*)(QWidget* parent, const DovServices& services);
 
-template <class Window> QWidget* make(QWidget* parent)
+template <class Window> QWidget* make(QWidget* parent, const DovServices& services)
 {
-    return new Window(parent);
+    return new Window(parent, services);
 }
 
 // One line per window type, {type, &make<WindowClass>}, with the window's header included
@@ -41,10 +41,15 @@ const QMap<int, Maker>& makers()
 
 } // namespace
 
+DovProgramWindowFactory::DovProgramWindowFactory(const DovServices& services)
+    : m_services(services)
+{
+}
+
 QWidget* DovProgramWindowFactory::createWindow(int type, QWidget* parent)
 {
     const Maker maker = makers().value(type);
-    return maker ? maker(parent) : nullptr;
+    return maker ? maker(parent, m_services) : nullptr;
 }
 
 void DovProgramWindowFactory::gotoHome(QWidget* loginWindow)

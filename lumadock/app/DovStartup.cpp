@@ -4,7 +4,6 @@
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "command/DovCmdManager.h"
 #include "command/DovSingleApp.h"
 #include "controller/DovControl.h"
 #include "home/DovLinkMeeting.h"
@@ -55,15 +54,17 @@ void DovStartup::installLanguageAndLook(QApplication& app, QTranslator& translat
 
 void DovStartup::createWindows()
 {
-    DovWindowsManage* windows = DovSingletonManage::instance()->windowsManage();
-    windows->setWindowFactory(std::make_unique<DovProgramWindowFactory>());
+    DovSingletonManage* core = DovSingletonManage::instance();
+    DovWindowsManage* windows = core->windowsManage();
+    windows->setWindowFactory(std::make_unique<DovProgramWindowFactory>(core->services()));
     windows->init();
 }
 
 void DovStartup::createCommandHandlers()
 {
-    DovCmdManager::instance();
-    DovLinkMeeting::instance();
+    // The core keeps the link handler for the whole run.
+    DovSingletonManage* core = DovSingletonManage::instance();
+    new DovLinkMeeting(core->services(), core);
 }
 
 void DovStartup::handleCommandLine(int argc, char** argv)

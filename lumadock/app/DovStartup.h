@@ -23,7 +23,8 @@ public:
     static void installLanguageAndLook(QApplication& app, QTranslator& translator);
     // Every top-level window the program has, made hidden.
     static void createWindows();
-    // The handlers of command options and meeting links, before anything is parsed.
+    // The handler of meeting links (the core's command handler exists already), before
+    // anything is parsed.
     static void createCommandHandlers();
     // The command line as a command option, else as a meeting link; nothing without
     // arguments.

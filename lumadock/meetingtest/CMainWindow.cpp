@@ -55,7 +55,7 @@ CMainWindow::CMainWindow(QWidget* parent)
     , m_config(new MeetingTestConfig(this))
 {
     setupUi();
-    m_shareWindow = new MeetingShareWindow();
+    m_shareWindow = new MeetingShareWindow(nullptr, DovSingletonManage::instance()->services());
 
     VokPaas::VokPaasInfo info;
     info.setAppid(m_config->appId());

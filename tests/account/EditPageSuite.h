@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestServices.h"
+
 #include "app/DovServices.h"
 #include "config/ConfigManage.h"
 
@@ -18,8 +20,8 @@ class UserConfig;
 template <typename Page> class EditPageSuite
 {
 protected:
-    static DovControl* control() { return DovServices().control(); }
-    static UserConfig* userConfig() { return DovServices().config()->userConfig(); }
+    static DovControl* control() { return TestServices::program().control(); }
+    static UserConfig* userConfig() { return TestServices::program().config()->userConfig(); }
 
     VokLineEditIcon* field(const char* name) const
     {

@@ -26,7 +26,7 @@ inline const QString kPhone = QStringLiteral("13800000001");
 // The program's controller, which the pages use.
 inline DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 // "/dov/v1/user/<function>"

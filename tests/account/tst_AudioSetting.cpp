@@ -22,12 +22,12 @@ namespace {
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 SettingConfig* settings()
 {
-    return DovSingletonManage::instance()->configManage()->settingConfig();
+    return TestServices::program().config()->settingConfig();
 }
 
 QStringList items(const QComboBox* list)
@@ -115,7 +115,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
         CallServerHarness::reset();
         useDevices(kMicrophones, kSpeakers);
@@ -127,7 +127,7 @@ private slots:
         MedaloHarness::setMicLevel(0);
         settings()->setCurrentAudio(QStringLiteral("spk-b"));
         settings()->setCurrentMic(QStringLiteral("mic-b"));
-        m_page = std::make_unique<AudioSetting>();
+        m_page = std::make_unique<AudioSetting>(nullptr, m_services.services());
         m_page->show();
         // The SDK's reports of the page's first choices come through a queue.
         QVERIFY(queuedWorkDone());
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, microphone);
         settings()->setCurrentAudio(savedSpeaker);
         settings()->setCurrentMic(savedMicrophone);
-        m_page = std::make_unique<AudioSetting>();
+        m_page = std::make_unique<AudioSetting>(nullptr, m_services.services());
 
         QVERIFY(pageChose(speaker, microphone));
         QTRY_COMPARE(chosenSpeaker(), speaker);
@@ -333,7 +333,7 @@ private slots:
     void withoutSpeakersTheTestDoesNothing()
     {
         useDevices(kMicrophones, {});
-        m_page = std::make_unique<AudioSetting>();
+        m_page = std::make_unique<AudioSetting>(nullptr, m_services.services());
         QCOMPARE(speakers()->count(), 0);
         QCOMPARE(settings()->currentAudio(), QString());
         button("btnCheckAutdioOutput")->click();

@@ -30,7 +30,7 @@ namespace {
 
 SettingConfig* settings()
 {
-    return DovSingletonManage::instance()->configManage()->settingConfig();
+    return TestServices::program().config()->settingConfig();
 }
 
 // Answers the folder dialog as a user would and remembers what it was asked.
@@ -85,7 +85,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
         QVERIFY(m_dir.isValid());
     }
@@ -103,7 +103,7 @@ private slots:
 
     void firstStartWritesTheScreenshotFolder()
     {
-        CommonSetting page;
+        CommonSetting page(nullptr, m_services.services());
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                + QStringLiteral("/screenshot");
         QCOMPARE(settings()->captureScreenLocation(), folder);
@@ -119,7 +119,7 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_zh.qm")));
         QCoreApplication::installTranslator(&translator);
-        CommonSetting page;
+        CommonSetting page(nullptr, m_services.services());
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_application"))->text(),
                  QStringLiteral("<html><head/><body><p><span style=\" "
@@ -133,7 +133,7 @@ private slots:
     void buttonsTakeTheApplicationLook()
     {
         qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
-        CommonSetting page;
+        CommonSetting page(nullptr, m_services.services());
         page.show();
         QWidget* button = page.findChild<QPushButton*>(QStringLiteral("pushButton_OpenDir"));
         const QImage shot = button->grab().toImage();
@@ -159,12 +159,12 @@ private slots:
         QFETCH(int, key);
         const auto stored = [key] { return settings()->value(key).toBool(); };
         {
-            CommonSetting page;
+            CommonSetting page(nullptr, m_services.services());
             QVERIFY(!box(page, name)->isChecked());
             box(page, name)->click();
             QVERIFY(stored());
         }
-        CommonSetting again;
+        CommonSetting again(nullptr, m_services.services());
         QVERIFY(box(again, name)->isChecked());
         for (const char* other :
              {"checkBox_autostart", "checkBox_mini", "checkBox_fullscreenOnmeeting"}) {
@@ -181,12 +181,12 @@ private slots:
     {
         const QString entry = DovTools::autoStartFile();
         {
-            CommonSetting page;
+            CommonSetting page(nullptr, m_services.services());
             box(page, "checkBox_autostart")->click();
             QVERIFY(QFile::exists(entry));
         }
         QFile::remove(entry);
-        CommonSetting again;
+        CommonSetting again(nullptr, m_services.services());
         QVERIFY(QFile::exists(entry));
         box(again, "checkBox_autostart")->click();
         QVERIFY(!QFile::exists(entry));
@@ -200,7 +200,7 @@ private slots:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        CommonSetting page;
+        CommonSetting page(nullptr, m_services.services());
         box(page, "checkBox_autostart")->click();
         QCOMPARE(TestServices::shownTipText(), QStringLiteral("The setting could not be saved"));
         QVERIFY(blocker.remove());
@@ -219,7 +219,7 @@ private slots:
         const QString before = m_dir.filePath(QStringLiteral("before"));
         const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
         settings()->setCaptureScreenLocation(before);
-        CommonSetting page;
+        CommonSetting page(nullptr, m_services.services());
         page.setFolderChooser(std::make_unique<ScriptedChooser>(cancelled ? QString() : chosen));
         auto* size = page.findChild<QLabel*>(QStringLiteral("label_size"));
         size->clear();
@@ -274,7 +274,7 @@ private slots:
     {
         const QString folder = m_dir.filePath(QStringLiteral("shots/2024"));
         settings()->setCaptureScreenLocation(folder);
-        CommonSetting page;
+        CommonSetting page(nullptr, m_services.services());
         FolderOpener opener;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
         page.findChild<QPushButton*>(QStringLiteral("pushButton_OpenDir"))->click();

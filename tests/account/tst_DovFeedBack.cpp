@@ -20,7 +20,7 @@ namespace {
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 void signIn(const QString& phone)
@@ -84,7 +84,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
     }
 
@@ -93,7 +93,7 @@ private slots:
         QDir(dataFolder()).removeRecursively();
         signIn(QStringLiteral("13800000001"));
         m_services.replyAnswered("user", "feedback");
-        m_page = std::make_unique<DovFeedBack>();
+        m_page = std::make_unique<DovFeedBack>(nullptr, m_services.services());
     }
 
     void fileStaysInsideTheDataFolder_data()
@@ -127,7 +127,7 @@ private slots:
 
         // The page is made for the account signed in.
         QDir(dataFolder()).removeRecursively();
-        m_page = std::make_unique<DovFeedBack>();
+        m_page = std::make_unique<DovFeedBack>(nullptr, m_services.services());
         text()->setPlainText(QStringLiteral("意见"));
         QVERIFY(m_page->saveContent());
         QCOMPARE(contentOf(path), QStringLiteral("意见").toUtf8());
@@ -172,7 +172,7 @@ private slots:
     void savedTextComesBackTrimmed()
     {
         write(fileOf("13800000001"), "  \n 反馈内容 \n ");
-        DovFeedBack page;
+        DovFeedBack page(nullptr, m_services.services());
         QCOMPARE(page.findChild<QTextEdit*>(QStringLiteral("textEdit_content"))->toPlainText(),
                  QStringLiteral("反馈内容"));
         QCOMPARE(page.textLength(), 4);

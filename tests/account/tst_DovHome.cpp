@@ -21,12 +21,12 @@ namespace {
 
 DovControl* control()
 {
-    return DovSingletonManage::instance()->control();
+    return TestServices::program().control();
 }
 
 QWidget* window(int type)
 {
-    return DovSingletonManage::instance()->windowsManage()->window(type);
+    return TestServices::program().windows()->window(type);
 }
 
 QWidget* tipBubble()
@@ -58,7 +58,10 @@ private:
 private slots:
     // The account service and the meeting service answer no request: every request the
     // page sets off fails at once and the controller returns to idle.
-    void initTestCase() { QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4}))); }
+    void initTestCase()
+    {
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{4})));
+    }
 
     void init()
     {
@@ -97,7 +100,7 @@ private slots:
             QVERIFY(translator.load(catalogue));
             QCoreApplication::installTranslator(&translator);
         }
-        DovHome page;
+        DovHome page(nullptr, m_fixture.services());
         QCoreApplication::removeTranslator(&translator);
 
         auto text = [&page](const char* name) {
@@ -119,7 +122,7 @@ private slots:
 
     void linksReportThemselves()
     {
-        DovHome page;
+        DovHome page(nullptr, m_fixture.services());
         QSignalSpy login(&page, &DovHome::signal_gotoLogin);
         QSignalSpy registering(&page, &DovHome::signal_gotoRegister);
         page.findChild<QPushButton*>(QStringLiteral("btn_login"))->click();
@@ -161,7 +164,7 @@ private slots:
 
         QWidget host;
         host.setGeometry(200, 150, 580, 280);
-        auto* page = new DovHome(&host);
+        auto* page = new DovHome(&host, m_fixture.services());
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QSignalSpy enteringSpy(page, &DovHome::signal_gotoEnterMeetingWlg);
@@ -192,7 +195,7 @@ private slots:
 
     void seeingOthersOpensTheWatchWindowOverTheLoginWindow()
     {
-        DovHome page;
+        DovHome page(nullptr, m_fixture.services());
         window(0)->setGeometry(400, 300, 580, 330);
         window(0)->show();
         page.findChild<QPushButton*>(QStringLiteral("btn_seeOther"))->click();
@@ -208,7 +211,7 @@ private slots:
     void pageWorksWithTheServicesItIsGiven()
     {
         TestServices own(TestServices::Own);
-        QVERIFY(own.start(std::make_unique<TestWindows>()));
+        QVERIFY(own.start(std::make_unique<TestWindows>(own)));
         DovWindowsManage& windows = *own.windows();
         DovHome page(nullptr, own.services());
         window(0)->show();
@@ -243,7 +246,7 @@ private slots:
     void meetingOpened()
     {
         QFETCH(bool, loginShown);
-        DovHome page;
+        DovHome page(nullptr, m_fixture.services());
         QSignalSpy enteringSpy(&page, &DovHome::signal_gotoEnterMeetingWlg);
         window(0)->setEnabled(false);
         window(0)->setVisible(loginShown);

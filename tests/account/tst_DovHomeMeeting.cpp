@@ -18,12 +18,12 @@ namespace {
 
 DovControl* control()
 {
-    return DovSingletonManage::instance()->control();
+    return TestServices::program().control();
 }
 
 QWidget* window(int type)
 {
-    return DovSingletonManage::instance()->windowsManage()->window(type);
+    return TestServices::program().windows()->window(type);
 }
 
 } // namespace
@@ -40,7 +40,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{4})));
         m_fixture.serveMeetings();
         CallServerHarness::reset();
     }
@@ -53,7 +53,7 @@ private slots:
 
     void windowFollowsWhoProjects()
     {
-        DovHome page;
+        DovHome page(nullptr, m_fixture.services());
         QSignalSpy entering(&page, &DovHome::signal_gotoEnterMeetingWlg);
         window(0)->show();
 

@@ -8,7 +8,6 @@
 
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
-#include "command/DovCmdManager.h"
 #include "command/DovSingleApp.h"
 
 #include "VokButtonsBar.h"
@@ -95,6 +94,8 @@ class tst_DovLinkMeeting : public QObject
 
 private:
     TestServices m_fixture{TestServices::Program, 2000};
+    // The link handler, on the fixture's services as the program's start-up makes it.
+    std::unique_ptr<DovLinkMeeting> m_link;
 
     DovControl* control() { return m_fixture.control(); }
 
@@ -148,10 +149,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{4})));
         m_fixture.serveMeetings();
-        // Loads the option table, as the program's start-up does.
-        DovCmdManager::instance();
+        m_link = std::make_unique<DovLinkMeeting>(m_fixture.services());
         control()->setCloseGuardInterval(200);
     }
 
@@ -336,9 +336,9 @@ private slots:
             m_fixture.server.setReply(kLookup, 200, lookupAnswer);
         m_fixture.server.setReply(kTmpUser, 200, tmpUserAnswer);
         m_fixture.window(4)->show();
-        QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+        QSignalSpy joining(m_link.get(), &DovLinkMeeting::signal_joinMeeting);
         // The meeting windows hear of it through the window manager.
-        QSignalSpy told(DovSingletonManage::instance()->windowsManage(),
+        QSignalSpy told(TestServices::program().windows(),
                         &DovWindowsManage::signal_linkJoinMeeting);
 
         sendLink(QStringLiteral("20002"));
@@ -406,7 +406,7 @@ private slots:
         QFETCH(QString, tip);
 
         enterMeeting(QStringLiteral("投影幕9"));
-        QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+        QSignalSpy joining(m_link.get(), &DovLinkMeeting::signal_joinMeeting);
         sendLink(QStringLiteral("20002"));
         DovInfoPopupWidget* popup = question();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 8000);
@@ -494,7 +494,7 @@ private slots:
     void leavingForALinkLooksUpOnceAndJoinsOnce()
     {
         enterMeeting(QStringLiteral("投影幕9"));
-        QSignalSpy joining(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting);
+        QSignalSpy joining(m_link.get(), &DovLinkMeeting::signal_joinMeeting);
         sendLink(QStringLiteral("20002"));
         QTRY_VERIFY_WITH_TIMEOUT(question()->isVisible(), 8000);
         question()->findChild<QPushButton*>(QStringLiteral("accept"))->click();

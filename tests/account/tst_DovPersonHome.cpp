@@ -2,7 +2,6 @@
 #include "TestWindows.h"
 
 #include "home/DovHome.h"
-#include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 #include "home/logoutPanel.h"
 #include "settings/settingManager.h"
@@ -16,12 +15,15 @@
 
 #include "VokButtonsBar.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -30,12 +32,12 @@ const QString kUpdateToken = TestServices::path("user", "updatetoken");
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 DovPersonHome* home()
 {
-    return qobject_cast<DovPersonHome*>(DovServices().windows()->window(4));
+    return qobject_cast<DovPersonHome*>(TestServices::program().windows()->window(4));
 }
 
 template <class T = QWidget> T* part(const char* name)
@@ -85,7 +87,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{0, 4, 5})));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{0, 4, 5})));
         m_fixture.serveMeetings();
         // Meetings fail at the meeting service, so every start returns to idle.
         m_fixture.server.setReply(TestServices::startPath, 500, QByteArray());
@@ -156,7 +158,10 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, picture);
         QFETCH(QRect, pictureArea);
-        DovHome guestHome;
+        // The pictures come from the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        DovHome guestHome(nullptr, m_fixture.services());
         QWidget* page = guestPage ? static_cast<QWidget*>(&guestHome) : home();
         QWidget* shown = page->findChild<QWidget*>(button);
         const QImage expected = QImage(picture).scaled(pictureArea.size());
@@ -439,8 +444,8 @@ private slots:
         auto* timer = home()->findChild<QTimer*>(QStringLiteral("noticeTimer"));
         timer->stop();
 
-        emit DovSingletonManage::instance()->netTest()->signal_NetError(
-            failed, DovNetTest::eNETERROR(kind));
+        emit TestServices::program().netTest()->signal_NetError(failed,
+                                                                DovNetTest::eNETERROR(kind));
 
         QCOMPARE(notice->isVisible(), !message.isEmpty());
         QCOMPARE(timer->isActive(), timed);
@@ -479,7 +484,7 @@ private slots:
         notice->hide();
         auto* timer = home()->findChild<QTimer*>(QStringLiteral("noticeTimer"));
         const auto lost = [](DovNetTest::eNETERROR kind) {
-            emit DovSingletonManage::instance()->netTest()->signal_NetError(true, kind);
+            emit TestServices::program().netTest()->signal_NetError(true, kind);
         };
         if (page == "hidden later") {
             showHome();
@@ -605,7 +610,7 @@ private slots:
         account.setJoinOwnerNickName(QStringLiteral("李四"));
         control()->setAccountInfo(account);
         home()->setVisible(visible);
-        emit DovLinkMeeting::instance()->signal_joinMeeting();
+        emit TestServices::program().windows()->signal_linkJoinMeeting();
         QCOMPARE(page(), visible ? 2 : 0);
         if (visible) {
             QCOMPARE(part<QLabel>("screenName_label")->text(), account.joinScreenName());

@@ -29,12 +29,12 @@ const QString kLinkedConf = QStringLiteral("80000002");
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 QWidget* window(int type)
 {
-    return DovServices().windows()->window(type);
+    return TestServices::program().windows()->window(type);
 }
 
 DovInfoPopupWidget* question()
@@ -57,13 +57,16 @@ class tst_DovPersonHomeMeeting : public QObject
 
 private:
     TestServices m_fixture{TestServices::Program, 5000};
+    // The link handler, on the fixture's services as the program's start-up makes it.
+    std::unique_ptr<DovLinkMeeting> m_link;
 
 private slots:
     void initTestCase()
     {
         // The program's login window, personal home page and in-meeting window.
-        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{0, 2, 4})));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{0, 2, 4})));
         m_fixture.serveMeetings();
+        m_link = std::make_unique<DovLinkMeeting>(m_fixture.services());
         m_fixture.server.setReply(TestServices::joinPath, 200, TestServices::opened(kLinkedConf));
         const QJsonObject screen{{"screenName", QStringLiteral("投影幕20002")},
                                  {"confId", kLinkedConf},
@@ -104,7 +107,7 @@ private slots:
         // in-meeting window.
         QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer")));
         QVERIFY(TestMeeting::peerProjects(7));
-        SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
+        SettingConfig* settings = TestServices::program().config()->settingConfig();
         QVERIFY(settings->setFullScreenOnMeeting(true));
         QCOMPARE(m_fixture.windowsShownAfterOpening(4), QList<int>{3});
         QVERIFY(settings->setFullScreenOnMeeting(false));

@@ -8,11 +8,14 @@
 
 #include "VokLineEditIcon.h"
 
+#include "VokReadQssFile.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace ServiceAnswers;
@@ -66,7 +69,7 @@ private slots:
     void resetFromCodeToNewPassword()
     {
         LogCapture log;
-        ForgetS1 first;
+        ForgetS1 first(nullptr, m_services.services());
         QVERIFY(showActive(first));
         QSignalSpy checked(&first, &ForgetS1::signal_VerifyCodeResult);
         askForCode(first, kPhone);
@@ -95,7 +98,7 @@ private slots:
         QCOMPARE(checked.last().first().toBool(), false);
         QCOMPARE(message(first), QStringLiteral("verifyCode is wrong!"));
 
-        ForgetS2 second;
+        ForgetS2 second(nullptr, m_services.services());
         QVERIFY(showActive(second));
         QSignalSpy result(&second, &ForgetS2::signal_ResetPasswordResult);
         second.setPhoneAndCode(kPhone, QStringLiteral("4321"));
@@ -151,7 +154,7 @@ private slots:
         QFETCH(bool, nextActive);
 
         QVERIFY(m_services.script("user", "sendcode", answer));
-        ForgetS1 page;
+        ForgetS1 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         askForCode(page, kPhone);
         QTRY_COMPARE(::message(page), message);
@@ -162,7 +165,7 @@ private slots:
     // The code button stays disabled for 61 ticks; clicks meanwhile send nothing.
     void resendCountdown()
     {
-        ForgetS1 page;
+        ForgetS1 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         auto* countdown = page.findChild<VerifyCodeCountdown*>();
         countdown->setTickInterval(3600 * 1000);
@@ -219,7 +222,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, result);
 
-        ForgetS1 page;
+        ForgetS1 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QSignalSpy checked(&page, &ForgetS1::signal_VerifyCodeResult);
         auto* phoneField = child<VokLineEditIcon>(page, "phoneNumber");
@@ -255,7 +258,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, valid);
 
-        ForgetS1 page;
+        ForgetS1 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         auto* phone = child<VokLineEditIcon>(page, "phoneNumber");
         page.setPhoneNumber(QString());
@@ -277,7 +280,9 @@ private slots:
     // The next button is grey while it cannot be used and orange once it can.
     void nextButtonLooks()
     {
-        ForgetS1 page;
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        ForgetS1 page(nullptr, m_services.services());
         page.resize(580, 341);
         QVERIFY(showActive(page));
         const QPoint middle(nextButton(page)->width() / 2, 3);
@@ -291,7 +296,7 @@ private slots:
     // request's: the code, when it comes, is taken.
     void networkErrorOfAnotherRequestLeavesTheCodeRequest()
     {
-        ForgetS1 page;
+        ForgetS1 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         m_server.setDelay(userPath("sendcode"), 1000);
         QSignalSpy codes(control(), &DovControl::signal_getVerifyCodesuccess);
@@ -309,7 +314,7 @@ private slots:
     // password is reset, as the service answers.
     void networkErrorOfAnotherRequestLeavesTheReset()
     {
-        ForgetS2 page;
+        ForgetS2 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QSignalSpy result(&page, &ForgetS2::signal_ResetPasswordResult);
         m_server.setDelay(userPath("resetpwd"), 1000);
@@ -325,7 +330,7 @@ private slots:
     // Answers to requests the page did not send change nothing on it.
     void answersOfOtherRequestsAreNotTaken()
     {
-        ForgetS1 page;
+        ForgetS1 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QTest::keyClicks(child<VokLineEditIcon>(page, "phoneNumber"), kPhone);
         page.clearMessage();
@@ -355,8 +360,8 @@ private slots:
     // answers its own request, whichever answer comes first.
     void codeAnswersGoToThePageThatAsked()
     {
-        ForgetS1 reset;
-        RegisterWidget registration;
+        ForgetS1 reset(nullptr, m_services.services());
+        RegisterWidget registration(nullptr, m_services.services());
         QVERIFY(showActive(reset));
         // The reset's answer comes late and the registration's at once.
         m_server.setDelay(userPath("sendcode"), 800);
@@ -418,7 +423,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, sent);
 
-        ForgetS2 page;
+        ForgetS2 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         page.setPhoneAndCode(kPhone, QStringLiteral("4321"));
         auto* password = child<VokLineEditIcon>(page, "newPassword");
@@ -446,7 +451,7 @@ private slots:
         QFETCH(QString, message);
 
         QVERIFY(m_services.script("user", "resetpwd", answer));
-        ForgetS2 page;
+        ForgetS2 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QSignalSpy result(&page, &ForgetS2::signal_ResetPasswordResult);
         page.setPhoneAndCode(kPhone, QStringLiteral("4321"));
@@ -460,7 +465,7 @@ private slots:
 
     void newPasswordCannotBePasted()
     {
-        ForgetS2 page;
+        ForgetS2 page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QApplication::clipboard()->setText(QStringLiteral("pasted123"));
         auto* password = child<VokLineEditIcon>(page, "newPassword");
@@ -472,14 +477,14 @@ private slots:
 
     void backButtons()
     {
-        ForgetS1 first;
+        ForgetS1 first(nullptr, m_services.services());
         QSignalSpy toLogin(&first, &ForgetS1::signal_GotoLogin);
         QTest::keyClicks(child<VokLineEditIcon>(first, "phoneNumber"), kPhone);
         QTest::mouseClick(child<QPushButton>(first, "btnGotoLogin"), Qt::LeftButton);
         QCOMPARE(toLogin.count(), 1);
         QVERIFY(child<VokLineEditIcon>(first, "phoneNumber")->text().isEmpty());
 
-        ForgetS2 second;
+        ForgetS2 second(nullptr, m_services.services());
         QSignalSpy toStepOne(&second, &ForgetS2::signal_GotoForgetStepOne);
         QTest::mouseClick(child<QPushButton>(second, "btnGotoLogin"), Qt::LeftButton);
         QCOMPARE(toStepOne.count(), 1);

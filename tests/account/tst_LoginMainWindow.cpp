@@ -13,7 +13,6 @@
 #include "app/DovWindowsManage.h"
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
-#include "home/DovLinkMeeting.h"
 #include "home/DovPersonHome.h"
 #include "login/ForgetS1.h"
 #include "login/ForgetS2.h"
@@ -52,7 +51,7 @@ const QByteArray kSignedIn =
 
 DovWindowsManage* windows()
 {
-    return DovSingletonManage::instance()->windowsManage();
+    return TestServices::program().windows();
 }
 
 LoginMainWindow* loginWindow()
@@ -196,7 +195,7 @@ private slots:
     void initTestCase()
     {
         // The login window as type 0, the personal home page as type 4.
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{0, 4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{0, 4})));
         QVERIFY(loginWindow());
     }
 
@@ -228,7 +227,7 @@ private slots:
 
     void designedFrame()
     {
-        LoginMainWindow window;
+        LoginMainWindow window(nullptr, m_services.services());
         QCOMPARE(window.size(), QSize(592, 368));
         QCOMPARE(window.centerFrame()->size(), QSize(580, 330));
         QCOMPARE(window.windowTitle(), QStringLiteral("DovHome"));
@@ -646,7 +645,7 @@ private slots:
         const bool temporary = signIn == QLatin1String("tmpuser");
         QVERIFY(m_services.script("user", temporary ? "tmpuser" : "login", answer));
         control()->setLoginState(DovControl::eLogin_None);
-        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
+        QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(false));
         if (temporary)
             QVERIFY(!control()->ensureLogin());
         else
@@ -728,7 +727,7 @@ private slots:
     void commandStartWaitsOnTheEnteringPage()
     {
         // A guest: the start signs in as the temporary user, which fails.
-        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
+        QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(false));
         m_server.setReply(userPath("tmpuser"), 500, QByteArray());
         control()->setLoginState(DovControl::eLogin_None);
         QVERIFY(DovSingleApp::dispatch(QStringLiteral("-s")));
@@ -811,10 +810,10 @@ private slots:
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
 
         loginWindow()->hide();
-        emit DovLinkMeeting::instance()->signal_joinMeeting();
+        emit TestServices::program().windows()->signal_linkJoinMeeting();
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Home));
         loginWindow()->show();
-        emit DovLinkMeeting::instance()->signal_joinMeeting();
+        emit TestServices::program().windows()->signal_linkJoinMeeting();
         QCOMPARE(pageIndex(), int(LoginMainWindow::ePage_Entering));
         QCOMPARE(value("screenName_label"), QStringLiteral("别人的投影幕"));
         QCOMPARE(value("ScreenOwner_label"), QStringLiteral("李四"));
@@ -918,8 +917,8 @@ private slots:
     {
         QFETCH(QString, saved);
         QFETCH(QString, shown);
-        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setValue(
-            UserConfig::eKey_Pic, saved));
+        QVERIFY(
+            TestServices::program().config()->userConfig()->setValue(UserConfig::eKey_Pic, saved));
         loginWindow()->hide();
         loginWindow()->show();
         QCOMPARE(loginPageChild<QLabel>("label_icon")->pixmap(Qt::ReturnByValue).toImage(),

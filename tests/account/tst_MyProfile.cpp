@@ -10,6 +10,8 @@
 #include "controller/DovControl.h"
 
 #include "VokLineEditIcon.h"
+#include "VokReadQssFile.h"
+#include "look/WidgetLook.h"
 #include "VokUtils.h"
 
 #include <QClipboard>
@@ -17,13 +19,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
 
-const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e; }");
-const QString kNormalStyle = QStringLiteral(
-    "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}");
+const QString kInvalidStyle = QStringLiteral("invalid");
+const QString kNormalStyle = QStringLiteral("normal");
 const QString kSavedPassword = QStringLiteral("Saved123");
 
 } // namespace
@@ -47,7 +49,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
     }
 
@@ -63,7 +65,7 @@ private slots:
         control()->setAccountInfo(account);
         m_services.replyAnswered("user", "update");
         m_services.window(4)->hide();
-        m_page = std::make_unique<MyProfile>();
+        m_page = std::make_unique<MyProfile>(nullptr, m_services.services());
         m_page->initUserInfo();
     }
 
@@ -143,12 +145,12 @@ private slots:
         QFETCH(QString, tip);
         QFETCH(QString, style);
         VokLineEditIcon* edit = field(name.toLatin1().constData());
-        edit->setStyleSheet(kNormalStyle);
+        WidgetLook::set(edit, "normal");
         edit->setText(typed);
         emit edit->editingFinished();
         QCOMPARE(edit->text(), text);
         QCOMPARE(this->tip(), tip);
-        QCOMPARE(edit->styleSheet(), style);
+        QCOMPARE(WidgetLook::of(edit), style);
     }
 
     void modifyChecksBeforeSending_data()
@@ -355,7 +357,10 @@ private slots:
         QVERIFY(!field("lineEdit_email")->isReadOnly());
         m_page->setModifyDisabled(true);
         QVERIFY(!modify()->isEnabled());
-        QVERIFY(modify()->styleSheet().contains(QLatin1String("#b4bbc2")));
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QCOMPARE(modify()->grab().toImage().pixelColor(modify()->width() / 2, 2).name(),
+                 QStringLiteral("#b4bbc2"));
         for (const char* name : {"lineEdit", "lineEdit_nickname", "lineEdit_email"})
             QVERIFY(field(name)->isReadOnly());
     }

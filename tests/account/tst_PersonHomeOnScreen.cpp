@@ -11,6 +11,8 @@
 
 #include "app/DovWindowsManage.h"
 
+#include "VokReadQssFile.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +26,7 @@ namespace {
 DovPersonHome* home()
 {
     return qobject_cast<DovPersonHome*>(
-        DovServices().windows()->window(DovWindowsManage::eWindow_PersonHome));
+        TestServices::program().windows()->window(DovWindowsManage::eWindow_PersonHome));
 }
 
 template <class T = QWidget> T* part(const QString& name)
@@ -83,7 +85,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
+        // The page as the program shows it, with the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{4})));
         home()->move(300, 200);
         home()->show();
         QVERIFY(QTest::qWaitForWindowExposed(home()));

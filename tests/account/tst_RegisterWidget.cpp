@@ -83,7 +83,7 @@ private slots:
     void registrationFromCodeToFinish()
     {
         LogCapture log;
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         page.updateUI();
         QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, countdownRuns);
 
         QVERIFY(m_services.script("user", "sendcode", answer));
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QSignalSpy errors(control(), &DovControl::signal_DovError);
         QSignalSpy timeouts(control(), &DovControl::signal_DovTimeout);
@@ -174,7 +174,7 @@ private slots:
     void countdownEndsWithoutCode()
     {
         m_server.setReply(userPath("sendcode"), 200, "[1]");
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         auto* countdown = page.findChild<VerifyCodeCountdown*>();
         countdown->setTickInterval(3600 * 1000);
@@ -247,7 +247,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, markedField);
 
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QVERIFY(askForCode(page));
         fill(page, code, nick, password, email);
@@ -262,7 +262,7 @@ private slots:
     // Unchecking the agreement disables the finish button, and the button does nothing.
     void agreementIsNeeded()
     {
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QVERIFY(askForCode(page));
         fill(page, QStringLiteral("4321"), QStringLiteral("nick"), QStringLiteral("abc123"),
@@ -286,7 +286,7 @@ private slots:
         QFETCH(ServiceAnswer, answer);
         QFETCH(QString, message);
 
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
         QVERIFY(askForCode(page));
@@ -306,7 +306,7 @@ private slots:
     // registration's: its answer, when it comes, is taken.
     void networkErrorOfAnotherRequestLeavesTheRegistration()
     {
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
         QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
@@ -324,7 +324,7 @@ private slots:
     // Answers to requests the page did not send change nothing on it.
     void answersOfOtherRequestsAreNotTaken()
     {
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QSignalSpy done(&page, &RegisterWidget::signal_UserRegSuccess);
         QSignalSpy failed(&page, &RegisterWidget::signal_UserRegFailed);
         DovControl* control = LoginPagesProbe::control();
@@ -359,7 +359,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(bool, valid);
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         auto* phone = field(page, "phoneNumber");
         QVERIFY(typeAndLeave(phone, typed, field(page, "nickName")));
@@ -393,7 +393,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         auto* edit = page.findChild<VokLineEditIcon*>(field);
         typeText(edit, typed);
         QCOMPARE(edit->text(), kept);
@@ -401,7 +401,7 @@ private slots:
 
     void codeCannotBePasted()
     {
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QVERIFY(showActive(page));
         QApplication::clipboard()->setText(QStringLiteral("4321"));
         QTest::keyClick(field(page, "verifyCode"), Qt::Key_V, Qt::ControlModifier);
@@ -410,14 +410,14 @@ private slots:
 
     void passwordIsNotShown()
     {
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QCOMPARE(field(page, "password")->echoMode(), QLineEdit::Password);
     }
 
     // The avatar number follows the second of the clock: 0, 24 and 48 give "icon_01".
     void avatarFollowsTheSecond()
     {
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         const int before = QTime::currentTime().second();
         page.updateUI();
         const int after = QTime::currentTime().second();
@@ -445,7 +445,7 @@ private slots:
         QFETCH(QString, link);
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        RegisterWidget page;
+        RegisterWidget page(nullptr, m_services.services());
         QTest::mouseClick(page.findChild<QPushButton*>(link), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(

@@ -8,6 +8,8 @@
 #include "controller/DovControl.h"
 
 #include "VokLineEditIcon.h"
+#include "VokReadQssFile.h"
+#include "look/WidgetLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,9 +17,28 @@
 
 namespace {
 
-const QString kInvalidStyle = QStringLiteral("QLineEdit{border:1px solid #ef812e; }");
-const QString kViewingStyle = QStringLiteral("QLineEdit{border:0px ; }");
-const QString kEditingStyle = QStringLiteral("QLineEdit{border:1px solid #28b4d7; }");
+const QString kInvalidStyle = QStringLiteral("invalid");
+const QString kViewingStyle = QStringLiteral("viewing");
+const QString kEditingStyle = QStringLiteral("editing");
+
+// The colour the program's style sheet paints at a point of a part.
+QString colourAt(QWidget* part, const QPoint& point)
+{
+    qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+    const QColor colour = part->grab().toImage().pixelColor(point);
+    qApp->setStyleSheet(QString());
+    return colour.name();
+}
+
+// A button's ground over its text, and a field's left border.
+QString groundOf(QWidget* button)
+{
+    return colourAt(button, QPoint(button->width() / 2, 2));
+}
+QString borderOf(QWidget* field)
+{
+    return colourAt(field, QPoint(0, field->height() / 2));
+}
 
 } // namespace
 
@@ -34,7 +55,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
     }
 
@@ -46,7 +67,7 @@ private slots:
         account.setToken(QStringLiteral("tk-screen"));
         control()->setAccountInfo(account);
         m_services.replyAnswered("screen", "update");
-        m_page = std::make_unique<ScreenSetting>();
+        m_page = std::make_unique<ScreenSetting>(nullptr, m_services.services());
     }
 
     void fieldsShowTheStoredScreen()
@@ -56,10 +77,10 @@ private slots:
         QCOMPARE(field("lineEdit_password")->echoMode(), QLineEdit::Password);
         for (const char* name : {"lineEdit_screenname", "lineEdit_password"}) {
             QVERIFY(field(name)->isReadOnly());
-            QCOMPARE(field(name)->styleSheet(), kViewingStyle);
+            QCOMPARE(WidgetLook::of(field(name)), kViewingStyle);
             emit field(name)->signal_dbclicked();
             QVERIFY(!field(name)->isReadOnly());
-            QCOMPARE(field(name)->styleSheet(), kEditingStyle);
+            QCOMPARE(WidgetLook::of(field(name)), kEditingStyle);
         }
 
         // A later showing reloads the texts, keeps the fields editable, clears the message.
@@ -135,7 +156,7 @@ private slots:
         edit->setText(name);
         emit edit->signal_focusOUt();
         QCOMPARE(this->message()->text(), message);
-        QCOMPARE(edit->styleSheet(), style);
+        QCOMPARE(WidgetLook::of(edit), style);
     }
 
     void modifySends_data()
@@ -197,7 +218,7 @@ private slots:
         QTRY_COMPARE(message()->text(), TestServices::kAnswered);
         emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
         QCOMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
-        QVERIFY(message()->styleSheet().contains(QLatin1String("color:#ef812e")));
+        QCOMPARE(WidgetLook::of(message()), QStringLiteral("message"));
         QCOMPARE(userConfig()->screenName(), QStringLiteral("新投影幕ab"));
         QCOMPARE(userConfig()->screenPassword(), QStringLiteral("Np2"));
 
@@ -285,10 +306,24 @@ private slots:
     {
         m_page->setModifyDisabled(true);
         QVERIFY(!modify()->isEnabled());
-        QVERIFY(modify()->styleSheet().contains(QLatin1String("#b4bbc2")));
+        QCOMPARE(groundOf(modify()), QStringLiteral("#b4bbc2"));
         m_page->setModifyDisabled(false);
         QVERIFY(modify()->isEnabled());
-        QVERIFY(modify()->styleSheet().contains(QLatin1String("#28b4d7")));
+        QCOMPARE(groundOf(modify()), QStringLiteral("#28b4d7"));
+    }
+
+    // Each look of a field is drawn by the program's style sheet: no border while shown,
+    // blue while edited, orange when refused.
+    void fieldLooksDrawTheirBorders()
+    {
+        VokLineEditIcon* edit = field("lineEdit_screenname");
+        QVERIFY(borderOf(edit) != QStringLiteral("#28b4d7"));
+        QVERIFY(borderOf(edit) != QStringLiteral("#ef812e"));
+        emit edit->signal_dbclicked();
+        QCOMPARE(borderOf(edit), QStringLiteral("#28b4d7"));
+        edit->setText(QStringLiteral("screen01"));
+        emit edit->signal_focusOUt();
+        QCOMPARE(borderOf(edit), QStringLiteral("#ef812e"));
     }
 };
 

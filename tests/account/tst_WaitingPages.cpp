@@ -1,9 +1,12 @@
 #include "entering/EnterMeetingWlg.h"
 #include "home/waitLoginingWlg.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QMovie>
 #include <QTranslator>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -106,7 +109,10 @@ private slots:
 
     void enteringPageIsWhite()
     {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         EnterMeetingWlg page;
+        page.ensurePolished();
         const QImage shown = page.grab().toImage();
         QCOMPARE(shown.pixelColor(3, 3), QColor(Qt::white));
         QCOMPARE(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(Qt::white));

@@ -104,7 +104,7 @@ private slots:
         QFETCH(QStringList, marked);
         QFETCH(bool, sent);
 
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         Edits edits(page);
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         auto* edit = page.findChild<VokLineEditIcon*>(field);
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), kept);
@@ -158,7 +158,7 @@ private slots:
 
     void passwordIsNotShown()
     {
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         QCOMPARE(Edits(page).password->echoMode(), QLineEdit::Password);
     }
 
@@ -172,7 +172,7 @@ private slots:
     void enterInEitherFieldLogsIn()
     {
         QFETCH(QString, field);
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         Edits edits(page);
@@ -221,7 +221,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, marked);
 
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         auto* edit = page.findChild<VokLineEditIcon*>(field);
@@ -244,7 +244,7 @@ private slots:
     // one in the normal look with its grey border.
     void markedFieldShowsTheErrorBorder()
     {
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.resize(580, 282);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -273,7 +273,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, which);
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QSignalSpy forget(&page, &loginPage::signal_btnForget);
@@ -299,7 +299,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QPixmap, expected);
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.setAvatar(name);
         const QPixmap shown =
             page.findChild<QLabel*>(QStringLiteral("label_icon"))->pixmap(Qt::ReturnByValue);
@@ -335,10 +335,10 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, loginStopped);
 
-        loginPage page;
+        loginPage page(nullptr, m_services.services());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        DovNetTest* test = DovSingletonManage::instance()->netTest();
+        DovNetTest* test = TestServices::program().netTest();
         for (const QString& report : reports)
             emit test->signal_NetError(report.startsWith(QLatin1Char('-')),
                                        DovNetTest::eNETERROR(report.mid(1).toInt()));
@@ -356,9 +356,8 @@ private slots:
 
     void operationsOfTheWindow()
     {
-        DovSingletonManage::instance()->configManage()->userConfig()->setAccount(
-            QStringLiteral("13700000007"));
-        loginPage page;
+        TestServices::program().config()->userConfig()->setAccount(QStringLiteral("13700000007"));
+        loginPage page(nullptr, m_services.services());
         Edits edits(page);
         page.loadSavedPhoneNumber();
         QCOMPARE(edits.phone->text(), QStringLiteral("13700000007"));

@@ -22,12 +22,12 @@ namespace {
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 DovPersonHome* home()
 {
-    return qobject_cast<DovPersonHome*>(DovServices().windows()->window(4));
+    return qobject_cast<DovPersonHome*>(TestServices::program().windows()->window(4));
 }
 
 QPushButton* button(QWidget* panel, const char* name)
@@ -73,7 +73,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(QList<int>{4})));
+        QVERIFY(m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{4})));
         m_fixture.serveMeetings();
         control()->setCloseGuardInterval(300);
         m_panel = home()->findChild<logoutPanel*>();

@@ -18,6 +18,8 @@
 #include "MedaloHarness.h"
 #include "VokLineEditIcon.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,7 +32,7 @@ namespace {
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 // Counts how often a widget is shown.
@@ -84,7 +86,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{4})));
+        // The dialog as the program shows it, with the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{4})));
         m_services.serveMeetings();
     }
 
@@ -97,7 +101,7 @@ private slots:
         control()->setAccountInfo(account);
         m_services.server.clearRequests();
         m_services.reply("user", "feedback", R"({"respCode":"200","token":"tk-2"})");
-        m_dialog = std::make_unique<settingManager>();
+        m_dialog = std::make_unique<settingManager>(nullptr, m_services.services());
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
     }
@@ -133,7 +137,7 @@ private slots:
             QVERIFY(translator.load(catalogue));
             QCoreApplication::installTranslator(&translator);
         }
-        settingManager dialog;
+        settingManager dialog(nullptr, m_services.services());
         QCoreApplication::removeTranslator(&translator);
 
         CWestTabWdg* tabs = dialog.findChild<CWestTabWdg*>(QStringLiteral("tabWidget"));
@@ -170,7 +174,7 @@ private slots:
     void showingRefreshesThePages()
     {
         m_dialog->hide();
-        DovSingletonManage::instance()->configManage()->userConfig()->setScreenName(
+        TestServices::program().config()->userConfig()->setScreenName(
             QStringLiteral("投影幕77777"));
         DovAccountInfo account = *control()->accountInfo();
         account.setPhone(QStringLiteral("13900000009"));
@@ -315,7 +319,7 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()), QString());
         m_dialog.reset();
-        settingManager nextStart;
+        settingManager nextStart(nullptr, m_services.services());
         nextStart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&nextStart));
         QCOMPARE(nextStart.findChild<QTextEdit*>(QStringLiteral("textEdit_content"))->toPlainText(),
@@ -360,7 +364,8 @@ private slots:
     void windowManagerCarriesRequestsAndNotices()
     {
         DovWindowsManage windows;
-        settingManager dialog(nullptr, DovServices(nullptr, &windows));
+        settingManager dialog(nullptr,
+                              DovServices(m_services.control(), &windows, m_services.config()));
         auto* dialogTabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
         const QList<QPushButton*> modify = dialog.findChildren<QPushButton*>(
             QStringLiteral("pushButton_modify"));

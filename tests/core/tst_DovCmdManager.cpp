@@ -44,7 +44,6 @@ void tst_DovCmdManager::initTestCase()
     QVERIFY(m_services.start());
     m_control = m_services.control();
     m_control->setCloseGuardInterval(3600 * 1000);
-    DovCmdManager::instance();
 }
 
 void tst_DovCmdManager::init()
@@ -132,7 +131,7 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates()
     const auto onLogin = connect(m_control, &DovControl::LoginStateChanged, this,
                                  [&](Login state) { effects << QString("login %1").arg(state); });
     LogCapture log;
-    QSignalSpy entering(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting);
+    QSignalSpy entering(m_services.services().commands(), &DovCmdManager::signal_enteringMeeting);
 
     DovSingleApp::dispatch(text);
     disconnect(onConference);
@@ -150,7 +149,7 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates()
         QVERIFY2(lines.first().endsWith("Receive cmdOption:" + logged), qPrintable(lines.first()));
     // A command's values are never logged.
     QVERIFY(!log.contains("pw13579"));
-    QVERIFY(!DovCmdManager::instance()->isLeaveTimed());
+    QVERIFY(!m_services.services().commands()->isLeaveTimed());
 }
 
 void tst_DovCmdManager::timedLeaveLeavesOnceAfterItsDelay_data()
@@ -171,12 +170,12 @@ void tst_DovCmdManager::timedLeaveLeavesOnceAfterItsDelay()
 
     for (const QString& text : texts)
         QVERIFY(DovSingleApp::dispatch(text));
-    QVERIFY(DovCmdManager::instance()->isLeaveTimed());
+    QVERIFY(m_services.services().commands()->isLeaveTimed());
     QCOMPARE(states.size(), 0);
 
     QTRY_VERIFY(!states.isEmpty());
     QCOMPARE(states.first().first().value<Conference>(), DovControl::eConference_Leaving);
-    QVERIFY(!DovCmdManager::instance()->isLeaveTimed());
+    QVERIFY(!m_services.services().commands()->isLeaveTimed());
 }
 
 void tst_DovCmdManager::endEndsTheMeetingOnlyForTheHost_data()

@@ -3,6 +3,7 @@
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "app/MeetingControlManage.h"
+#include "command/DovCmdManager.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
@@ -28,10 +29,10 @@ private slots:
         QCOMPARE(DovSingletonManage::instance(), manage);
         QVERIFY(!manage->parent());
 
-        const QObjectList expected{manage->windowsManage(), manage->meetingControl(),
-                                   manage->configManage(),  manage->control(),
-                                   manage->parameter(),     manage->checkInput(),
-                                   manage->sqlite(),        manage->netTest()};
+        const QObjectList expected{
+            manage->windowsManage(), manage->meetingControl(), manage->configManage(),
+            manage->control(),       manage->parameter(),      manage->checkInput(),
+            manage->sqlite(),        manage->netTest(),        manage->commands()};
         QVERIFY(!expected.contains(nullptr));
         QCOMPARE(manage->children(), expected);
         // The windows are made by the program later; the registry is empty until then.

@@ -4,6 +4,8 @@
 #include "share/MeetingShareWindow.h"
 #include "share/MeetingShareWlg.h"
 
+#include "TestServices.h"
+
 #include "app/DovServices.h"
 #include "app/DovWindowsManage.h"
 
@@ -71,5 +73,5 @@ inline MeetingShareBallWidget* shareBall()
 inline MeetingShareWindow* shareOverlay()
 {
     return qobject_cast<MeetingShareWindow*>(
-        DovServices().windows()->window(DovWindowsManage::eWindow_MeetingShare));
+        TestServices::program().windows()->window(DovWindowsManage::eWindow_MeetingShare));
 }

@@ -155,7 +155,7 @@ Vok::VokGLVideoRender* meetingPicture()
 void BM_MeetingWatchPath(benchmark::State& state)
 {
     TestServices services(TestServices::Program, 5000);
-    if (!services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5}))) {
+    if (!services.start(std::make_unique<TestWindows>(services, QList<int>{1, 2, 5}))) {
         state.SkipWithError("no services");
         return;
     }

@@ -92,7 +92,7 @@ bool overlayShown()
 void BM_ProjectingWithTheOverlay(benchmark::State& state)
 {
     TestServices services(TestServices::Program, 5000);
-    if (!services.start(std::make_unique<TestWindows>(QList<int>{3, 5}))) {
+    if (!services.start(std::make_unique<TestWindows>(services, QList<int>{3, 5}))) {
         state.SkipWithError("no meeting services");
         return;
     }

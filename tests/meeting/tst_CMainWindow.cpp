@@ -69,7 +69,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         // The window reads the meeting SDK's path table from its usual place.

@@ -78,7 +78,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{1, 2, 5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(TestMeeting::open());
@@ -118,7 +118,7 @@ private slots:
         QFETCH(int, request);
         QFETCH(QString, after);
         setHost(host);
-        DovUserInfoWidget card;
+        DovUserInfoWidget card(nullptr, m_services.services());
         card.setTerminalInfo(participant(terminal));
         QTEST(!muteButton(card)->isHidden(), "shown");
         QTEST(muteButton(card)->text(), "text");
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(TestMeeting::control()->currentTerminalInfo().bMaster());
         VokPaas::TerminalInfo info = participant(2);
         info.setMuteState(VokPaas::eMicState_NoExist);
-        DovUserInfoWidget card;
+        DovUserInfoWidget card(nullptr, m_services.services());
         card.setTerminalInfo(info);
         QVERIFY(muteButton(card)->isHidden());
         QVERIFY(shows(layer(card, ParticipantsWidget::MicStateLayer),
@@ -168,7 +168,7 @@ private slots:
 
     void sameTerminalIsNotShownAgain()
     {
-        DovUserInfoWidget card;
+        DovUserInfoWidget card(nullptr, m_services.services());
         VokPaas::TerminalInfo info = participant(2);
         card.setTerminalInfo(info);
         QCOMPARE(label(card, "nickeName")->text(), QStringLiteral("Ann"));
@@ -181,7 +181,7 @@ private slots:
 
     void stateChangesOfItsTerminal()
     {
-        DovUserInfoWidget card;
+        DovUserInfoWidget card(nullptr, m_services.services());
         card.setTerminalInfo(participant(2));
         QVERIFY(label(card, "masterNickName")->isHidden());
         QVERIFY(layer(card, ParticipantsWidget::HostRingLayer)->isHidden());

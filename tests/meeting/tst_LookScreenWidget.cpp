@@ -6,7 +6,6 @@
 #include "TestServices.h"
 #include "TestWindows.h"
 
-#include "home/DovLinkMeeting.h"
 #include "look/LookScreenWidget.h"
 
 #include "prompt/DovInfoPanel.h"
@@ -19,7 +18,6 @@
 #include "config/UserConfig.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
-#include "home/DovLinkMeeting.h"
 
 #include "CallServerHarness.h"
 #include "VokButtonsBar.h"
@@ -98,7 +96,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{1, 2, 5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{1, 2, 5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(watch());
@@ -109,7 +107,7 @@ private slots:
         TestMeeting::hideWindows();
         VokShowTipWidget::hideTip();
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
-        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        TestServices::program().windows()->showWindow(1);
         QVERIFY(QTest::qWaitForWindowExposed(watch()));
         m_services.server.clearRequests();
     }
@@ -122,7 +120,7 @@ private slots:
 
     void historyListsTheUsersScreensNewestFirst()
     {
-        DovSqlite* history = DovSingletonManage::instance()->sqlite();
+        DovSqlite* history = TestServices::program().screenHistory();
         history->setUserId(99);
         QVERIFY(history->saveScreenHistory(ScreenHistoryItem(0, "someone else's", "X")));
         history->setUserId(10001);
@@ -134,7 +132,7 @@ private slots:
         TestMeeting::control()->setAccountInfo(account);
 
         watch()->hide();
-        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        TestServices::program().windows()->showWindow(1);
         auto* list = part<QListWidget>("listWidget");
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(), QStringLiteral("third"));
@@ -158,7 +156,7 @@ private slots:
                  QStringLiteral("nick-second"));
         m_services.server.setDelay(kLookupPath, 0);
         // The look-up ends here, so that its time-out reaches no later test.
-        QVERIFY(unanswered.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!unanswered.isEmpty(), 10000);
 
         // Hiding empties the fields and gives the home windows back.
         TestMeeting::window(0)->setEnabled(false);
@@ -292,11 +290,11 @@ private slots:
             QVERIFY(TestMeeting::addPeer(7, QStringLiteral("Peer7")));
             QVERIFY(TestMeeting::peerProjects(7));
         }
-        SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
+        SettingConfig* settings = TestServices::program().config()->settingConfig();
         settings->setFullScreenOnMeeting(fullScreen);
         TestMeeting::hideWindows();
         if (visible)
-            DovSingletonManage::instance()->windowsManage()->showWindow(1);
+            TestServices::program().windows()->showWindow(1);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
 
         emit TestMeeting::control()->signal_openConferenceSuccessed();
@@ -394,20 +392,19 @@ private slots:
     {
         QFETCH(bool, registered);
         QFETCH(int, home);
-        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(
-            registered));
+        QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(registered));
         part<VokLineEditIcon>("screenName")->setText(QStringLiteral("kept?"));
         part<QToolButton>("home")->click();
         QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
         QVERIFY(part<VokLineEditIcon>("screenName")->text().isEmpty());
 
         TestMeeting::window(home)->hide();
-        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        TestServices::program().windows()->showWindow(1);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         part<QWidget>("topBar")->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
         QCOMPARE(TestMeeting::shownWindows(), QList<int>{home});
         QCOMPARE(page(), 0);
-        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(false));
+        QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(false));
     }
 
     void logoutEmptiesTheFields()
@@ -434,12 +431,12 @@ private slots:
         DovAccountInfo account = *TestMeeting::control()->accountInfo();
         account.setJoinScreenName(QStringLiteral("linked"));
         TestMeeting::control()->setAccountInfo(account);
-        emit DovLinkMeeting::instance()->signal_joinMeeting();
+        emit TestServices::program().windows()->signal_linkJoinMeeting();
         QCOMPARE(page(), 1);
         QCOMPARE(part<QLabel>("screenName_label")->text(), QStringLiteral("linked"));
         watch()->hide();
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
-        emit DovLinkMeeting::instance()->signal_joinMeeting();
+        emit TestServices::program().windows()->signal_linkJoinMeeting();
         QCOMPARE(page(), 0);
     }
 };

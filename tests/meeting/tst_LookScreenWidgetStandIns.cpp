@@ -25,7 +25,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{1})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{1})));
         QVERIFY(qobject_cast<LookScreenWidget*>(TestMeeting::window(1)));
     }
 
@@ -35,9 +35,8 @@ private slots:
     {
         auto* view = new ProjectScreenWidget(TestMeeting::window(2));
         view->showPicture(false);
-        DovSingletonManage::instance()->configManage()->settingConfig()->setFullScreenOnMeeting(
-            false);
-        DovSingletonManage::instance()->windowsManage()->showWindow(1);
+        TestServices::program().config()->settingConfig()->setFullScreenOnMeeting(false);
+        TestServices::program().windows()->showWindow(1);
         emit TestMeeting::control()->signal_projectorChanged(7, 0);
 
         emit TestMeeting::control()->signal_openConferenceSuccessed();

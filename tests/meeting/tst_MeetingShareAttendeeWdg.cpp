@@ -63,7 +63,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(TestMeeting::open());
@@ -74,7 +74,7 @@ private slots:
     // First alone, then three others join; the host comes second, the rest by id.
     void order()
     {
-        MeetingShareAttendeeWdg page;
+        MeetingShareAttendeeWdg page(nullptr, m_services.services());
         const int own = TestMeeting::ownId();
         page.onTerminalListChanged();
         QCOMPARE(rows(page), QList<int>{own});
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, layer);
         QFETCH(bool, shown);
 
-        MeetingShareAttendeeWdg page;
+        MeetingShareAttendeeWdg page(nullptr, m_services.services());
         page.onTerminalJoinedOrLeft();
         const int row = rows(page).indexOf(9);
         QVERIFY(row > 0);
@@ -144,7 +144,7 @@ private slots:
 
     void renamedAndMuted()
     {
-        MeetingShareAttendeeWdg page;
+        MeetingShareAttendeeWdg page(nullptr, m_services.services());
         page.onTerminalJoinedOrLeft();
         const int row = rows(page).indexOf(3);
         ParticipantsWidget* tile = strip(page)->rowTile(row);
@@ -182,7 +182,7 @@ private slots:
     {
         QFETCH(int, layer);
         QFETCH(QList<QVariant>, request);
-        MeetingShareAttendeeWdg page;
+        MeetingShareAttendeeWdg page(nullptr, m_services.services());
         page.onTerminalJoinedOrLeft();
         QSignalSpy asked(&page, &MeetingShareAttendeeWdg::signal_setTerminalMute);
         emit strip(page)
@@ -196,7 +196,7 @@ private slots:
     // Mute all asks for the opposite of what the meeting last reported.
     void muteAll()
     {
-        MeetingShareAttendeeWdg page;
+        MeetingShareAttendeeWdg page(nullptr, m_services.services());
         QPushButton* button = page.findChild<QPushButton*>(QStringLiteral("muteAllPBtn"));
         QSignalSpy asked(&page, &MeetingShareAttendeeWdg::signal_muteAllTerminal);
         button->click();
@@ -215,7 +215,7 @@ private slots:
     // Only the master's list mutes another terminal; the bar sends it to the meeting.
     void onlyTheMasterMutesOthers()
     {
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, m_services.services());
         auto* page = bar.findChild<MeetingShareAttendeeWdg*>();
         page->onTerminalJoinedOrLeft();
         const int before = CallServerHarness::requestCount(Op::ReqTerMute);

@@ -134,7 +134,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{3, 5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(TestMeeting::open());

@@ -41,8 +41,7 @@ using TestMeeting::control;
 void showOverlay()
 {
     TestMeeting::hideWindows();
-    DovSingletonManage::instance()->windowsManage()->showWindow(
-        DovWindowsManage::eWindow_MeetingShare);
+    TestServices::program().windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
 }
 
 // The place of each window among the root's children (the window itself, or the window
@@ -97,7 +96,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{3, 5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(TestMeeting::open());

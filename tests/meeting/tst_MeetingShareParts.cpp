@@ -6,6 +6,7 @@
 #include "share/MeetingShareWlg.h"
 
 #include "app/DovSingletonManage.h"
+#include "look/WidgetLook.h"
 #include "system/InMemorySecretStore.h"
 
 #include "VokReadQssFile.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -141,6 +143,9 @@ private slots:
 
     void ballClicksAndDrags()
     {
+        // The ball's picture comes from the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MeetingShareBallWidget ball;
         QCOMPARE(ball.objectName(), QStringLiteral("MeetingShareBallWidget"));
         QCOMPARE(ball.size(), QSize(70, 88));
@@ -166,15 +171,18 @@ private slots:
         QVERIFY(opaque > 0 && clear > 0);
         QCOMPARE(wrong, QList<QPoint>());
         QLabel* icon = ball.findChild<QLabel*>(QStringLiteral("iconLabel"));
-        QVERIFY(icon->styleSheet().contains(QStringLiteral("share_ball_normal.png")));
+        QCOMPARE(WidgetLook::of(icon), QStringLiteral("normal"));
+        const QImage normal = icon->grab().toImage();
         ball.move(400, 300);
         QSignalSpy clicked(&ball, &MeetingShareBallWidget::signal_iconClicked);
 
         const QPoint at = ball.mapToGlobal(QPoint(30, 40));
         mouse(&ball, QEvent::MouseButtonPress, at);
-        QVERIFY(icon->styleSheet().contains(QStringLiteral("share_ball_visited.png")));
+        QCOMPARE(WidgetLook::of(icon), QStringLiteral("visited"));
+        QVERIFY(icon->grab().toImage() != normal);
         mouse(&ball, QEvent::MouseButtonRelease, at);
-        QVERIFY(icon->styleSheet().contains(QStringLiteral("share_ball_normal.png")));
+        QCOMPARE(WidgetLook::of(icon), QStringLiteral("normal"));
+        QCOMPARE(icon->grab().toImage(), normal);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.takeFirst().first().toBool(), true);
 
@@ -215,6 +223,9 @@ private slots:
     // Each frame is as wide as its text plus 60; only the frames cover the desktop.
     void stripFitsItsTexts()
     {
+        // The line between the frames is a pixel wide in the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MeetingShareTopBarWidget strip;
         QCOMPARE(strip.height(), 20);
         QLabel* screen = strip.findChild<QLabel*>(QStringLiteral("screenNameLabel"));
@@ -255,6 +266,8 @@ private slots:
     // is its screen frame alone; somebody speaks: it comes back beside it.
     void stripShowsTheSpeakingPartOnlyWhileSomebodySpeaks()
     {
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MeetingShareTopBarWidget strip;
         auto* screenFrame = strip.findChild<QFrame*>(QStringLiteral("screenFrame"));
         auto* line = strip.findChild<QFrame*>(QStringLiteral("line"));
@@ -508,7 +521,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QStringList, emitted);
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, DovSingletonManage::instance()->services());
         SignalLog log(&bar);
         click(bar, button);
         QCOMPARE(log.lines(), emitted);
@@ -520,7 +533,7 @@ private slots:
     // Folded, the pages take 526 over the toolbar's 74; unfolded 404 over 196.
     void barFoldsAndResets()
     {
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, DovSingletonManage::instance()->services());
         QCOMPARE(bar.objectName(), QStringLiteral("MeetingShareWld"));
         QCOMPARE(bar.size(), QSize(254, 638));
         auto* stack = bar.findChild<QStackedWidget*>();
@@ -566,7 +579,7 @@ private slots:
     {
         QFETCH(int, markMode);
         QFETCH(QString, marker);
-        MeetingShareWlg bar;
+        MeetingShareWlg bar(nullptr, DovSingletonManage::instance()->services());
         click(bar, QStringLiteral("rectangleBtn"));
         bar.selectTool(markMode);
         QCOMPARE(shown(bar, {"mouseLabel", "arrowLabel", "rectLabel", "textLabel"}),

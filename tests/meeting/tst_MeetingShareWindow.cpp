@@ -115,7 +115,7 @@ QList<int> shownWindows()
 
 void setRegistered(bool registered)
 {
-    DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(registered);
+    TestServices::program().config()->userConfig()->setIsRegister(registered);
 }
 
 // The host's end button or another terminal's leave button of the bar, and the popup it
@@ -172,7 +172,7 @@ private slots:
     void initTestCase()
     {
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{3, 5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(m_services.config()->settingConfig()->setCaptureScreenLocation(
@@ -632,7 +632,7 @@ private slots:
         QFETCH(QString, reason);
 
         QVERIFY(prepare(TestMeeting::Watching, true));
-        DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
+        TestServices::program().config()->privacyConfig()->setValue(
             PrivacyConfig::eKey_WaitShareReplayTime, 300);
         VokPaas::TerminalInfo applicant = control()->meetingInfo().terminalInfo(TestMeeting::kPeer);
         const QList<QTimer*> before = runningTimers(shareOverlay());
@@ -770,8 +770,7 @@ private slots:
         auto* pages = shareBar()->findChild<QStackedWidget*>();
         shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
         QVERIFY(pages->currentIndex() != 0);
-        DovSingletonManage::instance()->windowsManage()->showWindow(
-            DovWindowsManage::eWindow_Setting);
+        TestServices::program().windows()->showWindow(DovWindowsManage::eWindow_Setting);
         QVERIFY(settings->isVisible());
         QCOMPARE(pages->currentIndex(), 0);
         settings->hide();
@@ -982,7 +981,7 @@ private slots:
         QFile blocker(m_services.folder.filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        SettingConfig* settings = DovSingletonManage::instance()->configManage()->settingConfig();
+        SettingConfig* settings = TestServices::program().config()->settingConfig();
         QVERIFY(settings->setCaptureScreenLocation(blocker.fileName() + QStringLiteral("/shots")));
         shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(

@@ -1,4 +1,5 @@
 #include "common/ParticipantsLineWidget.h"
+#include "look/WidgetLook.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -50,8 +51,7 @@ private slots:
         QCOMPARE(strip.objectName(), QStringLiteral("ParticipantsLineWidget"));
         strip.setRowCount(0);
         QCOMPARE(list(strip)->count(), 0);
-        QCOMPARE(strip.styleSheet(),
-                 QStringLiteral("background-color: rgba(0, 0, 0,0);border:0px;"));
+        QCOMPARE(WidgetLook::of(&strip), QStringLiteral("styled"));
 
         strip.setRowCount(3);
         QCOMPARE(list(strip)->count(), 3);
@@ -67,8 +67,7 @@ private slots:
         QCOMPARE(list(strip)->count(), 2);
         QTRY_VERIFY(!first);
         QCOMPARE(list(strip)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(strip.styleSheet(),
-                 QStringLiteral("background-color: rgba(0, 0, 0,0);border:0px;"));
+        QCOMPARE(WidgetLook::of(&strip), QStringLiteral("styled"));
     }
 
     void rowsBeyondTheListAreIgnored()

@@ -1,9 +1,13 @@
 #include "projecting/ParticipantsListWidget.h"
+#include "look/WidgetLook.h"
+
+#include "VokReadQssFile.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -324,13 +328,18 @@ private slots:
         QCOMPARE(tile(grid, "itemEighth")->size(), QSize(42, 108));
         QCOMPARE(tile(grid, "itemEighth")->pos(), QPoint(421, 97));
         QCOMPARE(button(grid, "rightPage")->iconSize(), QSize(14, 28));
-        QVERIFY(grid.styleSheet().isEmpty());
+        QCOMPARE(WidgetLook::of(&grid), QString());
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QLabel* speaker = grid.findChild<QLabel*>(QStringLiteral("speaker"));
+        QCOMPARE(speaker->font().pixelSize(), 12);
 
         grid.resize(1000, 218);
         QCOMPARE(tile(grid, "itemFirst")->size(), QSize(84, 72));
         QCOMPARE(grid.findChild<QFrame*>(QStringLiteral("frame_2"))->pos(), QPoint(561, 200));
-        QCOMPARE(grid.styleSheet(),
-                 QStringLiteral("QLabel#speaker{border: 0px;font:11px Microsoft YaHei;}"));
+        // Below the design height the speaker's text takes the smaller font.
+        QCOMPARE(WidgetLook::of(&grid), QStringLiteral("small"));
+        QCOMPARE(speaker->font().pixelSize(), 11);
     }
 };
 

@@ -1,10 +1,14 @@
 #include "common/ParticipantsWidget.h"
+#include "look/WidgetLook.h"
+
+#include "VokReadQssFile.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -256,9 +260,11 @@ private slots:
             layerLabel(tile, ParticipantsWidget::UserImageLayer)->mask().contains(QPoint(31, 31)));
         QVERIFY(
             !layerLabel(tile, ParticipantsWidget::UserImageLayer)->mask().contains(QPoint(1, 1)));
-        QCOMPARE(
-            tile.styleSheet(),
-            QStringLiteral("ParticipantsWidget QLabel{border: 0px;font:11px Microsoft YaHei;}"));
+        // The program's style sheet gives the smaller tile's texts their smaller font.
+        QCOMPARE(WidgetLook::of(&tile), QStringLiteral("small"));
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QCOMPARE(layerLabel(tile, ParticipantsWidget::NickNameLayer)->font().pixelSize(), 11);
     }
 
     void roundPictureOnTransparentCorners()

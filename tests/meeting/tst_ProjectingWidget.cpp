@@ -148,8 +148,7 @@ private:
 
     void setRegistered(bool registered)
     {
-        QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(
-            registered));
+        QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(registered));
     }
 
     void becomeGuest()
@@ -175,7 +174,7 @@ private:
 private slots:
     void initTestCase()
     {
-        auto windows = std::make_unique<TestWindows>(QList<int>{1, 2, 5});
+        auto windows = std::make_unique<TestWindows>(m_services, QList<int>{1, 2, 5});
         m_windows = windows.get();
         QVERIFY(m_services.start(std::move(windows)));
         m_services.serveMeetings();
@@ -191,8 +190,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(meeting()));
         VokShowTipWidget::hideTip();
         setRegistered(false);
-        DovSingletonManage::instance()->configManage()->settingConfig()->setFullScreenOnMeeting(
-            false);
+        TestServices::program().config()->settingConfig()->setFullScreenOnMeeting(false);
     }
 
     void cleanup()
@@ -299,8 +297,7 @@ private slots:
         emit TestMeeting::control()->signal_projectorChanged(ownId(), 0);
         QVERIFY(fullScreen->isHidden());
 
-        DovSingletonManage::instance()->configManage()->settingConfig()->setFullScreenOnMeeting(
-            true);
+        TestServices::program().config()->settingConfig()->setFullScreenOnMeeting(true);
         emit TestMeeting::control()->signal_projectorChanged(4, 0);
         QCOMPARE(TestMeeting::shownWindows(), QList<int>{3});
     }
@@ -394,7 +391,7 @@ private slots:
 
     void anotherTerminalAsksToProject()
     {
-        DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
+        TestServices::program().config()->privacyConfig()->setValue(
             PrivacyConfig::eKey_WaitShareReplayTime, 60000);
         CallServerHarness::remoteShareRequest(5);
         QTRY_VERIFY(prompt("requestPrompt")->isVisible());
@@ -423,7 +420,7 @@ private slots:
         QVERIFY(TestMeeting::nobodyProjects());
 
         // Nobody answers in time: refused, in this terminal's name.
-        DovSingletonManage::instance()->configManage()->privacyConfig()->setValue(
+        TestServices::program().config()->privacyConfig()->setValue(
             PrivacyConfig::eKey_WaitShareReplayTime, 300);
         CallServerHarness::remoteShareRequest(6);
         QTRY_VERIFY(prompt("requestPrompt")->isVisible());

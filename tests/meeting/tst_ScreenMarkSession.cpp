@@ -41,7 +41,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, items);
-        ScreenMarkSession session;
+        ScreenMarkSession session{DovServices()};
         const QPoint leftUp(100, 100);
         const QPoint rightDown(400, 300);
         QGraphicsItem* item = nullptr;
@@ -62,7 +62,7 @@ private slots:
     // and codes the palette does not know keep tool and pen.
     void colourBeforeAToolDrawsNothingYet()
     {
-        ScreenMarkSession session;
+        ScreenMarkSession session{DovServices()};
         Vok::VokGraphicsMark* canvas = session.canvas();
         QSignalSpy raised(&session, &ScreenMarkSession::signal_canvasRaised);
         session.chooseColor(2);
@@ -95,7 +95,7 @@ private slots:
     // chosen (the overlay restacks by it) until marking stops.
     void leavingTheCanvasKeepsTheToolChosen()
     {
-        ScreenMarkSession session;
+        ScreenMarkSession session{DovServices()};
         QVERIFY(!session.toolChosen());
         session.chooseTool(4);
         QVERIFY(session.canvas()->isVisible());

@@ -104,7 +104,7 @@ private slots:
     // layout and connections.
     void shadeSizesThePanel()
     {
-        VokMarkShadeWidget shade;
+        VokMarkShadeWidget shade(settings());
         VokScreenCapture* panel = shade.capture();
         QLayout* layout = panel->parentWidget()->layout();
         shade.setupCapture(1000, 800);
@@ -128,7 +128,7 @@ private slots:
     // save in the same second makes a second file.
     void savedPictureHoldsTheNote()
     {
-        VokScreenCapture panel;
+        VokScreenCapture panel(settings());
         panel.setCaptureSize(700, 560);
         const QImage captured = quarters(QSize(1920, 1080));
         panel.setCaptureImage(captured);
@@ -191,8 +191,8 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, folder);
         QVERIFY(settings()->setCaptureScreenLocation(setting));
-        QCOMPARE(ScreenshotFolder::path(), folder);
-        VokScreenCapture panel;
+        QCOMPARE(ScreenshotFolder::path(settings()), folder);
+        VokScreenCapture panel(settings());
         panel.setCaptureSize(300, 200);
         panel.setCaptureImage(quarters(QSize(100, 100)));
         QSignalSpy saved(&panel, &VokScreenCapture::signal_screenSaveFinished);
@@ -209,7 +209,7 @@ private slots:
         blocker.close();
         const QString folder = blocker.fileName() + QStringLiteral("/shots");
         QVERIFY(settings()->setCaptureScreenLocation(folder));
-        VokScreenCapture panel;
+        VokScreenCapture panel(settings());
         panel.setCaptureSize(300, 200);
         panel.setCaptureImage(quarters(QSize(100, 100)));
         QSignalSpy saved(&panel, &VokScreenCapture::signal_screenSaveFinished);

@@ -141,7 +141,7 @@ private slots:
     {
         // The program's own look: the strip's and the tip's colours come from it.
         qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
-        QVERIFY(m_services.start(std::make_unique<TestWindows>(QList<int>{3, 5})));
+        QVERIFY(m_services.start(std::make_unique<TestWindows>(m_services, QList<int>{3, 5})));
         m_services.serveMeetings();
         TestMeeting::resetStandIns();
         QVERIFY(TestMeeting::open());

@@ -2,9 +2,9 @@
 
 #include "TestMeeting.h"
 #include "TestServices.h"
+#include "TestWindows.h"
 #include "ScreenTextCheck.h"
 
-#include "DovProgramWindowFactory.h"
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
@@ -49,12 +49,12 @@ using TestMeeting::ownId;
 
 DovWindowsManage* windows()
 {
-    return DovSingletonManage::instance()->windowsManage();
+    return TestServices::program().windows();
 }
 
 template <class Window> Window* window(int type)
 {
-    return qobject_cast<Window*>(DovServices().windows()->window(type));
+    return qobject_cast<Window*>(TestServices::program().windows()->window(type));
 }
 
 // Every window, prompt, tip and menu out of sight.
@@ -205,7 +205,8 @@ void tst_ScreenTexts::initTestCase()
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(12);
     QApplication::setFont(font);
-    QVERIFY(m_fixture.start(std::make_unique<DovProgramWindowFactory>()));
+    QVERIFY(
+        m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{0, 1, 2, 3, 4, 5})));
     m_fixture.serveMeetings();
     CallServerHarness::reset();
 
@@ -220,7 +221,7 @@ void tst_ScreenTexts::initTestCase()
     account.setPic(QStringLiteral("icon_03"));
     control()->setAccountInfo(account);
     control()->setLoginState(DovControl::eLogin_Logined);
-    QVERIFY(DovSingletonManage::instance()->configManage()->userConfig()->setIsRegister(true));
+    QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(true));
 }
 
 void tst_ScreenTexts::cleanupTestCase()

@@ -25,7 +25,7 @@ bool projectionSettledOn(int projector)
                                                            : VokPaas::eProjectingState_Projecting;
     return QTest::qWaitFor(
         [projector, state] {
-            DovControl* control = DovServices().control();
+            DovControl* control = TestServices::program().control();
             return control->projectorTerminalInfo().termId() == projector
                    && control->projectingState() == state;
         },
@@ -38,17 +38,17 @@ namespace TestMeeting {
 
 DovControl* control()
 {
-    return DovServices().control();
+    return TestServices::program().control();
 }
 
 QWidget* window(int type)
 {
-    return DovServices().windows()->window(type);
+    return TestServices::program().windows()->window(type);
 }
 
 QList<int> shownWindows()
 {
-    return TestServices::shownWindows(DovServices().windows());
+    return TestServices::shownWindows(TestServices::program().windows());
 }
 
 QString shownTip()
@@ -156,7 +156,7 @@ bool enter(Mode mode, bool master)
     if (!(mode == Projecting ? ownProjects() : peerProjects(kPeer)))
         return false;
     hideWindows();
-    DovServices().windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
+    TestServices::program().windows()->showWindow(DovWindowsManage::eWindow_MeetingShare);
     return true;
 }
 

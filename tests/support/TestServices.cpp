@@ -11,6 +11,7 @@
 #include "controller/DovControl.h"
 #include "system/InMemorySecretStore.h"
 
+#include "VokOptions.h"
 #include "VokPaasSDK.h"
 #include "VokShowTipWidget.h"
 
@@ -116,23 +117,30 @@ bool TestServices::pointAtServer()
 DovServices TestServices::services() const
 {
     if (m_kind == Program)
-        return DovServices();
-    return DovServices(control(), windows(), config());
+        return program();
+    DovServices own(control(), windows(), config());
+    own.setOptions(VokOptions::instance());
+    return own;
+}
+
+DovServices TestServices::program()
+{
+    return DovSingletonManage::instance()->services();
 }
 
 DovControl* TestServices::control() const
 {
-    return m_kind == Program ? DovSingletonManage::instance()->control() : m_ownControl.get();
+    return m_kind == Program ? program().control() : m_ownControl.get();
 }
 
 ConfigManage* TestServices::config() const
 {
-    return m_kind == Program ? DovSingletonManage::instance()->configManage() : m_ownConfig.get();
+    return m_kind == Program ? program().config() : m_ownConfig.get();
 }
 
 DovWindowsManage* TestServices::windows() const
 {
-    return m_kind == Program ? DovSingletonManage::instance()->windowsManage() : m_ownWindows.get();
+    return m_kind == Program ? program().windows() : m_ownWindows.get();
 }
 
 QWidget* TestServices::window(int type) const

@@ -28,8 +28,8 @@ class QWidget;
 //
 // Program: the services are the program's own (DovSingletonManage), made once a process and
 // kept for the run; make the fixture before anything reaches DovSingletonManage. Own: a
-// controller and configuration of the fixture's own, and a window manager of its own when a
-// factory is given.
+// controller and configuration of the fixture's own, and a window manager of its own when
+// a factory is given; no network test, screen history or command handler then.
 class TestServices
 {
 public:
@@ -49,7 +49,11 @@ public:
     // Own: the configuration and the controller made anew on the same files and secrets.
     void makeController();
 
+    // What the windows are given.
     DovServices services() const;
+    // The program's own services (DovSingletonManage's), for helpers of a suite on the
+    // program's services.
+    static DovServices program();
     DovControl* control() const;
     ConfigManage* config() const;
     // Null for a fixture of its own that was given no windows.

@@ -2,9 +2,10 @@
 
 #include "DovProgramWindowFactory.h"
 #include "StandInWindow.h"
+#include "TestServices.h"
 
-TestWindows::TestWindows(QList<int> realTypes)
-    : m_program(std::make_unique<DovProgramWindowFactory>())
+TestWindows::TestWindows(const TestServices& fixture, QList<int> realTypes)
+    : m_fixture(fixture)
     , m_realTypes(std::move(realTypes))
 {
 }
@@ -14,14 +15,14 @@ TestWindows::~TestWindows() = default;
 QWidget* TestWindows::createWindow(int type, QWidget* parent)
 {
     if (m_realTypes.contains(type))
-        return m_program->createWindow(type, parent);
+        return DovProgramWindowFactory(m_fixture.services()).createWindow(type, parent);
     return new StandInWindow(type, parent);
 }
 
 void TestWindows::gotoHome(QWidget* loginWindow)
 {
     ++m_guestHomes;
-    m_program->gotoHome(loginWindow);
+    DovProgramWindowFactory(m_fixture.services()).gotoHome(loginWindow);
 }
 
 int TestWindows::guestHomes() const

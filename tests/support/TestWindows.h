@@ -4,17 +4,17 @@
 
 #include <QList>
 
-#include <memory>
-
 class QWidget;
+class TestServices;
 
 // The window manager's windows in a test: the program's own windows of the types a suite
-// asks for, as the program makes them, and a StandInWindow for every other type. Counts how
+// asks for, as the program makes them, given the fixture's services as they are when the
+// window is made, and a StandInWindow for every other type. Counts how
 // often the login window was sent to its guest home page.
 class TestWindows : public DovWindowFactory
 {
 public:
-    explicit TestWindows(QList<int> realTypes = {});
+    explicit TestWindows(const TestServices& fixture, QList<int> realTypes = {});
     ~TestWindows() override;
 
     QWidget* createWindow(int type, QWidget* parent) override;
@@ -22,7 +22,7 @@ public:
     int guestHomes() const;
 
 private:
-    std::unique_ptr<DovWindowFactory> m_program;
+    const TestServices& m_fixture;
     QList<int> m_realTypes;
     int m_guestHomes = 0;
 };

@@ -253,7 +253,10 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     auto first = showSolidWindow(Qt::red, QRect(w / 20, h / 10, w * 5 / 16, h * 10 / 27));
     auto second = showSolidWindow(Qt::green,
                                   QRect(w * 15 / 32, h * 25 / 54, w * 5 / 16, h * 10 / 27));
-    ScreenChanger changer(scene, screen.size());
+    // The other client changes the screen in its own pixels: twice the geometry's on a
+    // desktop scaled by two.
+    const QSize pixels = screen.size() * QGuiApplication::primaryScreen()->devicePixelRatio();
+    ScreenChanger changer(scene, pixels);
     if (!first || !second || !changer.isOpen()) {
         state.SkipWithError("windows not shown");
         return;
@@ -303,8 +306,8 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
         state.SkipWithError("a capture fell back");
     const double captureMedian = median(capture.wallMs);
     const double floorMedian = median(floor.wallMs);
-    state.counters["width"] = w;
-    state.counters["height"] = h;
+    state.counters["width"] = pixels.width();
+    state.counters["height"] = pixels.height();
     state.counters["changed_share"] = changer.changedShare();
     state.counters["floor_median_ms"] = floorMedian;
     state.counters["capture_median_ms"] = captureMedian;

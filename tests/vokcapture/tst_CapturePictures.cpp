@@ -22,6 +22,22 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
+// The scenes are laid out in the desktop's coordinates, as the program's windows take
+// them; the X server and its other clients count device pixels, more of them on a scaled
+// desktop.
+QPoint devicePoint(const QPoint& point)
+{
+    return point * QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// A foreign client's -geometry argument for a rectangle of the desktop's coordinates.
+QString clientGeometry(const QRect& area)
+{
+    const QPoint place = devicePoint(area.topLeft());
+    const QPoint size = devicePoint(QPoint(area.width(), area.height()));
+    return QStringLiteral("%1x%2+%3+%4").arg(size.x()).arg(size.y()).arg(place.x()).arg(place.y());
+}
+
 enum class Scene {
     ShapedWindowAboveExcluded,
     BorderBeneathExcluded,
@@ -221,22 +237,22 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     switch (scene) {
     case Scene::ShapedWindowAboveExcluded:
         QVERIFY(foreign(QStringLiteral("xlogo"),
-                        {QStringLiteral("-geometry"), QStringLiteral("500x400+60+60")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(60, 60, 500, 400))}));
         excluded.push_back(solid(kRed, QRect(100, 100, 400, 300)));
         QVERIFY(foreign(QStringLiteral("xeyes"),
-                        {QStringLiteral("-geometry"), QStringLiteral("300x300+150+100")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(150, 100, 300, 300))}));
         break;
     case Scene::BorderBeneathExcluded:
         QVERIFY(foreign(QStringLiteral("xlogo"),
                         {QStringLiteral("-bw"), QStringLiteral("8"), QStringLiteral("-bd"),
                          QStringLiteral("green"), QStringLiteral("-geometry"),
-                         QStringLiteral("300x300+700+100")}));
+                         clientGeometry(QRect(700, 100, 300, 300))}));
         excluded.push_back(solid(kRed, QRect(650, 50, 200, 200)));
         excluded.push_back(solid(kBlue, QRect(950, 350, 120, 120)));
         break;
     case Scene::BareRootBeneathExcluded:
         QVERIFY(foreign(QStringLiteral("xlogo"),
-                        {QStringLiteral("-geometry"), QStringLiteral("200x200+1300+150")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(1300, 150, 200, 200))}));
         excluded.push_back(solid(kRed, QRect(1200, 100, 300, 200)));
         break;
     case Scene::RootWithoutWallpaperBeneathExcluded:
@@ -246,7 +262,7 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         break;
     case Scene::ToolTipShownAgain: {
         QVERIFY(foreign(QStringLiteral("xlogo"),
-                        {QStringLiteral("-geometry"), QStringLiteral("400x300+1200+500")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(1200, 500, 400, 300))}));
         m_windows.push_back(showSolidWindow(Qt::gray, QRect(1100, 450, 200, 200)));
         QVERIFY(m_windows.back());
         QWidget* host = m_windows.back().get();
@@ -267,7 +283,7 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     }
     case Scene::TranslucentBeneathExcluded: {
         QVERIFY(foreign(QStringLiteral("xlogo"),
-                        {QStringLiteral("-geometry"), QStringLiteral("400x300+250+550")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(250, 550, 400, 300))}));
         auto translucent = std::make_unique<TranslucentWindow>();
         translucent->setGeometry(300, 600, 400, 300);
         translucent->show();
@@ -278,7 +294,7 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     }
     case Scene::OpacityBeneathExcluded: {
         QVERIFY(foreign(QStringLiteral("xlogo"),
-                        {QStringLiteral("-geometry"), QStringLiteral("400x300+1250+600")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(1250, 600, 400, 300))}));
         // A bare server ignores the opacity; a compositing manager blends by it.
         m_windows.push_back(std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint));
         QWidget* half = m_windows.back().get();
@@ -295,18 +311,19 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     }
     case Scene::ExcludedMovedJustBefore: {
         QVERIFY(foreign(QStringLiteral("xlogo"),
-                        {QStringLiteral("-geometry"), QStringLiteral("500x400+900+300")}));
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(900, 300, 500, 400))}));
         const WId moved = solid(kRed, QRect(100, 300, 300, 200));
         excluded.push_back(moved);
-        justBefore = [this, moved] { m_probe.move(moved, QPoint(1000, 400)); };
+        justBefore = [this, moved] { m_probe.move(moved, devicePoint(QPoint(1000, 400))); };
         break;
     }
     case Scene::BeneathMovedJustBefore: {
-        const WId beneath = foreign(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
-                                                              QStringLiteral("300x300+100+100")});
+        const WId beneath = foreign(
+            QStringLiteral("xlogo"),
+            {QStringLiteral("-geometry"), clientGeometry(QRect(100, 100, 300, 300))});
         QVERIFY(beneath);
         excluded.push_back(solid(kRed, QRect(500, 150, 400, 300)));
-        justBefore = [this, beneath] { m_probe.move(beneath, QPoint(550, 200)); };
+        justBefore = [this, beneath] { m_probe.move(beneath, devicePoint(QPoint(550, 200))); };
         break;
     }
     case Scene::BeneathRedrawnJustBefore: {
@@ -323,16 +340,18 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         break;
     }
     case Scene::WindowMovedJustBefore: {
-        const WId moved = foreign(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
-                                                            QStringLiteral("300x300+1300+100")});
+        const WId moved = foreign(
+            QStringLiteral("xlogo"),
+            {QStringLiteral("-geometry"), clientGeometry(QRect(1300, 100, 300, 300))});
         QVERIFY(moved);
         excluded.push_back(solid(kRed, QRect(200, 600, 300, 200)));
-        justBefore = [this, moved] { m_probe.move(moved, QPoint(1350, 180)); };
+        justBefore = [this, moved] { m_probe.move(moved, devicePoint(QPoint(1350, 180))); };
         break;
     }
     case Scene::ShapedExcludedOverMovedWindow: {
-        const WId moved = foreign(QStringLiteral("xlogo"),
-                                  {QStringLiteral("-geometry"), QStringLiteral("300x200+700+550")});
+        const WId moved = foreign(
+            QStringLiteral("xlogo"),
+            {QStringLiteral("-geometry"), clientGeometry(QRect(700, 550, 300, 200))});
         QVERIFY(moved);
         // A frame 20 pixels wide, as the overlay draws around the screen.
         const QRect frame(650, 500, 500, 400);
@@ -340,7 +359,7 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         m_windows.back()->setMask(QRegion(QRect(QPoint(0, 0), frame.size()))
                                   - QRegion(20, 20, frame.width() - 40, frame.height() - 40));
         QGuiApplication::sync();
-        justBefore = [this, moved] { m_probe.move(moved, QPoint(640, 700)); };
+        justBefore = [this, moved] { m_probe.move(moved, devicePoint(QPoint(640, 700))); };
         break;
     }
     }
@@ -407,7 +426,7 @@ void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillSho
     QVERIFY(capturer.Start(&callback));
     m_clients.push_back(std::make_unique<ForeignClient>(
         m_probe, QStringLiteral("xlogo"),
-        QStringList{QStringLiteral("-geometry"), QStringLiteral("500x400+900+300")}));
+        QStringList{QStringLiteral("-geometry"), clientGeometry(QRect(900, 300, 500, 400))}));
     QVERIFY(m_clients.back()->window());
     m_windows.push_back(showSolidWindow(kRed, QRect(100, 300, 300, 200)));
     QVERIFY(m_windows.back());
@@ -418,7 +437,7 @@ void tst_CapturePictures::movedExcludedWindowIsLeftOutWhereTheCompositorStillSho
     capturer.Capture(screen);
 
     // The screen keeps showing the window where it was until the next repaint.
-    m_probe.move(moved, QPoint(1000, 400));
+    m_probe.move(moved, devicePoint(QPoint(1000, 400)));
     capturer.Capture(screen);
     QCOMPARE(callback.captures, 2);
     const QImage captured = callback.picture;
@@ -461,9 +480,15 @@ void tst_CapturePictures::drawingBeneathExcludedWindowIsCapturedThoughTheScreenN
     QCOMPARE(callback.captures, 4);
 
     m_probe.unmap(excluded);
-    compositor.repaint();
-    const QImage server = m_probe.shownPicture();
-    QCOMPARE(server.pixel(650, 275), qRgb(0, 160, 0));
+    // A window manager takes the window's frame away when it gets to it: until then the
+    // frame still shows the window's last picture.
+    QImage server;
+    auto drawnAfterRepaint = [&] {
+        compositor.repaint();
+        server = m_probe.shownPicture();
+        return server.pixel(devicePoint(QPoint(650, 275)));
+    };
+    QTRY_COMPARE(drawnAfterRepaint(), qRgb(0, 160, 0));
     for (const QImage& captured : {first, callback.picture}) {
         const QString differs = difference(captured, server);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));

@@ -18,6 +18,23 @@ QRect screenRect()
     return QGuiApplication::primaryScreen()->geometry();
 }
 
+// The screen's own pixels: on a scaled desktop more than its geometry counts.
+qreal screenScale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+QSize screenPixels()
+{
+    return screenRect().size() * screenScale();
+}
+
+// The captured pixel at a point of the desktop's coordinates.
+QPoint pixelAt(const QPoint& point)
+{
+    return point * screenScale();
+}
+
 } // namespace
 
 class tst_ScreenCapturerMagnifier : public QObject
@@ -39,20 +56,21 @@ private slots:
     void changeShowsInTheNextCaptureWithOrWithoutDamageReports();
 
 private:
-    // Captures the screen and returns the pixel at point (0 when nothing was captured).
-    QRgb capturedPixel(ScreenCapturerMagnifier& capturer, const QPoint& point);
+    // Captures the screen and returns the pixel at a point of the picture (0 when nothing
+    // was captured).
+    QRgb capturedPixel(ScreenCapturerMagnifier& capturer, const QPoint& pixel);
 
     RecordingCallback m_callback;
 };
 
 QRgb tst_ScreenCapturerMagnifier::capturedPixel(ScreenCapturerMagnifier& capturer,
-                                                const QPoint& point)
+                                                const QPoint& pixel)
 {
-    m_callback = RecordingCallback();
+    m_callback.forget();
     capturer.Capture(screenRect());
-    if (m_callback.captures != 1 || !m_callback.picture.rect().contains(point))
+    if (m_callback.captures != 1 || !m_callback.picture.rect().contains(pixel))
         return 0;
-    return m_callback.picture.pixel(point);
+    return m_callback.picture.pixel(pixel);
 }
 
 void tst_ScreenCapturerMagnifier::init()
@@ -93,9 +111,9 @@ void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows
     if (!beforeStart)
         exclude(above->winId());
 
-    const QPoint middleOfAbove = above->geometry().center();
+    const QPoint middleOfAbove = pixelAt(above->geometry().center());
     QTRY_COMPARE(capturedPixel(capturer, middleOfAbove), kBlue.rgb());
-    QCOMPARE(capturedPixel(capturer, QPoint(120, 120)), kBlue.rgb());
+    QCOMPARE(capturedPixel(capturer, pixelAt(QPoint(120, 120))), kBlue.rgb());
     QVERIFY(m_callback.fallbacks.isEmpty());
 }
 
@@ -108,13 +126,13 @@ void tst_ScreenCapturerMagnifier::windowNotExcludedAppearsIn32BitPicture()
     QVERIFY(shown && other);
     capturer.appendExcludedWindow(other->winId());
 
-    QTRY_COMPARE(capturedPixel(capturer, shown->geometry().center()), kGreen.rgb());
-    QVERIFY(capturedPixel(capturer, other->geometry().center()) != kRed.rgb());
+    QTRY_COMPARE(capturedPixel(capturer, pixelAt(shown->geometry().center())), kGreen.rgb());
+    QVERIFY(capturedPixel(capturer, pixelAt(other->geometry().center())) != kRed.rgb());
 
     const CaptureBitmapHeader& header = m_callback.header;
     QCOMPARE(header.size, 40u);
-    QCOMPARE(header.width, screenRect().width());
-    QCOMPARE(header.height, screenRect().height());
+    QCOMPARE(header.width, screenPixels().width());
+    QCOMPARE(header.height, screenPixels().height());
     QCOMPARE(header.planes, uint16_t(1));
     QCOMPARE(header.bitCount, uint16_t(32));
     QCOMPARE(header.compression, 0u);
@@ -128,8 +146,8 @@ void tst_ScreenCapturerMagnifier::appendingSameWindowTwiceAddsItOnceAndRefreshes
     auto first = showSolidWindow(kRed, QRect(100, 600, 200, 200));
     auto second = showSolidWindow(kGreen, QRect(400, 600, 200, 200));
     QVERIFY(first && second);
-    const QPoint inFirst = first->geometry().center();
-    const QPoint inSecond = second->geometry().center();
+    const QPoint inFirst = pixelAt(first->geometry().center());
+    const QPoint inSecond = pixelAt(second->geometry().center());
 
     capturer.appendExcludedWindow(first->winId());
     capturer.appendExcludedWindow(first->winId());
@@ -155,7 +173,7 @@ void tst_ScreenCapturerMagnifier::settingNoWindowLeavesTheFilterAlone()
     QVERIFY(capturer.Start(&m_callback));
     auto window = showSolidWindow(kRed, QRect(700, 100, 200, 200));
     QVERIFY(window);
-    const QPoint inWindow = window->geometry().center();
+    const QPoint inWindow = pixelAt(window->geometry().center());
 
     QTRY_COMPARE(capturedPixel(capturer, inWindow), kRed.rgb());
     capturer.SetExcludedWindow(window->winId());
@@ -199,7 +217,7 @@ void tst_ScreenCapturerMagnifier::lentPictureKeepsItsPixelsWhileHeldAndOutlivesT
 {
     auto window = showSolidWindow(kRed, QRect(700, 500, 200, 200));
     QVERIFY(window);
-    const QPoint inWindow = window->geometry().center();
+    const QPoint inWindow = pixelAt(window->geometry().center());
     QImage held;
     {
         ScreenCapturerMagnifier capturer;
@@ -207,7 +225,7 @@ void tst_ScreenCapturerMagnifier::lentPictureKeepsItsPixelsWhileHeldAndOutlivesT
         QTRY_COMPARE(capturedPixel(capturer, inWindow), kRed.rgb());
         held = capturer.sharedPicture();
         QCOMPARE(held.format(), QImage::Format_ARGB32);
-        QCOMPARE(held.size(), screenRect().size());
+        QCOMPARE(held.size(), screenPixels());
         QCOMPARE(held.constBits(), m_callback.pixels);
         QVERIFY(m_callback.opaque);
 
@@ -251,8 +269,8 @@ void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamage
 void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamageReports()
 {
     QFETCH(QStringList, options);
-    // The capture rectangle is the program's screen, so the server's is as large.
-    PrivateXServer server(screenRect().size(), options);
+    // The capture rectangle is the program's screen, so the server has as many pixels.
+    PrivateXServer server(screenPixels(), options);
     QVERIFY(!server.displayName().isEmpty());
     const unsigned long window = server.showWindow(QRect(100, 100, 300, 200), 0xff0000);
     const unsigned long other = server.showWindow(QRect(600, 100, 300, 200), 0x00ff00);

@@ -776,8 +776,9 @@ void tst_VokEngineApi::stateChangeBehindAMarkBurstWaitsAPassOrTwo()
         QCOMPARE(core.scmQueue().count(), kept + 1);
         QCOMPARE(core.scmQueue().droppedCount() - droppedBefore, (long long)(burst - kept));
     }
-    QTRY_COMPARE(EngineRecorder::count(7), 1);
-    QCOMPARE(marksBeforeTheNotice.load(), kept);
+    // The notice is recorded before its hook runs.
+    QTRY_COMPARE(marksBeforeTheNotice.load(), kept);
+    QCOMPARE(EngineRecorder::count(7), 1);
     QCOMPARE(EngineRecorder::count(27), kept);
     EngineRecorder::setHook(7, nullptr);
 

@@ -17,6 +17,13 @@ using Vok::VokGLVideoRender;
 
 namespace {
 
+// The pixel a monitor shows at a point of the widget's own coordinates, in a picture of
+// the screen (device pixels: twice as many on a desktop scaled by two).
+QRgb shownAt(const QImage& screen, int x, int y)
+{
+    return screen.pixel(QPoint(x, y) * screen.devicePixelRatio());
+}
+
 // A render widget as a frameless window at a known place, with the surface it draws into.
 struct ShownWidget
 {
@@ -120,16 +127,16 @@ void tst_VokGLVideoRenderX11::pictureFitsOnScreen()
     const int midY = picture.center().y();
     auto fits = [&] {
         const QImage screen = shown.onScreen();
-        bool ok = isWhite(screen.pixel(picture.left() + 2, midY))
-                  && isWhite(screen.pixel(picture.right() - 2, midY))
-                  && isWhite(screen.pixel(midX, picture.top() + 2))
-                  && isWhite(screen.pixel(midX, picture.bottom() - 2));
+        bool ok = isWhite(shownAt(screen, picture.left() + 2, midY))
+                  && isWhite(shownAt(screen, picture.right() - 2, midY))
+                  && isWhite(shownAt(screen, midX, picture.top() + 2))
+                  && isWhite(shownAt(screen, midX, picture.bottom() - 2));
         if (picture.left() > 2)
-            ok = ok && isBlack(screen.pixel(picture.left() - 3, midY))
-                 && isBlack(screen.pixel(picture.right() + 3, midY));
+            ok = ok && isBlack(shownAt(screen, picture.left() - 3, midY))
+                 && isBlack(shownAt(screen, picture.right() + 3, midY));
         if (picture.top() > 2)
-            ok = ok && isBlack(screen.pixel(midX, picture.top() - 3))
-                 && isBlack(screen.pixel(midX, picture.bottom() + 3));
+            ok = ok && isBlack(shownAt(screen, midX, picture.top() - 3))
+                 && isBlack(shownAt(screen, midX, picture.bottom() + 3));
         return ok;
     };
     QTRY_VERIFY(fits());
@@ -186,7 +193,7 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
     Cover cover(shown.widget.geometry());
     cover.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
-    QTRY_COMPARE(shown.onScreen().pixel(160, 120), qRgb(255, 0, 0));
+    QTRY_COMPARE(shownAt(shown.onScreen(), 160, 120), qRgb(255, 0, 0));
     cover.hide();
     if (repaint) {
         QGuiApplication::sync();

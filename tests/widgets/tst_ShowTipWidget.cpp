@@ -1,9 +1,12 @@
 #include "prompt/ShowTipWidget.h"
 
+#include "VokReadQssFile.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -27,6 +30,9 @@ class tst_ShowTipWidget : public QObject
 private slots:
     void builtWithItsFormAndBackground()
     {
+        // The text's colour comes from the program's style sheet.
+        qApp->setStyleSheet(VokReadQssFile().readAllQssFile(QStringLiteral(":/qss/lumadock/")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         ShowTipWidget tip;
         QCOMPARE(tip.objectName(), QStringLiteral("ShowTipWidget"));
         QCOMPARE(tip.size(), QSize(300, 60));

@@ -19,10 +19,9 @@ MeetingCapture::MeetingCapture(QObject* parent, std::unique_ptr<ScreenCapturer> 
     , m_capturer(capturer ? std::move(capturer) : std::make_unique<ScreenCapturerMagnifier>())
 {
     m_state.capturer = m_capturer.get();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize size = screen->size();
-        m_state.rect = QRect(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1));
-    }
+    // What is projected is the primary screen, wherever it lies on the desktop.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_state.rect = screen->geometry();
 }
 
 MeetingCapture::~MeetingCapture() = default;

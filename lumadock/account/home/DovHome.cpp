@@ -1,7 +1,5 @@
 #include "DovHome.h"
 
-#include "HomeButtonStyles.h"
-
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/VersionConfig.h"
@@ -45,10 +43,8 @@ void DovHome::setupUi()
     resize(580, 280);
     setWindowTitle(tr("Lumadock"));
 
-    addButton("btn_seeOther", QRect(138, 70, 106, 100))
-        ->setStyleSheet(QLatin1String(HomeButtonStyles::kSeeOther));
-    addButton("btn_iTake", QRect(348, 70, 106, 100))
-        ->setStyleSheet(QLatin1String(HomeButtonStyles::kITake));
+    addButton("btn_seeOther", QRect(138, 70, 106, 100));
+    addButton("btn_iTake", QRect(348, 70, 106, 100));
     addLabel("label_txt_seeOthers", QRect(140, 180, 101, 20), tr("see others"))
         ->setAlignment(Qt::AlignCenter);
     addLabel("label_textIwant", QRect(350, 180, 101, 21), tr("I want"))

@@ -15,7 +15,7 @@ class DovHome : public QWidget
     Q_OBJECT
 
 public:
-    explicit DovHome(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    DovHome(QWidget* parent, const DovServices& services);
 
 signals:
     void signal_gotoLogin();

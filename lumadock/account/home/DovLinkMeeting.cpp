@@ -6,7 +6,7 @@
 #include "app/DovWindowsManage.h"
 
 #include "VokButtonsBar.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 #include "VokOptions.h"
 #include "VokShowTipWidget.h"
 
@@ -19,19 +19,11 @@
 #include <algorithm>
 #include <iterator>
 
-std::atomic<DovLinkMeeting*> DovLinkMeeting::s_instance{nullptr};
-std::mutex DovLinkMeeting::s_mutex;
-
 namespace {
 
 const char* const kUnknownScreen = QT_TRANSLATE_NOOP("DovLinkMeeting", "ScreenName is not exist");
 const char* const kLinkFailed = QT_TRANSLATE_NOOP("DovLinkMeeting",
                                                   "The meeting link could not be opened");
-
-Vok::VokLogManage* logger()
-{
-    return Vok::VokLogManage::instance();
-}
 
 // The requests of a link's road: signing in, the screen's look-up and the meeting's report.
 const RestfulConfig::eFuncType kLinkRequests[] = {
@@ -46,22 +38,10 @@ bool isLinkRequest(RestfulConfig::eFuncType type)
 
 } // namespace
 
-DovLinkMeeting* DovLinkMeeting::instance()
-{
-    DovLinkMeeting* link = s_instance.load(std::memory_order_acquire);
-    if (!link) {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        link = s_instance.load(std::memory_order_relaxed);
-        if (!link) {
-            link = new DovLinkMeeting;
-            s_instance.store(link, std::memory_order_release);
-        }
-    }
-    return link;
-}
-
-DovLinkMeeting::DovLinkMeeting()
-    : m_popup(std::make_unique<DovInfoPopupWidget>(false))
+DovLinkMeeting::DovLinkMeeting(const DovServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_popup(std::make_unique<DovInfoPopupWidget>(false))
 {
     m_popup->setWindowModality(Qt::ApplicationModal);
     m_popup->infoPanel()->setPanelType(3);
@@ -87,7 +67,7 @@ DovLinkMeeting::DovLinkMeeting()
             &DovLinkMeeting::slot_onJoinMeeting, unique);
     connect(m_popup.get(), &DovInfoPopupWidget::signal_close, this,
             &DovLinkMeeting::slot_onCancelLeave, unique);
-    connect(VokOptions::instance(), &VokOptions::signal_optionRecieved, this,
+    connect(m_services.options(), &VokOptions::signal_optionRecieved, this,
             &DovLinkMeeting::slot_optionRecieved, unique);
     connect(control, &DovControl::signal_requestEnded, this, &DovLinkMeeting::slot_requestEnded,
             unique);
@@ -116,16 +96,16 @@ void DovLinkMeeting::slot_optionRecieved(const VokOption& option)
     if (id.isEmpty())
         return;
     if (m_pending) {
-        logger()->info(QStringLiteral("DovLinkMeeting a link is already being opened"));
+        Vok::logInfo(QStringLiteral("DovLinkMeeting a link is already being opened"));
         return;
     }
     if (!isValidLinkId(id)) {
-        logger()->warn(
+        Vok::logWarn(
             QStringLiteral("DovLinkMeeting link id refused (%1 characters)").arg(id.size()));
         showTip(tr(kUnknownScreen));
         return;
     }
-    logger()->info(QStringLiteral("DovLinkMeeting link for screen %1").arg(id));
+    Vok::logInfo(QStringLiteral("DovLinkMeeting link for screen %1").arg(id));
     m_linkId = id;
     m_pending = true;
     start();

@@ -6,9 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 class DovInfoPopupWidget;
 class VokOption;
@@ -23,10 +21,8 @@ class DovLinkMeeting : public QObject
     Q_OBJECT
 
 public:
-    // The process-wide object, made on first use; it listens to the option table from
-    // then on. The first call belongs to the GUI thread.
-    static DovLinkMeeting* instance();
-
+    // Listens to the services' option table from now on.
+    explicit DovLinkMeeting(const DovServices& services, QObject* parent = nullptr);
     ~DovLinkMeeting() override;
 
     // A link id may hold letters, digits, "_" and "-", at most 64 of them.
@@ -54,8 +50,6 @@ public slots:
     void slot_onDovTimeout(RestfulConfig::eFuncType type);
 
 private:
-    DovLinkMeeting();
-
     void start();
     void request();
     void ask();
@@ -66,9 +60,6 @@ private:
     void showTip(const QString& text);
     void connectLogin();
     void disconnectLogin();
-
-    static std::atomic<DovLinkMeeting*> s_instance;
-    static std::mutex s_mutex;
 
     DovServices m_services;
     QString m_linkId;

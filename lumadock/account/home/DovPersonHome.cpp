@@ -1,7 +1,5 @@
 #include "DovPersonHome.h"
 
-#include "DovLinkMeeting.h"
-#include "HomeButtonStyles.h"
 #include "logoutPanel.h"
 
 #include "avatar/UserHeadImage.h"
@@ -12,7 +10,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
@@ -41,31 +38,20 @@ bool isLoggedIn(const DovControl* control)
     return state == DovControl::eLogin_Logined || state == DovControl::eLogin_Other;
 }
 
-const char* const kPageStyle =
-    "QWidget#DovPersonHome{font:12px \"微软雅黑\";color:rgb(111,116,117);"
-    "background-color:white;}";
-const char* const kUserFrameStyle = "QFrame#userframe:hover{background-color:rgb(250,250,250);"
-                                    "border:1px solid #b4bbc2;border-radius:4px;}";
-
-// The picture of a picture button keeps the bottom of the button for its caption, which
-// stands there on the page's ground in the page's text colour: laid over the picture's
-// coloured circle and its sign, the caption could not be read.
-const char* const kPictureAbove = "QPushButton{margin:0px 12px 24px 12px;}";
-const char* const kCaptionBelow = "QLabel{color:rgb(111,116,117);}";
-
-// A picture button with its caption laid over it.
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* style,
-                           const char* labelName, const QString& caption)
+// A picture button with its caption laid over it. The application style sheet keeps the
+// bottom of the button for the caption, which stands there on the page's ground in the
+// page's text colour: laid over the picture's coloured circle and its sign, the caption
+// could not be read.
+QPushButton* pictureButton(QWidget* parent, const char* name, const char* labelName,
+                           const QString& caption)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(106, 100);
-    button->setStyleSheet(QLatin1String(style) + QLatin1String(kPictureAbove));
     auto* label = new QLabel(caption, button);
     label->setObjectName(QLatin1String(labelName));
     label->setGeometry(0, 0, 106, 100);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    label->setStyleSheet(QLatin1String(kCaptionBelow));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return button;
 }
@@ -139,8 +125,8 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
             &DovPersonHome::slot_NetNotify_Accept);
     connect(m_netNotify->buttonsBar(), &VokButtonsBar::signal_Reject, this,
             &DovPersonHome::slot_NetNotify_Reject);
-    connect(DovSingletonManage::instance()->netTest(), &DovNetTest::signal_NetError, this,
-            &DovPersonHome::slot_NetTest);
+    if (DovNetTest* netTest = m_services.netTest())
+        connect(netTest, &DovNetTest::signal_NetError, this, &DovPersonHome::slot_NetTest);
     connect(&m_tokenTimer, &QTimer::timeout, this, &DovPersonHome::slot_updateToken_TimeOUt);
     connect(&m_noticeTimer, &QTimer::timeout, this, &DovPersonHome::slot_HideNetNotify_TimeOUt);
     // The settings dialog's showing and hiding, whichever window opened it.
@@ -152,7 +138,7 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
             &DovPersonHome::refreshUserInfo);
     connect(windows, &DovWindowsManage::signal_tokenRenewalRequested, this,
             &DovPersonHome::startTokenTimer);
-    connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
+    connect(windows, &DovWindowsManage::signal_linkJoinMeeting, this,
             &DovPersonHome::slot_linkJoinMeeting);
 }
 
@@ -163,7 +149,6 @@ void DovPersonHome::setupUi()
     setObjectName(QStringLiteral("DovPersonHome"));
     resize(340, 600);
     setWindowTitle(QStringLiteral("我的首页"));
-    setStyleSheet(QString::fromUtf8(kPageStyle));
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +180,6 @@ void DovPersonHome::setupUi()
     userFrame->setObjectName(QStringLiteral("userframe"));
     userFrame->setMinimumSize(90, 30);
     userFrame->setFixedHeight(30);
-    userFrame->setStyleSheet(QLatin1String(kUserFrameStyle));
     m_userFrame = userFrame;
     auto* nickRow = new QHBoxLayout(userFrame);
     nickRow->setContentsMargins(6, 0, 6, 0);
@@ -222,10 +206,8 @@ void DovPersonHome::setupUi()
     content->addWidget(level, 0, Qt::AlignHCenter);
 
     auto* actions = new QHBoxLayout;
-    QPushButton* seeOther = pictureButton(home, "btn_seeother", HomeButtonStyles::kSeeOther,
-                                          "label_seeother", tr("seeother"));
-    QPushButton* iTake = pictureButton(home, "btn_iTake", HomeButtonStyles::kITake, "label_Itake",
-                                       tr("I take"));
+    QPushButton* seeOther = pictureButton(home, "btn_seeother", "label_seeother", tr("seeother"));
+    QPushButton* iTake = pictureButton(home, "btn_iTake", "label_Itake", tr("I take"));
     actions->addWidget(seeOther);
     actions->addWidget(iTake);
     content->addLayout(actions);

@@ -30,7 +30,7 @@ public:
     static constexpr int kTokenIntervalMs = 30 * 60 * 1000;
     static constexpr int kNoticeIntervalMs = 3000;
 
-    explicit DovPersonHome(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    DovPersonHome(QWidget* parent, const DovServices& services);
     ~DovPersonHome() override;
 
     void refreshUserInfo();

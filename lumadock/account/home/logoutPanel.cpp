@@ -9,19 +9,12 @@
 #include "update/DovAutoUpdate.h"
 
 #include "VokButtonsBar.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const char* const kFormStyle = "QFrame#logoutPanel{background-color:white;border-radius:0px;"
-                               "color:#6f7475;font:14px \"微软雅黑\";}";
-
-} // namespace
 
 logoutPanel::logoutPanel(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
@@ -57,19 +50,12 @@ DovHelp* logoutPanel::helpWindow() const
     return m_help.get();
 }
 
-QPushButton* logoutPanel::addButton(QLayout* layout, const char* objectName, const QString& text,
-                                    const char* topBorder, const char* textColour)
+QPushButton* logoutPanel::addButton(QLayout* layout, const char* objectName, const QString& text)
 {
     // Made in the form it is laid out in: moved there later, it would take its style again.
     auto* button = new QPushButton(text, layout->parentWidget());
     button->setObjectName(QLatin1String(objectName));
     button->setFixedSize(114, 34);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{background-color:white;border:none;border-top:%1;color:%2;"
-                       "text-align:left;padding-left:20px;}"
-                       "QPushButton:hover{background-color:#f5f5f5;}"
-                       "QPushButton:pressed{background-color:#ececec;}")
-            .arg(QLatin1String(topBorder), QLatin1String(textColour)));
     layout->addWidget(button);
     return button;
 }
@@ -79,7 +65,6 @@ void logoutPanel::setupUi()
     auto* form = new QFrame(centerFrame());
     form->setObjectName(QStringLiteral("logoutPanel"));
     form->setWindowTitle(QStringLiteral("Form"));
-    form->setStyleSheet(QString::fromUtf8(kFormStyle));
     QFont font = form->font();
     font.setFamily(QStringLiteral("微软雅黑"));
     form->setFont(font);
@@ -87,11 +72,10 @@ void logoutPanel::setupUi()
     buttons->setObjectName(QStringLiteral("verticalLayout"));
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    addButton(buttons, "pushButton_help", tr("help"), "1px solid #eeeeee", "#6f7475");
-    addButton(buttons, "pushButton_checkupdate", tr("check update"), "1px solid #eaeaea",
-              "#6f7475");
-    addButton(buttons, "pushButton_logout", tr("logout"), "1px solid #eaeaea", "#6f7475");
-    addButton(buttons, "pushButton_exitapp", tr("exit"), "1px solid #eaeaea", "#ef812e");
+    addButton(buttons, "pushButton_help", tr("help"));
+    addButton(buttons, "pushButton_checkupdate", tr("check update"));
+    addButton(buttons, "pushButton_logout", tr("logout"));
+    addButton(buttons, "pushButton_exitapp", tr("exit"));
 
     auto* centre = new QVBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +96,7 @@ void logoutPanel::on_pushButton_help_clicked()
 void logoutPanel::on_pushButton_checkupdate_clicked()
 {
     if (!DovAutoUpdate::startUpdater({QStringLiteral("-manual")}))
-        Vok::VokLogManage::instance()->warn(
-            QStringLiteral("logoutPanel the updater did not start"));
+        Vok::logWarn(QStringLiteral("logoutPanel the updater did not start"));
     hide();
 }
 
@@ -156,7 +139,7 @@ void logoutPanel::slot_meetingClosed()
     if (!m_exitWhenClosed)
         return;
     m_exitWhenClosed = false;
-    Vok::VokLogManage::instance()->info(QStringLiteral("logoutPanel the meeting is left, exiting"));
+    Vok::logInfo(QStringLiteral("logoutPanel the meeting is left, exiting"));
     QCoreApplication::exit(0);
 }
 

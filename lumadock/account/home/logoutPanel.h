@@ -20,7 +20,7 @@ class logoutPanel : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit logoutPanel(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    logoutPanel(QWidget* parent, const DovServices& services);
     ~logoutPanel() override;
 
     DovInfoPopupWidget* logoutPopup() const;
@@ -44,8 +44,7 @@ private slots:
 
 private:
     void setupUi();
-    QPushButton* addButton(QLayout* layout, const char* objectName, const QString& text,
-                           const char* topBorder, const char* textColour);
+    QPushButton* addButton(QLayout* layout, const char* objectName, const QString& text);
 
     DovServices m_services;
     QTimer m_hideTimer{this};

@@ -17,7 +17,6 @@ waitLoginingWlg::waitLoginingWlg(QWidget* parent)
     auto* text = new QLabel(tr("conneting..."), this);
     text->setObjectName(QStringLiteral("conneting_label"));
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("font: 16px Microsoft YaHei;\n\tcolor:#4f4f4f;"));
     layout->addWidget(text);
     layout->addStretch(1);
 }

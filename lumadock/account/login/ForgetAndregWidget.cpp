@@ -8,7 +8,6 @@ ForgetAndregWidget::ForgetAndregWidget(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ForgetAndregWidget"));
-    setStyleSheet(QStringLiteral("font: 25 12px \"微软雅黑\";"));
     auto* forget = new QPushButton(tr("忘记密码"), this);
     forget->setObjectName(QStringLiteral("BtnForget"));
     forget->setFlat(true);

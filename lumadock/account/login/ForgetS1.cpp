@@ -3,6 +3,7 @@
 #include "LoginStyles.h"
 #include "VerifyCodeCountdown.h"
 
+#include "look/WidgetLook.h"
 #include "prompt/DovErrorText.h"
 
 #include "controller/DovControl.h"
@@ -20,10 +21,6 @@
 namespace {
 
 const char* const kFieldError = "QLineEdit{border:1px solid #ef812e;color:gray;font-size:14px; }";
-const char* const kCodeButtonActive = "QPushButton{border:0px;color:#16a2c3;}"
-                                      "QPushButton:hover{color:#3ec8ea;}"
-                                      "QPushButton:pressed{color:#21a4c5;}";
-const char* const kCodeButtonInactive = "QPushButton{border:0px;color:gray;}";
 
 } // namespace
 
@@ -124,20 +121,21 @@ void ForgetS1::clearMessage()
 
 void ForgetS1::setFieldError(VokLineEditIcon* field, bool error)
 {
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     field->setStyleSheet(error ? QString::fromLatin1(kFieldError)
                                : LoginStyles::inputField(QStringLiteral("QLineEdit")));
 }
 
 void ForgetS1::setNextActive(bool active)
 {
-    m_btnGotoNext->setStyleSheet(LoginStyles::stepButton(active));
+    WidgetLook::set(m_btnGotoNext, active ? "active" : "inactive");
     m_btnGotoNext->setEnabled(active);
 }
 
 void ForgetS1::setCodeButtonActive(bool active)
 {
-    m_btnGetverifyNumber->setStyleSheet(
-        QString::fromLatin1(active ? kCodeButtonActive : kCodeButtonInactive));
+    WidgetLook::set(m_btnGetverifyNumber, active ? "active" : "inactive");
     m_btnGetverifyNumber->setEnabled(active);
 }
 

@@ -19,7 +19,7 @@ class ForgetS1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit ForgetS1(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    ForgetS1(QWidget* parent, const DovServices& services);
     ~ForgetS1() override;
 
     // A number fills the phone field and enables the code button; an empty text disables it.

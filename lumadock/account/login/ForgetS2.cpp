@@ -62,11 +62,9 @@ void ForgetS2::setupUi()
     m_newPassword->setEchoMode(QLineEdit::Password);
     auto* hint = new QLabel(tr("长度6-16位可包含数字 字母(区分大小写)"), this);
     hint->setObjectName(QStringLiteral("label"));
-    hint->setStyleSheet(QStringLiteral("font: 10px \"微软雅黑\";color:#b4bbc2;"));
     m_btnFinished = new QPushButton(tr("完成"), this);
     m_btnFinished->setObjectName(QStringLiteral("btnFinished"));
     m_btnFinished->setFixedSize(240, 38);
-    m_btnFinished->setStyleSheet(LoginStyles::stepButton(true));
     m_btnGotoLogin = new QPushButton(tr("     < 返回"), this);
     m_btnGotoLogin->setObjectName(QStringLiteral("btnGotoLogin"));
     m_btnGotoLogin->setMinimumSize(30, 20);
@@ -101,6 +99,8 @@ QString ForgetS2::password() const
 
 void ForgetS2::setFieldError(bool error)
 {
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     m_newPassword->setStyleSheet(error ? QString::fromLatin1(kFieldError)
                                        : LoginStyles::inputField(QStringLiteral("QLineEdit")));
 }

@@ -18,7 +18,7 @@ class ForgetS2 : public QWidget
     Q_OBJECT
 
 public:
-    explicit ForgetS2(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    ForgetS2(QWidget* parent, const DovServices& services);
     ~ForgetS2() override;
 
     void setPhoneAndCode(const QString& phone, const QString& code);

@@ -20,6 +20,8 @@ VokLineEditIcon* field(QWidget* parent, const char* objectName, const char* icon
     edit->setObjectName(QLatin1String(objectName));
     edit->setIcon(QPixmap(QLatin1String(icon)));
     edit->setFixedSize(220, 38);
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     edit->setStyleSheet(QStringLiteral(
         "QLineEdit{border:1px solid #cfd3d7;border-radius:3px;background:white;color:gray;"
         "selection-background-color:green;font-size:14px;}"));

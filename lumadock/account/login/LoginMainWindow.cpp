@@ -15,10 +15,9 @@
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 #include "home/DovHome.h"
-#include "home/DovLinkMeeting.h"
 #include "home/waitLoginingWlg.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 #include "VokShowTipWidget.h"
 
 #include <QCoreApplication>
@@ -76,7 +75,7 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     refreshAvatar();
 
     connect(m_topBar, &DovTopBarWidget::signal_close, qApp, &QCoreApplication::quit);
-    connect(DovLinkMeeting::instance(), &DovLinkMeeting::signal_joinMeeting, this,
+    connect(m_services.windows(), &DovWindowsManage::signal_linkJoinMeeting, this,
             &LoginMainWindow::slot_linkJoinMeeting);
     connect(m_loginPage, &loginPage::signal_btnForget, this, &LoginMainWindow::slot_goto_forget);
     connect(m_loginPage, &loginPage::signal_btnReg, this, &LoginMainWindow::slot_goto_reg);
@@ -110,8 +109,9 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     connect(new EnteringPageWatch(m_entering, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
             [this] { failureArrived(DovErrorText::startFailed()); });
-    connect(DovCmdManager::instance(), &DovCmdManager::signal_enteringMeeting, this,
-            &LoginMainWindow::commandEnteringMeeting);
+    if (DovCmdManager* commands = m_services.commands())
+        connect(commands, &DovCmdManager::signal_enteringMeeting, this,
+                &LoginMainWindow::commandEnteringMeeting);
     connect(m_services.windows(), &DovWindowsManage::signal_loginPageRequested, this,
             &LoginMainWindow::slot_goToDovLoginPage);
 }
@@ -235,7 +235,7 @@ void LoginMainWindow::slot_UserRegFailed(const QString& text)
 
 void LoginMainWindow::slot_close_app()
 {
-    Vok::VokLogManage::instance()->debug(QStringLiteral("slot_close_app"));
+    Vok::logDebug(QStringLiteral("slot_close_app"));
     QCoreApplication::quit();
 }
 

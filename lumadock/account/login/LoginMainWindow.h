@@ -40,8 +40,7 @@ public:
         ePage_Entering = 6,
     };
 
-    explicit LoginMainWindow(QWidget* parent = nullptr,
-                             const DovServices& services = DovServices());
+    LoginMainWindow(QWidget* parent, const DovServices& services);
 
     // The guest start page; window type 6 is this window switched to it.
     void gotoHome();

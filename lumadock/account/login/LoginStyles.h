@@ -14,12 +14,4 @@ inline QString inputField(const QString& selector)
         .arg(selector);
 }
 
-// The orange button of a page's main step, grey while it cannot be used.
-inline QString stepButton(bool active)
-{
-    return QStringLiteral("QPushButton{background:%1;border:0px;color:white;border-radius:2px;}"
-                          "QPushButton:hover{background:#fa9345;}")
-        .arg(active ? QStringLiteral("#ef812e") : QStringLiteral("#b4bbc2"));
-}
-
 } // namespace LoginStyles

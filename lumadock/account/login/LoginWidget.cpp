@@ -21,9 +21,6 @@ LoginWidget::LoginWidget(QWidget* parent)
     auto* home = new QPushButton(this);
     home->setObjectName(QStringLiteral("btnGoHome"));
     home->setGeometry(10, 316, 18, 18);
-    home->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/image/image/login_home_normal.png);}"
-                       "QPushButton:hover{border-image:url(:/image/image/login_home_hover.png);}"));
 
     connect(m_links, &ForgetAndregWidget::signal_btnForget, this, &LoginWidget::signal_btnForget);
     connect(m_links, &ForgetAndregWidget::signal_btnReg, this, &LoginWidget::signal_btnReg);

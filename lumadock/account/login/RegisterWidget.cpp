@@ -4,6 +4,7 @@
 #include "VerifyCodeCountdown.h"
 
 #include "avatar/UserHeadImage.h"
+#include "look/WidgetLook.h"
 #include "prompt/DovErrorText.h"
 
 #include "config/ConfigManage.h"
@@ -12,7 +13,7 @@
 
 #include "VokCheckInput.h"
 #include "VokLineEditIcon.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -32,10 +33,6 @@ const char* const kFieldNormal =
     "selection-background-color:#b4bbc2;font-size:14px;}"
     "QLineEdit:hover{border:1px solid gray;}";
 const char* const kFieldError = "QLineEdit{border:1px solid #ef812e; }";
-const char* const kFinishActive =
-    "QPushButton#btnRegFinished{background:#fa9334;border: 0px;color:#fff;}";
-const char* const kFinishInactive = "QPushButton{background:#b4bbc2;border:0px;color:#fff;}"
-                                    "QPushButton:hover{background:#b4bbc2;color:white;}";
 
 QLabel* star(QWidget* page, const char* objectName)
 {
@@ -49,7 +46,6 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 {
     auto* label = new QLabel(text, page);
     label->setObjectName(QLatin1String(objectName));
-    label->setStyleSheet(QStringLiteral("font-size:12px;color:#b4bbc2;"));
     return label;
 }
 
@@ -140,13 +136,11 @@ void RegisterWidget::setupUi()
     auto* line = new QLabel(this);
     line->setObjectName(QStringLiteral("label_line"));
     line->setFixedSize(1, 334);
-    line->setStyleSheet(QStringLiteral("background-color:#eaeaea;"));
 
     m_labelMsg = new QLabel(this);
     m_labelMsg->setObjectName(QStringLiteral("label_msg"));
     m_labelMsg->setFixedSize(240, 45);
     m_labelMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_labelMsg->setStyleSheet(QStringLiteral("font: 12px \"新宋体\";color:#ef812e;"));
     m_phoneNumber = addField("phoneNumber", tr("请输入手机号"),
                              ":/image/image/login_phone_icon.png");
     m_phoneNumber->setFixedSize(240, 42);
@@ -156,8 +150,6 @@ void RegisterWidget::setupUi()
     m_btnGetVerifyCode->setObjectName(QStringLiteral("btnGetVerifyCode"));
     m_btnGetVerifyCode->setFlat(true);
     m_btnGetVerifyCode->setFixedSize(100, 34);
-    m_btnGetVerifyCode->setStyleSheet(
-        QStringLiteral("QPushButton{background:white;color:#06a2c8;border:0px;}"));
     m_nickName = addField("nickName", tr("请输入昵称"), ":/image/image/reg_name_icon.png");
     m_password = addField("password", tr("请输入密码"), ":/image/image/login_password_icon.png");
     m_password->setEchoMode(QLineEdit::Password);
@@ -238,6 +230,8 @@ QString RegisterWidget::avatarName() const
 
 void RegisterWidget::setFieldError(VokLineEditIcon* field, bool error)
 {
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     field->setStyleSheet(QString::fromLatin1(error ? kFieldError : kFieldNormal));
 }
 
@@ -248,13 +242,13 @@ bool RegisterWidget::phoneIsValid() const
 
 void RegisterWidget::setFinishedBtnNormalState()
 {
-    m_btnRegFinished->setStyleSheet(QString::fromLatin1(kFinishActive));
+    WidgetLook::set(m_btnRegFinished, "active");
     m_btnRegFinished->setEnabled(true);
 }
 
 void RegisterWidget::setFinishedBtnDisableState()
 {
-    m_btnRegFinished->setStyleSheet(QString::fromLatin1(kFinishInactive));
+    WidgetLook::set(m_btnRegFinished, "inactive");
     m_btnRegFinished->setEnabled(false);
 }
 
@@ -378,10 +372,10 @@ void RegisterWidget::on_checkBox_toggled(bool checked)
 {
     if (checked && phoneIsValid()) {
         setFinishedBtnNormalState();
-        Vok::VokLogManage::instance()->debug(QStringLiteral("checked"));
+        Vok::logDebug(QStringLiteral("checked"));
     } else {
         setFinishedBtnDisableState();
-        Vok::VokLogManage::instance()->debug(QStringLiteral("unchecked"));
+        Vok::logDebug(QStringLiteral("unchecked"));
     }
 }
 

@@ -20,7 +20,7 @@ class RegisterWidget : public QWidget
     Q_OBJECT
 
 public:
-    explicit RegisterWidget(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    RegisterWidget(QWidget* parent, const DovServices& services);
     ~RegisterWidget() override;
 
     void setPhoneNumber(const QString& phone);

@@ -4,7 +4,6 @@
 
 #include "avatar/UserHeadImage.h"
 
-#include "app/DovSingletonManage.h"
 #include "config/ConfigManage.h"
 #include "config/UserConfig.h"
 
@@ -71,8 +70,8 @@ loginPage::loginPage(QWidget* parent, const DovServices& services)
     connect(m_btnGohome, &QPushButton::clicked, this, &loginPage::on_btn_gohome_do_clicked);
     connect(m_btnForget, &QPushButton::clicked, this, &loginPage::on_btn_forget_do_clicked);
     connect(m_btnReg, &QPushButton::clicked, this, &loginPage::on_btn_reg_do_clicked);
-    connect(DovSingletonManage::instance()->netTest(), &DovNetTest::signal_NetError, this,
-            &loginPage::slot_test);
+    if (DovNetTest* netTest = m_services.netTest())
+        connect(netTest, &DovNetTest::signal_NetError, this, &loginPage::slot_test);
 }
 
 // Focus leaves the fields while the window goes away; the page no longer listens then.
@@ -105,16 +104,11 @@ void loginPage::setupUi()
     m_password->setPlaceholderText(tr("请输入密码"));
     auto* passwordTip = new QLabel(tr("长度6-16位可以包含数字、字母（区分大小写）"), this);
     passwordTip->setObjectName(QStringLiteral("label_passwordTip"));
-    passwordTip->setStyleSheet(QStringLiteral(
-        "QLabel#label_passwordTip{\n\tfont: 10px Microsoft YaHei;\n\tcolor:#cfd3d7;\n}"));
     m_btnLogin = button(this, "btn_login_do", tr("login"));
     m_btnLogin->setFixedSize(240, 38);
 
     m_btnGohome = button(this, "btn_gohome_do", QString());
     m_btnGohome->setFixedSize(18, 18);
-    m_btnGohome->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/image/image/login_home_normal.png);}\n"
-                       "QPushButton:hover{border-image:url(:/image/image/login_home_hover.png);}"));
     m_btnForget = button(this, "btn_forget_do", tr("ForgetPass"));
     m_btnForget->setFixedWidth(66);
     m_btnForget->setFlat(true);
@@ -169,6 +163,8 @@ void loginPage::setInputNormal(VokLineEditIcon* edit)
 {
     const QString name = QLatin1String(edit == m_username ? kUsername : kPassword);
     edit->setObjectName(name);
+    // A field with an icon has the sheet VokLineEditIcon::setIcon gives it, which wins over
+    // the application's: only a sheet of the field's own can replace it.
     edit->setStyleSheet(LoginStyles::inputField(QStringLiteral("QLineEdit#") + name));
     edit->style()->unpolish(edit);
     edit->style()->polish(edit);

@@ -20,7 +20,7 @@ class loginPage : public LoginForm
     Q_OBJECT
 
 public:
-    explicit loginPage(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    loginPage(QWidget* parent, const DovServices& services);
     ~loginPage() override;
 
     void setPhoneNumber(const QString& phone);

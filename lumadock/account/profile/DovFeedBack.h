@@ -26,7 +26,7 @@ class DovFeedBack : public QWidget
     Q_OBJECT
 
 public:
-    explicit DovFeedBack(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    DovFeedBack(QWidget* parent, const DovServices& services);
     ~DovFeedBack() override;
 
     // The file of the user signed in now on that controller.

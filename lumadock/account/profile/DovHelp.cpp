@@ -11,12 +11,11 @@ namespace {
 const int kWidth = 640;
 const int kHeight = 440;
 
-QLabel* addLabel(QWidget* form, QVBoxLayout* layout, const char* objectName,
-                 const QString& styleSheet, const QString& text)
+// A label of the help's text; its font comes from the application style sheet.
+QLabel* addLabel(QWidget* form, QVBoxLayout* layout, const char* objectName, const QString& text)
 {
     auto* label = new QLabel(text, form);
     label->setObjectName(QLatin1String(objectName));
-    label->setStyleSheet(styleSheet);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -68,20 +67,18 @@ void DovHelp::setupUi(QWidget* form)
 
     auto* body = new QVBoxLayout();
     body->setContentsMargins(40, 10, 40, 0);
-    const QString title = QStringLiteral("font: 14px \"微软雅黑\";");
-    const QString content = QStringLiteral("font: 12px \"微软雅黑\";");
-    addLabel(form, body, "label_mute", title,
+    addLabel(form, body, "label_mute",
              paragraphs({tr("1.全部静音的说明")}, QStringLiteral("font-size:10pt;")));
-    addLabel(form, body, "label_mute_content", content,
+    addLabel(form, body, "label_mute_content",
              paragraphs({tr("•全部静音功能仅对主持人可见"),
                          tr("•点击后，静音<span style=\" font-weight:600; "
                             "color:#00aaff;\">除主持人外</span>的所有人")},
                         QString()));
     body->addSpacing(20);
-    addLabel(form, body, "label_cyber", title,
+    addLabel(form, body, "label_cyber",
              paragraphs({tr("2.碳积分的说明")}, QStringLiteral("font-size:10pt;")));
     addLabel(
-        form, body, "label_cyber_content", content,
+        form, body, "label_cyber_content",
         paragraphs({tr("•私家车碳排量 = 0.51～2.34kg/公里"), tr("•火车人均碳排量 = 0.062kg/公里"),
                     tr("•飞机人均碳排量 = 0.18kg/公里"), tr("•1棵树1年可吸收碳量 = 5～10kg"),
                     tr("•1个碳积分 = 实际生活中6kg碳排量 ≈ 1棵树1年可吸收碳量"),

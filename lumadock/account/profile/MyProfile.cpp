@@ -2,9 +2,9 @@
 
 #include "prompt/DovErrorText.h"
 #include "login/PasteRefusingFilter.h"
-#include "settings/ModifyButtonStyle.h"
 
 #include "avatar/UserHeadImage.h"
+#include "look/WidgetLook.h"
 
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
@@ -20,21 +20,6 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-const char* const kNormalStyle =
-    "QLineEdit{border:0px ; }QLineEdit:hover{border:1px solid #28b4d7;}";
-const char* const kEditingStyle =
-    "QLineEdit{border:1px solid #28b4d7; } QLineEdit:hover{border:1px solid #28b4d7; }";
-const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
-const char* const kTipClearedStyle = "MyProfile > QLabel#label{padding-left:30px;}";
-const char* const kTipStyle = "MyProfile > QLabel#label{color:#ef812e;padding-left:250px;"
-                              "border-image:url(:/image/image/myprofiletip.png);}";
-const char* const kCaptionStyle = "QLabel{\ncolor:#6f7475;\nfont: 14px \"微软雅黑\";\n}";
-const char* const kLineStyle = "QLabel{\n\tborder-image:url(:/image/image/set_my_line.png);\n}\n";
-
-} // namespace
 
 MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     : QWidget(parent)
@@ -94,17 +79,15 @@ VokLineEditIcon* MyProfile::addField(QVBoxLayout* layout, const char* captionNam
     auto* row = new QHBoxLayout();
     QLabel* label = addLabel(row, captionName, caption);
     label->setFixedSize(50, 34);
-    label->setStyleSheet(QString::fromUtf8(kCaptionStyle));
     auto* field = new VokLineEditIcon(this);
     field->setObjectName(QLatin1String(objectName));
     field->setMinimumSize(240, 34);
-    field->setStyleSheet(QLatin1String(kNormalStyle));
+    WidgetLook::set(field, "normal");
     row->addWidget(field);
     row->addStretch();
     layout->addLayout(row);
     QLabel* line = addLabel(layout, lineName, QString());
     line->setFixedSize(340, 1);
-    line->setStyleSheet(QLatin1String(kLineStyle));
     return field;
 }
 
@@ -126,14 +109,11 @@ void MyProfile::setupUi()
     auto* phoneRow = new QHBoxLayout();
     QLabel* phoneCaption = addLabel(phoneRow, "label_phoneTip", tr("phone:"));
     phoneCaption->setFixedSize(50, 34);
-    phoneCaption->setStyleSheet(QString::fromUtf8(kCaptionStyle));
     m_labelPhone = addLabel(phoneRow, "label_phone", QString());
-    m_labelPhone->setStyleSheet(QStringLiteral("color:#b4bbc2;"));
     phoneRow->addStretch();
     layout->addLayout(phoneRow);
     QLabel* phoneLine = addLabel(layout, "label_2", QString());
     phoneLine->setFixedSize(340, 1);
-    phoneLine->setStyleSheet(QLatin1String(kLineStyle));
 
     m_lineEdit = addField(layout, "label_passwordTip", tr("password:"), "lineEdit", "label_3");
     m_lineEdit->setEchoMode(QLineEdit::Password);
@@ -169,20 +149,21 @@ void MyProfile::initUserInfo()
 void MyProfile::resetTip()
 {
     m_label->setText(QString());
-    m_label->setStyleSheet(QLatin1String(kTipClearedStyle));
+    WidgetLook::set(m_label, "cleared");
 }
 
 void MyProfile::showTip(const QString& text)
 {
     m_label->setText(text);
-    m_label->setStyleSheet(QLatin1String(kTipStyle));
+    WidgetLook::set(m_label, "tip");
 }
 
 void MyProfile::setModifyDisabled(bool disabled)
 {
     for (VokLineEditIcon* field : {m_lineEdit, m_lineEditNickname, m_lineEditEmail})
         field->setReadOnly(disabled);
-    setModifyButtonDisabled(m_pushButtonModify, disabled);
+    m_pushButtonModify->setDisabled(disabled);
+    WidgetLook::set(m_pushButtonModify, disabled ? "inactive" : "active");
 }
 
 void MyProfile::setAvatar(const QString& name)
@@ -197,7 +178,7 @@ void MyProfile::setAvatar(const QString& name)
 void MyProfile::editField(VokLineEditIcon* field)
 {
     field->setReadOnly(false);
-    field->setStyleSheet(QLatin1String(kEditingStyle));
+    WidgetLook::set(field, "editing");
 }
 
 void MyProfile::on_lineEdit_dbclicked()
@@ -225,10 +206,10 @@ void MyProfile::on_lineEdit_editingFinished()
     }
     if (!VokCheckInput::dovCheckPassword(password)) {
         resetTip();
-        m_lineEdit->setStyleSheet(QLatin1String(kInvalidStyle));
+        WidgetLook::set(m_lineEdit, "invalid");
         showTip(tr("input right formate password"));
     } else {
-        m_lineEdit->setStyleSheet(QLatin1String(kNormalStyle));
+        WidgetLook::set(m_lineEdit, "normal");
     }
 }
 
@@ -243,9 +224,9 @@ void MyProfile::on_lineEdit_nickname_editingFinished()
     resetTip();
     if (!VokCheckInput::dovCheckNickName(nickname)) {
         showTip(tr("input right formate nickname"));
-        m_lineEditNickname->setStyleSheet(QLatin1String(kInvalidStyle));
+        WidgetLook::set(m_lineEditNickname, "invalid");
     } else {
-        m_lineEditNickname->setStyleSheet(QLatin1String(kNormalStyle));
+        WidgetLook::set(m_lineEditNickname, "normal");
     }
 }
 

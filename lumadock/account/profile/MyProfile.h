@@ -23,7 +23,7 @@ class MyProfile : public QWidget
     Q_OBJECT
 
 public:
-    explicit MyProfile(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    MyProfile(QWidget* parent, const DovServices& services);
 
     // The page from the account record and the saved password; the fields read-only.
     void initUserInfo();

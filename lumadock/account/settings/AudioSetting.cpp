@@ -4,8 +4,6 @@
 #include "config/SettingConfig.h"
 #include "controller/DovControl.h"
 
-#include "VokPaasSDK.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,34 +15,8 @@
 
 namespace {
 
-VokPaas::VokPaasSDK* sdk()
-{
-    return VokPaas::VokPaasSDK::instance();
-}
-
 const int kVolumeAtStart = 60;
 const int kMicPollMs = 10;
-
-const char* const kFormStyle =
-    "QWidget#AudioSetting{color:#6f7475;font:12px \"微软雅黑\";}\n"
-    "QLabel{color:#6f7475;font:12px \"微软雅黑\";}\n"
-    "QLabel#label{border-image:url(:/image/image/set_prompt_bg1.png);"
-    "padding-top:5px;padding-left:10px;}\n"
-    "QLabel#label_Audio_tip,QLabel#label_Mic_tip{"
-    "border-image:url(:/image/image/set_prompt_bg2.png);padding-top:5px;padding-left:10px;}\n"
-    "QPushButton{color:#ffffff;background:#28b4d7;border:0px;border-radius:14px;"
-    "font:12px \"微软雅黑\";}\n"
-    "QPushButton:hover{background:#3ec8ea;}\n"
-    "QPushButton:pressed{background:#21a4c5;}\n"
-    "QSlider::groove:horizontal{height:12px;border-radius:6px;background:#a7e3ee;}\n"
-    "QSlider::handle:horizontal{width:5px;background:#28b4d7;}\n"
-    "QSlider::sub-page:horizontal{background:#28b4d7;border-radius:6px;}\n"
-    "QSlider::add-page:horizontal{background:#a7e3ee;border-radius:6px;}\n"
-    "QComboBox{background:#ffffff;border:1px solid #eaeaea;padding-left:10px;"
-    "color:#6f7475;font:12px \"微软雅黑\";}\n"
-    "QComboBox::drop-down{width:34px;border:0px;}\n"
-    "QComboBox::down-arrow{image:url(:/image/image/set_dropdown_arrow_normal.png);}\n"
-    "QComboBox QAbstractItemView::item{height:25px;}";
 
 } // namespace
 
@@ -59,7 +31,7 @@ AudioSetting::AudioSetting(QWidget* parent, const DovServices& services)
 
     m_checkBoxMicMuteOnMeeting->hide();
     m_sliderAudioOutputAdjust->setValue(kVolumeAtStart);
-    sdk()->setSpeakerLevel(kVolumeAtStart);
+    m_services.control()->setSpeakerLevel(kVolumeAtStart);
     m_labelAudioTip->hide();
     m_labelMicTip->hide();
 
@@ -123,8 +95,6 @@ void AudioSetting::setupUi()
     setObjectName(QStringLiteral("AudioSetting"));
     resize(501, 332);
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QString::fromUtf8(kFormStyle));
-
     m_label = addLabel("label", QRect(30, 30, 264, 42),
                        QStringLiteral("点击后会播放一段测试音，用于扬声器检测"));
     m_label->setMinimumSize(264, 42);
@@ -216,8 +186,8 @@ void AudioSetting::applyChosenSpeaker()
         return;
     m_services.control()->setCurrentAudioOuputDevice(chosen);
     if (m_bSpeakerTesting) {
-        sdk()->stopTestSpeaker(m_strTestDevice);
-        sdk()->startTestSpeaker(chosen, testSoundFile(), 1);
+        m_services.control()->stopTestSpeaker(m_strTestDevice);
+        m_services.control()->startTestSpeaker(chosen, testSoundFile(), 1);
         m_strTestDevice = chosen;
     }
 }
@@ -255,7 +225,7 @@ void AudioSetting::toggleSpeakerTest()
     m_bSpeakerTesting = true;
     m_btnCheckAudioOutput->setText(tr("stop"));
     m_strTestDevice = speaker;
-    sdk()->startTestSpeaker(speaker, testSoundFile(), 1);
+    m_services.control()->startTestSpeaker(speaker, testSoundFile(), 1);
     m_label->hide();
     m_labelAudioTip->show();
 }
@@ -265,7 +235,7 @@ void AudioSetting::endSpeakerTest()
     m_bSpeakerTesting = false;
     m_btnCheckAudioOutput->setText(tr("check audio"));
     m_strTestDevice = m_boxAudioOutputList->currentText();
-    sdk()->stopTestSpeaker(m_strTestDevice);
+    m_services.control()->stopTestSpeaker(m_strTestDevice);
     m_label->show();
     m_labelAudioTip->hide();
 }
@@ -290,7 +260,7 @@ void AudioSetting::endMicTest()
     m_bMicTesting = false;
     m_btnCheckMic->setText(tr("check Mic"));
     m_micTimer.stop();
-    sdk()->stopTestMic(m_boxMicList->currentText());
+    m_services.control()->stopTestMic(m_boxMicList->currentText());
     m_labelMicTip->hide();
     if (!m_bSpeakerTesting)
         m_label->show();
@@ -299,7 +269,7 @@ void AudioSetting::endMicTest()
 void AudioSetting::slot_timerCheckMicTimeout()
 {
     int level = 0;
-    if (sdk()->startTestMic(m_boxMicList->currentText(), &level, nullptr, nullptr))
+    if (m_services.control()->startTestMic(m_boxMicList->currentText(), &level, nullptr, nullptr))
         m_sliderMicAdjust->setValue(level);
 }
 
@@ -323,12 +293,12 @@ void AudioSetting::stopMicTest()
 void AudioSetting::restoreSpeakerVolume()
 {
     m_sliderAudioOutputAdjust->setValue(m_iVolume);
-    sdk()->setSpeakerLevel(m_iVolume);
+    m_services.control()->setSpeakerLevel(m_iVolume);
 }
 
 void AudioSetting::on_SliderAudioOutputAdjust_valueChanged(int value)
 {
-    sdk()->setSpeakerLevel(value);
+    m_services.control()->setSpeakerLevel(value);
     m_iVolume = value;
 }
 
@@ -346,7 +316,7 @@ void AudioSetting::slot_onCurrentAudioOutputDeviceChanged(const QString& device)
 {
     m_services.config()->settingConfig()->setCurrentAudio(device);
     m_boxAudioOutputList->setCurrentText(device);
-    sdk()->setSpeakerLevel(m_iVolume);
+    m_services.control()->setSpeakerLevel(m_iVolume);
 }
 
 void AudioSetting::slot_onCurrentAudioCaptureDeviceChanged(const QString& device)

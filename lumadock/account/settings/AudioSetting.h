@@ -25,7 +25,7 @@ class AudioSetting : public QWidget
     Q_OBJECT
 
 public:
-    explicit AudioSetting(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    AudioSetting(QWidget* parent, const DovServices& services);
 
     // Both lists fetched again; called whenever the settings dialog is shown.
     void refreshDevices();

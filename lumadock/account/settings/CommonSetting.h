@@ -20,7 +20,7 @@ class CommonSetting : public QWidget
     Q_OBJECT
 
 public:
-    explicit CommonSetting(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    CommonSetting(QWidget* parent, const DovServices& services);
     ~CommonSetting() override;
 
     // Replaces the dialog that asks for the screenshot folder.

@@ -1,7 +1,6 @@
 #include "ScreenSetting.h"
 
-#include "ModifyButtonStyle.h"
-
+#include "look/WidgetLook.h"
 #include "prompt/DovErrorText.h"
 
 #include "config/ConfigManage.h"
@@ -15,19 +14,6 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-const char* const kViewingStyle = "QLineEdit{border:0px ; }";
-const char* const kEditingStyle = "QLineEdit{border:1px solid #28b4d7; }";
-const char* const kInvalidStyle = "QLineEdit{border:1px solid #ef812e; }";
-const char* const kMessageNormalStyle = "ScreenSetting > QLabel#label_msg{padding-left:60px;}";
-const char* const kMessageStyle =
-    "ScreenSetting > QLabel#label_msg{font: 12px \"微软雅黑\";color:#ef812e;padding-left:250px;"
-    "border-image:url(:/image/image/myprofiletip.png);}";
-const char* const kLineStyle = "QLabel{border-image:url(:/image/image/set_my_line.png);}";
-
-} // namespace
 
 ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
     : QWidget(parent)
@@ -46,7 +32,7 @@ ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
         new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]{9}")), m_lineEditPassword));
     for (VokLineEditIcon* field : {m_lineEditScreenName, m_lineEditPassword}) {
         field->setReadOnly(true);
-        field->setStyleSheet(QLatin1String(kViewingStyle));
+        WidgetLook::set(field, "viewing");
     }
 
     connect(m_lineEditScreenName, &VokLineEditIcon::signal_focusOUt, this,
@@ -93,7 +79,6 @@ VokLineEditIcon* ScreenSetting::addLineEdit(const char* objectName, const char* 
     layout()->addWidget(field);
     QLabel* line = addLabel(lineName, QString());
     line->setFixedHeight(1);
-    line->setStyleSheet(QLatin1String(kLineStyle));
     return field;
 }
 
@@ -108,12 +93,10 @@ void ScreenSetting::setupUi()
 
     m_labelMsg = addLabel("label_msg", QString());
     m_labelMsg->setFixedHeight(41);
-    addLabel("label_screenname", tr("screenname:"))
-        ->setStyleSheet(QStringLiteral("padding-bottom:8px;"));
+    addLabel("label_screenname", tr("screenname:"));
     m_lineEditScreenName = addLineEdit("lineEdit_screenname", "label");
     addLabel("label_ScreenNameTip", QString());
-    addLabel("label_password", tr("password:"))
-        ->setStyleSheet(QStringLiteral("padding-bottom:8px;"));
+    addLabel("label_password", tr("password:"));
     m_lineEditPassword = addLineEdit("lineEdit_password", "label_2");
     m_lineEditPassword->setEchoMode(QLineEdit::Password);
     addLabel("label_PasswordTip", QStringLiteral("长度1-9位可包含数字、字母(区分大小写)"));
@@ -137,41 +120,42 @@ void ScreenSetting::refresh()
 
 void ScreenSetting::setModifyDisabled(bool disabled)
 {
-    setModifyButtonDisabled(m_pushButtonModify, disabled);
+    m_pushButtonModify->setDisabled(disabled);
+    WidgetLook::set(m_pushButtonModify, disabled ? "inactive" : "active");
 }
 
 void ScreenSetting::showMessage(const QString& text)
 {
     m_labelMsg->setText(text);
-    m_labelMsg->setStyleSheet(QString::fromUtf8(kMessageStyle));
+    WidgetLook::set(m_labelMsg, "message");
 }
 
 void ScreenSetting::resetMessage()
 {
     m_labelMsg->setText(QString());
-    m_labelMsg->setStyleSheet(QLatin1String(kMessageNormalStyle));
+    WidgetLook::set(m_labelMsg, "cleared");
 }
 
 void ScreenSetting::on_lineEdit_screenname_dbclicked()
 {
     m_lineEditScreenName->setReadOnly(false);
-    m_lineEditScreenName->setStyleSheet(QLatin1String(kEditingStyle));
+    WidgetLook::set(m_lineEditScreenName, "editing");
 }
 
 void ScreenSetting::on_lineEdit_password_dbclicked()
 {
     m_lineEditPassword->setReadOnly(false);
-    m_lineEditPassword->setStyleSheet(QLatin1String(kEditingStyle));
+    WidgetLook::set(m_lineEditPassword, "editing");
 }
 
 void ScreenSetting::slot_ScreenName_foucsIn()
 {
-    m_lineEditScreenName->setStyleSheet(QLatin1String(kEditingStyle));
+    WidgetLook::set(m_lineEditScreenName, "editing");
 }
 
 void ScreenSetting::slot_password_foucsIn()
 {
-    m_lineEditPassword->setStyleSheet(QLatin1String(kEditingStyle));
+    WidgetLook::set(m_lineEditPassword, "editing");
 }
 
 void ScreenSetting::slot_ScreenName_foucsOut()
@@ -179,12 +163,12 @@ void ScreenSetting::slot_ScreenName_foucsOut()
     const QString name = m_lineEditScreenName->text().trimmed();
     if (name.isEmpty()) {
         showMessage(tr("screenName is empty"));
-        m_lineEditScreenName->setStyleSheet(QLatin1String(kInvalidStyle));
+        WidgetLook::set(m_lineEditScreenName, "invalid");
     } else if (!VokCheckInput::dovCheckNonVIPScreenName(name)) {
         showMessage(tr("screen name not validate"));
-        m_lineEditScreenName->setStyleSheet(QLatin1String(kInvalidStyle));
+        WidgetLook::set(m_lineEditScreenName, "invalid");
     } else {
-        m_lineEditScreenName->setStyleSheet(QLatin1String(kViewingStyle));
+        WidgetLook::set(m_lineEditScreenName, "viewing");
     }
 }
 

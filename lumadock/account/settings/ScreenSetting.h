@@ -20,7 +20,7 @@ class ScreenSetting : public QWidget
     Q_OBJECT
 
 public:
-    explicit ScreenSetting(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    ScreenSetting(QWidget* parent, const DovServices& services);
 
     // The stored values again and an empty message line; the fields stay as editable as
     // they were.

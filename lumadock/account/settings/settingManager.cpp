@@ -17,7 +17,7 @@
 #include "controller/DovControl.h"
 
 #include "VokButtonsBar.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,12 +27,6 @@ namespace {
 
 const int kWidth = 720;
 const int kHeight = 480;
-
-const char* const kTabStyle =
-    "QTabWidget::pane{background:#ffffff;border:0px;padding:0px;}\n"
-    "CWestTabBar::tab{border:0px;width:160px;height:40px;font:14px \"微软雅黑\";}\n"
-    "QTabBar::tab:hover{color:red;border:0px solid white;}\n"
-    "QTabBar:focus{border:0px solid #3d95ff;}";
 
 } // namespace
 
@@ -146,7 +140,6 @@ void settingManager::setupUi(QWidget* form)
     m_tabWidget->setTabShape(QTabWidget::Rounded);
     m_tabWidget->setIconSize(QSize(16, 16));
     m_tabWidget->setElideMode(Qt::ElideNone);
-    m_tabWidget->setStyleSheet(QString::fromUtf8(kTabStyle));
     row->addWidget(m_tabWidget);
     column->addLayout(row);
     outer->addLayout(column);
@@ -197,8 +190,7 @@ void settingManager::hideEvent(QHideEvent* event)
 // Only a left click on a tab gets here; the arrow keys do not.
 void settingManager::slot_IndexChanged(int index)
 {
-    Vok::VokLogManage::instance()->debug(
-        QStringLiteral("settingManager::slot_IndexChanged %1").arg(index));
+    Vok::logDebug(QStringLiteral("settingManager::slot_IndexChanged %1").arg(index));
     if (index == eTab_FeedBack) {
         m_bFeedbackClicked = true;
         return;

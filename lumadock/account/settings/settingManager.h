@@ -33,7 +33,7 @@ public:
         eTab_FeedBack = 5,
     };
 
-    explicit settingManager(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    settingManager(QWidget* parent, const DovServices& services);
     ~settingManager() override;
 
     // true (a meeting window opened the dialog) disables the profile and screen pages'

@@ -2,12 +2,14 @@
 
 #include "app/DovWindowsManage.h"
 #include "app/MeetingControlManage.h"
+#include "command/DovCmdManager.h"
 #include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 #include "history/DovSqlite.h"
 #include "net/DovNetTest.h"
 
 #include "VokCheckInput.h"
+#include "VokOptions.h"
 #include "VokParameter.h"
 
 #include <cmath>
@@ -75,10 +77,14 @@ DovSingletonManage::DovSingletonManage()
     , m_checkInput(new VokCheckInput(this))
     , m_sqlite(new DovSqlite(this))
     , m_netTest(new DovNetTest(this))
+    , m_services(m_control, m_windowsManage, m_configManage)
 {
     m_windowsManage->setConfig(m_configManage);
     m_control->setParameter(m_parameter);
     m_control->setScreenHistory(m_sqlite);
+    m_services.setNetTest(m_netTest).setScreenHistory(m_sqlite).setOptions(VokOptions::instance());
+    m_commands = new DovCmdManager(m_services, this);
+    m_services.setCommands(m_commands);
 }
 
 DovWindowsManage* DovSingletonManage::windowsManage() const
@@ -119,6 +125,16 @@ DovSqlite* DovSingletonManage::sqlite() const
 DovNetTest* DovSingletonManage::netTest() const
 {
     return m_netTest;
+}
+
+DovCmdManager* DovSingletonManage::commands() const
+{
+    return m_commands;
+}
+
+const DovServices& DovSingletonManage::services() const
+{
+    return m_services;
 }
 
 QPixmap DovSingletonManage::pixmapForLevel(int level, int kind)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DovServices.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
@@ -8,6 +10,7 @@
 #include <mutex>
 
 class ConfigManage;
+class DovCmdManager;
 class DovControl;
 class DovNetTest;
 class DovSqlite;
@@ -17,10 +20,11 @@ class SecretStore;
 class VokCheckInput;
 class VokParameter;
 
-// Owns the program's core objects for the whole run and hands them out. The first
-// instance() creates them, in this order: window manager, meeting controls, configuration,
-// controller, command-line parameters, input checker, screen history, network test (not
-// started: the program starts it).
+// Owns the program's core objects for the whole run and hands them out, and puts together
+// the one set of services the program's windows are given. The first instance() creates
+// them, in this order: window manager, meeting controls, configuration, controller,
+// command-line parameters, input checker, screen history, network test (not started: the
+// program starts it), command handler.
 class DovSingletonManage : public QObject
 {
     Q_OBJECT
@@ -42,6 +46,9 @@ public:
     VokCheckInput* checkInput() const;
     DovSqlite* sqlite() const;
     DovNetTest* netTest() const;
+    DovCmdManager* commands() const;
+    // The services of the program's windows: the objects above and the option table.
+    const DovServices& services() const;
 
     // The picture for a voice level 0 to 18000: kind 0 the five share-bar pictures, kind 1
     // the seven microphone pictures (a null picture for silence); any other kind, null.
@@ -65,4 +72,6 @@ private:
     VokCheckInput* m_checkInput;
     DovSqlite* m_sqlite;
     DovNetTest* m_netTest;
+    DovCmdManager* m_commands = nullptr;
+    DovServices m_services;
 };

@@ -25,18 +25,13 @@ void logInfo(const char* text)
 
 } // namespace
 
-DovCmdManager* DovCmdManager::instance()
-{
-    // Made once, on the thread of the first call, and kept for the whole run.
-    static DovCmdManager* const manager = new DovCmdManager;
-    return manager;
-}
-
-DovCmdManager::DovCmdManager()
+DovCmdManager::DovCmdManager(const DovServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &DovCmdManager::slot_onTimerout);
-    connect(VokOptions::instance(), &VokOptions::signal_optionRecieved, this,
+    connect(m_services.options(), &VokOptions::signal_optionRecieved, this,
             &DovCmdManager::slot_onReceivedOption);
 }
 

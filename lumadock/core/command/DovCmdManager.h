@@ -12,14 +12,14 @@ class VokOption;
 // or end it (in a meeting; an end from any terminal but the host's only leaves), leave
 // after a delay (in a meeting, one delay at a time; a delay that is no number or below 0
 // leaves at the next turn of the event loop). The options come from the option table's
-// announcement; meeting links are left to their own handler.
+// announcement; meeting links are left to their own handler. GUI thread only.
 class DovCmdManager : public QObject
 {
     Q_OBJECT
 
 public:
-    // The first call loads the option table and connects to it.
-    static DovCmdManager* instance();
+    // Connects to the services' option table; commands go to their controller.
+    explicit DovCmdManager(const DovServices& services, QObject* parent = nullptr);
 
     DovCmdManager(const DovCmdManager&) = delete;
     DovCmdManager& operator=(const DovCmdManager&) = delete;
@@ -38,8 +38,6 @@ private slots:
     void slot_onTimerout();
 
 private:
-    DovCmdManager();
-
     DovServices m_services;
     QTimer m_timer;
 };

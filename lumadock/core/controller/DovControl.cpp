@@ -432,6 +432,41 @@ void DovControl::transferMaster(int terminalId)
     sdk()->transferMaster(terminalId);
 }
 
+void DovControl::setSpeakerLevel(int level)
+{
+    sdk()->setSpeakerLevel(level);
+}
+
+bool DovControl::startTestSpeaker(const QString& device, const QString& file, int loop)
+{
+    return sdk()->startTestSpeaker(device, file, loop);
+}
+
+bool DovControl::stopTestSpeaker(const QString& device)
+{
+    return sdk()->stopTestSpeaker(device);
+}
+
+bool DovControl::startTestMic(const QString& device, int* level, int* peak, void* user)
+{
+    return sdk()->startTestMic(device, level, peak, user);
+}
+
+bool DovControl::stopTestMic(const QString& device)
+{
+    return sdk()->stopTestMic(device);
+}
+
+void DovControl::setScreenResolution(int width, int height)
+{
+    sdk()->setScreenResolution(width, height);
+}
+
+bool DovControl::addScreenLabel(int terminalId, const VokPaas::VokPaasMarkInfo& mark)
+{
+    return sdk()->addScreenLabel(terminalId, mark);
+}
+
 QStringList DovControl::audioCaptrueDevices() const
 {
     return sdk()->audioCaptrueDevices();

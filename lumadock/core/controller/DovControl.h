@@ -126,6 +126,15 @@ public:
     QStringList audioOutputDevices() const;
     void setCurrentAudioCaptrueDevice(const QString& name);
     void setCurrentAudioOuputDevice(const QString& name);
+    // The settings' device tests and the speaker's level, as the SDK takes them.
+    void setSpeakerLevel(int level);
+    bool startTestSpeaker(const QString& device, const QString& file, int loop);
+    bool stopTestSpeaker(const QString& device);
+    bool startTestMic(const QString& device, int* level, int* peak, void* user);
+    bool stopTestMic(const QString& device);
+    // The projected screen's size, for the marks laid over it, and a mark sent to a terminal.
+    void setScreenResolution(int width, int height);
+    bool addScreenLabel(int terminalId, const VokPaas::VokPaasMarkInfo& mark);
 
     // ---- the meeting as the SDK keeps it; default records (terminal id 0) when absent
     VokPaas::MeetingInfo meetingInfo() const;

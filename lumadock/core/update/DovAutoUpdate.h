@@ -23,7 +23,7 @@ public:
     // Starts a program detached with an argument list; true when it started.
     using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
 
-    explicit DovAutoUpdate(QObject* parent = nullptr, const DovServices& services = DovServices());
+    DovAutoUpdate(QObject* parent, const DovServices& services);
 
     // Sends the version request; the answer arrives through the controller's signals.
     void checkVersion();

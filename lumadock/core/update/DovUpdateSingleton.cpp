@@ -1,5 +1,6 @@
 #include "update/DovUpdateSingleton.h"
 
+#include "app/DovSingletonManage.h"
 #include "update/DovAutoUpdate.h"
 
 DovUpdateSingleton* DovUpdateSingleton::instance()
@@ -9,7 +10,7 @@ DovUpdateSingleton* DovUpdateSingleton::instance()
 }
 
 DovUpdateSingleton::DovUpdateSingleton()
-    : m_autoUpdate(new DovAutoUpdate(this))
+    : m_autoUpdate(new DovAutoUpdate(this, DovSingletonManage::instance()->services()))
 {
 }
 

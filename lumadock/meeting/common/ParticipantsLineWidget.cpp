@@ -1,27 +1,15 @@
 #include "ParticipantsLineWidget.h"
 
 #include "app/DovSingletonManage.h"
+#include "look/WidgetLook.h"
 
 #include <QListWidget>
 #include <QMovie>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
 using Layer = ParticipantsWidget::FeatureLayer;
-
-const QString kScrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical{width:20px;background-color:rgba(0,0,0,0);margin:0px; "
-    "padding-top:0px;padding-bottom:0px;}QScrollBar::handle:vertical{ margin-right:7px; "
-    "margin-left:7px;height:80px; width:6px; background-color:rgb(9, 45, 66); "
-    "border-radius:2px; border-color: rgb(9, 45, 66); } QScrollBar::add-line:vertical{ "
-    "height:0px; width:0px; }QScrollBar::sub-line:vertical{ height:0px; width:0px; "
-    "}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;} "
-    "QScrollBar::add-line:vertical:hover{ height:0px; width:0px; } "
-    "QScrollBar::sub-line:vertical:hover{ height:0px; width:0px; "
-    "}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ height:0px; "
-    "width:0px;margin-left:4px; margin-right:7px; }");
 
 const char* const kNoDevice = ":/image/image/meetingShare/share_unfindmike_normal.png";
 const char* const kMuted = ":/image/image/meetingShare/share_attendee_remove_normal.png";
@@ -45,14 +33,12 @@ ParticipantsLineWidget::ParticipantsLineWidget(QWidget* parent)
     m_list->setObjectName(QStringLiteral("ParticipantsLinelistWidget"));
 }
 
-// The strip's look, set when the first rows are built.
+// The strip's look, which the application style sheet gives it once the first rows are
+// built.
 void ParticipantsLineWidget::styleOnce()
 {
-    setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0,0);border:0px;"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(
-        QStringLiteral("QListView::item:hover{background-color: rgb(9, 45, 66);}"));
-    m_list->verticalScrollBar()->setStyleSheet(kScrollBarStyle);
+    WidgetLook::set(this, "styled");
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,8 @@
 #include "ParticipantsWidget.h"
 
-#include "VokLogManage.h"
+#include "look/WidgetLook.h"
+
+#include "VokLog.h"
 #include "VokPartVisibility.h"
 
 #include <QEvent>
@@ -176,6 +178,7 @@ void ParticipantsWidget::setLayerPixmap(FeatureLayer layer, const QPixmap& pixma
     }
 }
 
+// The caller's sheet, as the caller gives it at run time.
 void ParticipantsWidget::setLayerStyleSheet(FeatureLayer layer, const QString& styleSheet)
 {
     if (QLabel* label = this->layer(layer))
@@ -410,7 +413,7 @@ bool ParticipantsWidget::eventFilter(QObject* watched, QEvent* event)
         const FeatureLayer layer = m_layers.key(qobject_cast<QLabel*>(watched), FeatureLayer(-1));
         if (layer >= 0) {
             const bool press = type == QEvent::MouseButtonPress;
-            Vok::VokLogManage::instance()->debug(
+            Vok::logDebug(
                 QStringLiteral("ParticipantsWidget %1 %2")
                     .arg(press ? QStringLiteral("Clicked") : QStringLiteral("DoubleClicked"))
                     .arg(int(layer)));
@@ -428,12 +431,11 @@ void ParticipantsWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_form == GridForm || m_form == InviteForm) {
         if (m_form == GridForm && height() < 108)
-            setStyleSheet(QStringLiteral(
-                "ParticipantsWidget QLabel{border: 0px;font:11px Microsoft YaHei;}"));
+            WidgetLook::set(this, "small");
         placeLayers(width() / 84.0, height() / 108.0);
         if (m_form == GridForm) {
             const QRect frame = m_textFrame->geometry();
-            Vok::VokLogManage::instance()->debug(
+            Vok::logDebug(
                 QStringLiteral("ParticipantsWidget::resizeEvent textFrameRect %1 %2 %3 %4")
                     .arg(frame.x())
                     .arg(frame.y())

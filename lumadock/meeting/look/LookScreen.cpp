@@ -83,9 +83,7 @@ void LookScreen::setupUi()
     history->addWidget(m_list, 1);
     columns->addLayout(history, 1);
 
-    QFrame* divider = newLine(this, "line_3", QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: #b4bbc2;"));
-    columns->addWidget(divider);
+    columns->addWidget(newLine(this, "line_3", QFrame::VLine));
 
     auto* entry = newLayout<QVBoxLayout>("verticalLayout_2");
     entry->setSpacing(12);

@@ -18,7 +18,7 @@ class LookScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit LookScreen(QWidget* parent = nullptr, const DovServices& services = DovServices());
+    LookScreen(QWidget* parent, const DovServices& services);
 
     // The field texts with white space simplified.
     QString screenName() const;

@@ -9,7 +9,6 @@
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
-#include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "config/ConfigManage.h"
 #include "config/RestfulConfig.h"
@@ -18,7 +17,7 @@
 #include "history/DovSqlite.h"
 
 #include "VokButtonsBar.h"
-#include "VokLogManage.h"
+#include "VokLog.h"
 #include "VokShowTipWidget.h"
 
 #include <QLineEdit>
@@ -31,7 +30,7 @@ constexpr int kTipMs = 3000;
 
 void debug(const QString& line)
 {
-    Vok::VokLogManage::instance()->debug(line);
+    Vok::logDebug(line);
 }
 
 } // namespace
@@ -109,7 +108,8 @@ void LookScreenWidget::setVisible(bool visible)
     VokShadowBorderWidget::setVisible(visible);
     if (visible) {
         m_lookScreen->fillNickName();
-        m_lookScreen->setHistory(DovSingletonManage::instance()->sqlite()->loadScreenHistory());
+        if (DovSqlite* history = m_services.screenHistory())
+            m_lookScreen->setHistory(history->loadScreenHistory());
         return;
     }
     m_lookScreen->slot_clearInput();

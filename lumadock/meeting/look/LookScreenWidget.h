@@ -19,8 +19,7 @@ class LookScreenWidget : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit LookScreenWidget(QWidget* parent = nullptr,
-                              const DovServices& services = DovServices());
+    LookScreenWidget(QWidget* parent, const DovServices& services);
 
     void setVisible(bool visible) override;
 

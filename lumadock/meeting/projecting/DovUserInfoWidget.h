@@ -20,8 +20,7 @@ class DovUserInfoWidget : public QWidget
     Q_OBJECT
 
 public:
-    explicit DovUserInfoWidget(QWidget* parent = nullptr,
-                               const DovServices& services = DovServices());
+    DovUserInfoWidget(QWidget* parent, const DovServices& services);
 
     // Shows a participant. The terminal shown already is not shown again; only state
     // changes update it.

@@ -15,7 +15,7 @@ class ParticipantCardPopup : public DovInfoPopupWidget
     Q_OBJECT
 
 public:
-    explicit ParticipantCardPopup(QWidget* window, const DovServices& services = DovServices());
+    ParticipantCardPopup(QWidget* window, const DovServices& services);
 
     // The participant the card shows; a default record forgets the one shown.
     void setTerminalInfo(const VokPaas::TerminalInfo& info);

@@ -1,8 +1,9 @@
 #include "ParticipantsListWidget.h"
 
 #include "app/DovSingletonManage.h"
+#include "look/WidgetLook.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 #include "VokPartVisibility.h"
 
 #include <QEvent>
@@ -54,7 +55,6 @@ QFrame* newLine(QWidget* parent, const char* objectName, int y)
     line->setGeometry(0, y, 1000, 1);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setStyleSheet(QStringLiteral("background-color: rgb(234, 234, 234);"));
     return line;
 }
 
@@ -83,10 +83,6 @@ ParticipantsListWidget::ParticipantsListWidget(QWidget* parent)
 
     ParticipantsWidget* invite = m_tiles.at(kTileCount);
     invite->setForm(ParticipantsWidget::InviteForm);
-    invite->setStyleSheet(QStringLiteral(
-        "QPushButton#userImage{border-image:url(:/image/image/look_invite_normal.png)} "
-        "QPushButton#userImage:hover{border-image:url(:/image/image/look_invite_hover.png)} "
-        "QPushButton#userImage:pressed{border-image:url(:/image/image/look_invite_visited.png)}"));
     invite->setToolTip(tr("邀请其他人观看投影"));
 
     m_projector->setScaledContents(true);
@@ -448,8 +444,7 @@ void ParticipantsListWidget::slot_onParticipantClicked(ParticipantsWidget::Featu
 {
     if (!m_interactive)
         return;
-    Vok::VokLogManage::instance()->debug(
-        QStringLiteral("ParticipantsListWidget::slot_onParticipantClicked"));
+    Vok::logDebug(QStringLiteral("ParticipantsListWidget::slot_onParticipantClicked"));
     const int index = m_tiles.indexOf(qobject_cast<ParticipantsWidget*>(sender()));
     if (index == kTileCount)
         emit signal_inviteClick();
@@ -488,7 +483,7 @@ void ParticipantsListWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (height() < kDesignHeight)
-        setStyleSheet(QStringLiteral("QLabel#speaker{border: 0px;font:11px Microsoft YaHei;}"));
+        WidgetLook::set(this, "small");
     placeScaled(width() / double(kDesignWidth), height() / double(kDesignHeight));
 }
 

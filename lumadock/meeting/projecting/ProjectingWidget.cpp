@@ -24,8 +24,7 @@
 
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
-#include "VokLogManage.h"
-#include "VokPaasSDK.h"
+#include "VokLog.h"
 #include "VokShowTipWidget.h"
 
 #include <QGuiApplication>
@@ -37,7 +36,7 @@ namespace {
 
 void debug(const QString& line)
 {
-    Vok::VokLogManage::instance()->debug(line);
+    Vok::logDebug(line);
 }
 
 } // namespace
@@ -233,7 +232,7 @@ void ProjectingWidget::showShareOverlay()
     if (QWidget* overlay = m_services.windows()->showWindow(DovWindowsManage::eWindow_MeetingShare))
         overlay->raise();
     const QSize desktop = ProjectedScreen::geometry().size();
-    VokPaas::VokPaasSDK::instance()->setScreenResolution(desktop.width(), desktop.height());
+    m_services.control()->setScreenResolution(desktop.width(), desktop.height());
 }
 
 // ---------------------------------------------------------------- window events

@@ -51,8 +51,7 @@ class ProjectingWidget : public QWidget, public DovFrameSink
     Q_OBJECT
 
 public:
-    explicit ProjectingWidget(QWidget* parent = nullptr,
-                              const DovServices& services = DovServices());
+    ProjectingWidget(QWidget* parent, const DovServices& services);
     ~ProjectingWidget() override;
 
     // Media thread: the projected screen's planes go to the view's render widget while

@@ -1,6 +1,6 @@
 #include "ScreenSaveTipWidget.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
@@ -83,8 +83,7 @@ void ScreenSaveTipWidget::slot_TimerShowTimeout()
 void ScreenSaveTipWidget::on_checkImagePbtn_clicked()
 {
     m_timer.stop();
-    Vok::VokLogManage::instance()->debug(
-        QStringLiteral("ScreenSaveTipWidget::on_checkImagePbtn_clicked"));
+    Vok::logDebug(QStringLiteral("ScreenSaveTipWidget::on_checkImagePbtn_clicked"));
     emit signal_checkSaveImage();
     hide();
 }

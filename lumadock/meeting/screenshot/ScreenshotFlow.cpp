@@ -5,9 +5,10 @@
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
 
+#include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -41,7 +42,7 @@ void repaintWindowsUnder(const QRect& area)
 ScreenshotFlow::ScreenshotFlow(const DovServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_shade(new VokMarkShadeWidget())
+    , m_shade(new VokMarkShadeWidget(services.config()->settingConfig()))
     , m_saveTip(new ScreenSaveTipWidget())
 {
     m_shade->setWindowFlags(m_shade->windowFlags() | Qt::Dialog);
@@ -87,7 +88,7 @@ void ScreenshotFlow::take(bool projecting, const QRect& freedArea)
     if (m_wait || m_shade->isVisible())
         return;
     if (projecting) {
-        Vok::VokLogManage::instance()->info(
+        Vok::logInfo(
             QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
         m_wait = connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
                          &ScreenshotFlow::show);
@@ -132,6 +133,7 @@ void ScreenshotFlow::close()
 
 void ScreenshotFlow::openFolder()
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ScreenshotFolder::path())))
+    if (!QDesktopServices::openUrl(
+            QUrl::fromLocalFile(ScreenshotFolder::path(m_services.config()->settingConfig()))))
         emit signal_failed(tr("The screenshot folder could not be opened"));
 }

@@ -20,7 +20,7 @@ class ScreenshotFlow : public QObject
     Q_OBJECT
 
 public:
-    explicit ScreenshotFlow(const DovServices& services = DovServices(), QObject* parent = nullptr);
+    explicit ScreenshotFlow(const DovServices& services, QObject* parent = nullptr);
     ~ScreenshotFlow() override;
 
     VokMarkShadeWidget* shade() const;

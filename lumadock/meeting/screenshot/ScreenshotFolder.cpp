@@ -1,7 +1,5 @@
 #include "ScreenshotFolder.h"
 
-#include "app/DovSingletonManage.h"
-#include "config/ConfigManage.h"
 #include "config/SettingConfig.h"
 
 #include <QDir>
@@ -16,10 +14,9 @@ constexpr int kMaxSuffix = 1000;
 
 } // namespace
 
-QString ScreenshotFolder::path()
+QString ScreenshotFolder::path(const SettingConfig* settings)
 {
-    const QString configured =
-        DovSingletonManage::instance()->configManage()->settingConfig()->captureScreenLocation();
+    const QString configured = settings->captureScreenLocation();
     if (!configured.isEmpty())
         return QDir::cleanPath(QDir::home().absoluteFilePath(configured));
     const QFileInfo appData(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

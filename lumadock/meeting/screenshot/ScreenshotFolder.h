@@ -4,6 +4,7 @@
 #include <QString>
 
 class QImage;
+class SettingConfig;
 
 // Where and how screenshots are written: the folder the settings name, made absolute (a
 // relative setting counts from the home folder), or lumadock/screenshot beside the
@@ -11,7 +12,7 @@ class QImage;
 class ScreenshotFolder
 {
 public:
-    static QString path();
+    static QString path(const SettingConfig* settings);
     // Writes image as PNG into folder, which is created first, in a new file named by the
     // moment ("yyyyMMddhhmmss.png"; a name already taken gets "_1", "_2", ...). Never
     // replaces a file. Returns the file written, or an empty text when nothing could be

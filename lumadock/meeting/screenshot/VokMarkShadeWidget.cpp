@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-VokMarkShadeWidget::VokMarkShadeWidget(QWidget* parent)
+VokMarkShadeWidget::VokMarkShadeWidget(const SettingConfig* settings, QWidget* parent)
     : VokShadeBaseWidget(parent)
 {
     setObjectName(QStringLiteral("VokMarkShadeWidget"));
-    m_capture = new VokScreenCapture(this);
+    m_capture = new VokScreenCapture(settings, this);
     auto* layout = new QHBoxLayout();
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_capture);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+class SettingConfig;
 class VokScreenCapture;
 
 // The shaded dialog over the whole screen that centres the capture panel on it, at 70%
@@ -14,7 +15,8 @@ class VokMarkShadeWidget : public VokShadeBaseWidget
     Q_OBJECT
 
 public:
-    explicit VokMarkShadeWidget(QWidget* parent = nullptr);
+    // The panel saves into the folder the settings name.
+    explicit VokMarkShadeWidget(const SettingConfig* settings, QWidget* parent = nullptr);
 
     void setupCapture(int width, int height);
     void setCaptureImage(const QImage& image);

@@ -3,7 +3,7 @@
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokScreenCenterWidget.h"
 
-#include "VokLogManage.h"
+#include "VokLog.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -24,8 +24,9 @@ QPushButton* squareButton(const char* objectName, QWidget* parent)
 
 } // namespace
 
-VokScreenCapture::VokScreenCapture(QWidget* parent)
+VokScreenCapture::VokScreenCapture(const SettingConfig* settings, QWidget* parent)
     : QWidget(parent)
+    , m_settings(settings)
 {
     setupUi();
     QMetaObject::connectSlotsByName(this);
@@ -44,7 +45,6 @@ void VokScreenCapture::setupUi()
     m_frame->setObjectName(QStringLiteral("frame"));
     m_frame->setFrameShape(QFrame::StyledPanel);
     m_frame->setFrameShadow(QFrame::Raised);
-    m_frame->setStyleSheet(QStringLiteral("border: 4px solid #28b4d7;"));
     m_canvas = new VokScreenCenterWidget(m_frame);
     auto* frameLayout = new QHBoxLayout(m_frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +54,6 @@ void VokScreenCapture::setupUi()
     m_note = squareButton("notePBtn", this);
     m_quit = squareButton("quitPbtn", this);
     m_save = squareButton("savePbtn", this);
-    m_save->setStyleSheet(QString());
 
     auto* buttons = new QVBoxLayout();
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -121,17 +120,15 @@ void VokScreenCapture::on_quitPbtn_clicked()
 
 void VokScreenCapture::on_savePbtn_clicked()
 {
-    const QString folder = ScreenshotFolder::path();
-    Vok::VokLogManage::instance()->debug(folder);
+    const QString folder = ScreenshotFolder::path(m_settings);
+    Vok::logDebug(folder);
     const QDateTime now = QDateTime::currentDateTime();
-    Vok::VokLogManage::instance()->debug(QStringLiteral("datatime:::::::")
-                                         + now.toString(QStringLiteral("yyyyMMddhhmmss"))
-                                         + QStringLiteral(".png"));
+    Vok::logDebug(QStringLiteral("datatime:::::::") + now.toString(QStringLiteral("yyyyMMddhhmmss"))
+                  + QStringLiteral(".png"));
     const QString file = ScreenshotFolder::save(m_canvas->grabImage(), folder, now);
     if (file.isEmpty()) {
-        Vok::VokLogManage::instance()->warn(
-            QStringLiteral("VokScreenCapture::on_savePbtn_clicked could not write into %1")
-                .arg(folder));
+        Vok::logWarn(QStringLiteral("VokScreenCapture::on_savePbtn_clicked could not write into %1")
+                         .arg(folder));
         emit signal_screenSaveFailed(folder);
         return;
     }

@@ -5,16 +5,18 @@
 class QFrame;
 class QImage;
 class QPushButton;
+class SettingConfig;
 class VokScreenCenterWidget;
 
 // The capture panel: the screenshot in a framed canvas and three buttons beside it, to
-// write notes on it, to leave, and to save it as a PNG file in the screenshot folder.
+// write notes on it, to leave, and to save it as a PNG file in the screenshot folder the
+// settings name at the time of saving. GUI thread.
 class VokScreenCapture : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit VokScreenCapture(QWidget* parent = nullptr);
+    explicit VokScreenCapture(const SettingConfig* settings, QWidget* parent = nullptr);
 
     // The panel's size; the canvas takes what the frame and the buttons leave.
     void setCaptureSize(int width, int height);
@@ -39,6 +41,7 @@ private:
     void setupUi();
     void retranslateUi();
 
+    const SettingConfig* m_settings;
     QFrame* m_frame = nullptr;
     VokScreenCenterWidget* m_canvas = nullptr;
     QPushButton* m_note = nullptr;

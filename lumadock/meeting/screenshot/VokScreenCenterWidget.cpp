@@ -14,9 +14,6 @@ VokScreenCenterWidget::VokScreenCenterWidget(QWidget* parent)
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::Text, Qt::red);
     m_editor->setPalette(palette);
-    m_editor->setStyleSheet(
-        QStringLiteral("QTextEdit{ border: 1px solid #dadada; }QTextEdit{font-family:'Microsoft "
-                       "YaHei'; font-size:14px;color:#ff0000;}"));
     m_editor->hide();
     connect(m_editor, &QTextEdit::textChanged, this, &VokScreenCenterWidget::onTextChanged);
     setMouseTracking(true);

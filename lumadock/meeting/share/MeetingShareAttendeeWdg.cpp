@@ -46,7 +46,6 @@ void MeetingShareAttendeeWdg::setupUi()
     auto* title = new QLabel(tr("参与人"), m_titleFrame);
     title->setObjectName(QStringLiteral("attendeeLabel"));
     title->setGeometry(10, 17, 41, 14);
-    title->setStyleSheet(QStringLiteral("\nfont: 9pt \"微软雅黑\";"));
     m_attendeeCountLabel = new QLabel(QStringLiteral("（5）"), m_titleFrame);
     m_attendeeCountLabel->setObjectName(QStringLiteral("attendeeCountLabel"));
     m_attendeeCountLabel->setGeometry(52, 17, 41, 14);
@@ -59,7 +58,6 @@ void MeetingShareAttendeeWdg::setupUi()
     m_centerFrame->setFrameShape(QFrame::StyledPanel);
     m_centerFrame->setFrameShadow(QFrame::Raised);
     m_centerFrame->setGeometry(0, 48, 240, 356);
-    m_centerFrame->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
     m_strip = new ParticipantsLineWidget(m_centerFrame);
     m_strip->setGeometry(0, 0, 242, 400);
 }

@@ -25,8 +25,7 @@ class MeetingShareAttendeeWdg : public QWidget
     Q_OBJECT
 
 public:
-    explicit MeetingShareAttendeeWdg(QWidget* parent = nullptr,
-                                     const DovServices& services = DovServices());
+    MeetingShareAttendeeWdg(QWidget* parent, const DovServices& services);
 
     void refreshAttendees(const QMap<int, VokPaas::TerminalInfo>& terminals);
     // Refreshes from the meeting once this terminal has its id.

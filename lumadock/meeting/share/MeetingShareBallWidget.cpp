@@ -1,20 +1,12 @@
 #include "MeetingShareBallWidget.h"
 
 #include "common/ProjectedScreen.h"
+#include "look/WidgetLook.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-
-namespace {
-
-const char* const kNormalLook = "QLabel#iconLabel{border-image: "
-                                "url(:/image/image/meetingShare/share_ball_normal.png);}";
-const char* const kVisitedLook = "QLabel#iconLabel{border-image: "
-                                 "url(:/image/image/meetingShare/share_ball_visited.png);}";
-
-} // namespace
 
 MeetingShareBallWidget::MeetingShareBallWidget(QWidget* parent)
     : QWidget(parent)
@@ -49,11 +41,11 @@ MeetingShareBallWidget::MeetingShareBallWidget(QWidget* parent)
 void MeetingShareBallWidget::setLook(int look)
 {
     if (look == 1)
-        m_iconLabel->setStyleSheet(QLatin1String(kNormalLook));
+        WidgetLook::set(m_iconLabel, "normal");
     else if (look == 0)
-        m_iconLabel->setStyleSheet(QString());
+        WidgetLook::set(m_iconLabel, "none");
     else
-        m_iconLabel->setStyleSheet(QLatin1String(kVisitedLook));
+        WidgetLook::set(m_iconLabel, "visited");
 }
 
 void MeetingShareBallWidget::mousePressEvent(QMouseEvent* event)

@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* const kFrameStyle = "background-color: rgb(2, 29, 60);";
-
 QFrame* addFrame(QWidget* parent, const char* objectName, const QRect& geometry)
 {
     auto* frame = new QFrame(parent);
@@ -55,7 +53,7 @@ void MeetingShareMarkWidget::setupUi()
 
     // Tools and colours, each with its marker under it, over their dark frames. The
     // frames' look would cover the buttons' own looks, so the buttons are not theirs.
-    addFrame(this, "frame", QRect(0, 0, 242, 90))->setStyleSheet(QLatin1String(kFrameStyle));
+    addFrame(this, "frame", QRect(0, 0, 242, 90));
     const char* const toolButtons[] = {"MouseBtn", "arrowBtn", "rectangleBtn", "textBtn"};
     const char* const toolMarkers[] = {"mouseLabel", "arrowLabel", "rectLabel", "textLabel"};
     for (int i = 0; i < 4; ++i) {
@@ -65,7 +63,7 @@ void MeetingShareMarkWidget::setupUi()
     }
     addFrame(this, "line", QRect(10, 95, 222, 1))->setFrameShape(QFrame::HLine);
 
-    addFrame(this, "frame_2", QRect(0, 100, 242, 70))->setStyleSheet(QLatin1String(kFrameStyle));
+    addFrame(this, "frame_2", QRect(0, 100, 242, 70));
     const char* const colourButtons[] = {"redPBtn", "bluePBtn", "yellowBtn", "peachPBtn"};
     const char* const colourMarkers[] = {"redLabel", "blueLabel", "yellowLabel", "peachLabel"};
     for (int i = 0; i < 4; ++i) {

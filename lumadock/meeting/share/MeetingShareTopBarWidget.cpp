@@ -59,8 +59,6 @@ void MeetingShareTopBarWidget::setupUi()
     m_line = new QFrame(this);
     m_line->setObjectName(QStringLiteral("line"));
     m_line->setFrameShape(QFrame::VLine);
-    m_line->setStyleSheet(QStringLiteral("border:1px;\nborder-color: #3ec8ea;\n"
-                                         "background-color:#3ec8ea;\nmax-width:1px;\n"));
     row->addWidget(m_line);
 
     m_speakingFrame = framed("speakingFrame", "horizontalLayout_2", "speakingLabel",
@@ -85,6 +83,7 @@ void MeetingShareTopBarWidget::setSpeakingText(const QString& text)
 // without a compositing manager too.
 void MeetingShareTopBarWidget::setFrameColor(const QString& color)
 {
+    // The colour comes at run time, so the rule is made here.
     setStyleSheet(QStringLiteral("QFrame#screenFrame{background-color: %1;}").arg(color));
 }
 
@@ -92,8 +91,8 @@ void MeetingShareTopBarWidget::setFrameColor(const QString& color)
 void MeetingShareTopBarWidget::fitText(QLabel* label, QFrame* frame, const QString& text)
 {
     label->setText(text);
-    // Measured in the font the style sheets give it.
-    label->ensurePolished();
+    // Measured in the font the style sheets give it, beside the line in its width.
+    ensurePolished();
     label->adjustSize();
     // The label's width plus the 60 of the margins.
     frame->setFixedWidth(label->width() + 60);

@@ -46,8 +46,7 @@ class MeetingShareWindow : public QWidget, public DovFrameSink, public DovExclud
 public:
     using MarkSender = ScreenMarkSession::MarkSender;
 
-    explicit MeetingShareWindow(QWidget* parent = nullptr,
-                                const DovServices& services = DovServices());
+    MeetingShareWindow(QWidget* parent, const DovServices& services);
     ~MeetingShareWindow() override;
 
     // Shows or hides the overlay's parts, never its own window.

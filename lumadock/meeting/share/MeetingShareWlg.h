@@ -24,8 +24,7 @@ class MeetingShareWlg : public VokShadowBorderWidget
     Q_OBJECT
 
 public:
-    explicit MeetingShareWlg(QWidget* parent = nullptr,
-                             const DovServices& services = DovServices());
+    MeetingShareWlg(QWidget* parent, const DovServices& services);
 
     MeetingShareTopWidget* toolbar() const;
     MeetingShareMarkWidget* palette() const;

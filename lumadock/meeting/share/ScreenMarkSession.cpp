@@ -6,7 +6,6 @@
 #include "controller/DovControl.h"
 
 #include "VokGraphicsMark.h"
-#include "VokPaasSDK.h"
 
 #include <QGraphicsPolygonItem>
 #include <QTimer>
@@ -92,8 +91,8 @@ void ScreenMarkSession::setMarkSender(MarkSender sender)
     if (sender)
         m_markSender = std::move(sender);
     else
-        m_markSender = [](int termId, const Mark& mark) {
-            VokPaas::VokPaasSDK::instance()->addScreenLabel(termId, mark);
+        m_markSender = [control = m_services.control()](int termId, const Mark& mark) {
+            control->addScreenLabel(termId, mark);
         };
 }
 

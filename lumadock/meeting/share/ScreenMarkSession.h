@@ -40,8 +40,7 @@ public:
         QBrush brush;
     };
 
-    explicit ScreenMarkSession(const DovServices& services = DovServices(),
-                               QObject* parent = nullptr);
+    explicit ScreenMarkSession(const DovServices& services, QObject* parent = nullptr);
     ~ScreenMarkSession() override;
 
     Vok::VokGraphicsMark* canvas() const;

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Text labels take their colour here and their font size from the application style
-// sheet, which sets 14px; the form's own font is 15px.
+// Text labels take their colour and their font size (14px) from the application style
+// sheet; the form's own font is 15px.
 QLabel* textLabel(QWidget* page, const char* objectName, const QString& text)
 {
     auto* label = new QLabel(text, page);
@@ -17,7 +17,6 @@ QLabel* textLabel(QWidget* page, const char* objectName, const QString& text)
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(15);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color:#4f4f4f;"));
     return label;
 }
 
@@ -28,7 +27,6 @@ EnterMeetingWlg::EnterMeetingWlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("enterMeeting"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#enterMeeting{background-color:rgb(255,255,255);}"));
     resize(415, 300);
 
     auto* layout = new QVBoxLayout(this);

@@ -31,19 +31,12 @@ template <typename Layout> Layout* newLayout(const char* objectName, int spacing
     return layout;
 }
 
-const QString kInputStyle = QStringLiteral(
-    "QLineEdit{border:1px solid #cfd3d7;padding-left:10px;border-radius:3px;"
-    "background-color:#ffffff;color:grey;selection-background-color:#b4bbc2;"
-    "font:14px \"Microsoft YaHei\";}"
-    "QLineEdit:hover{border:1px solid grey;}");
-
 } // namespace
 
 DovInfoPanel::DovInfoPanel(QWidget* parent)
     : QWidget(parent)
 {
     setupUi();
-    m_input->setStyleSheet(kInputStyle);
     m_info->setAlignment(Qt::AlignCenter);
 }
 

@@ -23,7 +23,6 @@ ShowTipWidget::ShowTipWidget(QWidget* parent)
 
     m_timer.setObjectName(QStringLiteral("showTimer"));
     connect(&m_timer, &QTimer::timeout, this, &ShowTipWidget::slot_TimerShowTimeout);
-    m_label->setStyleSheet(QStringLiteral("font: 14px \"微软雅黑\";\ncolor:#FFF;"));
     m_background.load(QStringLiteral(":/image/image/showtip_bg.png"));
 }
 

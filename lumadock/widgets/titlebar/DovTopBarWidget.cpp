@@ -3,7 +3,6 @@
 #include "VokResourcePixmap.h"
 
 #include <QIcon>
-#include <QLabel>
 
 namespace {
 
@@ -92,11 +91,6 @@ void DovTopBarWidget::setBarLook(int lookKind)
                                      QStringLiteral(":/image/image/pop_close_hover.png")));
         break;
     default:
-        return;
+        break;
     }
-    // On the title alone: a style sheet on the whole bar would make every part of it take
-    // the style sheets again.
-    findChild<QLabel*>(QStringLiteral("labelTitle"))
-        ->setStyleSheet(
-            QStringLiteral("QLabel#labelTitle{font: 14px Microsoft YaHei;color:#ffffff;}"));
 }
