@@ -19,6 +19,8 @@ namespace {
 using Clock = ConnectionStream::Clock;
 
 constexpr size_t kBufferBytes = 4096;
+// How long a closing connection still takes what its client sends.
+constexpr auto kLingerTime = std::chrono::milliseconds(500);
 // How often the wait for the next request asks whether the server stops.
 constexpr auto kStopCheck = std::chrono::milliseconds(10);
 // A transfer that would block.
@@ -64,7 +66,19 @@ ConnectionStream::~ConnectionStream()
             SSL_shutdown(m_ssl);
         SSL_free(m_ssl);
     }
-    ::shutdown(m_socket, SHUT_RDWR);
+    // A client may still be sending what was refused: closed with its bytes unread, the
+    // connection would be reset and take the answer with it. The end of the answers is told
+    // and what still comes read and dropped, for a moment, before the close.
+    ::shutdown(m_socket, SHUT_WR);
+    const auto end = Clock::now() + kLingerTime;
+    char scratch[kBufferBytes];
+    for (;;) {
+        const int wait = millisecondsUntil(end);
+        pollfd ready = {m_socket, POLLIN, 0};
+        if (wait <= 0 || ::poll(&ready, 1, wait) <= 0
+            || ::recv(m_socket, scratch, sizeof scratch, 0) <= 0)
+            break;
+    }
     ::close(m_socket);
 }
 
