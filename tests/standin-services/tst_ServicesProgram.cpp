@@ -52,7 +52,8 @@ bool isWhole(const QByteArray& answer)
 QByteArray readAnswer(QTcpSocket& socket)
 {
     QByteArray answer;
-    while (!isWhole(answer) && socket.waitForReadyRead(10000))
+    // A loaded machine may take a while over a body of a megabyte under the sanitizers.
+    while (!isWhole(answer) && socket.waitForReadyRead(30000))
         answer += socket.readAll();
     return answer;
 }
