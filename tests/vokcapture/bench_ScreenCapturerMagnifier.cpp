@@ -110,6 +110,8 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
             AllocationCounter::start();
             captureMs += msPerCall([&] { capturer.Capture(screen); }, perRound, captureTimes);
             allocations += AllocationCounter::stop();
+            // The toolkit's own grab of the root is timed as a reference of cost only: no
+            // picture of it is looked at.
             grabMs += msPerCall(
                 [&] { benchmark::DoNotOptimize(qscreen->grabWindow(0).toImage().constBits()); },
                 perRound / 4, grabTimes);
@@ -217,8 +219,8 @@ public:
     }
 
 private:
-    // Reading a pixel of the root has the server put every window's new contents on the
-    // screen, which it may otherwise leave until it is idle.
+    // Asking for a pixel of the root has the server put every window's new contents on the
+    // screen, which it may otherwise leave until it is idle; the pixel itself is not read.
     void settle()
     {
         if (XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1,
