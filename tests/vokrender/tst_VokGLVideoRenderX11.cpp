@@ -5,6 +5,7 @@
 #include "PictureChecks.h"
 #include "RenderSurface.h"
 #include "VokGLVideoRender.h"
+#include "X11WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -80,6 +81,18 @@ public:
         setGeometry(geometry);
     }
 };
+
+// Whether the X server still shows window, or a window manager's frame that holds it. A
+// manager takes its frame away only after it has read that its client went, later than
+// the client's own request.
+bool stillShown(const QWidget& window)
+{
+    for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels()) {
+        if (level.client == window.winId() && level.viewable)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -197,6 +210,7 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
     cover.hide();
     if (repaint) {
         QGuiApplication::sync();
+        QTRY_VERIFY(!stillShown(cover));
         shown.widget.repaint();
         QVERIFY(shown.showsHalves());
     }
