@@ -348,6 +348,19 @@ private slots:
         QCOMPARE(m_mark->scene()->sceneRect(), QRectF(0, 0, 640, 480));
     }
 
+    // A window manager that maps the view puts it where its own rules say: the view goes
+    // back to the surface's place, where the marks drawn on the surface lie.
+    void viewPlacedElsewhereGoesBackToTheSurface()
+    {
+        m_mark->move(5, 5);
+        m_mark->startDraw(true, 6);
+        QWidget* view = m_mark->view();
+        QCOMPARE(view->pos(), QPoint(5, 5));
+        view->move(0, 0);
+        QTRY_COMPARE(view->pos(), QPoint(5, 5));
+        QCOMPARE(m_mark->pos(), QPoint(5, 5));
+    }
+
     void modeChangesSetWindowsAndCursors_data()
     {
         QTest::addColumn<int>("change");

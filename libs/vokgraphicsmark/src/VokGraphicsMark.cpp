@@ -37,6 +37,7 @@ VokGraphicsMark::VokGraphicsMark(QWidget* parent)
 {
     setWindowOpacity(0.1);
     m_view->setWindowFlags(Qt::Tool);
+    m_view->installEventFilter(this);
     setNormalCoursor();
     // This window shows the marks itself, where they change.
     connect(scene(), &QGraphicsScene::changed, this, [this](const QList<QRectF>& areas) {
@@ -452,6 +453,17 @@ void VokGraphicsMark::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_view->resize(size());
     scene()->setSceneRect(rect());
+}
+
+// A window manager places a window it maps where its rules say, and the place it reports for
+// the surface while it takes the surface into its frame can be one the surface never keeps:
+// the view, wherever it is put, goes back to the surface's place, where the marks drawn
+// on the surface lie.
+bool VokGraphicsMark::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Move && m_view->pos() != pos())
+        m_view->move(pos());
+    return QWidget::eventFilter(watched, event);
 }
 
 void VokGraphicsMark::closeEvent(QCloseEvent* event)
