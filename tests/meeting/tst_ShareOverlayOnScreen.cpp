@@ -7,6 +7,7 @@
 #include "TestServices.h"
 #include "TestWindows.h"
 #include "ShareParts.h"
+#include "X11WindowFrame.h"
 
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -66,6 +67,29 @@ bool blueShowsFullScreen()
             return blue(screenPixel(render->geometry().center()));
         },
         10000);
+}
+
+// Whether the monitor shows a window's own colour at a point of the desktop, near enough for
+// a window that lets a little of what lies beneath show through.
+bool showsOwnColour(QWidget* window, const QPoint& point)
+{
+    const QImage own = window->grab().toImage();
+    const QPoint inOwn = window->mapFromGlobal(point) * own.devicePixelRatio();
+    return colourDistance(own.pixel(inOwn), screenPixel(point).rgb()) < 60;
+}
+
+// The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a
+// window manager that takes it into its frame has the frame elsewhere for a moment, which the
+// toolkit can read as the surface's place; a stroke given in the surface's coordinates then
+// would land beside the points the test looks at.
+bool surfaceInPlace(QWidget* canvas)
+{
+    const QRect place = QGuiApplication::primaryScreen()->geometry().adjusted(5, 5, -5, -5);
+    return QTest::qWaitForWindowExposed(canvas) && QTest::qWaitFor([&] {
+               QGuiApplication::sync();
+               return X11WindowFrame::frameOf(canvas->winId()) == place
+                      && canvas->geometry() == place;
+           });
 }
 
 // The peer's green line of width 20 from (100, 100) to (500, 100).
@@ -169,7 +193,7 @@ private slots:
         const QPoint onPeersLine(300, 100);
 
         clickBar("arrowBtn");
-        QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        QVERIFY(surfaceInPlace(canvas));
         QTRY_VERIFY2(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
         QTRY_VERIFY2(green(screenPixel(onPeersLine)), qPrintable(screenPixel(onPeersLine).name()));
         // An arrow drawn here shows at once (it goes again after a while).
@@ -207,6 +231,14 @@ private slots:
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(4, 10)),
             ball->geometry().center(), bar->geometry().center()};
         QTRY_COMPARE(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7));
+        // A compositing manager puts each window on the monitor in its own time: the colours
+        // are read once the monitor shows each control's own colour at its point (the
+        // translucent share bar alike, whatever lies beneath it).
+        const QList<QWidget*> owners{strip, ball, bar};
+        for (int i = 0; i < points.size(); ++i)
+            QTRY_VERIFY2(
+                showsOwnColour(owners.at(i), points.at(i)),
+                qPrintable(QString("%1 at %2").arg(screenPixel(points.at(i)).name()).arg(i)));
         QList<QColor> before;
         for (const QPoint& point : points)
             before << screenPixel(point);
@@ -220,7 +252,7 @@ private slots:
                 // each tool's further down; only then do the controls count as left on top.
                 // The stroke is seen while it is drawn: a watcher's finished stroke leaves the
                 // screen again after two seconds, which a busy machine can take to show it.
-                QVERIFY(QTest::qWaitForWindowExposed(canvas));
+                QVERIFY(surfaceInPlace(canvas));
                 row += 100;
                 const QPoint end = canvas->mapFromGlobal(QPoint(800, row));
                 drawHeld(canvas, canvas->mapFromGlobal(QPoint(400, row)), end);
@@ -250,7 +282,7 @@ private slots:
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
         const QPoint away(960, 800);
         clickBar("textBtn");
-        QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        QVERIFY(surfaceInPlace(canvas));
         QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
@@ -276,7 +308,7 @@ private slots:
         QVERIFY(projectOverGreenDesktop());
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
         clickBar("arrowBtn");
-        QVERIFY(QTest::qWaitForWindowExposed(canvas));
+        QVERIFY(surfaceInPlace(canvas));
         const QPoint onArrow(700, 700);
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 700)),
                canvas->mapFromGlobal(QPoint(800, 700)));
