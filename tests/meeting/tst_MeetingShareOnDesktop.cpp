@@ -205,6 +205,24 @@ private slots:
         QVERIFY(!canvas->isVisible());
     }
 
+    // The screen-name strip lies on the frame's edge: shown and raised after the frame, it
+    // stays above it also where no window manager keeps a window above the one it belongs to.
+    void stripShowsAboveTheFrame()
+    {
+        QVERIFY(TestMeeting::peerProjects(kPeer));
+        showOverlay();
+        QWidget* frame = shareWindow<CustomRectLabel>();
+        QWidget* strip = shareWindow<MeetingShareTopBarWidget>(
+            QStringLiteral("MeetingShareTopBarWidget"));
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QVERIFY(QTest::qWaitForWindowExposed(strip));
+        QList<int> places;
+        QTRY_VERIFY2((places = stackPlaces({frame, strip}),
+                      !places.contains(-1) && places.at(0) < places.at(1)),
+                     qPrintable(QStringLiteral("frame, strip: %1").arg(placesText(places))));
+        QVERIFY(TestMeeting::nobodyProjects());
+    }
+
     // Settings opened from the share bar and closed with their close button: the overlay's
     // windows are put back in their order, the ball on top, whatever came over it
     // meanwhile.

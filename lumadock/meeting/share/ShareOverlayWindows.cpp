@@ -163,7 +163,7 @@ void ShareOverlayWindows::setShown(bool shown, bool watching)
     } else if (watching) {
         m_render->show();
     }
-    for (QWidget* window : {static_cast<QWidget*>(m_strip), static_cast<QWidget*>(m_frame),
+    for (QWidget* window : {static_cast<QWidget*>(m_frame), static_cast<QWidget*>(m_strip),
                             static_cast<QWidget*>(m_ball)}) {
         window->setVisible(shown);
         window->raise();
@@ -187,8 +187,8 @@ void ShareOverlayWindows::restack()
         m_render->raise();
     // The marks above the picture, also while nobody draws on the canvas.
     m_marks->canvas()->raseView();
-    m_strip->raise();
     m_frame->raise();
+    m_strip->raise();
     if (m_bar->isVisible())
         m_bar->raise();
     for (QWidget* window :
@@ -202,8 +202,8 @@ void ShareOverlayWindows::restack()
 
 void ShareOverlayWindows::raiseAboveMarks()
 {
-    m_strip->raise();
     m_frame->raise();
+    m_strip->raise();
     m_ball->raise();
     m_bar->raise();
 }
