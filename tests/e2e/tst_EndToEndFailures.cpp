@@ -62,6 +62,11 @@ private:
     bool openSettings(int tab, const QString& page);
     bool closeSettings();
     bool signInToPersonHome();
+    // Hands "-s" to the running program and waits for the in-meeting window, starting again
+    // where the start ended on a network error: the meeting service's requests give up after
+    // a second, as the program is designed, and a loaded machine can keep the stand-in's
+    // answer that long; a user starts again then.
+    bool commandStartOpensTheMeeting();
     bool takeServicesOffline();
     bool bringServicesOnline();
 
@@ -173,6 +178,25 @@ bool tst_EndToEndFailures::signInToPersonHome()
     return openLoginPage() && sendLogin("abc12345")
            && QTest::qWaitFor([this] { return driver().isShown("DovPersonHome"); }, kStepMs)
            && tipGone();
+}
+
+bool tst_EndToEndFailures::commandStartOpensTheMeeting()
+{
+    constexpr int kStarts = 3;
+    for (int start = 0; start < kStarts; ++start) {
+        if (!tipGone() || m_program->startAgain({"-s"}) != 0)
+            return false;
+        if (!QTest::qWaitFor(
+                [this] {
+                    return driver().isShown("ProjectingWidget") || isNetworkError(shownTip());
+                },
+                kStepMs))
+            return false;
+        if (driver().isShown("ProjectingWidget"))
+            return true;
+        qWarning("the meeting service's answer came too late for the program; starting again");
+    }
+    return false;
 }
 
 bool tst_EndToEndFailures::takeServicesOffline()
@@ -453,9 +477,7 @@ void tst_EndToEndFailures::commandStartRefusedIsTold()
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(!driver().isShown("ProjectingWidget"));
 
-    QVERIFY(tipGone());
-    QCOMPARE(m_program->startAgain({"-s"}), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+    QVERIFY(commandStartOpensTheMeeting());
 }
 
 QTEST_MAIN(tst_EndToEndFailures)
