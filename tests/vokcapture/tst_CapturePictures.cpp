@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -131,10 +132,15 @@ QString difference(const QImage& captured, const QImage& server)
             .arg(server.height());
     int wrong = 0;
     QPoint first;
+    const int width = server.width();
+    const size_t rowBytes = size_t(width) * sizeof(QRgb);
     for (int y = 0; y < server.height(); ++y) {
         const auto* want = reinterpret_cast<const QRgb*>(server.constScanLine(y));
         const auto* got = reinterpret_cast<const QRgb*>(captured.constScanLine(y));
-        for (int x = 0; x < server.width(); ++x) {
+        // Pixel by pixel only where a row differs: a 4K picture has eight million.
+        if (std::memcmp(want, got, rowBytes) == 0)
+            continue;
+        for (int x = 0; x < width; ++x) {
             if (want[x] != got[x] && wrong++ == 0)
                 first = QPoint(x, y);
         }
