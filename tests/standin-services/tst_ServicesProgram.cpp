@@ -448,7 +448,10 @@ private slots:
                             ? "Transfer-Encoding: chunked\r\n\r\n" + chunked(body)
                             : "Content-Length: " + QByteArray::number(size) + "\r\n\r\n" + body));
         const QPair<int, QJsonObject> answer = parseAnswer(readAnswer(socket));
-        QCOMPARE(answer.first, status);
+        QVERIFY2(answer.first == status,
+                 qPrintable(QStringLiteral("answered %1; the services logged:\n%2")
+                                .arg(answer.first)
+                                .arg(services.errorOutput())));
         QCOMPARE(answer.second.value(QStringLiteral("respCode")).toString() == "413",
                  status == 413);
         // The connection serves the next request.
@@ -458,6 +461,26 @@ private slots:
         socket.abort();
         QCOMPARE(services.terminate(), 0);
         QVERIFY2(!hasSanitizerReport(services.errorOutput()), qPrintable(services.errorOutput()));
+    }
+
+    // A client silent in the middle of its body past the read time-out is refused and let
+    // go: what it sends after is the rest of that body, never a request of its own.
+    void clientSilentInItsBodyIsRefusedAndLetGo()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        QTcpSocket socket;
+        QVERIFY(connectTo(socket, services));
+        socket.write("POST " + kFeedback.toLatin1()
+                     + " HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       "9\r\nfeedback=");
+        QCOMPARE(parseAnswer(readAnswer(socket)).first, 400);
+        // Lines a server would answer as requests of their own.
+        socket.write("4\r\ntext\r\nGET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY(socket.waitForDisconnected(10000));
+        QCOMPARE(socket.readAll(), QByteArray());
+        QCOMPARE(services.terminate(), 0);
+        QCOMPARE(services.errorOutput().count("status="), 1);
     }
 
     // A feedback of a thousand Chinese characters is nine thousand bytes as a form.

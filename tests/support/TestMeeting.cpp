@@ -64,17 +64,40 @@ void resetStandIns()
 
 bool open()
 {
-    if (control()->conferenceState() == DovControl::eConference_In)
-        return true;
-    if (!control()->startMeeting())
-        return false;
-    // The meeting opens on the join answer; this terminal's own id comes with the terminal
-    // list that follows it.
-    return QTest::qWaitFor(
-               [] {
-                   return control()->conferenceState() == DovControl::eConference_In && ownId() > 0;
-               },
-               kOpenOrCloseMs)
+    // The meeting service's requests give up after a second, as the program's own design
+    // has it; a loaded test machine may keep the answer from this thread that long. A start
+    // that ended on a network error is tried again.
+    constexpr int kStarts = 3;
+    for (int start = 0; start < kStarts; ++start) {
+        if (control()->conferenceState() == DovControl::eConference_In)
+            break;
+        bool networkError = false;
+        const QMetaObject::Connection watch = QObject::connect(
+            control(), &DovControl::signal_meetingError,
+            [&networkError](VokPaas::eMeetingError error) {
+                networkError = networkError || error == VokPaas::eMeetingError_NetworkError;
+            });
+        const bool started = control()->startMeeting();
+        // The meeting opens on the join answer; this terminal's own id comes with the
+        // terminal list that follows it.
+        if (started) {
+            QTest::qWaitFor(
+                [&networkError] {
+                    return networkError
+                           || (control()->conferenceState() == DovControl::eConference_In
+                               && ownId() > 0);
+                },
+                kOpenOrCloseMs);
+        }
+        QObject::disconnect(watch);
+        if (!started || !networkError)
+            break;
+        if (!QTest::qWaitFor(
+                [] { return control()->conferenceState() == DovControl::eConference_Idle; },
+                kOpenOrCloseMs))
+            return false;
+    }
+    return control()->conferenceState() == DovControl::eConference_In && ownId() > 0
            && CallServerHarness::waitIdle();
 }
 

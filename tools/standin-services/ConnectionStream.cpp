@@ -128,6 +128,11 @@ bool ConnectionStream::awaitRequest(const std::function<bool()>& stopping)
     }
 }
 
+bool ConnectionStream::failed() const
+{
+    return m_failed;
+}
+
 bool ConnectionStream::is_readable() const
 {
     return m_begin < m_end || (m_ssl && SSL_pending(m_ssl) > 0)

@@ -43,6 +43,9 @@ public:
     // request's deadline; false when no request comes. Bytes already read past the last
     // request, as the HTTP library's own stream does, are not waited for.
     bool awaitRequest(const std::function<bool()>& stopping);
+    // Whether a read or write failed, past its time-out or on an error: what still comes
+    // on the connection is no longer in step with its requests, so none is taken from it.
+    bool failed() const;
 
     bool is_readable() const override;
     bool is_writable() const override;

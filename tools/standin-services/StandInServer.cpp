@@ -49,7 +49,8 @@ QByteArray statusBody(int status, const QString& description)
 // too late for their first request; once bound, the socket is given the system's full
 // backlog. And each connection is served through a ConnectionStream, whose waits all end
 // by a deadline, so a client that keeps sending a byte now and then holds its thread not
-// much longer than one that sends nothing.
+// much longer than one that sends nothing. A connection whose request could not be read
+// whole is closed after the refusal: the rest of that request is no request.
 template <class Base> class BoundedServer : public Base
 {
 public:
@@ -79,7 +80,7 @@ private:
              --left) {
             bool closed = false;
             served = Base::process_request(stream, left == 1, closed, nullptr);
-            if (!served || closed)
+            if (!served || closed || stream.failed())
                 break;
         }
         return served;
