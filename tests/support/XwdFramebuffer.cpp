@@ -121,30 +121,43 @@ quint32 pixelAt(const uchar* at, const Layout& layout)
     return pixel;
 }
 
-void copyPixels(const uchar* data, const Layout& layout, const QRect& area, QImage* picture)
+// Reads the rows of area from the file into picture (RGB32, of area's size).
+bool readPixels(QFile& file, const Layout& layout, const QRect& area, QImage* picture)
 {
-    const uchar* first = data + layout.pixels + area.y() * layout.bytesPerLine
+    const qint64 first = layout.pixels + area.y() * layout.bytesPerLine
                          + qint64(area.x()) * layout.bytesPerPixel;
-    // The usual layout is QImage's RGB32 already.
+    const qint64 rowBytes = qint64(area.width()) * layout.bytesPerPixel;
+    // The usual layout is QImage's RGB32 already, but for the unused fourth byte, which
+    // the toolkit's conversion sets to 0xFF. The rows are read straight into the picture:
+    // a map of the file would fault in every page it copies from, at each read.
     if (layout.bytesPerPixel == 4 && layout.lsbFirst && layout.masks[0] == 0xff0000
         && layout.masks[1] == 0xff00 && layout.masks[2] == 0xff) {
-        for (int y = 0; y < area.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(picture->scanLine(y));
-            std::memcpy(row, first + y * layout.bytesPerLine, size_t(area.width()) * 4);
-            for (int x = 0; x < area.width(); ++x)
-                row[x] |= 0xff000000u;
+        picture->reinterpretAsFormat(QImage::Format_ARGB32);
+        const bool whole = rowBytes == layout.bytesPerLine && picture->bytesPerLine() == rowBytes;
+        const int rowsAtOnce = whole ? area.height() : 1;
+        for (int y = 0; y < area.height(); y += rowsAtOnce) {
+            const qint64 bytes = rowBytes * rowsAtOnce;
+            if (!file.seek(first + y * layout.bytesPerLine)
+                || file.read(reinterpret_cast<char*>(picture->scanLine(y)), bytes) != bytes)
+                return false;
         }
-        return;
+        picture->convertTo(QImage::Format_RGB32);
+        return true;
     }
     const Channel red(layout.masks[0]), green(layout.masks[1]), blue(layout.masks[2]);
+    QByteArray line(int(rowBytes), Qt::Uninitialized);
     for (int y = 0; y < area.height(); ++y) {
+        if (!file.seek(first + y * layout.bytesPerLine)
+            || file.read(line.data(), rowBytes) != rowBytes)
+            return false;
         auto* row = reinterpret_cast<QRgb*>(picture->scanLine(y));
-        const uchar* source = first + y * layout.bytesPerLine;
+        const auto* source = reinterpret_cast<const uchar*>(line.constData());
         for (int x = 0; x < area.width(); ++x) {
             const quint32 pixel = pixelAt(source + x * layout.bytesPerPixel, layout);
             row[x] = qRgb(red.of(pixel), green.of(pixel), blue.of(pixel));
         }
     }
+    return true;
 }
 
 } // namespace
@@ -162,11 +175,13 @@ QImage XwdFramebuffer::read(const QRect& area, QString* error)
     if (file.fileName().isEmpty()) {
         reason = QStringLiteral("LUMADOCK_FRAMEBUFFER names no file: start the X server "
                                 "with start_xvfb of scripts/lib/xvfb.sh");
-    } else if (!file.open(QIODevice::ReadOnly)) {
+    } else if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         reason = file.fileName() + QStringLiteral(": ") + file.errorString();
-    } else if (const uchar* data = file.map(0, file.size())) {
+    } else {
+        const QByteArray header = file.read(FieldCount * 4);
         Layout layout;
-        reason = readLayout(data, file.size(), &layout);
+        reason = readLayout(reinterpret_cast<const uchar*>(header.constData()),
+                            header.size() < FieldCount * 4 ? header.size() : file.size(), &layout);
         const QRect screen(0, 0, layout.width, layout.height);
         const QRect wanted = area.isNull() ? screen : area;
         if (reason.isEmpty() && !screen.contains(wanted))
@@ -179,11 +194,12 @@ QImage XwdFramebuffer::read(const QRect& area, QString* error)
                          .arg(layout.height);
         if (reason.isEmpty()) {
             picture = QImage(wanted.size(), QImage::Format_RGB32);
-            copyPixels(data, layout, wanted, &picture);
+            if (!readPixels(file, layout, wanted, &picture)) {
+                picture = QImage();
+                reason = QStringLiteral("cannot read the pixels: ") + file.errorString();
+            }
         }
         reason = reason.isEmpty() ? reason : file.fileName() + QStringLiteral(": ") + reason;
-    } else {
-        reason = file.fileName() + QStringLiteral(": cannot map it: ") + file.errorString();
     }
     if (error)
         *error = reason;

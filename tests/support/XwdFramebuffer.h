@@ -9,9 +9,9 @@
 // LUMADOCK_FRAMEBUFFER, which scripts/lib/xvfb.sh exports. Windows of every depth and a
 // compositing manager's drawing are in it as the server shows them; the pointer is not.
 //
-// A read maps the file the server draws into, so it needs no round trip and sees the
-// server's drawing as it is at that moment: a client that must see its own requests drawn
-// first syncs with the server. Any thread.
+// A read takes the pixels from the file the server draws into, so it needs no round trip
+// and sees the server's drawing as it is at that moment: a client that must see its own requests
+// drawn first syncs with the server. Any thread.
 class XwdFramebuffer
 {
 public:

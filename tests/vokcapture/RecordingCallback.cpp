@@ -1,5 +1,7 @@
 #include "RecordingCallback.h"
 
+#include <cstring>
+
 void RecordingCallback::onCaptured(const uint8_t* pixels, const CaptureBitmapHeader& captured)
 {
     ++captures;
@@ -13,15 +15,14 @@ void RecordingCallback::onCaptured(const uint8_t* pixels, const CaptureBitmapHea
         opaque = false;
         return;
     }
-    // The fourth byte of a captured pixel may be unused; RGB32 wants it 0xFF.
-    const auto* from = reinterpret_cast<const QRgb*>(pixels);
-    auto* to = reinterpret_cast<QRgb*>(picture.bits());
-    QRgb alphas = 0xff000000u;
-    for (qsizetype i = 0, n = picture.sizeInBytes() / 4; i < n; ++i) {
-        alphas &= from[i];
-        to[i] = from[i] | 0xff000000u;
-    }
-    opaque = (alphas & 0xff000000u) == 0xff000000u;
+    // The fourth byte of a captured pixel may be unused; RGB32 wants it 0xFF. The copy
+    // takes the bytes as they are and the toolkit's conversion sets that byte; where it
+    // already was 0xFF everywhere, the copy still holds the captured bytes.
+    const size_t bytes = size_t(picture.sizeInBytes());
+    picture.reinterpretAsFormat(QImage::Format_ARGB32);
+    std::memcpy(picture.bits(), pixels, bytes);
+    picture.convertTo(QImage::Format_RGB32);
+    opaque = std::memcmp(picture.constBits(), pixels, bytes) == 0;
 }
 
 void RecordingCallback::onCaptureFallback(const QRect& rect)

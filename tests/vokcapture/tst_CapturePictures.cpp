@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -51,6 +52,7 @@ enum class Scene {
     BeneathRedrawnJustBefore,
     WindowMovedJustBefore,
     ShapedExcludedOverMovedWindow,
+    ScreenRedrawnJustBefore,
 };
 
 // A window whose background is see-through green: a bare server shows its premultiplied
@@ -131,10 +133,15 @@ QString difference(const QImage& captured, const QImage& server)
             .arg(server.height());
     int wrong = 0;
     QPoint first;
+    const int width = server.width();
+    const size_t rowBytes = size_t(width) * sizeof(QRgb);
     for (int y = 0; y < server.height(); ++y) {
         const auto* want = reinterpret_cast<const QRgb*>(server.constScanLine(y));
         const auto* got = reinterpret_cast<const QRgb*>(captured.constScanLine(y));
-        for (int x = 0; x < server.width(); ++x) {
+        // Pixel by pixel only where a row differs: a 4K picture has eight million.
+        if (std::memcmp(want, got, rowBytes) == 0)
+            continue;
+        for (int x = 0; x < width; ++x) {
             if (want[x] != got[x] && wrong++ == 0)
                 first = QPoint(x, y);
         }
@@ -211,6 +218,8 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data(
         << Scene::WindowMovedJustBefore;
     QTest::newRow("window moved within and around a shaped excluded frame just before the capture")
         << Scene::ShapedExcludedOverMovedWindow;
+    QTest::newRow("nearly the whole screen drawn again just before the capture")
+        << Scene::ScreenRedrawnJustBefore;
 }
 
 void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
@@ -362,6 +371,14 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
         justBefore = [this, moved] { m_probe.move(moved, devicePoint(QPoint(640, 700))); };
         break;
     }
+    case Scene::ScreenRedrawnJustBefore:
+        QVERIFY(foreign(QStringLiteral("xlogo"),
+                        {QStringLiteral("-geometry"), clientGeometry(QRect(300, 200, 200, 200))}));
+        excluded.push_back(solid(kRed, QRect(350, 300, 200, 150)));
+        // The root's new pattern is drawn wherever no window covers it, beneath the
+        // excluded window too.
+        justBefore = [this] { m_probe.setRootPattern(qRgb(40, 160, 90), qRgb(220, 220, 60)); };
+        break;
     }
     for (WId window : excluded) {
         QVERIFY(window);

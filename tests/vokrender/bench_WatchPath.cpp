@@ -7,7 +7,10 @@
 // in the same run:
 // - the CPU time per shown frame of the whole process and of the X server, less what both
 //   spend with nothing to show, against the lean sink: each frame converted by libyuv into
-//   a shared-memory image, put into a window with XShmPutImage, and XSync;
+//   a shared-memory image, put into a window with XShmPutImage, and XSync; where the widget
+//   is smaller than the frame, the sink is too and scales each converted frame with
+//   libyuv's bilinear ARGB scale, the picture the widget shows (the benchmark's label says
+//   which);
 // - the time from handing a frame in until its picture is on the X server's screen,
 //   against the same for the lean sink;
 // - heap allocations per shown frame, and the lean sink's;
@@ -452,11 +455,15 @@ void BM_WatchPath(benchmark::State& state)
             pathLatencies = screen.latenciesMs;
         }
 
-        // The lean sink, over the widget.
+        // The lean sink, over the widget, at the widget's place and size: where the
+        // picture is scaled, the sink scales it too.
         Spent lean;
         std::vector<double> leanLatencies;
         {
-            LeanSink sink(QRect(QPoint(0, 0), frameSize));
+            LeanSink sink(place, frameSize);
+            state.SetLabel(sink.scales() ? "lean sink: libyuv I420->ARGB at the frame's size, "
+                                           "then libyuv bilinear ARGB scale to the widget's"
+                                         : "lean sink: libyuv I420->ARGB at the frame's size");
             if (!sink.isOpen()) {
                 state.SkipWithError("the lean sink did not open");
                 return;

@@ -245,10 +245,27 @@ struct CaptureBackendX11::Resources
         const QRegion places = boxRegion();
         for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
             stack->watch(topLevel, shows(topLevel) && places.intersects(topLevel.outer));
+        // Where the notices already tell that nearly all of area changed, the whole of it
+        // is read without a look, which would cost a round trip.
+        if (nearlyAllDrawn(area)) {
+            damage->discard();
+            stack->restartScreenDrawn(damage->startedAt());
+            return QRegion(area);
+        }
         const unsigned long taken = NextRequest(display);
         const QRegion drawn = damage->take();
+        stack->restartScreenDrawn(damage->startedAt());
         *changes += applyEvents(taken);
         return drawn;
+    }
+
+    // The root's damage notices read so far cover at least nine tenths of area.
+    bool nearlyAllDrawn(const QRect& area) const
+    {
+        qint64 covered = 0;
+        for (const QRect& rect : stack->screenDrawn().intersected(area))
+            covered += qint64(rect.width()) * rect.height();
+        return covered * 10 >= qint64(area.width()) * area.height() * 9;
     }
 
     // Reads region (screen coordinates) of the screen into picture, whose top-left is
@@ -459,7 +476,7 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
     // Without what the server tells of its drawing, every grab reads the whole area.
     x->damage = X11ScreenDamage::create(display, x->root, x->screen);
     if (x->damage)
-        x->stack->setDamageEvents(x->damage->eventBase());
+        x->stack->setDamageEvents(x->damage->eventBase(), x->damage->screenDamage());
 
     Opened result;
     result.backend.reset(new CaptureBackendX11(std::move(x)));
@@ -491,6 +508,9 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         return false;
     };
     const bool excludedChanged = x.excludedChanged;
+    // What the server has sent so far, read without waiting: the damage notices among it
+    // may spare the look.
+    XEventsQueued(display, QueuedAfterReading);
     X11TopLevelStack::Changes changes = x.applyEvents();
     if (!onScreen())
         return false;

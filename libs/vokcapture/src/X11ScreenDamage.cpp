@@ -24,7 +24,7 @@ std::unique_ptr<X11ScreenDamage> X11ScreenDamage::create(Display* display, Windo
     damage->m_probe = XRenderCreatePicture(display, damage->m_probePixmap,
                                            XRenderFindStandardFormat(display, PictStandardARGB32),
                                            0, nullptr);
-    damage->m_root = XDamageCreate(display, root, XDamageReportNonEmpty);
+    damage->m_root = XDamageCreate(display, root, XDamageReportDeltaRectangles);
     damage->m_drawn = XFixesCreateRegion(display, nullptr, 0);
     return damage;
 }
@@ -37,12 +37,23 @@ X11ScreenDamage::~X11ScreenDamage()
     XFreePixmap(m_display, m_probePixmap);
 }
 
-QRegion X11ScreenDamage::take()
+void X11ScreenDamage::restart(XserverRegion region)
 {
     // Redirected windows reach the screen when the server is idle or when the screen is
     // read: reading a pixel puts everything drawn so far on it, and so into the damage.
     XRenderComposite(m_display, PictOpSrc, m_screen, 0, m_probe, 0, 0, 0, 0, 0, 0, 1, 1);
-    XDamageSubtract(m_display, m_root, 0, m_drawn);
+    m_startedAt = NextRequest(m_display);
+    XDamageSubtract(m_display, m_root, None, region);
+}
+
+void X11ScreenDamage::discard()
+{
+    restart(None);
+}
+
+QRegion X11ScreenDamage::take()
+{
+    restart(m_drawn);
     int count = 0;
     XRectangle* rectangles = XFixesFetchRegion(m_display, m_drawn, &count);
     m_rects.clear();

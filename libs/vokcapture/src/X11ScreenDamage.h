@@ -11,8 +11,9 @@
 #include <vector>
 
 // What was drawn on the screen since the last look, as the X server's DAMAGE extension
-// tells of the root window. One look costs one round trip. Only the capture backend
-// uses it, on its own connection.
+// tells of the root window. One look costs one round trip; the server also sends a notice
+// of each area newly drawn, which tells without a round trip, if late, how much changed.
+// Only the capture backend uses it, on its own connection.
 class X11ScreenDamage
 {
 public:
@@ -28,11 +29,22 @@ public:
     // The first event number of the extension, whose damage notices the connection gets.
     int eventBase() const { return m_eventBase; }
 
-    // Screen coordinates drawn since the last call; the damage taken starts anew.
+    // The root's damage, whose notices tell of the screen.
+    Damage screenDamage() const { return m_root; }
+
+    // Screen coordinates drawn since the last look; the damage taken starts anew.
     QRegion take();
+    // Starts the damage anew without looking, for a capture that reads the whole screen.
+    void discard();
+    // The request that started the damage anew at the last look or discard: the notices
+    // the server sent after it tell of what was drawn since.
+    unsigned long startedAt() const { return m_startedAt; }
 
 private:
     X11ScreenDamage() = default;
+    // Has the server put what it still holds of redirected windows on the screen, and
+    // starts the damage anew, into region (None: dropped).
+    void restart(XserverRegion region);
 
     Display* m_display = nullptr;
     int m_eventBase = 0;
@@ -41,5 +53,6 @@ private:
     Picture m_probe = 0;
     Damage m_root = 0;
     XserverRegion m_drawn = 0;
+    unsigned long m_startedAt = 0;
     std::vector<QRect> m_rects;
 };

@@ -177,6 +177,13 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
     default:
         if (m_damageEventBase >= 0 && event.type == m_damageEventBase + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (damage.damage == m_screenDamage) {
+                // Notices sent before the damage started anew tell of what was taken then.
+                if (event.xany.serial >= m_screenDrawnSince)
+                    m_screenDrawn += QRect(damage.area.x, damage.area.y, damage.area.width,
+                                           damage.area.height);
+                return;
+            }
             const TopLevel* topLevel = find(damage.drawable);
             // The area lies in the window's own coordinates, whose corner the geometry
             // gives on the screen.
@@ -414,9 +421,16 @@ const std::vector<XRectangle>& X11TopLevelStack::shapeOf(TopLevel& topLevel)
     return topLevel.shape;
 }
 
-void X11TopLevelStack::setDamageEvents(int eventBase)
+void X11TopLevelStack::setDamageEvents(int eventBase, Damage screenDamage)
 {
     m_damageEventBase = eventBase;
+    m_screenDamage = screenDamage;
+}
+
+void X11TopLevelStack::restartScreenDrawn(unsigned long since)
+{
+    m_screenDrawnSince = since;
+    m_screenDrawn = QRegion();
 }
 
 void X11TopLevelStack::watch(TopLevel& topLevel, bool watched)

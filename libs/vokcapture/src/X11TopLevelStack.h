@@ -105,8 +105,13 @@ public:
     // Bounding shape of the window (empty: its border box), read when it changed.
     const std::vector<XRectangle>& shapeOf(TopLevel& topLevel);
     // Events of the DAMAGE extension, which begin at eventBase, report what is drawn
-    // into watched windows; without it no window is watched.
-    void setDamageEvents(int eventBase);
+    // into watched windows, and of screenDamage, the root's, what is drawn on the screen;
+    // without it no window is watched.
+    void setDamageEvents(int eventBase, Damage screenDamage);
+    // The screen areas the root's damage told of since it started anew at request since:
+    // what the connection has read of it, in order.
+    const QRegion& screenDrawn() const { return m_screenDrawn; }
+    void restartScreenDrawn(unsigned long since);
     // From now on what is drawn into the window is reported, or no longer.
     void watch(TopLevel& topLevel, bool watched);
 
@@ -129,6 +134,9 @@ private:
     Window m_root;
     int m_shapeEventBase;
     int m_damageEventBase = -1;
+    Damage m_screenDamage = 0;
+    unsigned long m_screenDrawnSince = 0;
+    QRegion m_screenDrawn;
     std::vector<Atom> m_backgroundProperties;
     Atom m_opacityProperty = None;
     bool m_composited;
