@@ -55,9 +55,9 @@ set(LUMADOCK_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_test.sh)
 # of their DESKTOPS (default: openbox composited), the desktops of scripts/lib/xvfb.sh:
 # bare is the X server in DISPLAY, shared by the tests that take turns on it, under the
 # test's own name; each other desktop is a server of the test's own, as <name>_<desktop>
-# with the desktop's name as a label. The runs after the first are labelled
-# desktop-repeat, so that a pass that runs each test once (the thread sanitizer's) leaves
-# them out. The runs on the desktops named PENDING are labelled desktop-pending as well:
+# with the desktop's name as a label, and two minutes more for starting it. The runs after
+# the first are labelled desktop-repeat, so that a pass that runs each test once (the
+# thread sanitizer's) leaves them out. The runs on the desktops named PENDING are labelled desktop-pending as well:
 # they show faults of the program on that desktop that are not mended yet, and
 # scripts/test leaves them out (ctest -L desktop-pending runs them). A benchmark labelled
 # x11 runs once, on the X server in DISPLAY.
@@ -84,6 +84,7 @@ function(lumadock_add_qtest name)
   set(first TRUE)
   foreach(desktop IN LISTS desktops)
     set(labels ${ARG_LABELS})
+    set(timeout ${ARG_TIMEOUT})
     if(desktop STREQUAL "offscreen")
       set(test ${name})
       set(platform offscreen)
@@ -94,6 +95,9 @@ function(lumadock_add_qtest name)
       set(test ${name}_${desktop})
       set(platform xcb-${desktop})
       list(APPEND labels ${desktop})
+      # The desktop of the test's own starts within the test's time: its servers and
+      # managers may take a while on a loaded machine.
+      math(EXPR timeout "${ARG_TIMEOUT} + 120")
     endif()
     if(NOT first)
       list(APPEND labels desktop-repeat)
@@ -103,7 +107,7 @@ function(lumadock_add_qtest name)
     endif()
     set(first FALSE)
     add_test(NAME ${test} COMMAND ${LUMADOCK_TEST_RUNNER} ${platform} $<TARGET_FILE:${name}>)
-    set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
     if(labels)
       set_tests_properties(${test} PROPERTIES LABELS "${labels}")
     endif()

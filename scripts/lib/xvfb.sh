@@ -33,16 +33,14 @@ stop_x_servers() {
 }
 
 # wait_until SECONDS COMMAND...: runs the command every 50 ms until it succeeds (0) or the
-# time is up (1).
+# time is up (1), however long the command itself takes on a loaded machine.
 wait_until() {
-  local tries=$(($1 * 20))
+  local end=$((SECONDS + $1))
   shift
-  while [ "$tries" -gt 0 ]; do
-    "$@" 2>/dev/null && return 0
+  until "$@" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.05
-    tries=$((tries - 1))
   done
-  return 1
 }
 
 # Whether the server launch_x_server started has written its display number into its file
@@ -71,11 +69,11 @@ launch_x_server() {
     # started at once can take the same.
     "${launcher[@]}" "$@" -displayfd 3 3>"$file" >/dev/null 2>"$log" &
     pid=$!
-    wait_until 5 display_number_written || true
+    wait_until 30 display_number_written || true
   fi
   rm -f "$file"
   # Started once a client of its own gets an answer.
-  if [ -n "$number" ] && wait_until 5 env DISPLAY=":$number" xwininfo -root >/dev/null \
+  if [ -n "$number" ] && wait_until 30 env DISPLAY=":$number" xwininfo -root >/dev/null \
     && kill -0 "$pid" 2>/dev/null; then
     rm -f "$log"
     x_server_pids+=("$pid")
@@ -126,22 +124,37 @@ window_manager_registered() {
   [ -n "$check" ] && xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK | grep -q "$check"
 }
 
+# Whether the manager launch_manager started (pid) has registered (check), or has ended.
+manager_registered_or_ended() {
+  "$check" || ! kill -0 "$pid"
+}
+
 # launch_manager SESSION CHECK PROGRAM ARGS...: starts a manager of the display start_xvfb
 # exported (in a session of its own when SESSION is own-session) and waits until CHECK
-# tells that it has registered.
+# tells that it has registered. A manager that ended or did not register in time is
+# started once more; each failed start says which it was.
 launch_manager() {
-  local launcher=() log check=$2
+  local launcher=() log check=$2 attempt pid status
   [ "$1" = own-session ] && launcher=(setsid)
   shift 2
   log=$(mktemp "${TMPDIR:-/tmp}/lumadock-$1.XXXXXX")
-  "${launcher[@]}" "$@" >/dev/null 2>"$log" &
-  local pid=$!
-  x_server_pids+=("$pid")
-  if wait_until 10 "$check" && kill -0 "$pid" 2>/dev/null; then
-    rm -f "$log"
-    return 0
-  fi
-  echo "launch_manager: $1 did not start on $DISPLAY: $(head -c 500 "$log")" >&2
+  for attempt in 1 2; do
+    "${launcher[@]}" "$@" >/dev/null 2>"$log" &
+    pid=$!
+    wait_until 30 manager_registered_or_ended || true
+    if kill -0 "$pid" 2>/dev/null && "$check" 2>/dev/null; then
+      x_server_pids+=("$pid")
+      rm -f "$log"
+      return 0
+    fi
+    status="did not register"
+    if ! kill -0 "$pid" 2>/dev/null; then
+      status="ended"
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "launch_manager: $1 $status on ${DISPLAY:-} (start $attempt): $(head -c 500 "$log")" >&2
+  done
   rm -f "$log"
   return 1
 }

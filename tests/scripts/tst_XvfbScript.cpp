@@ -35,6 +35,39 @@ private slots:
         QVERIFY2(!QFile::exists(lines.value(0)), qPrintable(lines.value(0)));
     }
 
+    // A manager that ends before it has registered, as one may on a loaded machine, is
+    // started once more; one that never comes up fails the start, saying so each time.
+    void managerThatEndsBeforeRegisteringIsStartedAgain_data()
+    {
+        QTest::addColumn<int>("endingStarts");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("told");
+        QTest::newRow("ends once") << 1 << 0 << 1;
+        QTest::newRow("ends every time") << 2 << 1 << 2;
+    }
+
+    void managerThatEndsBeforeRegisteringIsStartedAgain()
+    {
+        QFETCH(int, endingStarts);
+        QFETCH(int, exitCode);
+        QFETCH(int, told);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // Each start counts itself; those past the ending ones register and stay.
+        const QString manager = "n=$(($(cat starts 2>/dev/null || echo 0) + 1)); echo $n > starts; "
+                                "[ $n -gt \"$1\" ] && touch registered && exec sleep 60";
+        QProcess bash;
+        bash.setWorkingDirectory(folder.path());
+        bash.start("bash", {"-c",
+                            "set -euo pipefail; . \"$1\"; "
+                            "registered() { test -e registered; }; "
+                            "launch_manager '' registered sh -c \"$2\" manager \"$3\"",
+                            "bash", XVFB_SCRIPT, manager, QString::number(endingStarts)});
+        QVERIFY(bash.waitForFinished(60000));
+        QCOMPARE(bash.exitCode(), exitCode);
+        QCOMPARE(QString(bash.readAllStandardError()).count("launch_manager: sh ended"), told);
+    }
+
     void unknownDesktopIsRefused()
     {
         QProcess bash;
