@@ -439,19 +439,21 @@ private slots:
         QFETCH(int, status);
         ServicesProcess services;
         QVERIFY(services.start());
+        // Made before the connection stands and sent as soon as it does: the services let a
+        // connection go that stays silent for a second, which building a large body on a
+        // loaded machine can take.
+        const QByteArray body = formOfSize(size);
+        const QByteArray request =
+            "POST " + kFeedback.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type
+            + "\r\n"
+            + (inChunks ? "Transfer-Encoding: chunked\r\n\r\n" + chunked(body)
+                        : "Content-Length: " + QByteArray::number(size) + "\r\n\r\n" + body);
         QTcpSocket socket;
         QVERIFY(connectTo(socket, services));
-        const QByteArray body = formOfSize(size);
-        socket.write("POST " + kFeedback.toLatin1()
-                     + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type + "\r\n"
-                     + (inChunks
-                            ? "Transfer-Encoding: chunked\r\n\r\n" + chunked(body)
-                            : "Content-Length: " + QByteArray::number(size) + "\r\n\r\n" + body));
+        socket.write(request);
+        QVERIFY(socket.flush());
         const QPair<int, QJsonObject> answer = parseAnswer(readAnswer(socket));
-        QVERIFY2(answer.first == status,
-                 qPrintable(QStringLiteral("answered %1; the services logged:\n%2")
-                                .arg(answer.first)
-                                .arg(services.errorOutput())));
+        QCOMPARE(answer.first, status);
         QCOMPARE(answer.second.value(QStringLiteral("respCode")).toString() == "413",
                  status == 413);
         // The connection serves the next request.
