@@ -1,7 +1,7 @@
-// The excluding capture with two windows left out, measured in one run beside two
-// references on the same screen: a plain shared-memory read of the root (the floor)
-// and QScreen::grabWindow (the caller's fallback). Prints mean and median times, their
-// ratios and heap allocations per capture; asserts nothing.
+// The excluding capture with two windows left out, measured in one run beside its
+// reference on the same screen: a plain shared-memory read of the root (the floor).
+// Prints mean and median times, their ratio and heap allocations per capture; asserts
+// nothing.
 // Then the same capture on three desktops, each capture after one change of the screen
 // made by another client: nothing changes (a still desktop), one window moves (its share
 // of the screen given), everything changes (a full-screen window takes another colour).
@@ -23,7 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 
 #include <algorithm>
 #include <functional>
@@ -69,7 +69,7 @@ double median(std::vector<double> times)
     return *middle;
 }
 
-void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
+void BM_CaptureExcludingTwoWindowsAgainstTheFloor(benchmark::State& state)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int w = screen.width();
@@ -91,7 +91,6 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
     }
     capturer.appendExcludedWindow(first->windowHandle()->winId());
     capturer.appendExcludedWindow(second->windowHandle()->winId());
-    QScreen* qscreen = QGuiApplication::primaryScreen();
     // The first two set everything up: while the first one's picture is held, the second
     // capture makes the other buffer of the pair steady capturing takes turns with.
     capturer.Capture(screen);
@@ -99,9 +98,9 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
 
     const int rounds = 5;
     const int perRound = 20;
-    double plainMs = 0, captureMs = 0, grabMs = 0;
-    std::vector<double> plainTimes, captureTimes, grabTimes;
-    for (std::vector<double>* times : {&plainTimes, &captureTimes, &grabTimes})
+    double plainMs = 0, captureMs = 0;
+    std::vector<double> plainTimes, captureTimes;
+    for (std::vector<double>* times : {&plainTimes, &captureTimes})
         times->reserve(size_t(rounds * perRound));
     long long allocations = 0;
     for (auto _ : state) {
@@ -110,33 +109,23 @@ void BM_CaptureExcludingTwoWindowsAgainstReferences(benchmark::State& state)
             AllocationCounter::start();
             captureMs += msPerCall([&] { capturer.Capture(screen); }, perRound, captureTimes);
             allocations += AllocationCounter::stop();
-            // The toolkit's own grab of the root is timed as a reference of cost only: no
-            // picture of it is looked at.
-            grabMs += msPerCall(
-                [&] { benchmark::DoNotOptimize(qscreen->grabWindow(0).toImage().constBits()); },
-                perRound / 4, grabTimes);
         }
     }
     if (callback.fallbacks != 0)
         state.SkipWithError("a capture fell back");
     plainMs /= rounds;
     captureMs /= rounds;
-    grabMs /= rounds;
     state.counters["width"] = w;
     state.counters["height"] = h;
     state.counters["plain_shm_ms"] = plainMs;
     state.counters["capture_ms"] = captureMs;
-    state.counters["grabWindow_ms"] = grabMs;
     state.counters["capture_per_plain"] = captureMs / plainMs;
-    state.counters["grabWindow_per_capture"] = grabMs / captureMs;
     state.counters["allocations_per_capture"] = double(allocations) / (rounds * perRound);
     const double plainMedian = median(plainTimes);
     const double captureMedian = median(captureTimes);
     state.counters["plain_shm_median_ms"] = plainMedian;
     state.counters["capture_median_ms"] = captureMedian;
-    state.counters["grabWindow_median_ms"] = median(grabTimes);
     state.counters["capture_per_plain_medians"] = captureMedian / plainMedian;
-    state.counters["grabWindow_per_capture_medians"] = median(grabTimes) / captureMedian;
 }
 
 enum Scene { StillDesktop, MovingWindow, FullScreenChange };
@@ -175,12 +164,25 @@ public:
                                      CWOverrideRedirect | CWBackPixel, &attributes);
             XMapWindow(m_display, m_window);
         }
+        XRenderPictureAttributes screenAttributes{};
+        screenAttributes.subwindow_mode = IncludeInferiors;
+        m_screenPicture = XRenderCreatePicture(
+            m_display, root,
+            XRenderFindVisualFormat(m_display, DefaultVisual(m_display, DefaultScreen(m_display))),
+            CPSubwindowMode, &screenAttributes);
+        m_probePixmap = XCreatePixmap(m_display, root, 1, 1, 32);
+        m_probe = XRenderCreatePicture(m_display, m_probePixmap,
+                                       XRenderFindStandardFormat(m_display, PictStandardARGB32), 0,
+                                       nullptr);
         settle();
     }
     ~ScreenChanger()
     {
         if (!m_display)
             return;
+        XRenderFreePicture(m_display, m_probe);
+        XFreePixmap(m_display, m_probePixmap);
+        XRenderFreePicture(m_display, m_screenPicture);
         if (m_window)
             XDestroyWindow(m_display, m_window);
         XCloseDisplay(m_display);
@@ -219,19 +221,22 @@ public:
     }
 
 private:
-    // Asking for a pixel of the root has the server put every window's new contents on the
-    // screen, which it may otherwise leave until it is idle; the pixel itself is not read.
+    // Drawing a pixel of the screen into a pixmap has the server put every redirected
+    // window's new contents on the screen, which it may otherwise leave until it is idle,
+    // as the capture itself has it done; the round trip returns once it is done.
     void settle()
     {
-        if (XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1,
-                                      AllPlanes, ZPixmap))
-            XDestroyImage(image);
+        XRenderComposite(m_display, PictOpSrc, m_screenPicture, 0, m_probe, 0, 0, 0, 0, 0, 0, 1, 1);
+        XSync(m_display, False);
     }
 
     Scene m_scene;
     QSize m_screen;
     Display* m_display = nullptr;
     Window m_window = 0;
+    Picture m_screenPicture = 0;
+    Pixmap m_probePixmap = 0;
+    Picture m_probe = 0;
     QRect m_place;
     QRect m_changed;
     int m_direction = 1;
@@ -326,7 +331,7 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstReferences)
+BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstTheFloor)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureSceneAgainstFloor)
