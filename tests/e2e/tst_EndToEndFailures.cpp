@@ -76,8 +76,8 @@ private:
 };
 
 static const int kStepMs = 60000;
-// How long a message shown by the program may take to reach the screen.
-static const int kSeenMs = 2000;
+// A message shown by the program reaches the screen while it shows: a tip stays 3 s.
+static const int kSeenMs = 3000;
 
 void tst_EndToEndFailures::init()
 {

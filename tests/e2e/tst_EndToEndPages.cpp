@@ -15,7 +15,6 @@ class tst_EndToEndPages : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
     void enteringPageWhileTheMeetingOpens();
@@ -67,14 +66,11 @@ void tst_EndToEndPages::initTestCase()
     QVERIFY2(m_program.start(&error), qPrintable(error));
 }
 
-// Services a failed step left held still answer again for the next one.
+// Services a failed step left held still answer again for the next one; the last lines of
+// the program's log tell where the step left the program.
 void tst_EndToEndPages::cleanup()
 {
     m_services->resume();
-}
-
-void tst_EndToEndPages::cleanupTestCase()
-{
     if (QTest::currentTestFailed())
         qInfo().noquote() << "program log:" << m_program.log().right(4000);
 }

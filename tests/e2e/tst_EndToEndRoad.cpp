@@ -20,7 +20,8 @@ class tst_EndToEndRoad : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void temporaryUserStartsAMeeting();
     void peersPictureShowsInTheMeetingWindow();
@@ -72,7 +73,18 @@ private:
     // picture taken while they were shown.
     QList<QPoint> m_underOverlay;
     QImage m_projected;
+    // The first step that failed: each step goes on from where the one before left the
+    // program, so the steps after it are not taken.
+    QString m_failedStep;
 };
+
+// A helper's failed check ends the step that called it, as a check of the step's own does.
+#define CHECKED(call)                                                                              \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
@@ -101,11 +113,19 @@ void tst_EndToEndRoad::initTestCase()
     QVERIFY2(m_program.start(&error), qPrintable(error));
 }
 
-void tst_EndToEndRoad::cleanupTestCase()
+void tst_EndToEndRoad::init()
 {
-    // The last lines of the program's log tell where a failed step left it.
-    if (QTest::currentTestFailed())
-        qInfo().noquote() << "program log:" << m_program.log().right(4000);
+    if (!m_failedStep.isEmpty())
+        QSKIP(qPrintable("the road ended at " + m_failedStep));
+}
+
+void tst_EndToEndRoad::cleanup()
+{
+    if (!QTest::currentTestFailed() || !m_failedStep.isEmpty())
+        return;
+    m_failedStep = QTest::currentTestFunction();
+    // The last lines of the program's log tell where the failed step left it.
+    qInfo().noquote() << "program log:" << m_program.log().right(4000);
 }
 
 void tst_EndToEndRoad::snap(const QString& step, const QString& painted)
@@ -158,10 +178,12 @@ static bool covers(const QRect& area, const QColor& colour)
     return ScreenClaims::pixelsNear(area, colour) * 10 > area.width() * area.height() * 9;
 }
 
-// Two neighbouring pixels of a smooth picture.
-static bool alike(const QColor& a, const QColor& b)
+// A pixel of a smooth picture and its neighbour 5 px to the left, read from one picture of
+// the screen: a moving picture changes between two reads.
+static bool alikeToItsLeft(const QPoint& point)
 {
-    return colourDistance(a.rgb(), b.rgb()) < 24;
+    const QImage row = ScreenClaims::picture(QRect(point - QPoint(5, 0), QSize(6, 1)));
+    return colourDistance(row.pixel(row.width() * 5 / 6, 0), row.pixel(0, 0)) < 24;
 }
 
 // The peer's moving test picture, not a plain colour.
@@ -205,7 +227,7 @@ void tst_EndToEndRoad::temporaryUserStartsAMeeting()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/DovHome"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
                               kStepMs);
-    snap("guest-home");
+    CHECKED(snap("guest-home"));
     QVERIFY2(driver.click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/screen/reportmeeting"), QString("200"),
                               kStepMs);
@@ -227,10 +249,10 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QTRY_COMPARE_WITH_TIMEOUT(
         driver.text("ProjectingWidget/ProjectScreenWidget/projectionUserName"),
         QString("演示终端正在共享"), kStepMs);
-    peersPictureMovesInTheView();
+    CHECKED(peersPictureMovesInTheView());
     if (QTest::currentTestFailed())
         return;
-    snap("meeting-watching");
+    CHECKED(snap("meeting-watching"));
 
     // A button's tip, under the real pointer, shows its text on the screen. Tips show in the
     // active window: the window gets the X input focus first, as a click gives it where a
@@ -244,7 +266,7 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QTRY_VERIFY_WITH_TIMEOUT(
         ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20, kStepMs);
     QVERIFY(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs));
-    snap("meeting-tooltip");
+    CHECKED(snap("meeting-tooltip"));
     // The tip stays while the pointer rests on the sign, long enough to be read: Qt keeps a
     // tip of this length ten seconds.
     QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
@@ -268,7 +290,7 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareWld/stopPBtn"), kStepMs);
     QVERIFY(!driver.isShown("MeetingShareWld/quitAllPBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOn").size(), 1, kStepMs);
-    snap("overlay-projecting");
+    CHECKED(snap("overlay-projecting"));
 
     // A marks tool leaves the share bar, the strip and the ball on the screen; the pointer
     // brings the desktop back.
@@ -346,15 +368,13 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QVERIFY2(m_screen.moves("shareRender", kStepMs),
              "the peer's picture does not move on the screen");
     QVERIFY(!covers(m_screen.place("shareRender"), Qt::black));
-    stripShowsNoDarkBlock();
+    CHECKED(stripShowsNoDarkBlock());
     // The ball is round over the picture too: the corners of its square show the picture
     // as it goes on just beside them, not a dark square.
     const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
     for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomLeft() + QPoint(2, -2)})
-        QTRY_VERIFY_WITH_TIMEOUT(
-            alike(ScreenClaims::pixel(corner), ScreenClaims::pixel(corner - QPoint(5, 0))),
-            kStepMs);
-    snap("overlay-watching");
+        QTRY_VERIFY_WITH_TIMEOUT(alikeToItsLeft(corner), kStepMs);
+    CHECKED(snap("overlay-watching"));
 }
 
 void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
@@ -389,8 +409,8 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QVERIFY(m_program.orderPeer("mark 1 1 4 255 1 400 700 1000 700 1920 1080"));
     const QRect onPeersArrow(canvas + QPoint(900, 698), QSize(80, 5));
     QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100, kStepMs);
-    snap("overlay-watching-marks");
-    snap("overlay-watching-marks", "markView");
+    CHECKED(snap("overlay-watching-marks"));
+    CHECKED(snap("overlay-watching-marks", "markView"));
     if (!driver.isShown("MeetingShareWld/MouseBtn"))
         QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/MouseBtn"), qPrintable(driver.lastError()));
@@ -398,7 +418,7 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100, kStepMs);
     QVERIFY2(m_screen.moves("markView", kStepMs),
              "the peer's picture does not move beneath its marks on the screen");
-    snap("overlay-watching-pointer");
+    CHECKED(snap("overlay-watching-pointer"));
 
     if (!driver.isShown("MeetingShareWld/quitAllPBtn"))
         QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
@@ -424,7 +444,7 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QTRY_COMPARE_WITH_TIMEOUT(calls("ReqMuteAll").size(), 1, kStepMs);
     const QStringList muteAll = calls("ReqMuteAll");
     QVERIFY2(muteAll.first().endsWith(" 1"), qPrintable(muteAll.first()));
-    snap("meeting-participants");
+    CHECKED(snap("meeting-participants"));
 
     // The host is asked whether to end the meeting or step out of it.
     const QImage beneath = ScreenClaims::wholeScreen();
@@ -438,7 +458,7 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
     QVERIFY(m_screen.showsBeneathItsClearParts("ProjectingWidget/leavePrompt", beneath, kClearShare,
                                                kStepMs));
-    snap("meeting-leave-prompt-host");
+    CHECKED(snap("meeting-leave-prompt-host"));
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
@@ -466,7 +486,7 @@ void tst_EndToEndRoad::leavesAsAParticipant()
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("离开"));
     QVERIFY(!driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
     QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
-    snap("meeting-leave-prompt-member");
+    CHECKED(snap("meeting-leave-prompt-member"));
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("ProjectingWidget"), kStepMs);
@@ -482,7 +502,7 @@ void tst_EndToEndRoad::registeredUserLogsIn()
     DriverClient& driver = m_program.driver();
     QVERIFY2(driver.click("LoginMainWindow/DovHome/btn_login"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LoginMainWindow/loginPage"), kStepMs);
-    snap("login-page");
+    CHECKED(snap("login-page"));
     QVERIFY2(driver.fill("LoginMainWindow/loginPage/lineEdit_username", "13800000001"),
              qPrintable(driver.lastError()));
     QVERIFY2(driver.fill("LoginMainWindow/loginPage/lineEdit_Password", "abc12345"),
@@ -498,7 +518,7 @@ void tst_EndToEndRoad::registeredUserLogsIn()
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("DovPersonHome/label_nickName"), QString("Alice"),
                               kStepMs);
     QVERIFY(!driver.isShown("LoginMainWindow"));
-    snap("person-home");
+    CHECKED(snap("person-home"));
 }
 
 void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
@@ -508,12 +528,12 @@ void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LookScreenWidget/LookScreen"), kStepMs);
     QVERIFY2(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"),
              qPrintable(driver.lastError()));
-    snap("look-screen");
+    CHECKED(snap("look-screen"));
     const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("LookScreenWidget/LookScreen/look"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("passwordPrompt"), kStepMs);
     QVERIFY(m_screen.showsBeneathItsClearParts("passwordPrompt", beneath, kClearShare, kStepMs));
-    snap("look-screen-password");
+    CHECKED(snap("look-screen-password"));
     QVERIFY2(driver.fill("passwordPrompt/infoPanel/input", "2468"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("passwordPrompt/buttonsBar/accept"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
@@ -553,7 +573,7 @@ void tst_EndToEndRoad::joinsByLinkThroughASecondStart()
     QTRY_COMPARE_WITH_TIMEOUT(
         driver.text("ProjectingWidget/ProjectScreenWidget/projectionScreenName"),
         QString("BobScreen"), kStepMs);
-    snap("meeting-by-link");
+    CHECKED(snap("meeting-by-link"));
 }
 
 // Pixels of a note's red in a part of a picture.
@@ -585,7 +605,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const int shade = m_screen.place("VokMarkShadeWidget").width();
     QVERIFY(m_screen.showsAsPainted("VokMarkShadeWidget", QMargins(0, 0, shade - 200, 0), 0.9,
                                     kStepMs));
-    stripShowsNoDarkBlock();
+    CHECKED(stripShowsNoDarkBlock());
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain"));
 
@@ -599,7 +619,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(editor), QString("HELLO"), kStepMs);
     const QRect canvasPlace = rectOf(driver.state(canvas));
     const QRect note = rectOf(driver.state(editor)).translated(-canvasPlace.topLeft());
-    snap("screenshot-note");
+    CHECKED(snap("screenshot-note"));
 
     const QDir folder(m_program.folder("data/lumadock/screenshot"));
     QCOMPARE(setting("Common/CaptrueScreenLocation"), folder.path());
@@ -612,7 +632,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
         ScreenClaims::pixelsNear(m_screen.place("ScreenSaveTipWidget/warningLabel"), Qt::white)
             > 20,
         kStepMs);
-    snap("screenshot-saved");
+    CHECKED(snap("screenshot-saved"));
     QCOMPARE(folder.entryList({"*.png"}, QDir::Files).size(), earlier.size() + 1);
     QString saved;
     for (const QString& name : folder.entryList({"*.png"}, QDir::Files)) {
@@ -660,10 +680,10 @@ void tst_EndToEndRoad::peerProjectingAsItJoinsShowsInTheMeetingWindow()
     QVERIFY(m_program.setPeerProjectsAtJoin(true, 500));
     QVERIFY2(driver.click("DovPersonHome/btn_iTake"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
-    peersPictureMovesInTheView();
+    CHECKED(peersPictureMovesInTheView());
     if (QTest::currentTestFailed())
         return;
-    snap("meeting-peer-projects-at-join");
+    CHECKED(snap("meeting-peer-projects-at-join"));
     QString error;
     QVERIFY2(m_program.endMeetingAsHost(kStepMs, &error), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
@@ -698,7 +718,7 @@ void tst_EndToEndRoad::closeSettings()
 void tst_EndToEndRoad::choosesAnotherSpeaker()
 {
     DriverClient& driver = m_program.driver();
-    openSettings(0, "AudioSetting");
+    CHECKED(openSettings(0, "AudioSetting"));
     const QString speakers = "settingManager/AudioSetting/BoxAudioOutputList";
     QTRY_COMPARE_WITH_TIMEOUT(driver.state(speakers).value("items").toArray().size(), 2, kStepMs);
     QCOMPARE(driver.text(speakers), QString("Stand-in Speaker"));
@@ -708,16 +728,16 @@ void tst_EndToEndRoad::choosesAnotherSpeaker()
     QVERIFY2(driver.key(speakers, "Return"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(speakers), QString("Stand-in Headset"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(setting("Audio/CurrentAudio"), QString("Stand-in Headset"), kStepMs);
-    snap("settings-audio");
-    closeSettings();
-    openSettings(0, "AudioSetting");
+    CHECKED(snap("settings-audio"));
+    CHECKED(closeSettings());
+    CHECKED(openSettings(0, "AudioSetting"));
     QCOMPARE(driver.text(speakers), QString("Stand-in Headset"));
 }
 
 void tst_EndToEndRoad::choosesTheScreenshotFolder()
 {
     DriverClient& driver = m_program.driver();
-    openSettings(1, "CommonSetting");
+    CHECKED(openSettings(1, "CommonSetting"));
     const QString chosen = m_program.folder("home/notes");
     QVERIFY(QDir().mkpath(chosen));
     QVERIFY2(driver.click("settingManager/CommonSetting/pushButton_changeLocation"),
@@ -736,13 +756,13 @@ void tst_EndToEndRoad::choosesTheScreenshotFolder()
                               kStepMs);
     // The screenshot tools take their folder from this setting.
     QTRY_COMPARE_WITH_TIMEOUT(setting("Common/CaptrueScreenLocation"), chosen, kStepMs);
-    snap("settings-common");
+    CHECKED(snap("settings-common"));
 }
 
 void tst_EndToEndRoad::renamesTheOwnScreen()
 {
     DriverClient& driver = m_program.driver();
-    openSettings(3, "ScreenSetting");
+    CHECKED(openSettings(3, "ScreenSetting"));
     const QString name = "settingManager/ScreenSetting/lineEdit_screenname";
     const QString password = "settingManager/ScreenSetting/lineEdit_password";
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(name), QString("AliceRoom"), kStepMs);
@@ -764,9 +784,9 @@ void tst_EndToEndRoad::renamesTheOwnScreen()
     QVERIFY2(!request.contains("97531"), qPrintable(request));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("settingManager/ScreenSetting/label_msg"),
                               QString("投影幕信息修改成功"), kStepMs);
-    snap("settings-screen");
-    closeSettings();
-    openSettings(3, "ScreenSetting");
+    CHECKED(snap("settings-screen"));
+    CHECKED(closeSettings());
+    CHECKED(openSettings(3, "ScreenSetting"));
     QCOMPARE(driver.text(name), QString("爱丽丝Room"));
     QCOMPARE(driver.state(password).value("textLength").toInt(), 5);
 }
@@ -774,7 +794,7 @@ void tst_EndToEndRoad::renamesTheOwnScreen()
 void tst_EndToEndRoad::sendsFeedback()
 {
     DriverClient& driver = m_program.driver();
-    openSettings(5, "DovFeedBack");
+    CHECKED(openSettings(5, "DovFeedBack"));
     const QString text = "settingManager/DovFeedBack/textEdit_content";
     QVERIFY2(driver.fill(text, "画面清楚 & 声音=好"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString("画面清楚 & 声音=好"), kStepMs);
@@ -790,10 +810,10 @@ void tst_EndToEndRoad::sendsFeedback()
     QCOMPARE(driver.text("feedbackMessage/infoPanel/info"), QString("操作成功"));
     QVERIFY(m_screen.showsBeneathItsClearParts("feedbackMessage", beneath, kClearShare, kStepMs));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
-    snap("feedback");
+    CHECKED(snap("feedback"));
     QVERIFY2(driver.click("feedbackMessage/buttonsBar/accept"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("feedbackMessage"), kStepMs);
-    closeSettings();
+    CHECKED(closeSettings());
 }
 
 void tst_EndToEndRoad::logsOut()
@@ -802,12 +822,12 @@ void tst_EndToEndRoad::logsOut()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
     QVERIFY2(driver.click("DovPersonHome/pushButton_logoutpanel"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
-    snap("person-home-panel");
+    CHECKED(snap("person-home-panel"));
     const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("logoutQuestion"), kStepMs);
     QVERIFY(m_screen.showsBeneathItsClearParts("logoutQuestion", beneath, kClearShare, kStepMs));
-    snap("logout-question");
+    CHECKED(snap("logout-question"));
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
     QVERIFY2(driver.click("logoutQuestion/buttonsBar/accept"), qPrintable(driver.lastError()));
     // The program forgets the account and goes on as a temporary user.

@@ -78,6 +78,31 @@ bool showsOwnColour(QWidget* window, const QPoint& point)
     return colourDistance(own.pixel(inOwn), screenPixel(point).rgb()) < 60;
 }
 
+// What the toolkit knows of a window and which of the program's windows the server stacks
+// above it, for a failure to tell why the screen does not show it.
+QString stackedAbove(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QStringList above;
+    bool passed = false;
+    for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels()) {
+        if (level.client == window->internalWinId()) {
+            passed = true;
+            continue;
+        }
+        if (!passed || !level.viewable)
+            continue;
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other->internalWinId() == level.client)
+                above << (other->objectName().isEmpty() ? other->metaObject()->className()
+                                                        : other->objectName());
+        }
+    }
+    return QStringLiteral("%1 %2, beneath: %3")
+        .arg(window->isVisible() ? "shown" : "hidden", passed ? "stacked" : "not stacked",
+             above.join(' '));
+}
+
 // The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a
 // window manager that takes it into its frame has the frame elsewhere for a moment, which the
 // toolkit can read as the surface's place; a stroke given in the surface's coordinates then
@@ -236,9 +261,11 @@ private slots:
         // translucent share bar alike, whatever lies beneath it).
         const QList<QWidget*> owners{strip, ball, bar};
         for (int i = 0; i < points.size(); ++i)
-            QTRY_VERIFY2(
-                showsOwnColour(owners.at(i), points.at(i)),
-                qPrintable(QString("%1 at %2").arg(screenPixel(points.at(i)).name()).arg(i)));
+            QTRY_VERIFY2(showsOwnColour(owners.at(i), points.at(i)),
+                         qPrintable(QString("%1 at %2; %3")
+                                        .arg(screenPixel(points.at(i)).name())
+                                        .arg(i)
+                                        .arg(stackedAbove(owners.at(i)))));
         QList<QColor> before;
         for (const QPoint& point : points)
             before << screenPixel(point);
@@ -266,10 +293,10 @@ private slots:
             // through faintly, one laid over it plainly.
             for (int i = 0; i < points.size(); ++i)
                 QTRY_VERIFY2(alike(screenPixel(points.at(i)), before.at(i)),
-                             qPrintable(QString("%1 at %2, %3 before")
+                             qPrintable(QString("%1 at %2, %3 before; %4")
                                             .arg(screenPixel(points.at(i)).name())
                                             .arg(i)
-                                            .arg(before.at(i).name())));
+                                            .arg(before.at(i).name(), stackedAbove(owners.at(i)))));
         }
     }
 
@@ -298,7 +325,8 @@ private slots:
         QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
                      qPrintable(screenPixel(QPoint(600, 600)).name()));
-        QCOMPARE(QApplication::topLevelAt(away), &m_desktop);
+        // A window manager takes the hidden surface's frame away in its own time.
+        QTRY_COMPARE(QApplication::topLevelAt(away), &m_desktop);
     }
 
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
