@@ -2,6 +2,7 @@
 
 #include "DesktopProbe.h"
 #include "DriverClient.h"
+#include "X11WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -113,6 +114,30 @@ bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, do
             return alike(painted, 255, painted, picture(inner.translated(area.topLeft()))) >= share;
         },
         timeoutMs);
+}
+
+QString ScreenClaims::windowsAt(const QPoint& point)
+{
+    QHash<WId, QString> names;
+    for (const QString& name : m_driver.windows())
+        names.insert(WId(m_driver.state(name).value("window").toString().toULongLong()), name);
+    QStringList shown;
+    const QList<X11WindowFrame::TopLevel> levels = X11WindowFrame::topLevels();
+    for (auto level = levels.crbegin(); level != levels.crend(); ++level) {
+        const QRect frame = X11WindowFrame::frameOf(level->frame);
+        if (!frame.contains(point) || !level->frameViewable)
+            continue;
+        const QString client = level->viewable ? names.value(level->client) : QString();
+        shown << (!client.isEmpty() ? client
+                                    : QString("0x%1%2 at %3,%4 %5x%6")
+                                          .arg(level->client, 0, 16)
+                                          .arg(level->viewable ? "" : " (unmapped)")
+                                          .arg(frame.x())
+                                          .arg(frame.y())
+                                          .arg(frame.width())
+                                          .arg(frame.height()));
+    }
+    return shown.join(", ");
 }
 
 QImage ScreenClaims::wholeScreen()

@@ -37,6 +37,11 @@ public:
     // opaque alike.
     bool showsAsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs);
 
+    // The windows the X server shows at a point, top first: the program's by their names, any
+    // other (a window manager's frame without its client) by its id and place; for a failure
+    // to tell what the screen shows there.
+    QString windowsAt(const QPoint& point);
+
     // The whole desktop (every monitor) as it shows now.
     static QImage wholeScreen();
     // Whether, within the time, the screen shows at least the share of the pixels the

@@ -328,8 +328,9 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_projected.size(), deviceArea(primary).size());
     for (int i = 0; i < m_underOverlay.size(); ++i)
-        QVERIFY2(projectedPixel(m_projected, m_underOverlay.at(i)) != onScreen.at(i),
-                 qPrintable(onScreen.at(i)));
+        QVERIFY2(
+            projectedPixel(m_projected, m_underOverlay.at(i)) != onScreen.at(i),
+            qPrintable(onScreen.at(i) + " beneath " + m_screen.windowsAt(m_underOverlay.at(i))));
     // The ball is round on the screen: the corners of its square show the desktop beneath,
     // as the projected picture does.
     const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));

@@ -109,6 +109,8 @@ QList<X11WindowFrame::TopLevel> X11WindowFrame::topLevels()
             XWindowAttributes attributes;
             level.viewable = XGetWindowAttributes(display, Window(level.client), &attributes)
                              && attributes.map_state == IsViewable;
+            level.frameViewable = XGetWindowAttributes(display, children[i], &attributes)
+                                  && attributes.map_state == IsViewable;
             levels << level;
         }
         if (children)

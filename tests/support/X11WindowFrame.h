@@ -19,6 +19,8 @@ public:
         WId frame = 0;
         WId client = 0;
         bool viewable = false;
+        // The frame itself is mapped: a manager's frame can stay a moment after its client went.
+        bool frameViewable = false;
     };
 
     // Empty when the server does not know the window.
