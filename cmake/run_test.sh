@@ -17,7 +17,7 @@ export XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp"
 if [ "${platform#xcb-}" != "$platform" ]; then
   desktop=${platform#xcb-}
   . "$here/../scripts/lib/xvfb.sh"
-  unset LUMADOCK_XVFB_DISPLAY QT_SCALE_FACTOR
+  unset LUMADOCK_XVFB_DISPLAY QT_SCALE_FACTOR LUMADOCK_WINDOW_MANAGER_PID
   start_desktop "$desktop"
   started=$?
   trap 'stop_x_servers; rm -rf "$tmp"' EXIT

@@ -22,7 +22,9 @@ x_server_dirs=()
 stop_x_servers() {
   local i
   for ((i = ${#x_server_pids[@]} - 1; i >= 0; i--)); do
-    kill "${x_server_pids[i]}" 2>/dev/null && wait "${x_server_pids[i]}" 2>/dev/null || true
+    # A manager a test held still (SIGSTOP) takes the signal once it goes on.
+    kill "${x_server_pids[i]}" 2>/dev/null && kill -CONT "${x_server_pids[i]}" 2>/dev/null \
+      && wait "${x_server_pids[i]}" 2>/dev/null || true
   done
   x_server_pids=()
   for i in "${x_server_dirs[@]}"; do
@@ -161,10 +163,12 @@ launch_manager() {
 
 # start_window_manager [own-session]: openbox, a reparenting window manager without
 # compositing, with Debian's own settings whatever the user's are; waits until it manages
-# the screen.
+# the screen. Its process id is exported as LUMADOCK_WINDOW_MANAGER_PID, for tests that
+# hold it still to play a busy machine.
 start_window_manager() {
   launch_manager "${1:-}" window_manager_registered \
-    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml || return 1
+  export LUMADOCK_WINDOW_MANAGER_PID="${x_server_pids[-1]}"
 }
 
 # Whether the compositing manager on DISPLAY has registered: its own window, a child of

@@ -561,8 +561,10 @@ private slots:
         // report answered at once.
         auto answerAgain = qScopeGuard([this] {
             m_services.answerAtOnce("screen", "end");
-            QTest::qWaitFor(
-                [] { return control()->conferenceState() == DovControl::eConference_Idle; }, 20000);
+            if (!QTest::qWaitFor(
+                    [] { return control()->conferenceState() == DovControl::eConference_Idle; },
+                    20000))
+                qWarning("the meeting did not end: the next row starts in it");
         });
         DovInfoPopupWidget* popup = openLeavePopup(master);
         QVERIFY(popup);

@@ -29,9 +29,15 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 constexpr int kPeer = TestMeeting::kPeer;
+// How long the monitor may take to show a change: a window or compositing manager on a busy
+// machine puts windows on the screen in its own time.
+constexpr int kShownMs = 20000;
 
 bool blue(const QColor& color)
 {
@@ -98,10 +104,28 @@ QString stackedAbove(QWidget* widget)
                                                         : other->objectName());
         }
     }
-    return QStringLiteral("%1 %2, beneath: %3")
+    return QStringLiteral("%1 %2 (%3), beneath: %4")
         .arg(window->isVisible() ? "shown" : "hidden", passed ? "stacked" : "not stacked",
-             above.join(' '));
+             X11WindowFrame::netWmState(window->internalWinId()).join(' '), above.join(' '));
 }
+
+// Holds the window manager still while it lives: what the program asks of the server meanwhile
+// reaches the manager late, all at once, as on a busy machine.
+class ManagerHeld
+{
+public:
+    explicit ManagerHeld(pid_t manager)
+        : m_manager(manager)
+    {
+        ::kill(m_manager, SIGSTOP);
+    }
+    ~ManagerHeld() { ::kill(m_manager, SIGCONT); }
+    ManagerHeld(const ManagerHeld&) = delete;
+    ManagerHeld& operator=(const ManagerHeld&) = delete;
+
+private:
+    pid_t m_manager;
+};
 
 // The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a
 // window manager that takes it into its frame has the frame elsewhere for a moment, which the
@@ -213,25 +237,29 @@ private slots:
         QVERIFY(blueShowsFullScreen());
         receiveMark();
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
-        QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownMs);
         const QPoint away(960, 800);
         const QPoint onPeersLine(300, 100);
 
         clickBar("arrowBtn");
         QVERIFY(surfaceInPlace(canvas));
-        QTRY_VERIFY2(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
-        QTRY_VERIFY2(green(screenPixel(onPeersLine)), qPrintable(screenPixel(onPeersLine).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(blue(screenPixel(away)), qPrintable(screenPixel(away).name()),
+                                  kShownMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(onPeersLine)),
+                                  qPrintable(screenPixel(onPeersLine).name()), kShownMs);
         // An arrow drawn here shows at once (it goes again after a while).
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
-        QTRY_VERIFY2(red(screenPixel(QPoint(700, 600))),
-                     qPrintable(screenPixel(QPoint(700, 600)).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(700, 600))),
+                                  qPrintable(screenPixel(QPoint(700, 600)).name()), kShownMs);
 
         clickBar("MouseBtn");
-        QTRY_VERIFY(!canvas->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownMs);
         QVERIFY(canvas->view()->isVisible());
-        QTRY_VERIFY2(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
-        QTRY_VERIFY2(green(screenPixel(onPeersLine)), qPrintable(screenPixel(onPeersLine).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(blue(screenPixel(away)), qPrintable(screenPixel(away).name()),
+                                  kShownMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(onPeersLine)),
+                                  qPrintable(screenPixel(onPeersLine).name()), kShownMs);
     }
 
     void marksToolsLeaveTheControlsOnTop_data()
@@ -255,17 +283,18 @@ private slots:
         const QList<QPoint> points{
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(4, 10)),
             ball->geometry().center(), bar->geometry().center()};
-        QTRY_COMPARE(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7));
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7), kShownMs);
         // A compositing manager puts each window on the monitor in its own time: the colours
         // are read once the monitor shows each control's own colour at its point (the
         // translucent share bar alike, whatever lies beneath it).
         const QList<QWidget*> owners{strip, ball, bar};
         for (int i = 0; i < points.size(); ++i)
-            QTRY_VERIFY2(showsOwnColour(owners.at(i), points.at(i)),
-                         qPrintable(QString("%1 at %2; %3")
-                                        .arg(screenPixel(points.at(i)).name())
-                                        .arg(i)
-                                        .arg(stackedAbove(owners.at(i)))));
+            QTRY_VERIFY2_WITH_TIMEOUT(showsOwnColour(owners.at(i), points.at(i)),
+                                      qPrintable(QString("%1 at %2; %3")
+                                                     .arg(screenPixel(points.at(i)).name())
+                                                     .arg(i)
+                                                     .arg(stackedAbove(owners.at(i)))),
+                                      kShownMs);
         QList<QColor> before;
         for (const QPoint& point : points)
             before << screenPixel(point);
@@ -283,20 +312,23 @@ private slots:
                 row += 100;
                 const QPoint end = canvas->mapFromGlobal(QPoint(800, row));
                 drawHeld(canvas, canvas->mapFromGlobal(QPoint(400, row)), end);
-                QTRY_VERIFY2(red(screenPixel(QPoint(700, row))),
-                             qPrintable(screenPixel(QPoint(700, row)).name()));
+                QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(700, row))),
+                                          qPrintable(screenPixel(QPoint(700, row)).name()),
+                                          kShownMs);
                 QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, end);
             } else {
-                QTRY_VERIFY(!canvas->windowHandle()->isExposed());
+                QTRY_VERIFY_WITH_TIMEOUT(!canvas->windowHandle()->isExposed(), kShownMs);
             }
             // The share bar is a little translucent: a drawing surface beneath it shows
             // through faintly, one laid over it plainly.
             for (int i = 0; i < points.size(); ++i)
-                QTRY_VERIFY2(alike(screenPixel(points.at(i)), before.at(i)),
-                             qPrintable(QString("%1 at %2, %3 before; %4")
-                                            .arg(screenPixel(points.at(i)).name())
-                                            .arg(i)
-                                            .arg(before.at(i).name(), stackedAbove(owners.at(i)))));
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    alike(screenPixel(points.at(i)), before.at(i)),
+                    qPrintable(QString("%1 at %2, %3 before; %4")
+                                   .arg(screenPixel(points.at(i)).name())
+                                   .arg(i)
+                                   .arg(before.at(i).name(), stackedAbove(owners.at(i)))),
+                    kShownMs);
         }
     }
 
@@ -310,23 +342,26 @@ private slots:
         const QPoint away(960, 800);
         clickBar("textBtn");
         QVERIFY(surfaceInPlace(canvas));
-        QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
+                                  kShownMs);
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
-        QTRY_COMPARE(canvas->scene()->items().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownMs);
         // The mark shows as it is drawn, over the drawing surface, the desktop beside it.
-        QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
-                     qPrintable(screenPixel(QPoint(600, 600)).name()));
-        QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(600, 600))),
+                                  qPrintable(screenPixel(QPoint(600, 600)).name()), kShownMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
+                                  kShownMs);
         clickBar("MouseBtn");
-        QTRY_VERIFY(!canvas->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownMs);
         QVERIFY(canvas->view()->isVisible());
 
-        QTRY_VERIFY2(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
-        QTRY_VERIFY2(red(screenPixel(QPoint(600, 600))),
-                     qPrintable(screenPixel(QPoint(600, 600)).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
+                                  kShownMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(600, 600))),
+                                  qPrintable(screenPixel(QPoint(600, 600)).name()), kShownMs);
         // A window manager takes the hidden surface's frame away in its own time.
-        QTRY_COMPARE(QApplication::topLevelAt(away), &m_desktop);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(away), &m_desktop, kShownMs);
     }
 
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
@@ -340,13 +375,52 @@ private slots:
         const QPoint onArrow(700, 700);
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 700)),
                canvas->mapFromGlobal(QPoint(800, 700)));
-        QTRY_VERIFY2(red(screenPixel(onArrow)), qPrintable(screenPixel(onArrow).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(onArrow)),
+                                  qPrintable(screenPixel(onArrow).name()), kShownMs);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBar(), &leave);
-        QTRY_VERIFY(!shareBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!shareBar()->isVisible(), kShownMs);
         // Watched longer than any timer of the overlay runs.
         QVERIFY2(!QTest::qWaitFor([&] { return !red(screenPixel(onArrow)); }, 3000),
                  qPrintable(QStringLiteral("the arrow went: %1").arg(screenPixel(onArrow).name())));
+        clickBar("MouseBtn");
+    }
+
+    // The overlay hidden and shown again before a busy window manager has let its windows go:
+    // the manager takes them in as ordinary windows, and the controls still show above the
+    // picture and the drawing surface.
+    void controlsStayOnTopWhenShownAgainBeforeTheManagerCaughtUp()
+    {
+        const pid_t manager = qEnvironmentVariableIntValue("LUMADOCK_WINDOW_MANAGER_PID");
+        if (manager <= 0)
+            QSKIP("a desktop without a window manager");
+        QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
+        QVERIFY(blueShowsFullScreen());
+        MeetingShareWindow* overlay = shareOverlay();
+        const QList<QWidget*> controls{shareWindow<MeetingShareTopBarWidget>(), shareBall(),
+                                       shareBar()};
+        {
+            const ManagerHeld held(manager);
+            overlay->hide();
+            QGuiApplication::sync();
+            overlay->show();
+            QGuiApplication::sync();
+        }
+        // The drawing surface, shown once the manager caught up, stays on top as asked.
+        clickBar("arrowBtn");
+        QVERIFY(surfaceInPlace(shareWindow<Vok::VokGraphicsMark>()));
+        for (QWidget* control : controls) {
+            QVERIFY(QTest::qWaitForWindowExposed(control));
+            const QPoint point = control == controls.first()
+                                     ? control->findChild<QFrame*>(QStringLiteral("screenFrame"))
+                                           ->mapToGlobal(QPoint(4, 10))
+                                     : control->geometry().center();
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                showsOwnColour(control, point),
+                qPrintable(
+                    QString("%1; %2").arg(screenPixel(point).name()).arg(stackedAbove(control))),
+                kShownMs);
+        }
         clickBar("MouseBtn");
     }
 
@@ -360,10 +434,12 @@ private slots:
         const QRect screenFrame(
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(0, 0)),
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->size());
-        QTRY_COMPARE(screenPixel(screenFrame.topLeft() + QPoint(4, 10)), QColor(0x28, 0xb4, 0xd7));
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(screenFrame.topLeft() + QPoint(4, 10)),
+                                  QColor(0x28, 0xb4, 0xd7), kShownMs);
         // Where the speaking part stood beside the name.
         for (int x = screenFrame.right() + 3; x < screenFrame.right() + 60; x += 8)
-            QTRY_COMPARE(screenPixel(QPoint(x, screenFrame.center().y())), QColor(Qt::green));
+            QTRY_COMPARE_WITH_TIMEOUT(screenPixel(QPoint(x, screenFrame.center().y())),
+                                      QColor(Qt::green), kShownMs);
     }
 
     // The screenshot's shade darkens the screen as it was taken, and the tip after saving
@@ -378,15 +454,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shade));
         // Beside the capture panel: the blue picture, darkened.
         const QPoint beside(40, 540);
-        QTRY_VERIFY2(screenPixel(beside).blue() > 100 && screenPixel(beside).blue() < 230,
-                     qPrintable(screenPixel(beside).name()));
+        QTRY_VERIFY2_WITH_TIMEOUT(screenPixel(beside).blue() > 100
+                                      && screenPixel(beside).blue() < 230,
+                                  qPrintable(screenPixel(beside).name()), kShownMs);
 
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
-        QTRY_VERIFY(tip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kShownMs);
         QVERIFY(QTest::qWaitForWindowExposed(tip));
         auto* text = tip->findChild<QLabel*>(QStringLiteral("warningLabel"));
-        QTRY_VERIFY(showsText(text));
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(text), kShownMs);
         shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
     }
 };

@@ -1,5 +1,6 @@
 #include "X11WindowFrame.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -120,4 +121,34 @@ QList<X11WindowFrame::TopLevel> X11WindowFrame::topLevels()
     XSetErrorHandler(previous);
     XCloseDisplay(display);
     return levels;
+}
+
+QStringList X11WindowFrame::netWmState(WId window)
+{
+    QStringList names;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return names;
+    const XErrorHandler previous = XSetErrorHandler(&ignoreError);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_WM_STATE", False), 0,
+                           64, False, XA_ATOM, &type, &format, &items, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i) {
+            char* name = XGetAtomName(display, atoms[i]);
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    if (data)
+        XFree(data);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return names;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QtGui/qwindowdefs.h>
 
 // Where the X server in DISPLAY has windows, whether or not a window manager keeps them
@@ -28,4 +29,6 @@ public:
     static QRect rootGeometry();
     // Bottom first, as the server stacks them now.
     static QList<TopLevel> topLevels();
+    // The states a window carries for the window manager (_NET_WM_STATE), by their names.
+    static QStringList netWmState(WId window);
 };

@@ -1,5 +1,7 @@
 #include "VokServerPlace.h"
 
+#include "VokServerConnection.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -7,30 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
-
-namespace {
-
-struct ConnectionClose
-{
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
-// The connection of these questions, made at the first one; null where none can be had.
-xcb_connection_t* connection()
-{
-    static const std::unique_ptr<xcb_connection_t, ConnectionClose> made([] {
-        xcb_connection_t* opened = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(opened)) {
-            xcb_disconnect(opened);
-            return static_cast<xcb_connection_t*>(nullptr);
-        }
-        return opened;
-    }());
-    return made.get();
-}
-
-} // namespace
 
 namespace VokServerPlace {
 
@@ -38,7 +16,7 @@ std::optional<QPoint> clientTopLeft(const QWindow& window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.handle())
         return std::nullopt;
-    xcb_connection_t* server = connection();
+    xcb_connection_t* server = VokServerConnection::connection();
     if (!server)
         return std::nullopt;
     const xcb_setup_t* setup = xcb_get_setup(server);

@@ -20,6 +20,7 @@
 #include "ScreenCapturer.h"
 #include "VokGraphicsMark.h"
 #include "VokShowTipWidget.h"
+#include "VokStaysOnTop.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -91,6 +92,8 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
             &ShareOverlayWindows::raiseAboveMarks);
     m_marks->canvas()->installEventFilter(this);
     m_marks->canvas()->view()->installEventFilter(this);
+    for (QWidget* control : controls())
+        control->installEventFilter(this);
     if (m_services.control())
         connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
                 &ShareOverlayWindows::takeDesktopPicture);
@@ -271,13 +274,32 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
         showDesktopBeneathMarks(event->type() == QEvent::Show);
     // Their native windows can be new ones at each show.
     if (event->type() == QEvent::Show
-        && (watched == m_render || watched == canvas || watched == canvas->view())) {
+        && (watched == m_render || watched == canvas || watched == canvas->view()
+            || controls().contains(qobject_cast<QWidget*>(watched)))) {
         if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle())
             handle->installEventFilter(this);
     }
-    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-        raiseAboveMapped(static_cast<QWindow*>(watched));
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        auto* window = static_cast<QWindow*>(watched);
+        // A control the window manager took in beneath the picture and the marks goes back
+        // above them, in the controls' order.
+        if (VokStaysOnTop::keep(*window) && !isMarksOrPicture(window))
+            raiseAboveMarks();
+        raiseAboveMapped(window);
+    }
     return QObject::eventFilter(watched, event);
+}
+
+QList<QWidget*> ShareOverlayWindows::controls() const
+{
+    return {m_frame, m_strip, m_ball, m_bar};
+}
+
+bool ShareOverlayWindows::isMarksOrPicture(const QWindow* window) const
+{
+    Vok::VokGraphicsMark* canvas = m_marks->canvas();
+    return window == m_render->windowHandle() || window == canvas->windowHandle()
+           || window == canvas->view()->windowHandle();
 }
 
 // A window manager puts a window it maps on top of the others, after the overlay's windows

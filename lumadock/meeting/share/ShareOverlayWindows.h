@@ -75,6 +75,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The frame with its strip, the ball and the share bar: above the picture and the marks.
+    QList<QWidget*> controls() const;
+    bool isMarksOrPicture(const QWindow* window) const;
     void raiseAboveMapped(QWindow* mapped);
     void showPictureBeneathMarks(bool show);
     void showDesktopBeneathMarks(bool show);

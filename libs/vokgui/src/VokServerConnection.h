@@ -1,0 +1,12 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+// The program's own connection to the X server for questions and requests about its windows
+// beside the toolkit's, made at the first use and kept until the program ends; null where
+// none can be had. GUI thread only.
+namespace VokServerConnection {
+
+xcb_connection_t* connection();
+
+} // namespace VokServerConnection
