@@ -110,11 +110,13 @@ private slots:
         const QRect place = textPlace(label);
         label->hide();
         QColor ground;
-        QTRY_VERIFY2(otherColours(screenPicture(place), &ground) == 0,
-                     qPrintable(QStringLiteral("the text's ground is no plain colour: %1 pixels "
-                                               "differ from %2")
-                                    .arg(otherColours(screenPicture(place), &ground))
-                                    .arg(ground.name())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            otherColours(screenPicture(place), &ground) == 0,
+            qPrintable(QStringLiteral("the text's ground is no plain colour: %1 pixels "
+                                      "differ from %2")
+                           .arg(otherColours(screenPicture(place), &ground))
+                           .arg(ground.name())),
+            kShownOnScreenMs);
         label->show();
         const QColor ink = label->palette().color(label->foregroundRole());
         QVERIFY2(contrast(ink, ground) >= 4.5,
@@ -122,7 +124,8 @@ private slots:
                                 .arg(ink.name(), ground.name())
                                 .arg(contrast(ink, ground))));
         // And the text is there.
-        QTRY_VERIFY(otherColours(screenPicture(place), &ground) > 20);
+        QTRY_VERIFY_WITH_TIMEOUT(otherColours(screenPicture(place), &ground) > 20,
+                                 kShownOnScreenMs);
     }
 
     // The menu drops down right under the nickname's box, beside nothing it would hide:
@@ -153,7 +156,7 @@ private slots:
                                 .arg(name.y())
                                 .arg(name.width())
                                 .arg(name.height())));
-        QTRY_VERIFY(shownAsPainted(*menuFrame) > 0.95);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAsPainted(*menuFrame) > 0.95, kShownOnScreenMs);
         for (int i = 0; i < pictures.size(); ++i)
             QCOMPARE(screenPicture(*pictures.at(i)), before.at(i));
         menu->hide();

@@ -25,11 +25,12 @@ private slots:
 
         const QPoint inside(300, 250);
         const QPoint onRing(102, 250);
-        QTRY_COMPARE(QApplication::topLevelAt(inside), &beneath);
-        QTRY_COMPARE(QApplication::topLevelAt(onRing), static_cast<QWidget*>(&frame));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(inside), &beneath, kShownOnScreenMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(onRing), static_cast<QWidget*>(&frame),
+                                  kShownOnScreenMs);
 
-        QTRY_COMPARE(screenPixel(inside), QColor(Qt::green));
-        QTRY_COMPARE(screenPixel(onRing), QColor(239, 129, 46));
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(inside), QColor(Qt::green), kShownOnScreenMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(onRing), QColor(239, 129, 46), kShownOnScreenMs);
     }
 };
 

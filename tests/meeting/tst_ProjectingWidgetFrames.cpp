@@ -113,7 +113,8 @@ private slots:
     void projectedFramesShowInTheView()
     {
         QVERIFY(TestMeeting::peerProjects(kPeer));
-        QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), kPeer);
+        QTRY_COMPARE_WITH_TIMEOUT(TestMeeting::control()->currentProjectorId(), kPeer,
+                                  kShownOnScreenMs);
         QVERIFY(MedaloHarness::waitFor([](const MedaloHarness::State& state) {
             return std::find(state.shareReceive.begin(), state.shareReceive.end(), kPeer)
                    != state.shareReceive.end();
@@ -126,7 +127,7 @@ private slots:
         Vok::VokGLVideoRender* render =
             meeting->findChild<ProjectScreenWidget*>(QStringLiteral("ProjectScreenWidget"))
                 ->render();
-        QTRY_VERIFY(render->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(render->isVisible(), kShownOnScreenMs);
         QVERIFY(QTest::qWaitForWindowExposed(render));
         // The floating picture lies inside the window's view.
         const QRect picture(render->mapToGlobal(QPoint(0, 0)), render->size());
@@ -140,7 +141,8 @@ private slots:
 
         // The window moves: the picture goes with it.
         meeting->move(200, 120);
-        QTRY_COMPARE(render->mapToGlobal(QPoint(0, 0)), picture.topLeft() + QPoint(140, 80));
+        QTRY_COMPARE_WITH_TIMEOUT(render->mapToGlobal(QPoint(0, 0)),
+                                  picture.topLeft() + QPoint(140, 80), kShownOnScreenMs);
         QTRY_VERIFY_WITH_TIMEOUT(isBlue(shownInTheMiddle(render)), 10000);
         peer.stop();
         QVERIFY(MedaloHarness::waitIdle());
@@ -155,8 +157,9 @@ private slots:
                 ->render();
         QVERIFY(render->isVisible());
         QVERIFY(TestMeeting::nobodyProjects());
-        QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), 0);
-        QTRY_VERIFY(!render->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(TestMeeting::control()->currentProjectorId(), 0,
+                                  kShownOnScreenMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!render->isVisible(), kShownOnScreenMs);
         QVERIFY(meeting->findChild<QWidget*>(QStringLiteral("fullScreen"))->isHidden());
     }
 
@@ -165,7 +168,8 @@ private slots:
     void windowGoesWhileFramesArrive()
     {
         QVERIFY(TestMeeting::peerProjects(kPeer));
-        QTRY_COMPARE(TestMeeting::control()->currentProjectorId(), kPeer);
+        QTRY_COMPARE_WITH_TIMEOUT(TestMeeting::control()->currentProjectorId(), kPeer,
+                                  kShownOnScreenMs);
         QPointer<QWidget> meeting = TestMeeting::window(2);
         meeting->show();
         QVERIFY(QTest::qWaitForWindowExposed(meeting));

@@ -35,9 +35,6 @@
 namespace {
 
 constexpr int kPeer = TestMeeting::kPeer;
-// How long the monitor may take to show a change: a window or compositing manager on a busy
-// machine puts windows on the screen in its own time.
-constexpr int kShownMs = 20000;
 
 bool blue(const QColor& color)
 {
@@ -237,29 +234,30 @@ private slots:
         QVERIFY(blueShowsFullScreen());
         receiveMark();
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
-        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownMs);
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownOnScreenMs);
         const QPoint away(960, 800);
         const QPoint onPeersLine(300, 100);
 
         clickBar("arrowBtn");
         QVERIFY(surfaceInPlace(canvas));
         QTRY_VERIFY2_WITH_TIMEOUT(blue(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownMs);
+                                  kShownOnScreenMs);
         QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(onPeersLine)),
-                                  qPrintable(screenPixel(onPeersLine).name()), kShownMs);
+                                  qPrintable(screenPixel(onPeersLine).name()), kShownOnScreenMs);
         // An arrow drawn here shows at once (it goes again after a while).
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
         QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(700, 600))),
-                                  qPrintable(screenPixel(QPoint(700, 600)).name()), kShownMs);
+                                  qPrintable(screenPixel(QPoint(700, 600)).name()),
+                                  kShownOnScreenMs);
 
         clickBar("MouseBtn");
-        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownOnScreenMs);
         QVERIFY(canvas->view()->isVisible());
         QTRY_VERIFY2_WITH_TIMEOUT(blue(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownMs);
+                                  kShownOnScreenMs);
         QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(onPeersLine)),
-                                  qPrintable(screenPixel(onPeersLine).name()), kShownMs);
+                                  qPrintable(screenPixel(onPeersLine).name()), kShownOnScreenMs);
     }
 
     void marksToolsLeaveTheControlsOnTop_data()
@@ -283,7 +281,8 @@ private slots:
         const QList<QPoint> points{
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(4, 10)),
             ball->geometry().center(), bar->geometry().center()};
-        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7), kShownMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7),
+                                  kShownOnScreenMs);
         // A compositing manager puts each window on the monitor in its own time: the colours
         // are read once the monitor shows each control's own colour at its point (the
         // translucent share bar alike, whatever lies beneath it).
@@ -294,7 +293,7 @@ private slots:
                                                      .arg(screenPixel(points.at(i)).name())
                                                      .arg(i)
                                                      .arg(stackedAbove(owners.at(i)))),
-                                      kShownMs);
+                                      kShownOnScreenMs);
         QList<QColor> before;
         for (const QPoint& point : points)
             before << screenPixel(point);
@@ -314,10 +313,10 @@ private slots:
                 drawHeld(canvas, canvas->mapFromGlobal(QPoint(400, row)), end);
                 QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(700, row))),
                                           qPrintable(screenPixel(QPoint(700, row)).name()),
-                                          kShownMs);
+                                          kShownOnScreenMs);
                 QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, end);
             } else {
-                QTRY_VERIFY_WITH_TIMEOUT(!canvas->windowHandle()->isExposed(), kShownMs);
+                QTRY_VERIFY_WITH_TIMEOUT(!canvas->windowHandle()->isExposed(), kShownOnScreenMs);
             }
             // The share bar is a little translucent: a drawing surface beneath it shows
             // through faintly, one laid over it plainly.
@@ -328,7 +327,7 @@ private slots:
                                    .arg(screenPixel(points.at(i)).name())
                                    .arg(i)
                                    .arg(before.at(i).name(), stackedAbove(owners.at(i)))),
-                    kShownMs);
+                    kShownOnScreenMs);
         }
     }
 
@@ -343,25 +342,27 @@ private slots:
         clickBar("textBtn");
         QVERIFY(surfaceInPlace(canvas));
         QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownMs);
+                                  kShownOnScreenMs);
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
-        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownMs);
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownOnScreenMs);
         // The mark shows as it is drawn, over the drawing surface, the desktop beside it.
         QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(600, 600))),
-                                  qPrintable(screenPixel(QPoint(600, 600)).name()), kShownMs);
+                                  qPrintable(screenPixel(QPoint(600, 600)).name()),
+                                  kShownOnScreenMs);
         QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownMs);
+                                  kShownOnScreenMs);
         clickBar("MouseBtn");
-        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownOnScreenMs);
         QVERIFY(canvas->view()->isVisible());
 
         QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownMs);
+                                  kShownOnScreenMs);
         QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(600, 600))),
-                                  qPrintable(screenPixel(QPoint(600, 600)).name()), kShownMs);
+                                  qPrintable(screenPixel(QPoint(600, 600)).name()),
+                                  kShownOnScreenMs);
         // A window manager takes the hidden surface's frame away in its own time.
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(away), &m_desktop, kShownMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(away), &m_desktop, kShownOnScreenMs);
     }
 
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
@@ -376,10 +377,10 @@ private slots:
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 700)),
                canvas->mapFromGlobal(QPoint(800, 700)));
         QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(onArrow)),
-                                  qPrintable(screenPixel(onArrow).name()), kShownMs);
+                                  qPrintable(screenPixel(onArrow).name()), kShownOnScreenMs);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBar(), &leave);
-        QTRY_VERIFY_WITH_TIMEOUT(!shareBar()->isVisible(), kShownMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shareBar()->isVisible(), kShownOnScreenMs);
         // Watched longer than any timer of the overlay runs.
         QVERIFY2(!QTest::qWaitFor([&] { return !red(screenPixel(onArrow)); }, 3000),
                  qPrintable(QStringLiteral("the arrow went: %1").arg(screenPixel(onArrow).name())));
@@ -419,7 +420,7 @@ private slots:
                 showsOwnColour(control, point),
                 qPrintable(
                     QString("%1; %2").arg(screenPixel(point).name()).arg(stackedAbove(control))),
-                kShownMs);
+                kShownOnScreenMs);
         }
         clickBar("MouseBtn");
     }
@@ -435,11 +436,11 @@ private slots:
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(0, 0)),
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->size());
         QTRY_COMPARE_WITH_TIMEOUT(screenPixel(screenFrame.topLeft() + QPoint(4, 10)),
-                                  QColor(0x28, 0xb4, 0xd7), kShownMs);
+                                  QColor(0x28, 0xb4, 0xd7), kShownOnScreenMs);
         // Where the speaking part stood beside the name.
         for (int x = screenFrame.right() + 3; x < screenFrame.right() + 60; x += 8)
             QTRY_COMPARE_WITH_TIMEOUT(screenPixel(QPoint(x, screenFrame.center().y())),
-                                      QColor(Qt::green), kShownMs);
+                                      QColor(Qt::green), kShownOnScreenMs);
     }
 
     // The screenshot's shade darkens the screen as it was taken, and the tip after saving
@@ -456,14 +457,14 @@ private slots:
         const QPoint beside(40, 540);
         QTRY_VERIFY2_WITH_TIMEOUT(screenPixel(beside).blue() > 100
                                       && screenPixel(beside).blue() < 230,
-                                  qPrintable(screenPixel(beside).name()), kShownMs);
+                                  qPrintable(screenPixel(beside).name()), kShownOnScreenMs);
 
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
-        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kShownMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kShownOnScreenMs);
         QVERIFY(QTest::qWaitForWindowExposed(tip));
         auto* text = tip->findChild<QLabel*>(QStringLiteral("warningLabel"));
-        QTRY_VERIFY_WITH_TIMEOUT(showsText(text), kShownMs);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(text), kShownOnScreenMs);
         shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
     }
 };

@@ -142,7 +142,7 @@ void tst_WindowPlacementOnDesktop::watchWindowOpenedFromHomeAtTheEdgeOpensInside
     QVERIFY(watchButton);
     watchButton->click();
     QWidget* watch = windows()->window(DovWindowsManage::eWindow_LookScreen);
-    QTRY_VERIFY(watch->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(watch->isVisible(), kShownOnScreenMs);
     verifyInsideScreen(serverFrame(watch));
 }
 
@@ -174,7 +174,7 @@ void tst_WindowPlacementOnDesktop::networkNoticeOfHomeAtTheEdgeOpensInsideTheScr
     QVERIFY(home);
     emit DovSingletonManage::instance()->netTest()->signal_NetError(true,
                                                                     DovNetTest::eNetError_Online);
-    QTRY_VERIFY(home->netNotice()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(home->netNotice()->isVisible(), kShownOnScreenMs);
     verifyInsideScreen(serverFrame(home->netNotice()));
 }
 
@@ -186,7 +186,7 @@ void tst_WindowPlacementOnDesktop::settingsDialogDoesNotOpenOverTheHomeCorner()
     QVERIFY(settingsButton);
     settingsButton->click();
     QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting);
-    QTRY_VERIFY(settings->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), kShownOnScreenMs);
     const QRect settingsFrame = serverFrame(settings);
     verifyInsideScreen(settingsFrame);
     if (QTest::currentTestFailed())
@@ -221,7 +221,7 @@ void tst_WindowPlacementOnDesktop::promptOfTheWatchWindowShownAgainIsCentredOnIt
         QVERIFY2((promptFrame.center() - watchFrame.center()).manhattanLength() <= 1,
                  qPrintable(QStringLiteral("the prompt %1 is not centred on its window %2")
                                 .arg(describe(promptFrame), describe(watchFrame))));
-        QTRY_VERIFY(shownAsPainted(*prompt) > 0.95);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAsPainted(*prompt) > 0.95, kShownOnScreenMs);
         prompt->hide();
         watch->hide();
     }
@@ -236,7 +236,7 @@ void tst_WindowPlacementOnDesktop::settingsFromTheMeetingWindowShowAboveIt()
     QVERIFY(home);
     home->findChild<QPushButton*>("btn_setting")->click();
     QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting);
-    QTRY_VERIFY(settings->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), kShownOnScreenMs);
     QVERIFY(QTest::qWaitForWindowExposed(settings));
     settings->hide();
     home->hide();
@@ -244,11 +244,13 @@ void tst_WindowPlacementOnDesktop::settingsFromTheMeetingWindowShowAboveIt()
     QWidget* meeting = windows()->showWindow(DovWindowsManage::eWindow_Projecting);
     QVERIFY(QTest::qWaitForWindowExposed(meeting));
     meeting->findChild<QToolButton*>("setting")->click();
-    QTRY_VERIFY(settings->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), kShownOnScreenMs);
     QVERIFY(QTest::qWaitForWindowExposed(settings));
-    QTRY_VERIFY2(shownAsPainted(*settings) > 0.9,
-                 qPrintable(QStringLiteral("the screen shows %1 of the settings dialog")
-                                .arg(shownAsPainted(*settings))));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        shownAsPainted(*settings) > 0.9,
+        qPrintable(QStringLiteral("the screen shows %1 of the settings dialog")
+                       .arg(shownAsPainted(*settings))),
+        kShownOnScreenMs);
 }
 
 int main(int argc, char** argv)

@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+// How long a check waits for the monitor to show a change: a window or compositing manager
+// on a busy machine puts windows on the screen in its own time.
+constexpr int kShownOnScreenMs = 20000;
+
 // What a translucent window lets through on an X server without a compositing manager:
 // a plain green window to lay it over, and the colour the screen shows at a point. The
 // green window stands for the desktop's own ground: a window manager keeps it beneath the

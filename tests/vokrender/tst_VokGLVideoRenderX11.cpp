@@ -152,7 +152,7 @@ void tst_VokGLVideoRenderX11::pictureFitsOnScreen()
                  && isBlack(shownAt(screen, midX, picture.bottom() + 3));
         return ok;
     };
-    QTRY_VERIFY(fits());
+    QTRY_VERIFY_WITH_TIMEOUT(fits(), kShownOnScreenMs);
 }
 
 void tst_VokGLVideoRenderX11::pauseAndClearShowTheWidgetsPainting()
@@ -161,27 +161,27 @@ void tst_VokGLVideoRenderX11::pauseAndClearShowTheWidgetsPainting()
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     const Picture picture(320, 240);
     picture.feed(shown.widget);
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
 
     shown.widget.stop(true);
-    QTRY_VERIFY(shown.showsText());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsText(), kShownOnScreenMs);
     // The last picture shows again without a new one.
     shown.widget.stop(false);
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
 
     shown.widget.clear();
-    QTRY_VERIFY(shown.showsText());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsText(), kShownOnScreenMs);
     picture.feed(shown.widget);
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
 
     // Cleared while paused: the pictures that follow show.
     shown.widget.stop(true);
-    QTRY_VERIFY(shown.showsText());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsText(), kShownOnScreenMs);
     shown.widget.clear();
     picture.feed(shown.widget);
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
     Picture(320, 240, 16, 235).feed(shown.widget);
-    QTRY_VERIFY(shown.showsHalves(false));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(false), kShownOnScreenMs);
 }
 
 void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered_data()
@@ -201,20 +201,21 @@ void tst_VokGLVideoRenderX11::pictureComesBackWhenUncovered()
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     Picture(320, 240).feed(shown.widget);
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
 
     Cover cover(shown.widget.geometry());
     cover.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
-    QTRY_COMPARE(shownAt(shown.onScreen(), 160, 120), qRgb(255, 0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(shownAt(shown.onScreen(), 160, 120), qRgb(255, 0, 0),
+                              kShownOnScreenMs);
     cover.hide();
     if (repaint) {
         QGuiApplication::sync();
-        QTRY_VERIFY(!stillShown(cover));
+        QTRY_VERIFY_WITH_TIMEOUT(!stillShown(cover), kShownOnScreenMs);
         shown.widget.repaint();
         QVERIFY(shown.showsHalves());
     }
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
 }
 
 void tst_VokGLVideoRenderX11::feedingThreadWhileResizedPausedClearedHidden()
@@ -229,19 +230,19 @@ void tst_VokGLVideoRenderX11::feedingThreadWhileResizedPausedClearedHidden()
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
     const uint64_t presented = shown.surface->presentCount();
     shown.widget.resize(400, 300);
-    QTRY_VERIFY(shown.surface->presentCount() > presented + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.surface->presentCount() > presented + 2, kShownOnScreenMs);
     shown.widget.stop(true);
-    QTRY_VERIFY(shown.showsText());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsText(), kShownOnScreenMs);
     shown.widget.stop(false);
     shown.widget.clear();
     shown.widget.hide();
     shown.widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     shown.widget.resize(320, 240);
-    QTRY_VERIFY(shown.showsHalves());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
     run = false;
     producer.join();
 }

@@ -24,10 +24,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
 
         const QPoint box = popup.pos() + popup.centerFrame()->pos();
-        QTRY_COMPARE(screenPixel(popup.pos() + QPoint(200, 10)),
-                     QColor(Qt::green));                                     // above the box
-        QTRY_COMPARE(screenPixel(box + QPoint(-3, 100)), QColor(Qt::green)); // its shadow
-        QTRY_COMPARE(screenPixel(box + QPoint(40, 100)), QColor(Qt::white)); // the panel
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(popup.pos() + QPoint(200, 10)), QColor(Qt::green),
+                                  kShownOnScreenMs); // above the box
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(box + QPoint(-3, 100)), QColor(Qt::green),
+                                  kShownOnScreenMs); // its shadow
+        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(box + QPoint(40, 100)), QColor(Qt::white),
+                                  kShownOnScreenMs); // the panel
         QCOMPARE(QApplication::topLevelAt(popup.pos() + QPoint(200, 10)), &beneath);
     }
 };
