@@ -57,10 +57,10 @@ set(LUMADOCK_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_test.sh)
 # test's own name; each other desktop is a server of the test's own, as <name>_<desktop>
 # with the desktop's name as a label, and two minutes more for starting it. The runs after
 # the first are labelled desktop-repeat, so that a pass that runs each test once (the
-# thread sanitizer's) leaves them out. The runs on the desktops named PENDING are labelled desktop-pending as well:
-# they show faults of the program on that desktop that are not mended yet, and
-# scripts/test leaves them out (ctest -L desktop-pending runs them). A benchmark labelled
-# x11 runs once, on the X server in DISPLAY.
+# thread sanitizer's) leaves them out. The runs on the desktops named PENDING are labelled
+# desktop-pending as well: they show faults of the program on that desktop that are not
+# mended yet, and scripts/test leaves them out (ctest -L desktop-pending runs them). A
+# benchmark labelled x11 runs once, on the X server in DISPLAY.
 function(lumadock_add_qtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;DESKTOPS;PENDING" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -22,6 +22,40 @@ int ignoreError(Display*, XErrorEvent*)
     return 0;
 }
 
+// One look at the server on a connection of its own: requests about windows that go
+// meanwhile fail quietly, and the connection closes with the look.
+class ServerLook
+{
+public:
+    ServerLook()
+        : m_display(XOpenDisplay(nullptr))
+        , m_previous(m_display ? XSetErrorHandler(&ignoreError) : nullptr)
+    {
+    }
+    ~ServerLook()
+    {
+        if (!m_display)
+            return;
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+        XCloseDisplay(m_display);
+    }
+    ServerLook(const ServerLook&) = delete;
+    ServerLook& operator=(const ServerLook&) = delete;
+
+    Display* display() const { return m_display; }
+
+private:
+    Display* m_display;
+    XErrorHandler m_previous;
+};
+
+bool isViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 // The window at or beneath window that carries WM_STATE, a window manager's mark of the
 // clients it keeps; none when no window down to the depth does.
 Window clientIn(Display* display, Window window, Atom state, int depth)
@@ -55,12 +89,12 @@ Window clientIn(Display* display, Window window, Atom state, int depth)
 
 QRect X11WindowFrame::frameOf(WId id)
 {
-    Display* display = XOpenDisplay(nullptr);
+    const ServerLook look;
+    Display* display = look.display();
     if (!display)
         return QRect();
     const Window root = DefaultRootWindow(display);
     Window window = Window(id);
-    QRect frame;
     for (int depthLeft = 64; window && depthLeft > 0; --depthLeft) {
         Window rootReturn = 0;
         Window parent = 0;
@@ -70,34 +104,27 @@ QRect X11WindowFrame::frameOf(WId id)
             break;
         if (children)
             XFree(children);
-        if (parent == root) {
-            frame = geometryOf(display, window);
-            break;
-        }
+        if (parent == root)
+            return geometryOf(display, window);
         window = parent;
     }
-    XCloseDisplay(display);
-    return frame;
+    return QRect();
 }
 
 QRect X11WindowFrame::rootGeometry()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return QRect();
-    const QRect geometry = geometryOf(display, DefaultRootWindow(display));
-    XCloseDisplay(display);
-    return geometry;
+    const ServerLook look;
+    return look.display() ? geometryOf(look.display(), DefaultRootWindow(look.display())) : QRect();
 }
 
 QList<X11WindowFrame::TopLevel> X11WindowFrame::topLevels()
 {
     QList<TopLevel> levels;
-    Display* display = XOpenDisplay(nullptr);
+    const ServerLook look;
+    Display* display = look.display();
     if (!display)
         return levels;
     const Atom state = XInternAtom(display, "WM_STATE", False);
-    const XErrorHandler previous = XSetErrorHandler(&ignoreError);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -107,29 +134,23 @@ QList<X11WindowFrame::TopLevel> X11WindowFrame::topLevels()
             level.frame = children[i];
             const Window client = clientIn(display, children[i], state, 3);
             level.client = client == None ? children[i] : client;
-            XWindowAttributes attributes;
-            level.viewable = XGetWindowAttributes(display, Window(level.client), &attributes)
-                             && attributes.map_state == IsViewable;
-            level.frameViewable = XGetWindowAttributes(display, children[i], &attributes)
-                                  && attributes.map_state == IsViewable;
+            level.viewable = isViewable(display, Window(level.client));
+            level.frameViewable = isViewable(display, children[i]);
             levels << level;
         }
         if (children)
             XFree(children);
     }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
     return levels;
 }
 
 QStringList X11WindowFrame::netWmState(WId window)
 {
     QStringList names;
-    Display* display = XOpenDisplay(nullptr);
+    const ServerLook look;
+    Display* display = look.display();
     if (!display)
         return names;
-    const XErrorHandler previous = XSetErrorHandler(&ignoreError);
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -147,8 +168,5 @@ QStringList X11WindowFrame::netWmState(WId window)
     }
     if (data)
         XFree(data);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
     return names;
 }

@@ -55,8 +55,9 @@ bool keep(const QWindow& window)
     if (!screens.rem)
         return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t states = atom(server, "_NET_WM_STATE");
-    const xcb_atom_t above = atom(server, "_NET_WM_STATE_ABOVE");
+    // The connection lives as long as the program, and its atoms with it.
+    static const xcb_atom_t states = atom(server, "_NET_WM_STATE");
+    static const xcb_atom_t above = atom(server, "_NET_WM_STATE_ABOVE");
     if (states == XCB_ATOM_NONE || above == XCB_ATOM_NONE || carries(server, id, states, above))
         return false;
     // The request as the window manager takes it for a shown window: "add" (1) the state.
