@@ -13,13 +13,21 @@
 
 namespace {
 
-// The share of the pixels of a widget's place that the screen shows as expected, of about
-// 40000 pixels spread evenly over it; only the pixels the widget paints of the given alpha
-// (255 opaque, 0 clear) count. The pictures are of one size.
-double alike(const QImage& painted, int alpha, const QImage& expected, const QImage& shown)
+using Likeness = ScreenClaims::Likeness;
+
+QString text(const QRect& area)
 {
+    return QString("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+}
+
+// How the screen shows a widget's place against what is expected there, of about 40000
+// pixels spread evenly over it; only the pixels the widget paints of the given alpha (255
+// opaque, 0 clear) count. The pictures are of one size.
+Likeness compare(const QImage& painted, int alpha, const QImage& expected, const QImage& shown)
+{
+    Likeness likeness;
     if (painted.isNull() || painted.size() != expected.size() || painted.size() != shown.size())
-        return 0;
+        return likeness;
     const QImage a = painted.convertToFormat(QImage::Format_ARGB32);
     const int step = qMax(1, int(std::sqrt(double(a.width()) * a.height() / 40000)));
     int same = 0;
@@ -28,18 +36,22 @@ double alike(const QImage& painted, int alpha, const QImage& expected, const QIm
         for (int x = 0; x < a.width(); x += step) {
             if (a.pixelColor(x, y).alpha() != alpha)
                 continue;
-            same += colourDistance(expected.pixelColor(x, y).rgb(), shown.pixelColor(x, y).rgb())
-                    < 24;
+            const bool alike =
+                colourDistance(expected.pixelColor(x, y).rgb(), shown.pixelColor(x, y).rgb()) < 24;
+            same += alike;
+            if (!alike)
+                likeness.unlike |= QRect(x, y, 1, 1);
             ++all;
         }
     }
-    return all == 0 ? 0 : double(same) / all;
+    likeness.share = all == 0 ? 0 : double(same) / all;
+    return likeness;
 }
 
 // The share of the pixels of two reads of the screen at one place that are alike.
 double alike(const QImage& first, const QImage& second)
 {
-    return alike(first, 255, first, second);
+    return compare(first, 255, first, second).share;
 }
 
 } // namespace
@@ -100,20 +112,15 @@ bool ScreenClaims::moves(const QString& path, int timeoutMs)
 bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, double share,
                                   int timeoutMs)
 {
-    if (!waitExposed(path, timeoutMs))
-        return false;
-    const QString name = QString("painted%1").arg(qHash(path));
-    if (!m_driver.save(path, m_dir.path(), name))
+    m_failure.clear();
+    if (!ready(path, timeoutMs))
         return false;
     const QRect area = place(path);
     const QRect inner = QRect(QPoint(0, 0), area.size()).marginsRemoved(inset);
     // The widget paints itself in device pixels, as the screen shows it.
-    const QImage painted = QImage(m_dir.filePath(name + ".png")).copy(deviceArea(inner));
-    return QTest::qWaitFor(
-        [&] {
-            return alike(painted, 255, painted, picture(inner.translated(area.topLeft()))) >= share;
-        },
-        timeoutMs);
+    const QImage painted = m_saved.copy(deviceArea(inner));
+    return showsWithin(path, inner.translated(area.topLeft()), share, timeoutMs,
+                       [&](const QImage& shown) { return compare(painted, 255, painted, shown); });
 }
 
 QString ScreenClaims::windowsAt(const QPoint& point)
@@ -145,17 +152,64 @@ QImage ScreenClaims::wholeScreen()
     return picture(QGuiApplication::primaryScreen()->virtualGeometry());
 }
 
+QImage ScreenClaims::wholeScreenShowing(const QString& path, double share, int timeoutMs)
+{
+    return showsAsPainted(path, QMargins(), share, timeoutMs) ? wholeScreen() : QImage();
+}
+
 bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& before,
                                              double share, int timeoutMs)
 {
-    if (!waitExposed(path, timeoutMs))
-        return false;
-    const QString name = QString("clear%1").arg(qHash(path));
-    if (!m_driver.save(path, m_dir.path(), name))
+    m_failure.clear();
+    if (!ready(path, timeoutMs))
         return false;
     const QRect area = place(path);
-    const QImage painted(m_dir.filePath(name + ".png"));
     const QImage beneath = before.copy(deviceArea(area));
-    return QTest::qWaitFor([&] { return alike(painted, 0, beneath, picture(area)) >= share; },
-                           timeoutMs);
+    return showsWithin(path, area, share, timeoutMs,
+                       [&](const QImage& shown) { return compare(m_saved, 0, beneath, shown); });
+}
+
+QString ScreenClaims::failure() const
+{
+    return m_failure;
+}
+
+bool ScreenClaims::ready(const QString& path, int timeoutMs)
+{
+    if (!waitExposed(path, timeoutMs)) {
+        m_failure = QString("the window of %1 is not exposed").arg(path);
+        return false;
+    }
+    const QString name = QString("widget%1").arg(qHash(path));
+    m_saved = m_driver.save(path, m_dir.path(), name) ? QImage(m_dir.filePath(name + ".png"))
+                                                      : QImage();
+    if (m_saved.isNull())
+        m_failure = QString("%1 could not be saved: %2").arg(path, m_driver.lastError());
+    return !m_saved.isNull();
+}
+
+bool ScreenClaims::showsWithin(const QString& path, const QRect& area, double share, int timeoutMs,
+                               const std::function<Likeness(const QImage&)>& seen)
+{
+    Likeness best;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const Likeness likeness = seen(picture(area));
+            if (likeness.share >= best.share)
+                best = likeness;
+            return likeness.share >= share;
+        },
+        timeoutMs);
+    if (shown)
+        return true;
+    // Where the pixels that differ lie on the desktop, and what the server shows there.
+    const qreal scale = desktopScale();
+    const QRect unlike(area.topLeft() + best.unlike.topLeft() / scale, best.unlike.size() / scale);
+    m_failure = QString("%1 at %2: at best %3% of its pixels alike, %4% needed; they differ "
+                        "within %5, where the screen shows %6; it is now at %7")
+                    .arg(path, text(area))
+                    .arg(qRound(best.share * 100))
+                    .arg(qRound(share * 100))
+                    .arg(text(unlike), windowsAt(unlike.center()), text(place(path)));
+    return false;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class DriverClient;
 
 // What the user sees: the screen a monitor shows (the X server's framebuffer), read by the
@@ -17,6 +19,15 @@ class DriverClient;
 class ScreenClaims
 {
 public:
+    // How a place of the screen compares with what is expected there.
+    struct Likeness
+    {
+        // Of the pixels that count, those alike.
+        double share = 0;
+        // Around the pixels that differ, in the place's device pixels.
+        QRect unlike;
+    };
+
     explicit ScreenClaims(DriverClient& driver);
 
     // Where the widget lies on the screen; empty when it is not found.
@@ -44,14 +55,31 @@ public:
 
     // The whole desktop (every monitor) as it shows now.
     static QImage wholeScreen();
+    // The whole desktop once the screen shows the widget as it paints itself (at least the
+    // share of its opaque pixels alike, as showsAsPainted); a null image, with the failure
+    // told, when it does not within the time. A window just shown may not be on the screen
+    // in full yet.
+    QImage wholeScreenShowing(const QString& path, double share, int timeoutMs);
     // Whether, within the time, the screen shows at least the share of the pixels the
     // widget's window leaves clear (paints nothing on) as the screen showed them before it
     // opened (`before`, of the whole screen): its clear parts neither hide nor blacken what
     // lies beneath.
     bool showsBeneathItsClearParts(const QString& path, const QImage& before, double share,
                                    int timeoutMs);
+    // Why the last of the claims above failed: what the screen showed at best, and where.
+    QString failure() const;
 
 private:
+    // Waits until the widget's window is exposed and saves the widget's own picture
+    // (m_saved).
+    bool ready(const QString& path, int timeoutMs);
+    // Whether the screen at area shows the widget as seen judges, within the time; the
+    // failure tells the best that was seen.
+    bool showsWithin(const QString& path, const QRect& area, double share, int timeoutMs,
+                     const std::function<Likeness(const QImage&)>& seen);
+
     DriverClient& m_driver;
     QTemporaryDir m_dir;
+    QImage m_saved;
+    QString m_failure;
 };

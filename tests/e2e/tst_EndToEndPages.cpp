@@ -103,7 +103,8 @@ bool tst_EndToEndPages::typeCodeSent(const QString& page, const QString& button,
 QString tst_EndToEndPages::snap(const QString& step)
 {
     if (!m_screen.showsAsPainted("LoginMainWindow", QMargins(), 0.9, kStepMs))
-        return step + ": the screen does not show the login window as it paints itself";
+        return step + ": the screen does not show the login window as it paints itself: "
+               + m_screen.failure();
     QString error;
     return m_program.snap(step, &error) ? QString() : error;
 }

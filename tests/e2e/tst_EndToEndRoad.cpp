@@ -265,7 +265,8 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QVERIFY(m_screen.waitExposed("qtooltip_label", kStepMs));
     QTRY_VERIFY_WITH_TIMEOUT(
         ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20, kStepMs);
-    QVERIFY(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs));
+    QVERIFY2(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs),
+             qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-tooltip"));
     // The tip stays while the pointer rests on the sign, long enough to be read: Qt keeps a
     // tip of this length ten seconds.
@@ -445,10 +446,11 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QTRY_COMPARE_WITH_TIMEOUT(calls("ReqMuteAll").size(), 1, kStepMs);
     const QStringList muteAll = calls("ReqMuteAll");
     QVERIFY2(muteAll.first().endsWith(" 1"), qPrintable(muteAll.first()));
+    const QImage beneath = m_screen.wholeScreenShowing("ProjectingWidget", 0.95, kStepMs);
+    QVERIFY2(!beneath.isNull(), qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-participants"));
 
     // The host is asked whether to end the meeting or step out of it.
-    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("ProjectingWidget/ProjectingStatusBar/leave"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
@@ -456,9 +458,11 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QVERIFY(driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
     // The prompt shows on the screen as it paints itself, and the in-meeting window round
     // its frame.
-    QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
-    QVERIFY(m_screen.showsBeneathItsClearParts("ProjectingWidget/leavePrompt", beneath, kClearShare,
-                                               kStepMs));
+    QVERIFY2(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs),
+             qPrintable(m_screen.failure()));
+    QVERIFY2(m_screen.showsBeneathItsClearParts("ProjectingWidget/leavePrompt", beneath,
+                                                kClearShare, kStepMs),
+             qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-leave-prompt-host"));
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
              qPrintable(driver.lastError()));
@@ -486,7 +490,8 @@ void tst_EndToEndRoad::leavesAsAParticipant()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/leavePrompt"), kStepMs);
     QCOMPARE(driver.text("ProjectingWidget/leavePrompt/buttonsBar/accept"), QString("离开"));
     QVERIFY(!driver.isShown("ProjectingWidget/leavePrompt/buttonsBar/stop"));
-    QVERIFY(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs));
+    QVERIFY2(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs),
+             qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-leave-prompt-member"));
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/accept"),
              qPrintable(driver.lastError()));
@@ -529,11 +534,13 @@ void tst_EndToEndRoad::joinsAScreenByNameWithItsPassword()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("LookScreenWidget/LookScreen"), kStepMs);
     QVERIFY2(driver.fill("LookScreenWidget/LookScreen/screenName", "BobScreen"),
              qPrintable(driver.lastError()));
+    const QImage beneath = m_screen.wholeScreenShowing("LookScreenWidget", 0.95, kStepMs);
+    QVERIFY2(!beneath.isNull(), qPrintable(m_screen.failure()));
     CHECKED(snap("look-screen"));
-    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("LookScreenWidget/LookScreen/look"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("passwordPrompt"), kStepMs);
-    QVERIFY(m_screen.showsBeneathItsClearParts("passwordPrompt", beneath, kClearShare, kStepMs));
+    QVERIFY2(m_screen.showsBeneathItsClearParts("passwordPrompt", beneath, kClearShare, kStepMs),
+             qPrintable(m_screen.failure()));
     CHECKED(snap("look-screen-password"));
     QVERIFY2(driver.fill("passwordPrompt/infoPanel/input", "2468"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("passwordPrompt/buttonsBar/accept"), qPrintable(driver.lastError()));
@@ -604,8 +611,9 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     // screenshot darkened, not a plain dark ground. The panel starts further in than the
     // band looked at.
     const int shade = m_screen.place("VokMarkShadeWidget").width();
-    QVERIFY(m_screen.showsAsPainted("VokMarkShadeWidget", QMargins(0, 0, shade - 200, 0), 0.9,
-                                    kStepMs));
+    QVERIFY2(
+        m_screen.showsAsPainted("VokMarkShadeWidget", QMargins(0, 0, shade - 200, 0), 0.9, kStepMs),
+        qPrintable(m_screen.failure()));
     CHECKED(stripShowsNoDarkBlock());
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain"));
@@ -799,7 +807,8 @@ void tst_EndToEndRoad::sendsFeedback()
     const QString text = "settingManager/DovFeedBack/textEdit_content";
     QVERIFY2(driver.fill(text, "画面清楚 & 声音=好"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString("画面清楚 & 声音=好"), kStepMs);
-    const QImage beneath = ScreenClaims::wholeScreen();
+    const QImage beneath = m_screen.wholeScreenShowing("settingManager", 0.95, kStepMs);
+    QVERIFY2(!beneath.isNull(), qPrintable(m_screen.failure()));
     QVERIFY2(driver.click("settingManager/DovFeedBack/pushButton_feedback"),
              qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/feedback"), QString("200"),
@@ -809,7 +818,8 @@ void tst_EndToEndRoad::sendsFeedback()
     QVERIFY2(request.contains(" feedback=画面清楚%20%26%20声音%3D好"), qPrintable(request));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("feedbackMessage"), kStepMs);
     QCOMPARE(driver.text("feedbackMessage/infoPanel/info"), QString("操作成功"));
-    QVERIFY(m_screen.showsBeneathItsClearParts("feedbackMessage", beneath, kClearShare, kStepMs));
+    QVERIFY2(m_screen.showsBeneathItsClearParts("feedbackMessage", beneath, kClearShare, kStepMs),
+             qPrintable(m_screen.failure()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(text), QString(), kStepMs);
     CHECKED(snap("feedback"));
     QVERIFY2(driver.click("feedbackMessage/buttonsBar/accept"), qPrintable(driver.lastError()));
@@ -823,11 +833,13 @@ void tst_EndToEndRoad::logsOut()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome"), kStepMs);
     QVERIFY2(driver.click("DovPersonHome/pushButton_logoutpanel"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("DovPersonHome/pushButton_logout"), kStepMs);
+    const QImage beneath = m_screen.wholeScreenShowing("DovPersonHome", 0.95, kStepMs);
+    QVERIFY2(!beneath.isNull(), qPrintable(m_screen.failure()));
     CHECKED(snap("person-home-panel"));
-    const QImage beneath = ScreenClaims::wholeScreen();
     QVERIFY2(driver.click("DovPersonHome/pushButton_logout"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("logoutQuestion"), kStepMs);
-    QVERIFY(m_screen.showsBeneathItsClearParts("logoutQuestion", beneath, kClearShare, kStepMs));
+    QVERIFY2(m_screen.showsBeneathItsClearParts("logoutQuestion", beneath, kClearShare, kStepMs),
+             qPrintable(m_screen.failure()));
     CHECKED(snap("logout-question"));
     const int guests = m_services->requests("/dov/v1/user/tmpuser").size();
     QVERIFY2(driver.click("logoutQuestion/buttonsBar/accept"), qPrintable(driver.lastError()));
