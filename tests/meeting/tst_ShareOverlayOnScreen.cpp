@@ -30,7 +30,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <poll.h>
 #include <sys/types.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -107,21 +110,45 @@ QString stackedAbove(QWidget* widget)
 }
 
 // Holds the window manager still while it lives: what the program asks of the server meanwhile
-// reaches the manager late, all at once, as on a busy machine.
+// reaches the manager late, all at once, as on a busy machine. A manager stopped while it
+// holds the server for itself (as it does while it takes a window in) would leave every other
+// client waiting for the server until it runs again: it is let run and stopped again until
+// the server answers while it stands still.
 class ManagerHeld
 {
 public:
     explicit ManagerHeld(pid_t manager)
         : m_manager(manager)
+        , m_server(xcb_connect(nullptr, nullptr))
     {
-        ::kill(m_manager, SIGSTOP);
+        for (int attempt = 0; attempt < 50 && !m_held && !xcb_connection_has_error(m_server);
+             ++attempt) {
+            ::kill(m_manager, SIGSTOP);
+            const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(m_server);
+            xcb_flush(m_server);
+            pollfd answer{xcb_get_file_descriptor(m_server), POLLIN, 0};
+            m_held = ::poll(&answer, 1, 500) == 1;
+            if (!m_held)
+                ::kill(m_manager, SIGCONT);
+            // Taken in any case, so that no answer stays pending on the connection.
+            std::free(xcb_get_input_focus_reply(m_server, cookie, nullptr));
+        }
     }
-    ~ManagerHeld() { ::kill(m_manager, SIGCONT); }
+    ~ManagerHeld()
+    {
+        if (m_held)
+            ::kill(m_manager, SIGCONT);
+        xcb_disconnect(m_server);
+    }
     ManagerHeld(const ManagerHeld&) = delete;
     ManagerHeld& operator=(const ManagerHeld&) = delete;
 
+    bool held() const { return m_held; }
+
 private:
     pid_t m_manager;
+    xcb_connection_t* m_server;
+    bool m_held = false;
 };
 
 // The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a
@@ -402,6 +429,8 @@ private slots:
                                        shareBar()};
         {
             const ManagerHeld held(manager);
+            QVERIFY2(held.held(),
+                     "the window manager never stood still without holding the server");
             overlay->hide();
             QGuiApplication::sync();
             overlay->show();
