@@ -1,4 +1,5 @@
 #include "DesktopProbe.h"
+#include "ManagerHeld.h"
 #include "TestMeeting.h"
 #include "TestServices.h"
 #include "TestWindows.h"
@@ -31,6 +32,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -105,12 +107,23 @@ private slots:
 
     void cleanupTestCase() { QVERIFY(TestMeeting::close()); }
 
+    void watchingScreenshotShowsThePictureBeneathTheBar_data()
+    {
+        QTest::addColumn<bool>("managerHeld");
+        QTest::newRow("manager running") << false;
+        QTest::newRow("manager held over the click") << true;
+    }
+
     // While another terminal projects, a screenshot holds its picture where the share bar
-    // was, though the bar goes only as the screenshot is taken. First, before this
-    // terminal projects: the screen capture of a projecting terminal keeps the windows'
-    // pictures off the screen, where nothing a window leaves behind shows.
+    // was, though the bar goes only as the screenshot is taken, also while a busy window
+    // manager still shows the bar's frame. First, before this terminal projects: the screen
+    // capture of a projecting terminal keeps the windows' pictures off the screen, where
+    // nothing a window leaves behind shows.
     void watchingScreenshotShowsThePictureBeneathTheBar()
     {
+        QFETCH(bool, managerHeld);
+        if (managerHeld && ManagerHeld::manager() <= 0)
+            QSKIP("a desktop without a window manager");
         QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         auto* render = shareWindow<Vok::VokGLVideoRender>();
@@ -141,9 +154,16 @@ private slots:
         QTRY_VERIFY(!std::all_of(points.cbegin(), points.cend(),
                                  [](const QPoint& point) { return blue(screenPixel(point)); }));
 
-        bar->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        {
+            std::optional<ManagerHeld> held;
+            if (managerHeld) {
+                held.emplace();
+                QVERIFY(held->held());
+            }
+            bar->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        }
         auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
-        QVERIFY(shade->isVisible());
+        QTRY_VERIFY(shade->isVisible());
         const QImage shot = shade->capture()->canvas()->grabImage();
         for (const QPoint& point : points) {
             const QPoint scaled(point.x() * shot.width() / desktop.width(),

@@ -220,6 +220,33 @@ private slots:
         QCOMPARE(failed.first().first().toString(), folder);
     }
 
+    void screenshotFillsTheCanvas_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("screen at its own size") << qreal(1);
+        // A scaled desktop's screenshot: twice the pixels per point.
+        QTest::newRow("scaled screen") << qreal(2);
+    }
+
+    // The screenshot fills the canvas, whatever the pixels per point of the screen it came from.
+    void screenshotFillsTheCanvas()
+    {
+        QFETCH(qreal, ratio);
+        QPixmap shot = QPixmap::fromImage(quarters(QSize(800, 600) * ratio));
+        shot.setDevicePixelRatio(ratio);
+        VokScreenCenterWidget canvas;
+        canvas.setCanvasSize(400, 300);
+        canvas.setScreenshot(shot);
+        const QImage shown = canvas.grabImage();
+        const qreal scale = shown.devicePixelRatioF();
+        const QList<QPair<QPoint, QColor>> quarter{{QPoint(5, 5), Qt::darkBlue},
+                                                   {QPoint(395, 5), Qt::darkGreen},
+                                                   {QPoint(5, 295), Qt::darkCyan},
+                                                   {QPoint(395, 295), Qt::darkMagenta}};
+        for (const auto& [point, colour] : quarter)
+            QCOMPARE(shown.pixelColor(point * scale), colour);
+    }
+
     // A note stays where its editor was; the editor opens empty where the next click is.
     void notes()
     {

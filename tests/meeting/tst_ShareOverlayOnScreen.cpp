@@ -3,6 +3,7 @@
 // controls above the marks, the screen-name strip, the screenshot shade and its saved tip.
 // The same checks hold with and without a compositing manager.
 #include "DesktopProbe.h"
+#include "ManagerHeld.h"
 #include "TestMeeting.h"
 #include "TestServices.h"
 #include "TestWindows.h"
@@ -28,12 +29,6 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
-
-#include <csignal>
-#include <cstdlib>
-#include <poll.h>
-#include <sys/types.h>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -108,48 +103,6 @@ QString stackedAbove(QWidget* widget)
         .arg(window->isVisible() ? "shown" : "hidden", passed ? "stacked" : "not stacked",
              X11WindowFrame::netWmState(window->internalWinId()).join(' '), above.join(' '));
 }
-
-// Holds the window manager still while it lives: what the program asks of the server meanwhile
-// reaches the manager late, all at once, as on a busy machine. A manager stopped while it
-// holds the server for itself (as it does while it takes a window in) would leave every other
-// client waiting for the server until it runs again: it is let run and stopped again until
-// the server answers while it stands still.
-class ManagerHeld
-{
-public:
-    explicit ManagerHeld(pid_t manager)
-        : m_manager(manager)
-        , m_server(xcb_connect(nullptr, nullptr))
-    {
-        for (int attempt = 0; attempt < 50 && !m_held && !xcb_connection_has_error(m_server);
-             ++attempt) {
-            ::kill(m_manager, SIGSTOP);
-            const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(m_server);
-            xcb_flush(m_server);
-            pollfd answer{xcb_get_file_descriptor(m_server), POLLIN, 0};
-            m_held = ::poll(&answer, 1, 500) == 1;
-            if (!m_held)
-                ::kill(m_manager, SIGCONT);
-            // Taken in any case, so that no answer stays pending on the connection.
-            std::free(xcb_get_input_focus_reply(m_server, cookie, nullptr));
-        }
-    }
-    ~ManagerHeld()
-    {
-        if (m_held)
-            ::kill(m_manager, SIGCONT);
-        xcb_disconnect(m_server);
-    }
-    ManagerHeld(const ManagerHeld&) = delete;
-    ManagerHeld& operator=(const ManagerHeld&) = delete;
-
-    bool held() const { return m_held; }
-
-private:
-    pid_t m_manager;
-    xcb_connection_t* m_server;
-    bool m_held = false;
-};
 
 // The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a
 // window manager that takes it into its frame has the frame elsewhere for a moment, which the
@@ -419,8 +372,7 @@ private slots:
     // picture and the drawing surface.
     void controlsStayOnTopWhenShownAgainBeforeTheManagerCaughtUp()
     {
-        const pid_t manager = qEnvironmentVariableIntValue("LUMADOCK_WINDOW_MANAGER_PID");
-        if (manager <= 0)
+        if (ManagerHeld::manager() <= 0)
             QSKIP("a desktop without a window manager");
         QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
         QVERIFY(blueShowsFullScreen());
@@ -428,7 +380,7 @@ private slots:
         const QList<QWidget*> controls{shareWindow<MeetingShareTopBarWidget>(), shareBall(),
                                        shareBar()};
         {
-            const ManagerHeld held(manager);
+            const ManagerHeld held;
             QVERIFY2(held.held(),
                      "the window manager never stood still without holding the server");
             overlay->hide();
@@ -480,7 +432,8 @@ private slots:
         QVERIFY(blueShowsFullScreen());
         clickBar("screenshotsPBtn");
         auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
-        QVERIFY(shade->isVisible());
+        // Taken once the window manager has the bar's frame gone.
+        QTRY_VERIFY_WITH_TIMEOUT(shade->isVisible(), kShownOnScreenMs);
         QVERIFY(QTest::qWaitForWindowExposed(shade));
         // Beside the capture panel: the blue picture, darkened.
         const QPoint beside(40, 540);

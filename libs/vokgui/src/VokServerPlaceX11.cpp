@@ -40,4 +40,35 @@ std::optional<QPoint> clientTopLeft(const QWindow& window)
     return place;
 }
 
+bool frameShown(const QWindow& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.handle())
+        return false;
+    xcb_connection_t* server = VokServerConnection::connection();
+    if (!server)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Up to the root's child that holds the window.
+    xcb_window_t topLevel = id;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+            server, xcb_query_tree(server, topLevel), nullptr);
+        if (!tree)
+            return false;
+        const bool atRoot = tree->parent == tree->root || tree->parent == XCB_NONE;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (atRoot)
+            break;
+        topLevel = parent;
+    }
+    if (topLevel == id)
+        return false;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        server, xcb_get_window_attributes(server, topLevel), nullptr);
+    const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return shown;
+}
+
 } // namespace VokServerPlace

@@ -8,7 +8,9 @@
 #include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 
+#include "ScreenCapturerMagnifier.h"
 #include "VokLog.h"
+#include "VokServerPlace.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,10 +18,16 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 constexpr int kWaitMs = 5000;
 constexpr int kSavedTipMs = 3000;
+// How often and how long the screen waits for a window manager to take a hidden window's
+// frame away.
+constexpr int kFramePollMs = 10;
+constexpr int kFrameWaitMs = 2000;
 
 // Draws this program's shown windows again where they lie under area on the screen, at
 // once: what a window just gone from there left behind is replaced before anything reads
@@ -35,6 +43,37 @@ void repaintWindowsUnder(const QRect& area)
         if (window->isVisible() && !own.isEmpty())
             window->repaint(QRect(window->mapFromGlobal(own.topLeft()), own.size()));
     }
+}
+
+QImage primaryScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+// The primary screen as it shows once hide has hidden window, put together from what lies
+// beneath the window where a compositing manager may go on showing it for a while. A null
+// image when the screen cannot be put together so.
+QImage screenWithout(QWidget* window, const std::function<void()>& hide)
+{
+    struct Delivery : ScreenCapturer::Callback
+    {
+        bool delivered = false;
+        void onCaptured(const uint8_t*, const CaptureBitmapHeader&) override { delivered = true; }
+        void onCaptureFallback(const QRect&) override { }
+    } delivery;
+    ScreenCapturerMagnifier capturer;
+    // Known to the capture while it is still on the screen, so that it leaves out what the
+    // screen shows of it after it went.
+    capturer.appendExcludedWindow(window->winId());
+    const bool started = capturer.Start(&delivery);
+    hide();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!started || !screen)
+        return QImage();
+    QGuiApplication::sync();
+    capturer.Capture(screen->geometry());
+    return delivery.delivered ? capturer.sharedPicture() : QImage();
 }
 
 } // namespace
@@ -58,6 +97,8 @@ ScreenshotFlow::ScreenshotFlow(const DovServices& services, QObject* parent)
         endWait();
         emit signal_failed(tr("The screenshot could not be taken"));
     });
+    m_frameTimer.setInterval(kFramePollMs);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ScreenshotFlow::grabWhenFrameGone);
     connect(m_shade, &VokMarkShadeWidget::signal_screenSaveFailed, this,
             [this] { emit signal_failed(tr("The screenshot could not be saved")); });
 }
@@ -83,11 +124,13 @@ void ScreenshotFlow::setTimeout(int ms)
     m_timer.setInterval(ms);
 }
 
-void ScreenshotFlow::take(bool projecting, const QRect& freedArea)
+void ScreenshotFlow::take(bool projecting, QWidget* bar)
 {
-    if (m_wait || m_shade->isVisible())
+    if (m_wait || m_frameTimer.isActive() || m_shade->isVisible())
         return;
+    const QRect freedArea = bar->isVisible() ? bar->frameGeometry() : QRect();
     if (projecting) {
+        bar->hide();
         Vok::logInfo(
             QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
         m_wait = connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
@@ -95,9 +138,32 @@ void ScreenshotFlow::take(bool projecting, const QRect& freedArea)
         m_timer.start();
         return;
     }
-    repaintWindowsUnder(freedArea);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    show(screen ? screen->grabWindow(0).toImage() : QImage());
+    if (!freedArea.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")
+        && ScreenCapturer::compositingManagerRuns()) {
+        const QImage image = screenWithout(bar, [bar] { bar->hide(); });
+        if (!image.isNull()) {
+            show(image);
+            return;
+        }
+    }
+    bar->hide();
+    m_bar = bar;
+    m_freedArea = freedArea;
+    m_waitingForFrame.start();
+    grabWhenFrameGone();
+}
+
+void ScreenshotFlow::grabWhenFrameGone()
+{
+    QGuiApplication::sync();
+    if (m_bar && m_bar->windowHandle() && VokServerPlace::frameShown(*m_bar->windowHandle())
+        && m_waitingForFrame.elapsed() < kFrameWaitMs) {
+        m_frameTimer.start();
+        return;
+    }
+    m_frameTimer.stop();
+    repaintWindowsUnder(m_freedArea);
+    show(primaryScreen());
 }
 
 void ScreenshotFlow::endWait()

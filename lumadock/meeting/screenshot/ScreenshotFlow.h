@@ -2,8 +2,10 @@
 
 #include "app/DovServices.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -11,10 +13,13 @@ class ScreenSaveTipWidget;
 class VokMarkShadeWidget;
 
 // A screenshot of the shared screen, one at a time: the screen as it is while another
-// terminal projects, or the next picture screen capture delivers while this terminal
-// projects, unless none comes in time. The picture opens on the shade, where the user
-// writes notes on it and saves it; the saved tip then offers the screenshot folder.
-// The shade and the tip are windows of their own, owned here.
+// terminal projects, without the share bar, or the next picture screen capture delivers
+// while this terminal projects, unless none comes in time. A window manager takes the
+// hidden bar's frame away, and a compositing manager the bar off the screen, in their own
+// time: the screen is read once the frame is gone, and where a compositing manager runs it
+// is put together without the bar from the windows beneath. The picture opens on the
+// shade, where the user writes notes on it and saves it; the saved tip then offers the
+// screenshot folder. The shade and the tip are windows of their own, owned here.
 class ScreenshotFlow : public QObject
 {
     Q_OBJECT
@@ -28,10 +33,9 @@ public:
     // How long a screenshot waits for the next captured picture while projecting.
     void setTimeout(int ms);
 
-    // Nothing while a screenshot is on the way or open. freedArea is where a window of the
-    // program has just gone from the screen: what lies beneath is drawn again before the
-    // screen is read.
-    void take(bool projecting, const QRect& freedArea);
+    // Hides the share bar, which no screenshot shows, and takes one; nothing while a
+    // screenshot is on the way or open.
+    void take(bool projecting, QWidget* bar);
     // Opens image on the shade over the whole desktop.
     void show(const QImage& image);
     void showSavedTip();
@@ -44,10 +48,17 @@ signals:
 
 private:
     void endWait();
+    // Reads the screen once the hidden bar's frame has gone from it, or after a while.
+    void grabWhenFrameGone();
 
     DovServices m_services;
     VokMarkShadeWidget* m_shade = nullptr;
     ScreenSaveTipWidget* m_saveTip = nullptr;
     QTimer m_timer{this};
     QMetaObject::Connection m_wait;
+    // The bar hidden, where it lay before, and since when the screen waits for its frame to go.
+    QPointer<QWidget> m_bar;
+    QRect m_freedArea;
+    QElapsedTimer m_waitingForFrame;
+    QTimer m_frameTimer{this};
 };

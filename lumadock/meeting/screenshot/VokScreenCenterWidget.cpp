@@ -27,9 +27,13 @@ void VokScreenCenterWidget::setCanvasSize(int width, int height)
 
 void VokScreenCenterWidget::setScreenshot(const QPixmap& pixmap)
 {
-    m_picture = pixmap.isNull()
-                    ? QPixmap()
-                    : pixmap.scaled(m_canvasSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled to the canvas's own pixels, so that it fills the canvas on a scaled screen too,
+    // whatever the pixels per point of the screen it came from.
+    const qreal ratio = devicePixelRatioF();
+    m_picture = pixmap.isNull() ? QPixmap()
+                                : pixmap.scaled(m_canvasSize * ratio, Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation);
+    m_picture.setDevicePixelRatio(ratio);
     m_penLines.clear();
     m_rects.clear();
     m_ellipses.clear();

@@ -447,12 +447,9 @@ void MeetingShareWindow::setScreenshotTimeout(int ms)
 
 void MeetingShareWindow::slot_screenCapture()
 {
-    MeetingShareWlg* bar = m_windows.bar();
-    const QRect barArea = bar->isVisible() ? bar->frameGeometry() : QRect();
-    bar->hide();
-    // The overlay's own picture beneath the bar shows in a screenshot, not the hole the
-    // bar left.
-    m_screenshots.take(termidIsProjectId(), barArea);
+    // The overlay's own picture beneath the bar shows in a screenshot, not the bar or the
+    // hole it left.
+    m_screenshots.take(termidIsProjectId(), m_windows.bar());
 }
 
 void MeetingShareWindow::slot_onCaptrueSuccessed(const QImage& image)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+struct xcb_connection_t;
+
+// Holds the desktop's window manager still while it lives, or until released: what a program
+// asks of the server meanwhile reaches the manager late, all at once, as on a busy machine.
+// A manager stopped while it holds the server for itself (as it does while it takes a window
+// in) would leave every other client waiting for the server until it runs again: it is let
+// run and stopped again until the server answers while it stands still.
+class ManagerHeld
+{
+public:
+    // The window manager's process on the desktop the test runs on; 0 on one without a
+    // manager.
+    static pid_t manager();
+
+    ManagerHeld();
+    ~ManagerHeld();
+    ManagerHeld(const ManagerHeld&) = delete;
+    ManagerHeld& operator=(const ManagerHeld&) = delete;
+
+    // Whether the manager stands still (false when it never did without holding the server).
+    bool held() const;
+    // Lets the manager run again.
+    void release();
+
+private:
+    pid_t m_manager;
+    xcb_connection_t* m_server;
+    bool m_held = false;
+};
