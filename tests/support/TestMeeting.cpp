@@ -81,13 +81,14 @@ bool open()
         // The meeting opens on the join answer; this terminal's own id comes with the
         // terminal list that follows it.
         if (started) {
-            QTest::qWaitFor(
+            // Whether the meeting opened is read from its state below.
+            static_cast<void>(QTest::qWaitFor(
                 [&networkError] {
                     return networkError
                            || (control()->conferenceState() == DovControl::eConference_In
                                && ownId() > 0);
                 },
-                kOpenOrCloseMs);
+                kOpenOrCloseMs));
         }
         QObject::disconnect(watch);
         if (!started || !networkError)

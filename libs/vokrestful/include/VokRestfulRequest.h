@@ -66,8 +66,9 @@ public:
     qint64 elapsedSinceSend() const;
     QNetworkReply* replayPtr() const;
     bool isFinished() const;
-    // The reply passed the limit: the request failed, whatever the reply says.
-    bool isCutOff() const;
+    // The reply passed the limit, or ended before the body it announced was all there: the
+    // request failed, whatever the reply says.
+    bool isIncomplete() const;
 
     // CA certificates trusted for this request besides the system's.
     void setCaCertificates(const QList<QSslCertificate>& certificates);
@@ -115,6 +116,9 @@ private:
     QElapsedTimer m_sendClock;
     QList<QSslCertificate> m_caCertificates;
     bool m_cutOff = false;
+    bool m_endedShort = false;
+    // Bytes of the body received so far, as the reply reported them.
+    qint64 m_received = 0;
 };
 
 } // namespace Vok

@@ -114,7 +114,7 @@ void VokRestful::slot_finished()
     if (!request)
         return;
     QNetworkReply* reply = request->replayPtr();
-    if (!reply || reply->error() != QNetworkReply::NoError || request->isCutOff())
+    if (!reply || reply->error() != QNetworkReply::NoError || request->isIncomplete())
         return;
     // Reply bytes may hold secrets: only their count is logged.
     VokLogManage::instance()->info(

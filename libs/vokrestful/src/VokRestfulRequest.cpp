@@ -226,6 +226,7 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
 
 void VokRestfulRequest::slot_updateDataReadProgress(qint64 received, qint64 total)
 {
+    m_received = received;
     cutOffPastTheLimit(std::max(received, m_reply ? m_reply->bytesAvailable() : 0), total);
 }
 
@@ -254,15 +255,25 @@ void VokRestfulRequest::slot_replyError(QNetworkReply::NetworkError code)
 
 void VokRestfulRequest::slot_replyFinished()
 {
-    // Cut off as it finished: too late to abort, the reply itself knows of no error.
-    if (m_cutOff && m_reply->error() == QNetworkReply::NoError)
-        emit signal_error(kReplyTooLargeError);
+    if (m_reply->error() == QNetworkReply::NoError) {
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        // Cut off as it finished: too late to abort, the reply itself knows of no error.
+        if (m_cutOff) {
+            emit signal_error(kReplyTooLargeError);
+        } else if (m_operation != QNetworkAccessManager::HeadOperation && announced.isValid()
+                   && std::max(m_received, m_reply->bytesAvailable()) < announced.toLongLong()) {
+            // The server closed the connection before the whole body came; depending on when
+            // it sees the close, the network layer finishes such a reply without an error.
+            m_endedShort = true;
+            emit signal_error(QNetworkReply::RemoteHostClosedError);
+        }
+    }
     emit signal_finished();
 }
 
-bool VokRestfulRequest::isCutOff() const
+bool VokRestfulRequest::isIncomplete() const
 {
-    return m_cutOff;
+    return m_cutOff || m_endedShort;
 }
 
 void VokRestfulRequest::toAbort()
