@@ -8,7 +8,6 @@
 #include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 
-#include "ScreenCapturerMagnifier.h"
 #include "VokLog.h"
 #include "VokServerPlace.h"
 
@@ -17,8 +16,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
-
-#include <functional>
 
 namespace {
 
@@ -49,31 +46,6 @@ QImage primaryScreen()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->grabWindow(0).toImage() : QImage();
-}
-
-// The primary screen as it shows once hide has hidden window, put together from what lies
-// beneath the window where a compositing manager may go on showing it for a while. A null
-// image when the screen cannot be put together so.
-QImage screenWithout(QWidget* window, const std::function<void()>& hide)
-{
-    struct Delivery : ScreenCapturer::Callback
-    {
-        bool delivered = false;
-        void onCaptured(const uint8_t*, const CaptureBitmapHeader&) override { delivered = true; }
-        void onCaptureFallback(const QRect&) override { }
-    } delivery;
-    ScreenCapturerMagnifier capturer;
-    // Known to the capture while it is still on the screen, so that it leaves out what the
-    // screen shows of it after it went.
-    capturer.appendExcludedWindow(window->winId());
-    const bool started = capturer.Start(&delivery);
-    hide();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!started || !screen)
-        return QImage();
-    QGuiApplication::sync();
-    capturer.Capture(screen->geometry());
-    return delivery.delivered ? capturer.sharedPicture() : QImage();
 }
 
 } // namespace
@@ -137,14 +109,6 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
                          &ScreenshotFlow::show);
         m_timer.start();
         return;
-    }
-    if (!freedArea.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")
-        && ScreenCapturer::compositingManagerRuns()) {
-        const QImage image = screenWithout(bar, [bar] { bar->hide(); });
-        if (!image.isNull()) {
-            show(image);
-            return;
-        }
     }
     bar->hide();
     m_bar = bar;

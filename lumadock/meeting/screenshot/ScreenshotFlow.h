@@ -15,11 +15,10 @@ class VokMarkShadeWidget;
 // A screenshot of the shared screen, one at a time: the screen as it is while another
 // terminal projects, without the share bar, or the next picture screen capture delivers
 // while this terminal projects, unless none comes in time. A window manager takes the
-// hidden bar's frame away, and a compositing manager the bar off the screen, in their own
-// time: the screen is read once the frame is gone, and where a compositing manager runs it
-// is put together without the bar from the windows beneath. The picture opens on the
-// shade, where the user writes notes on it and saves it; the saved tip then offers the
-// screenshot folder. The shade and the tip are windows of their own, owned here.
+// hidden bar's frame away in its own time, and the frame may go on showing the bar until
+// then: the screen is read once the frame is gone. The picture opens on the shade, where
+// the user writes notes on it and saves it; the saved tip then offers the screenshot
+// folder. The shade and the tip are windows of their own, owned here.
 class ScreenshotFlow : public QObject
 {
     Q_OBJECT
