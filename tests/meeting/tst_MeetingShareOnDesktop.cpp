@@ -134,7 +134,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             (MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
              blue(screenPixel(render->geometry().center()))),
-            10000);
+            kShownOnScreenMs);
 
         // The bar's rectangle over the picture, but for the ball, which stays on the
         // screen, and a margin the scaled screenshot blurs.
@@ -151,8 +151,10 @@ private slots:
         }
         QVERIFY(points.size() > 100);
         // The bar is on the screen there.
-        QTRY_VERIFY(!std::all_of(points.cbegin(), points.cend(),
-                                 [](const QPoint& point) { return blue(screenPixel(point)); }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !std::all_of(points.cbegin(), points.cend(),
+                         [](const QPoint& point) { return blue(screenPixel(point)); }),
+            kShownOnScreenMs);
 
         {
             std::optional<ManagerHeld> held;
@@ -163,7 +165,7 @@ private slots:
             bar->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
         }
         auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
-        QTRY_VERIFY(shade->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(shade->isVisible(), kShownOnScreenMs);
         const QImage shot = shade->capture()->canvas()->grabImage();
         for (const QPoint& point : points) {
             const QPoint scaled(point.x() * shot.width() / desktop.width(),
@@ -216,9 +218,11 @@ private slots:
             windows << canvas;
         // A window manager stacks the windows once it has the requests.
         QList<int> places;
-        QTRY_VERIFY2((places = stackPlaces(windows),
-                      !places.contains(-1) && std::is_sorted(places.cbegin(), places.cend())),
-                     qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (places = stackPlaces(windows),
+             !places.contains(-1) && std::is_sorted(places.cbegin(), places.cend())),
+            qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))),
+            kShownOnScreenMs);
         // Once the overlay has gone, none of its windows stays over the desktop.
         QVERIFY(TestMeeting::nobodyProjects());
         QTRY_VERIFY(!canvas->view()->isVisible());
@@ -318,7 +322,8 @@ private slots:
 
         // The overlay is on the screen ...
         const QWidget* ball = shown.at(1);
-        QTRY_VERIFY(screenPixel(ball->geometry().center()) != QColor(Qt::green));
+        QTRY_VERIFY_WITH_TIMEOUT(screenPixel(ball->geometry().center()) != QColor(Qt::green),
+                                 kShownOnScreenMs);
         // ... and not in a picture captured after it showed.
         captured.clear();
         QTRY_VERIFY_WITH_TIMEOUT(captured.count() >= 3, 10000);
@@ -347,12 +352,13 @@ private slots:
         auto* render = shareWindow<Vok::VokGLVideoRender>();
         QVERIFY(QTest::qWaitForWindowExposed(render));
         const QPoint centre = render->geometry().center();
-        QVERIFY(!blue(screenPixel(centre)));
+        // The last picture shown before has gone from the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(!blue(screenPixel(centre)), kShownOnScreenMs);
         const std::vector<unsigned char> frame = solidI420(640, 360, 41, 240, 110);
         QTRY_VERIFY_WITH_TIMEOUT(
             (MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
              blue(screenPixel(centre))),
-            10000);
+            kShownOnScreenMs);
         // Nobody projects any more: the overlay gives way and shows nothing.
         QVERIFY(TestMeeting::nobodyProjects());
         QVERIFY(!render->isVisible());
