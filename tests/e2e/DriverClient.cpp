@@ -39,13 +39,23 @@ QJsonObject DriverClient::request(const QJsonObject& request)
 {
     if (m_socket.state() != QLocalSocket::ConnectedState)
         return {{"ok", false}, {"error", "not connected"}};
-    m_socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    // Numbered, so that the late answer to a request given up on is not taken for this one's.
+    const int id = ++m_lastId;
+    QJsonObject numbered = request;
+    numbered.insert("id", id);
+    m_socket.write(QJsonDocument(numbered).toJson(QJsonDocument::Compact) + '\n');
     const QDeadlineTimer deadline(kAnswerMs);
-    while (!m_socket.canReadLine()) {
-        if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime())))
-            return {{"ok", false}, {"error", "no answer: " + m_socket.errorString()}};
+    for (;;) {
+        while (!m_socket.canReadLine()) {
+            if (deadline.hasExpired() || !m_socket.waitForReadyRead(int(deadline.remainingTime())))
+                return {{"ok", false}, {"error", "no answer: " + m_socket.errorString()}};
+        }
+        QJsonObject answer = QJsonDocument::fromJson(m_socket.readLine()).object();
+        if (answer.value("id").toInt() == id) {
+            answer.remove("id");
+            return answer;
+        }
     }
-    return QJsonDocument::fromJson(m_socket.readLine()).object();
 }
 
 bool DriverClient::succeeded(const QJsonObject& answer)

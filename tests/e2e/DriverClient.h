@@ -8,7 +8,8 @@
 
 // The test's end of the program's test driver: one JSON request a line, one answer a
 // line. Every call waits for its answer for a bounded time; a driver that does not answer
-// gives {"ok": false} with the reason.
+// gives {"ok": false} with the reason, and its answer, should it come later, is passed
+// over.
 class DriverClient
 {
 public:
@@ -42,4 +43,5 @@ private:
 
     QLocalSocket m_socket;
     QString m_lastError;
+    int m_lastId = 0;
 };

@@ -180,10 +180,23 @@ static bool covers(const QRect& area, const QColor& colour)
 
 // A pixel of a smooth picture and its neighbour 5 px to the left, read from one picture of
 // the screen: a moving picture changes between two reads.
+static QImage rowToItsLeft(const QPoint& point)
+{
+    return ScreenClaims::picture(QRect(point - QPoint(5, 0), QSize(6, 1)));
+}
+
 static bool alikeToItsLeft(const QPoint& point)
 {
-    const QImage row = ScreenClaims::picture(QRect(point - QPoint(5, 0), QSize(6, 1)));
+    const QImage row = rowToItsLeft(point);
     return colourDistance(row.pixel(row.width() * 5 / 6, 0), row.pixel(0, 0)) < 24;
+}
+
+// The colours of the point and of the point 5 px to its left, for a failure.
+static QString besideItsLeft(const QPoint& point)
+{
+    const QImage row = rowToItsLeft(point);
+    return QColor(row.pixel(row.width() * 5 / 6, 0)).name() + " beside "
+           + QColor(row.pixel(0, 0)).name() + " to its left";
 }
 
 // The peer's moving test picture, not a plain colour.
@@ -374,8 +387,22 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     // The ball is round over the picture too: the corners of its square show the picture
     // as it goes on just beside them, not a dark square.
     const QRect ball = rectOf(driver.state("MeetingShareBallWidget"));
-    for (const QPoint& corner : {ball.topLeft() + QPoint(2, 2), ball.bottomLeft() + QPoint(2, -2)})
-        QTRY_VERIFY_WITH_TIMEOUT(alikeToItsLeft(corner), kStepMs);
+    for (const QPoint& corner :
+         {ball.topLeft() + QPoint(2, 2), ball.bottomLeft() + QPoint(2, -2)}) {
+        QString seen;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         seen = besideItsLeft(corner);
+                         return alikeToItsLeft(corner);
+                     },
+                     kStepMs),
+                 qPrintable(QString("%1,%2 of the ball at %3,%4: %5, over %6")
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(ball.x())
+                                .arg(ball.y())
+                                .arg(seen, m_screen.windowsAt(corner))));
+    }
     CHECKED(snap("overlay-watching"));
 }
 

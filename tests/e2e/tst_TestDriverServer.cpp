@@ -209,10 +209,12 @@ void tst_TestDriverServer::listensOnlyInAPrivateFolder()
     QLocalSocket client;
     client.connectToServer(socket);
     QVERIFY(client.waitForConnected(5000));
-    client.write("{\"cmd\":\"state\",\"path\":\"window/name\"}\n");
+    // The answer carries the request's number, by which a client tells it from a late one.
+    client.write("{\"cmd\":\"state\",\"path\":\"window/name\",\"id\":7}\n");
     QTRY_VERIFY(client.canReadLine());
-    QCOMPARE(QJsonDocument::fromJson(client.readLine()).object().value("text").toString(),
-             QString("Alice"));
+    const QJsonObject answer = QJsonDocument::fromJson(client.readLine()).object();
+    QCOMPARE(answer.value("text").toString(), QString("Alice"));
+    QCOMPARE(answer.value("id").toInt(), 7);
 }
 
 void tst_TestDriverServer::socketLeftInThePlace_data()

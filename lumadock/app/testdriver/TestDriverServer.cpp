@@ -168,9 +168,12 @@ void TestDriverServer::serve(QLocalSocket* socket)
         while (socket->canReadLine()) {
             QJsonParseError error;
             const QJsonDocument request = QJsonDocument::fromJson(socket->readLine(), &error);
-            const QJsonObject reply = request.isObject()
-                                          ? answer(request.object())
-                                          : failure(QStringLiteral("a request is a JSON object"));
+            QJsonObject reply = request.isObject()
+                                    ? answer(request.object())
+                                    : failure(QStringLiteral("a request is a JSON object"));
+            const QJsonValue id = request.object().value(QStringLiteral("id"));
+            if (!id.isUndefined())
+                reply.insert(QStringLiteral("id"), id);
             socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
         }
         if (socket->bytesAvailable() > kMaxLine)

@@ -13,7 +13,8 @@ class QLocalSocket;
 // LUMADOCK_TEST_DRIVER names the socket to listen on, in a folder only the user can open.
 //
 // Each request is one line of JSON, {"cmd": ..., ...}; each answer is one line of JSON
-// with "ok" and, when not ok, "error":
+// with "ok" and, when not ok, "error", and the request's "id" when it had one, so that a
+// test that gave up waiting for an answer can tell a late one from the next:
 //   windows                          the shown top-level widgets
 //   state   path                     found, shown, enabled, geometry, text, ...
 //   pixel   path x y                 "rgb": "#rrggbb" at a point of the widget's painting
