@@ -185,16 +185,14 @@ static QImage rowToItsLeft(const QPoint& point)
     return ScreenClaims::picture(QRect(point - QPoint(5, 0), QSize(6, 1)));
 }
 
-static bool alikeToItsLeft(const QPoint& point)
+static bool alikeAtItsEnds(const QImage& row)
 {
-    const QImage row = rowToItsLeft(point);
     return colourDistance(row.pixel(row.width() * 5 / 6, 0), row.pixel(0, 0)) < 24;
 }
 
 // The colours of the point and of the point 5 px to its left, for a failure.
-static QString besideItsLeft(const QPoint& point)
+static QString endsOf(const QImage& row)
 {
-    const QImage row = rowToItsLeft(point);
     return QColor(row.pixel(row.width() * 5 / 6, 0)).name() + " beside "
            + QColor(row.pixel(0, 0)).name() + " to its left";
 }
@@ -392,8 +390,9 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
         QString seen;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         seen = besideItsLeft(corner);
-                         return alikeToItsLeft(corner);
+                         const QImage row = rowToItsLeft(corner);
+                         seen = endsOf(row);
+                         return alikeAtItsEnds(row);
                      },
                      kStepMs),
                  qPrintable(QString("%1,%2 of the ball at %3,%4: %5, over %6")

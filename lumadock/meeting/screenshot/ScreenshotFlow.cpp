@@ -101,8 +101,8 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
     if (m_wait || m_frameTimer.isActive() || m_shade->isVisible())
         return;
     const QRect freedArea = bar->isVisible() ? bar->frameGeometry() : QRect();
+    bar->hide();
     if (projecting) {
-        bar->hide();
         Vok::logInfo(
             QStringLiteral("MeetingShareWindow::slot_screenCapture termidIsProjectId is true"));
         m_wait = connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
@@ -110,7 +110,6 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
         m_timer.start();
         return;
     }
-    bar->hide();
     m_bar = bar;
     m_freedArea = freedArea;
     m_waitingForFrame.start();
