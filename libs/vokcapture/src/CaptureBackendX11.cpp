@@ -234,28 +234,30 @@ struct CaptureBackendX11::Resources
         return region;
     }
 
-    // Where the screen changed since the last grab, within area: what the server drew on
-    // it; everything where the server cannot tell. The windows that show within the boxes
-    // are watched from now on, and what is drawn into them comes with the events, which
-    // are handled up to the look and added to changes.
-    QRegion takeChanges(const QRect& area, X11TopLevelStack::Changes* changes)
+    // Where the screen changed since the last grab within area, as far as the notices
+    // read so far tell; everything where the server cannot tell, or where whole. The
+    // windows that show within the boxes are watched from now on. Sets look when the
+    // damage has been started anew for a look after the read, which tells what else was
+    // drawn before it.
+    QRegion startChanges(const QRect& area, bool whole, bool* look)
     {
+        *look = false;
         if (!damage)
             return QRegion(area);
         const QRegion places = boxRegion();
         for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
             stack->watch(topLevel, shows(topLevel) && places.intersects(topLevel.outer));
         // Where the notices already tell that nearly all of area changed, the whole of it
-        // is read without a look, which would cost a round trip.
-        if (nearlyAllDrawn(area)) {
+        // is read and nothing is left to look at.
+        if (whole || nearlyAllDrawn(area)) {
             damage->discard();
             stack->restartScreenDrawn(damage->startedAt());
             return QRegion(area);
         }
-        const unsigned long taken = NextRequest(display);
-        const QRegion drawn = damage->take();
+        const QRegion drawn = stack->screenDrawn().intersected(area);
+        damage->restart();
         stack->restartScreenDrawn(damage->startedAt());
-        *changes += applyEvents(taken);
+        *look = true;
         return drawn;
     }
 
@@ -522,50 +524,61 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
             held->markAllStale();
     }
 
-    // What differs from the last picture: what the server drew since, and within the
-    // excluded windows' areas what moved beneath them.
+    // What differs from the last picture, as far as known now: what the server drew since,
+    // and within the excluded windows' areas what moved beneath them or was drawn there.
     x.boxes.clear();
     x.findBoxes(area);
-    QRegion changed = x.takeChanges(area, &changes);
-    x.findBoxes(area);
+    const bool whole = !x.current || area != x.lastArea;
+    bool look = false;
+    QRegion changed = x.startChanges(area, whole, &look);
     const QRegion boxes = x.boxRegion();
     changed += (changes.places + changes.drawn).intersected(boxes);
     if (changes.background || excludedChanged)
         changed += boxes + x.lastBoxes;
     // The rest of the picture comes from the last one, where it lags behind.
-    if (!x.current || area != x.lastArea) {
-        changed = QRegion(area);
-    } else {
-        changed &= area;
+    changed &= area;
+    if (!whole)
         x.copyPixels(*x.current, *picture, area, picture->staleWithin(area) - changed);
-    }
 
     // What changed read from the screen, then the excluded windows' areas within it put
     // together again as the window stack has them. Reading those areas too costs the
     // server less than reading around them.
     const int errorsBefore = trap.errorCount();
-    if (!changed.isEmpty()) {
-        const unsigned long screenRequest = NextRequest(display);
-        trap.watch(screenRequest);
-        x.readScreen(*picture, area, changed);
-        QRegion within = changed;
-        for (;;) {
-            x.putTogether(*picture, area, within);
+    const unsigned long screenRequest = NextRequest(display);
+    trap.watch(screenRequest);
+    QRegion read = changed;
+    QRegion within = changed;
+    for (;;) {
+        x.readScreen(*picture, area, read);
+        x.putTogether(*picture, area, within);
+        // One round trip: the look at the damage, which tells what else was drawn before
+        // the read, or a sync.
+        QRegion drawn;
+        if (look)
+            drawn = x.damage->take().intersected(area);
+        else
             XSync(display, False);
-            if (trap.watchedFailed())
-                return fail();
-            // Every event the server sent before it read the screen is in now: the stack
-            // becomes what the screen showed. When that changed it, the areas are put
-            // together again whole, the earlier ones too; a second pass finds no such event.
-            const X11TopLevelStack::Changes later = x.applyEvents(screenRequest);
-            if (!onScreen())
-                return fail();
-            if (!later.layout && !later.background)
-                break;
+        look = false;
+        if (trap.watchedFailed())
+            return fail();
+        // Every event the server sent before it read the screen is in now: the stack
+        // becomes what the screen showed. What was drawn on the screen or beneath the
+        // excluded windows that this pass left out is read and put together; when the
+        // stack changed, the areas are put together again whole, the earlier ones too.
+        // A second pass finds no such drawing or event.
+        const X11TopLevelStack::Changes later = x.applyEvents(screenRequest);
+        if (!onScreen())
+            return fail();
+        read = drawn - changed;
+        within = read + (later.drawn.intersected(x.boxRegion()).intersected(area) - changed);
+        if (later.layout || later.background) {
             x.findBoxes(area);
             within = QRegion(area);
             changed += x.boxRegion();
         }
+        if (read.isEmpty() && within.isEmpty())
+            break;
+        changed += within;
     }
     // Other errors come from windows that went away meanwhile: they are simply missing.
     // Where one was to cover an area, the excluded window may still show: such areas

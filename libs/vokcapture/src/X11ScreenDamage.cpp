@@ -37,7 +37,7 @@ X11ScreenDamage::~X11ScreenDamage()
     XFreePixmap(m_display, m_probePixmap);
 }
 
-void X11ScreenDamage::restart(XserverRegion region)
+void X11ScreenDamage::restartInto(XserverRegion region)
 {
     // Redirected windows reach the screen when the server is idle or when the screen is
     // read: reading a pixel puts everything drawn so far on it, and so into the damage.
@@ -46,14 +46,18 @@ void X11ScreenDamage::restart(XserverRegion region)
     XDamageSubtract(m_display, m_root, None, region);
 }
 
+void X11ScreenDamage::restart()
+{
+    restartInto(m_drawn);
+}
+
 void X11ScreenDamage::discard()
 {
-    restart(None);
+    restartInto(None);
 }
 
 QRegion X11ScreenDamage::take()
 {
-    restart(m_drawn);
     int count = 0;
     XRectangle* rectangles = XFixesFetchRegion(m_display, m_drawn, &count);
     m_rects.clear();

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-// What was drawn on the screen since the last look, as the X server's DAMAGE extension
-// tells of the root window. One look costs one round trip; the server also sends a notice
-// of each area newly drawn, which tells without a round trip, if late, how much changed.
-// Only the capture backend uses it, on its own connection.
+// What was drawn on the screen, as the X server's DAMAGE extension tells of the root
+// window: between two starts of the damage anew, at the cost of one round trip to look; the
+// server also sends a notice of each area newly drawn, which tells without a round trip, if
+// late, how much changed. Only the capture backend uses it, on its own connection.
 class X11ScreenDamage
 {
 public:
@@ -32,19 +32,23 @@ public:
     // The root's damage, whose notices tell of the screen.
     Damage screenDamage() const { return m_root; }
 
-    // Screen coordinates drawn since the last look; the damage taken starts anew.
+    // Starts the damage anew; what was drawn before is kept for take().
+    void restart();
+    // Screen coordinates drawn between the last two starts made by restart(): one round
+    // trip, after which the server has also done every request sent before.
     QRegion take();
-    // Starts the damage anew without looking, for a capture that reads the whole screen.
+    // Starts the damage anew, dropping what was drawn before, for a capture that reads the
+    // whole screen.
     void discard();
-    // The request that started the damage anew at the last look or discard: the notices
-    // the server sent after it tell of what was drawn since.
+    // The request that started the damage anew last: the notices the server sent after it
+    // tell of what was drawn since.
     unsigned long startedAt() const { return m_startedAt; }
 
 private:
     X11ScreenDamage() = default;
     // Has the server put what it still holds of redirected windows on the screen, and
     // starts the damage anew, into region (None: dropped).
-    void restart(XserverRegion region);
+    void restartInto(XserverRegion region);
 
     Display* m_display = nullptr;
     int m_eventBase = 0;
