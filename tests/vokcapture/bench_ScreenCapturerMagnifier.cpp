@@ -131,13 +131,14 @@ void BM_CaptureExcludingTwoWindowsAgainstTheFloor(benchmark::State& state)
 enum Scene { StillDesktop, MovingWindow, FullScreenChange };
 
 // Changes the screen between two captures, over a connection of its own, as another
-// program would: a window a sixteenth of the screen moves, or a window as large as the
-// screen beneath everything takes another colour. Each step returns once the server has
-// put the change on the screen.
+// program would: a window moves (a quarter of the screen's width and height, or an eighth),
+// or a window as large as the screen beneath everything takes another colour. Each step returns
+// once the server has put the change on the screen.
 class ScreenChanger
 {
 public:
-    ScreenChanger(Scene scene, const QSize& screen)
+    // sizeDivisor: the moving window's width and height are the screen's divided by it.
+    ScreenChanger(Scene scene, const QSize& screen, int sizeDivisor)
         : m_scene(scene)
         , m_screen(screen)
     {
@@ -155,8 +156,8 @@ public:
             XMapWindow(m_display, m_window);
             XLowerWindow(m_display, m_window);
         } else if (scene == MovingWindow) {
-            m_place = QRect(screen.width() / 50, screen.height() * 7 / 10, screen.width() / 4,
-                            screen.height() / 4);
+            m_place = QRect(screen.width() / 50, screen.height() * 7 / 10,
+                            screen.width() / sizeDivisor, screen.height() / sizeDivisor);
             attributes.background_pixel = 0xc08020;
             m_window = XCreateWindow(m_display, root, m_place.x(), m_place.y(),
                                      unsigned(m_place.width()), unsigned(m_place.height()), 0,
@@ -263,7 +264,7 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     // The other client changes the screen in its own pixels: twice the geometry's on a
     // desktop scaled by two.
     const QSize pixels = screen.size() * QGuiApplication::primaryScreen()->devicePixelRatio();
-    ScreenChanger changer(scene, pixels);
+    ScreenChanger changer(scene, pixels, int(state.range(1)));
     if (!first || !second || !changer.isOpen()) {
         state.SkipWithError("windows not shown");
         return;
@@ -334,11 +335,13 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
 BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstTheFloor)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+// size: the moving window's size divisor (the others take no size).
 BENCHMARK(BM_CaptureSceneAgainstFloor)
-    ->ArgName("scene")
-    ->Arg(StillDesktop)
-    ->Arg(MovingWindow)
-    ->Arg(FullScreenChange)
+    ->ArgNames({"scene", "size"})
+    ->Args({StillDesktop, 0})
+    ->Args({MovingWindow, 8})
+    ->Args({MovingWindow, 4})
+    ->Args({FullScreenChange, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -35,6 +35,19 @@ constexpr size_t kMostShapePieces = 16;
 // Largest rectangle the protocol's 16-bit coordinates take.
 const QRect kProtocolBounds(-32768, -32768, 65535, 65535);
 
+// True when the server joins several screens into one (Xinerama) without RandR, which would
+// stand in for Xinerama's answers on a server of one screen. Such a server does each
+// drawing once per screen, into the same memory where the target lies in shared memory,
+// and each screen's turn draws over the last with its part of the root alone.
+bool screensJoined(Display* display)
+{
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    return XQueryExtension(display, "XINERAMA", &opcode, &eventBase, &errorBase)
+           && !XQueryExtension(display, "RANDR", &opcode, &eventBase, &errorBase);
+}
+
 // True when a compositing manager holds the screen's selection.
 bool compositorRuns(Display* display, int screen)
 {
@@ -62,6 +75,14 @@ struct CaptureBackendX11::Resources
     std::vector<std::unique_ptr<X11SharedPicture>> pictures;
     // The one the last grab handed out, which the next grab leaves alone.
     X11SharedPicture* current = nullptr;
+    // Where the server joins screens, the pictures are drawn into this plain pixmap of the
+    // area's size, which keeps the last picture whole, and the rows that changed are
+    // copied from it into the picture grabbed into.
+    bool screensJoined = false;
+    Pixmap composedPixmap = 0;
+    Picture composed = 0;
+    QSize composedSize;
+
     // What the server says changed since the last grab; null where it cannot say, and
     // every grab reads the whole area.
     std::unique_ptr<X11ScreenDamage> damage;
@@ -88,6 +109,7 @@ struct CaptureBackendX11::Resources
             stack.reset();
             pictures.clear();
             background.reset();
+            releaseComposed();
             if (screen)
                 XRenderFreePicture(display, screen);
         }
@@ -122,6 +144,28 @@ struct CaptureBackendX11::Resources
             return nullptr;
         pictures.push_back(std::move(created));
         return pictures.back().get();
+    }
+
+    void releaseComposed()
+    {
+        X11TopLevelStack::release(display, composed, composedPixmap);
+        composedSize = QSize();
+    }
+
+    // The picture a grab into picture draws into: the composed pixmap, of size, where the
+    // server joins screens, else picture's own.
+    Picture drawTarget(const X11SharedPicture& picture, const QSize& size)
+    {
+        if (!screensJoined)
+            return picture.picture();
+        if (size != composedSize) {
+            releaseComposed();
+            composedPixmap = XCreatePixmap(display, root, unsigned(size.width()),
+                                           unsigned(size.height()), 32);
+            composed = XRenderCreatePicture(display, composedPixmap, pictureFormat, 0, nullptr);
+            composedSize = size;
+        }
+        return composed;
     }
 
     // The root's child that holds window, or 0 when window is gone or is the root.
@@ -270,13 +314,13 @@ struct CaptureBackendX11::Resources
         return covered * 10 >= qint64(area.width()) * area.height() * 9;
     }
 
-    // Reads region (screen coordinates) of the screen into picture, whose top-left is
+    // Reads region (screen coordinates) of the screen into target, whose top-left is
     // area's, a rectangle at a time.
-    void readScreen(const X11SharedPicture& picture, const QRect& area, const QRegion& region)
+    void readScreen(Picture target, const QRect& area, const QRegion& region)
     {
         for (const QRect& rect : region)
-            XRenderComposite(display, PictOpSrc, screen, 0, picture.picture(), rect.x(), rect.y(),
-                             0, 0, rect.x() - area.x(), rect.y() - area.y(), unsigned(rect.width()),
+            XRenderComposite(display, PictOpSrc, screen, 0, target, rect.x(), rect.y(), 0, 0,
+                             rect.x() - area.x(), rect.y() - area.y(), unsigned(rect.width()),
                              unsigned(rect.height()));
     }
 
@@ -305,23 +349,23 @@ struct CaptureBackendX11::Resources
         }
     }
 
-    // Puts the parts of the boxes that lie within together again in picture, whose
+    // Puts the parts of the boxes that lie within together again in target, whose
     // top-left is area's; each box's part as one rectangle.
-    void putTogether(const X11SharedPicture& picture, const QRect& area, const QRegion& within)
+    void putTogether(Picture target, const QRect& area, const QRegion& within)
     {
         for (const QRect& box : boxes) {
             const QRect part = within.intersected(box).boundingRect();
             if (!part.isEmpty())
-                recomposite(part, picture.picture(), area);
+                recomposite(part, target, area);
         }
     }
 
-    // Makes every box of the grab black.
-    void blackenBoxes(const X11SharedPicture& picture, const QRect& area)
+    // Makes every box of the grab black in target.
+    void blackenBoxes(Picture target, const QRect& area)
     {
         const XRenderColor black{0, 0, 0, 0xffff};
         for (const QRect& box : boxes)
-            XRenderFillRectangle(display, PictOpSrc, picture.picture(), &black, box.x() - area.x(),
+            XRenderFillRectangle(display, PictOpSrc, target, &black, box.x() - area.x(),
                                  box.y() - area.y(), unsigned(box.width()), unsigned(box.height()));
     }
 
@@ -454,6 +498,7 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
                            QStringLiteral("Failed to redirect the screen's windows (X error %1)")
                                .arg(trap.lastErrorCode()));
     }
+    x->screensJoined = screensJoined(display);
     const bool composited = compositorRuns(display, screen);
     x->background = std::make_unique<X11ScreenBackground>(display, x->root, x->format, composited);
     {
@@ -519,6 +564,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     X11SharedPicture* picture = x.freePicture(area.size());
     if (!picture)
         return false;
+    const Picture target = x.drawTarget(*picture, area.size());
     if (area != x.lastArea) {
         for (auto& held : x.pictures)
             held->markAllStale();
@@ -549,8 +595,8 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     QRegion read = changed;
     QRegion within = changed;
     for (;;) {
-        x.readScreen(*picture, area, read);
-        x.putTogether(*picture, area, within);
+        x.readScreen(target, area, read);
+        x.putTogether(target, area, within);
         // One round trip: the look at the damage, which tells what else was drawn before
         // the read, or a sync.
         QRegion drawn;
@@ -584,10 +630,16 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     // Where one was to cover an area, the excluded window may still show: such areas
     // start black.
     if (trap.errorCount() > errorsBefore) {
-        x.blackenBoxes(*picture, area);
-        x.putTogether(*picture, area, QRegion(area));
+        x.blackenBoxes(target, area);
+        x.putTogether(target, area, QRegion(area));
         XSync(display, False);
         changed += x.boxRegion();
+    }
+    // The composed pixmap holds the whole picture: the rows that changed are copied.
+    if (x.composed && !changed.isEmpty()) {
+        const QRect rows = changed.boundingRect();
+        if (!picture->fetchRows(x.composedPixmap, rows.y() - area.y(), rows.height()))
+            return fail();
     }
     x.stack->clearFormerPlaces();
     x.lastBoxes = x.boxRegion();

@@ -51,7 +51,9 @@ bool X11SharedPicture::create(Display* display, Window root, XRenderPictFormat* 
         m_pixmap = XShmCreatePixmap(display, root, m_shm.shmaddr, &m_shm, unsigned(width),
                                     unsigned(height), 32);
         m_picture = XRenderCreatePicture(display, m_pixmap, format, 0, nullptr);
-        failed = trap.failed();
+        m_rows = XShmCreateImage(display, nullptr, 32, ZPixmap, m_shm.shmaddr, &m_shm,
+                                 unsigned(width), unsigned(height));
+        failed = trap.failed() || !m_rows;
         if (failed)
             *error = QStringLiteral("Failed to share memory with the X server (X error %1)")
                          .arg(trap.lastErrorCode());
@@ -67,8 +69,21 @@ bool X11SharedPicture::create(Display* display, Window root, XRenderPictFormat* 
     return true;
 }
 
+bool X11SharedPicture::fetchRows(Drawable from, int top, int height)
+{
+    if (!m_rows || top < 0 || height <= 0 || top + height > m_size.height())
+        return false;
+    XImage rows = *m_rows;
+    rows.data = m_shm.shmaddr + size_t(top) * size_t(m_rows->bytes_per_line);
+    rows.height = height;
+    return XShmGetImage(m_display, from, &rows, 0, top, AllPlanes);
+}
+
 void X11SharedPicture::release()
 {
+    if (m_rows)
+        XDestroyImage(m_rows);
+    m_rows = nullptr;
     if (m_display && (m_picture || m_pixmap || m_attached)) {
         X11ErrorTrap trap(m_display);
         if (m_picture)

@@ -10,7 +10,8 @@
 #include <X11/extensions/Xrender.h>
 
 // A picture of the screen's size in a shared memory segment: the server draws into it
-// through a 32-bit pixmap made over the segment, and an image over the same memory
+// through a 32-bit pixmap made over the segment, or copies rows of another drawable into
+// it, and an image over the same memory
 // lends the pixels out. The image unmaps the segment when its last copy goes, so a lent
 // picture stays readable after the pixmap and the connection are gone. It also keeps
 // where its pixels may lag behind the last picture grabbed. Only the capture backend
@@ -26,6 +27,10 @@ public:
     bool create(Display* display, Window root, XRenderPictFormat* format, const QSize& size,
                 QString* error);
     void release();
+
+    // Copies the rows of a drawable of the picture's size from top, height of them, into
+    // the picture's memory; one round trip.
+    bool fetchRows(Drawable from, int top, int height);
 
     // Nobody but this picture holds its image.
     bool isFree() const { return m_image.isDetached(); }
@@ -47,6 +52,8 @@ private:
     bool m_attached = false;
     Pixmap m_pixmap = 0;
     Picture m_picture = 0;
+    // Describes the memory to the server for fetchRows.
+    XImage* m_rows = nullptr;
     QImage m_image;
     QSize m_size;
     QRegion m_stale;
