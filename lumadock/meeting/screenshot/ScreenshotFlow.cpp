@@ -9,6 +9,7 @@
 #include "controller/DovControl.h"
 
 #include "VokLog.h"
+#include "VokScreenRepaint.h"
 #include "VokServerPlace.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ namespace {
 constexpr int kWaitMs = 5000;
 constexpr int kSavedTipMs = 3000;
 // How often and how long the screen waits for a window manager to take a hidden window's
-// frame away.
+// frame away and for a compositing manager to draw the screen again there.
 constexpr int kFramePollMs = 10;
 constexpr int kFrameWaitMs = 2000;
 
@@ -101,6 +102,9 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
     if (m_wait || m_frameTimer.isActive() || m_shade->isVisible())
         return;
     const QRect freedArea = bar->isVisible() ? bar->frameGeometry() : QRect();
+    // What the screen draws counts from before the bar goes.
+    if (!projecting)
+        m_repaint = std::make_unique<VokScreenRepaint>();
     bar->hide();
     if (projecting) {
         Vok::logInfo(
@@ -112,6 +116,8 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
     }
     m_bar = bar;
     m_freedArea = freedArea;
+    m_frameSeen = false;
+    m_frameGone = false;
     m_waitingForFrame.start();
     grabWhenFrameGone();
 }
@@ -119,12 +125,22 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
 void ScreenshotFlow::grabWhenFrameGone()
 {
     QGuiApplication::sync();
-    if (m_bar && m_bar->windowHandle() && VokServerPlace::frameShown(*m_bar->windowHandle())
-        && m_waitingForFrame.elapsed() < kFrameWaitMs) {
+    const bool inTime = m_waitingForFrame.elapsed() < kFrameWaitMs;
+    if (inTime && !m_frameGone) {
+        // While the frame shows, what is drawn counts from before each look: the frame may
+        // go and the screen be drawn again where it was just after it.
+        if (m_frameSeen)
+            m_repaint->restart();
+        m_frameSeen = m_bar && m_bar->windowHandle()
+                      && VokServerPlace::frameShown(*m_bar->windowHandle());
+        m_frameGone = !m_frameSeen;
+    }
+    if (inTime && (!m_frameGone || !m_repaint->drawnOver(m_freedArea))) {
         m_frameTimer.start();
         return;
     }
     m_frameTimer.stop();
+    m_repaint.reset();
     repaintWindowsUnder(m_freedArea);
     show(primaryScreen());
 }

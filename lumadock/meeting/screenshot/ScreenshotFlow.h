@@ -9,16 +9,21 @@
 #include <QRect>
 #include <QTimer>
 
+#include <memory>
+
 class ScreenSaveTipWidget;
+class VokScreenRepaint;
 class VokMarkShadeWidget;
 
 // A screenshot of the shared screen, one at a time: the screen as it is while another
 // terminal projects, without the share bar, or the next picture screen capture delivers
 // while this terminal projects, unless none comes in time. A window manager takes the
 // hidden bar's frame away in its own time, and the frame may go on showing the bar until
-// then: the screen is read once the frame is gone. The picture opens on the shade, where
-// the user writes notes on it and saves it; the saved tip then offers the screenshot
-// folder. The shade and the tip are windows of their own, owned here.
+// then; a compositing manager draws the screen again where the bar was in its own time
+// too: the screen is read once the frame is gone and the screen drawn again there. The
+// picture opens on the shade, where the user writes notes on it and saves it; the saved
+// tip then offers the screenshot folder. The shade and the tip are windows of their own,
+// owned here.
 class ScreenshotFlow : public QObject
 {
     Q_OBJECT
@@ -47,7 +52,8 @@ signals:
 
 private:
     void endWait();
-    // Reads the screen once the hidden bar's frame has gone from it, or after a while.
+    // Reads the screen once the hidden bar's frame has gone from it and the screen has been
+    // drawn again where the bar was, or after a while.
     void grabWhenFrameGone();
 
     DovServices m_services;
@@ -60,4 +66,9 @@ private:
     QRect m_freedArea;
     QElapsedTimer m_waitingForFrame;
     QTimer m_frameTimer{this};
+    // What the screen drew since the bar's frame was last seen; whether it was seen at the
+    // last look, and whether it is gone.
+    std::unique_ptr<VokScreenRepaint> m_repaint;
+    bool m_frameSeen = false;
+    bool m_frameGone = false;
 };
