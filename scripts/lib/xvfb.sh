@@ -182,9 +182,12 @@ compositor_registered() {
 
 # start_compositor [own-session]: picom, a compositing manager, drawing with XRender (the
 # server has no GL), without the shadows and fading of a configuration file, so that
-# windows show at once as they are.
+# windows show at once as they are. Its process id is exported as LUMADOCK_COMPOSITOR_PID,
+# for tests that hold it still to play a busy machine.
 start_compositor() {
-  launch_manager "${1:-}" compositor_registered picom --config /dev/null --backend xrender
+  launch_manager "${1:-}" compositor_registered picom --config /dev/null --backend xrender \
+    || return 1
+  export LUMADOCK_COMPOSITOR_PID="${x_server_pids[-1]}"
 }
 
 # The desktops the tests run on, by name:

@@ -23,6 +23,7 @@
 #include "MedaloHarness.h"
 #include "VokGLVideoRender.h"
 #include "VokGraphicsMark.h"
+#include "VokServerPlace.h"
 
 #include <QGraphicsScene>
 #include <QPushButton>
@@ -37,6 +38,9 @@
 namespace {
 
 constexpr int kPeer = 7;
+
+// Which of the desktop's managers a step holds still.
+enum Held { NoneHeld, WindowManagerHeld, CompositorHeld };
 
 using TestMeeting::control;
 
@@ -132,21 +136,27 @@ private slots:
 
     void watchingScreenshotShowsThePictureBeneathTheBar_data()
     {
-        QTest::addColumn<bool>("managerHeld");
-        QTest::newRow("manager running") << false;
-        QTest::newRow("manager held over the click") << true;
+        // Which manager stands still: none, the window manager over the click, or the
+        // compositing manager until the window manager has taken the bar's frame away.
+        QTest::addColumn<int>("held");
+        QTest::newRow("manager running") << int(NoneHeld);
+        QTest::newRow("manager held over the click") << int(WindowManagerHeld);
+        QTest::newRow("compositing manager held until the frame went") << int(CompositorHeld);
     }
 
     // While another terminal projects, a screenshot holds its picture where the share bar
     // was, though the bar goes only as the screenshot is taken, also while a busy window
-    // manager still shows the bar's frame. First, before this terminal projects: the screen
+    // manager still shows the bar's frame, or a busy compositing manager has not yet drawn
+    // the screen again where it was. First, before this terminal projects: the screen
     // capture of a projecting terminal keeps the windows' pictures off the screen, where
     // nothing a window leaves behind shows.
     void watchingScreenshotShowsThePictureBeneathTheBar()
     {
-        QFETCH(bool, managerHeld);
-        if (managerHeld && ManagerHeld::manager() <= 0)
+        QFETCH(int, held);
+        if (held == WindowManagerHeld && ManagerHeld::manager() <= 0)
             QSKIP("a desktop without a window manager");
+        if (held == CompositorHeld && ManagerHeld::compositor() <= 0)
+            QSKIP("a desktop without a compositing manager");
         QVERIFY(TestMeeting::peerProjects(kPeer));
         showOverlay();
         auto* render = shareWindow<Vok::VokGLVideoRender>();
@@ -180,12 +190,18 @@ private slots:
             kShownOnScreenMs);
 
         {
-            std::optional<ManagerHeld> held;
-            if (managerHeld) {
-                held.emplace();
-                QVERIFY(held->held());
+            std::optional<ManagerHeld> manager;
+            if (held != NoneHeld) {
+                manager.emplace(held == WindowManagerHeld ? ManagerHeld::manager()
+                                                          : ManagerHeld::compositor());
+                QVERIFY(manager->held());
             }
             bar->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+            // The compositing manager runs again once the frame is gone, well inside the
+            // screenshot's own wait.
+            if (held == CompositorHeld)
+                QTest::qWaitFor([bar] { return !VokServerPlace::frameShown(*bar->windowHandle()); },
+                                1000);
         }
         auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
         QTRY_VERIFY_WITH_TIMEOUT(shade->isVisible(), kShownOnScreenMs);

@@ -12,8 +12,13 @@ pid_t ManagerHeld::manager()
     return pid_t(qEnvironmentVariableIntValue("LUMADOCK_WINDOW_MANAGER_PID"));
 }
 
-ManagerHeld::ManagerHeld()
-    : m_manager(manager())
+pid_t ManagerHeld::compositor()
+{
+    return pid_t(qEnvironmentVariableIntValue("LUMADOCK_COMPOSITOR_PID"));
+}
+
+ManagerHeld::ManagerHeld(pid_t held)
+    : m_manager(held)
     , m_server(xcb_connect(nullptr, nullptr))
 {
     for (int attempt = 0;

@@ -4,8 +4,9 @@
 
 struct xcb_connection_t;
 
-// Holds the desktop's window manager still while it lives, or until released: what a program
-// asks of the server meanwhile reaches the manager late, all at once, as on a busy machine.
+// Holds one of the desktop's managers (its window manager by default, or its compositing
+// manager) still while it lives, or until released: what a program asks of the server
+// meanwhile reaches the manager late, all at once, as on a busy machine.
 // A manager stopped while it holds the server for itself (as it does while it takes a window
 // in) would leave every other client waiting for the server until it runs again: it is let
 // run and stopped again until the server answers while it stands still.
@@ -15,8 +16,10 @@ public:
     // The window manager's process on the desktop the test runs on; 0 on one without a
     // manager.
     static pid_t manager();
+    // The compositing manager's process; 0 on a desktop without one.
+    static pid_t compositor();
 
-    ManagerHeld();
+    explicit ManagerHeld(pid_t held = manager());
     ~ManagerHeld();
     ManagerHeld(const ManagerHeld&) = delete;
     ManagerHeld& operator=(const ManagerHeld&) = delete;
