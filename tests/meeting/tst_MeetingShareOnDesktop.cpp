@@ -198,10 +198,11 @@ private slots:
             }
             bar->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
             // The compositing manager runs again once the frame is gone, well inside the
-            // screenshot's own wait.
+            // screenshot's own wait; a frame that outlasts the second is waited for by the
+            // screenshot alone.
             if (held == CompositorHeld)
-                QTest::qWaitFor([bar] { return !VokServerPlace::frameShown(*bar->windowHandle()); },
-                                1000);
+                static_cast<void>(QTest::qWaitFor(
+                    [bar] { return !VokServerPlace::frameShown(*bar->windowHandle()); }, 1000));
         }
         auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
         QTRY_VERIFY_WITH_TIMEOUT(shade->isVisible(), kShownOnScreenMs);
