@@ -65,29 +65,6 @@ QList<int> stackPlaces(const QList<QWidget*>& windows)
     return places;
 }
 
-// Each window's place among the root's children (the window or its window manager's frame),
-// of how many, whether the server shows it, and its states for the window manager.
-QString stackText(const QList<QWidget*>& windows)
-{
-    const QList<X11WindowFrame::TopLevel> levels = X11WindowFrame::topLevels();
-    QStringList texts;
-    for (QWidget* window : windows) {
-        int place = -1;
-        for (int i = 0; i < levels.size() && place < 0; ++i) {
-            if (levels.at(i).client == window->winId())
-                place = i;
-        }
-        texts << QStringLiteral("%1 %2/%3%4 [%5]")
-                     .arg(window->objectName())
-                     .arg(place)
-                     .arg(levels.size())
-                     .arg(place >= 0 && levels.at(place).viewable ? QString()
-                                                                  : QStringLiteral(" not shown"))
-                     .arg(X11WindowFrame::netWmState(window->winId()).join(QLatin1Char(' ')));
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
 QString placesText(const QList<int>& places)
 {
     QStringList texts;
@@ -261,7 +238,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             (places = stackPlaces(windows),
              !places.contains(-1) && std::is_sorted(places.cbegin(), places.cend())),
-            qPrintable(QStringLiteral("bottom first: %1").arg(stackText(windows))),
+            qPrintable(QStringLiteral("bottom first: %1").arg(placesText(places))),
             kShownOnScreenMs);
         // Once the overlay has gone, none of its windows stays over the desktop.
         QVERIFY(TestMeeting::nobodyProjects());

@@ -158,12 +158,6 @@ void ShareOverlayWindows::setShown(bool shown, bool watching)
 {
     if (!shown) {
         m_render->hide();
-        // The next picture gets a native window of its own. A busy window manager can still
-        // be letting this one go when it is shown again, and takes the window off the screen
-        // or into another layer after the program showed it; a new window has no such past.
-        // Screen capture does not name the picture's window, so its id may change.
-        if (QWindow* handle = m_render->windowHandle())
-            handle->destroy();
         m_screenshots->saveTip()->hide();
         m_leavePopup->hide();
         m_applyPopup->hide();
