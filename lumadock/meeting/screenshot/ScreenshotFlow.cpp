@@ -116,8 +116,7 @@ void ScreenshotFlow::take(bool projecting, QWidget* bar)
     }
     m_bar = bar;
     m_freedArea = freedArea;
-    m_frameSeen = false;
-    m_frameGone = false;
+    m_frame = Frame::NotLooked;
     m_waitingForFrame.start();
     grabWhenFrameGone();
 }
@@ -126,16 +125,17 @@ void ScreenshotFlow::grabWhenFrameGone()
 {
     QGuiApplication::sync();
     const bool inTime = m_waitingForFrame.elapsed() < kFrameWaitMs;
-    if (inTime && !m_frameGone) {
+    if (inTime && m_frame != Frame::Gone) {
         // While the frame shows, what is drawn counts from before each look: the frame may
         // go and the screen be drawn again where it was just after it.
-        if (m_frameSeen)
+        if (m_frame == Frame::Shown)
             m_repaint->restart();
-        m_frameSeen = m_bar && m_bar->windowHandle()
-                      && VokServerPlace::frameShown(*m_bar->windowHandle());
-        m_frameGone = !m_frameSeen;
+        m_frame = m_bar && m_bar->windowHandle()
+                          && VokServerPlace::frameShown(*m_bar->windowHandle())
+                      ? Frame::Shown
+                      : Frame::Gone;
     }
-    if (inTime && (!m_frameGone || !m_repaint->drawnOver(m_freedArea))) {
+    if (inTime && (m_frame != Frame::Gone || !m_repaint->drawnOver(m_freedArea))) {
         m_frameTimer.start();
         return;
     }

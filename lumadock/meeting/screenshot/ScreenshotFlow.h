@@ -66,9 +66,9 @@ private:
     QRect m_freedArea;
     QElapsedTimer m_waitingForFrame;
     QTimer m_frameTimer{this};
-    // What the screen drew since the bar's frame was last seen; whether it was seen at the
-    // last look, and whether it is gone.
+    // What the screen drew since the bar's frame was last seen, and what the last look at
+    // the frame found.
+    enum class Frame { NotLooked, Shown, Gone };
     std::unique_ptr<VokScreenRepaint> m_repaint;
-    bool m_frameSeen = false;
-    bool m_frameGone = false;
+    Frame m_frame = Frame::NotLooked;
 };
