@@ -19,6 +19,7 @@
 #include "VokGLVideoRender.h"
 #include "ScreenCapturer.h"
 #include "VokGraphicsMark.h"
+#include "VokKeepMapped.h"
 #include "VokShowTipWidget.h"
 #include "VokStaysOnTop.h"
 
@@ -272,12 +273,15 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
         showPictureBeneathMarks(event->type() == QEvent::Show);
     if (watched == canvas && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showDesktopBeneathMarks(event->type() == QEvent::Show);
-    // Their native windows can be new ones at each show.
+    // Their native windows can be new ones at each show. The overlay hides and shows them
+    // again quickly, faster than a busy window manager may follow.
     if (event->type() == QEvent::Show
         && (watched == m_render || watched == canvas || watched == canvas->view()
             || controls().contains(qobject_cast<QWidget*>(watched)))) {
-        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle())
+        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle()) {
             handle->installEventFilter(this);
+            VokKeepMapped::watch(*handle);
+        }
     }
     if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
         auto* window = static_cast<QWindow*>(watched);
