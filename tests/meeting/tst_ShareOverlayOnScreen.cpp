@@ -79,16 +79,20 @@ bool showsOwnColour(QWidget* window, const QPoint& point)
     return colourDistance(own.pixel(inOwn), screenPixel(point).rgb()) < 60;
 }
 
-// What the toolkit knows of a window and which of the program's windows the server stacks
-// above it, for a failure to tell why the screen does not show it.
+// What the toolkit and the server know of a window and which of the program's windows the
+// server stacks above it, for a failure to tell why the screen does not show it.
 QString stackedAbove(QWidget* widget)
 {
     QWidget* window = widget->window();
     QStringList above;
+    QString own = QStringLiteral("not stacked");
     bool passed = false;
     for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels()) {
         if (level.client == window->internalWinId()) {
             passed = true;
+            own = QStringLiteral("stacked, %1, frame %2")
+                      .arg(level.viewable ? "viewable" : "unmapped",
+                           level.frameViewable ? "viewable" : "unmapped");
             continue;
         }
         if (!passed || !level.viewable)
@@ -99,9 +103,24 @@ QString stackedAbove(QWidget* widget)
                                                         : other->objectName());
         }
     }
-    return QStringLiteral("%1 %2 (%3), beneath: %4")
-        .arg(window->isVisible() ? "shown" : "hidden", passed ? "stacked" : "not stacked",
+    return QStringLiteral("%1 %2 %3 (%4), beneath: %5")
+        .arg(window->metaObject()->className(), window->isVisible() ? "shown" : "hidden", own,
              X11WindowFrame::netWmState(window->internalWinId()).join(' '), above.join(' '));
+}
+
+// Waits until the monitor shows a window's own colour at a point; else says what it shows
+// there and where the window lies.
+QString ownColourShownOrWhy(QWidget* window, const QPoint& point)
+{
+    if (QTest::qWaitFor([&] { return showsOwnColour(window, point); }, kShownOnScreenMs))
+        return QString();
+    const QImage own = window->grab().toImage();
+    return QStringLiteral("%1 on the monitor at (%2, %3), %4 its own; %5")
+        .arg(screenPixel(point).name())
+        .arg(point.x())
+        .arg(point.y())
+        .arg(QColor(own.pixel(window->mapFromGlobal(point) * own.devicePixelRatio())).name(),
+             stackedAbove(window));
 }
 
 // The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a
@@ -267,13 +286,10 @@ private slots:
         // are read once the monitor shows each control's own colour at its point (the
         // translucent share bar alike, whatever lies beneath it).
         const QList<QWidget*> owners{strip, ball, bar};
-        for (int i = 0; i < points.size(); ++i)
-            QTRY_VERIFY2_WITH_TIMEOUT(showsOwnColour(owners.at(i), points.at(i)),
-                                      qPrintable(QString("%1 at %2; %3")
-                                                     .arg(screenPixel(points.at(i)).name())
-                                                     .arg(i)
-                                                     .arg(stackedAbove(owners.at(i)))),
-                                      kShownOnScreenMs);
+        for (int i = 0; i < points.size(); ++i) {
+            const QString why = ownColourShownOrWhy(owners.at(i), points.at(i));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
         QList<QColor> before;
         for (const QPoint& point : points)
             before << screenPixel(point);
@@ -397,11 +413,8 @@ private slots:
                                      ? control->findChild<QFrame*>(QStringLiteral("screenFrame"))
                                            ->mapToGlobal(QPoint(4, 10))
                                      : control->geometry().center();
-            QTRY_VERIFY2_WITH_TIMEOUT(
-                showsOwnColour(control, point),
-                qPrintable(
-                    QString("%1; %2").arg(screenPixel(point).name()).arg(stackedAbove(control))),
-                kShownOnScreenMs);
+            const QString why = ownColourShownOrWhy(control, point);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
         }
         clickBar("MouseBtn");
     }
