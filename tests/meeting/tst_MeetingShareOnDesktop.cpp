@@ -141,10 +141,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(render));
         QVERIFY(QTest::qWaitForWindowExposed(bar));
         const std::vector<unsigned char> frame = solidI420(640, 360, 41, 240, 110);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
-             blue(screenPixel(render->geometry().center()))),
-            kShownOnScreenMs);
+        VERIFY_SHOWN((MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
+                      blue(screenPixel(render->geometry().center()))));
 
         // The bar's rectangle over the picture, but for the ball, which stays on the
         // screen, and a margin the scaled screenshot blurs.
@@ -161,10 +159,8 @@ private slots:
         }
         QVERIFY(points.size() > 100);
         // The bar is on the screen there.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !std::all_of(points.cbegin(), points.cend(),
-                         [](const QPoint& point) { return blue(screenPixel(point)); }),
-            kShownOnScreenMs);
+        VERIFY_SHOWN(!std::all_of(points.cbegin(), points.cend(),
+                                  [](const QPoint& point) { return blue(screenPixel(point)); }));
 
         {
             std::optional<ManagerHeld> manager;
@@ -339,8 +335,7 @@ private slots:
 
         // The overlay is on the screen ...
         const QWidget* ball = shown.at(1);
-        QTRY_VERIFY_WITH_TIMEOUT(screenPixel(ball->geometry().center()) != QColor(Qt::green),
-                                 kShownOnScreenMs);
+        VERIFY_SHOWN(screenPixel(ball->geometry().center()) != QColor(Qt::green));
         // ... and not in a picture captured after it showed.
         captured.clear();
         QTRY_VERIFY_WITH_TIMEOUT(captured.count() >= 3, 10000);
@@ -370,12 +365,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(render));
         const QPoint centre = render->geometry().center();
         // The last picture shown before has gone from the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(!blue(screenPixel(centre)), kShownOnScreenMs);
+        VERIFY_SHOWN(!blue(screenPixel(centre)));
         const std::vector<unsigned char> frame = solidI420(640, 360, 41, 240, 110);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
-             blue(screenPixel(centre))),
-            kShownOnScreenMs);
+        VERIFY_SHOWN((MedaloHarness::injectFrame(kPeer, MEDIA_RENDER_SHARE, 640, 360, frame),
+                      blue(screenPixel(centre))));
         // Nobody projects any more: the overlay gives way and shows nothing.
         QVERIFY(TestMeeting::nobodyProjects());
         QVERIFY(!render->isVisible());

@@ -108,11 +108,19 @@ QString stackedAbove(QWidget* widget)
              X11WindowFrame::netWmState(window->internalWinId()).join(' '), above.join(' '));
 }
 
-// Waits until the monitor shows a window's own colour at a point; else says what it shows
-// there and where the window lies.
-QString ownColourShownOrWhy(QWidget* window, const QPoint& point)
+// Waits until the monitor shows a window's own colour at a point, and gives the colour it
+// showed; else says what it shows there and where the window lies.
+QString ownColourShownOrWhy(QWidget* window, const QPoint& point, QColor* shown = nullptr)
 {
-    if (QTest::qWaitFor([&] { return showsOwnColour(window, point); }, kShownOnScreenMs))
+    if (QTest::qWaitFor(
+            [&] {
+                if (!showsOwnColour(window, point))
+                    return false;
+                if (shown)
+                    *shown = screenPixel(point);
+                return true;
+            },
+            kShownOnScreenMs))
         return QString();
     const QImage own = window->grab().toImage();
     return QStringLiteral("%1 on the monitor at (%2, %3), %4 its own; %5")
@@ -239,24 +247,21 @@ private slots:
 
         clickBar("arrowBtn");
         QVERIFY(surfaceInPlace(canvas));
-        QTRY_VERIFY2_WITH_TIMEOUT(blue(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownOnScreenMs);
-        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(onPeersLine)),
-                                  qPrintable(screenPixel(onPeersLine).name()), kShownOnScreenMs);
+        VERIFY_ON_SCREEN(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        VERIFY_ON_SCREEN(green(screenPixel(onPeersLine)),
+                         qPrintable(screenPixel(onPeersLine).name()));
         // An arrow drawn here shows at once (it goes again after a while).
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
-        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(700, 600))),
-                                  qPrintable(screenPixel(QPoint(700, 600)).name()),
-                                  kShownOnScreenMs);
+        VERIFY_ON_SCREEN(red(screenPixel(QPoint(700, 600))),
+                         qPrintable(screenPixel(QPoint(700, 600)).name()));
 
         clickBar("MouseBtn");
         QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownOnScreenMs);
         QVERIFY(canvas->view()->isVisible());
-        QTRY_VERIFY2_WITH_TIMEOUT(blue(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownOnScreenMs);
-        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(onPeersLine)),
-                                  qPrintable(screenPixel(onPeersLine).name()), kShownOnScreenMs);
+        VERIFY_ON_SCREEN(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        VERIFY_ON_SCREEN(green(screenPixel(onPeersLine)),
+                         qPrintable(screenPixel(onPeersLine).name()));
     }
 
     void marksToolsLeaveTheControlsOnTop_data()
@@ -280,19 +285,19 @@ private slots:
         const QList<QPoint> points{
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(4, 10)),
             ball->geometry().center(), bar->geometry().center()};
-        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(points.first()), QColor(0x28, 0xb4, 0xd7),
-                                  kShownOnScreenMs);
+        VERIFY_ON_SCREEN(screenPixel(points.first()) == QColor(0x28, 0xb4, 0xd7),
+                         qPrintable(screenPixel(points.first()).name()));
         // A compositing manager puts each window on the monitor in its own time: the colours
         // are read once the monitor shows each control's own colour at its point (the
         // translucent share bar alike, whatever lies beneath it).
         const QList<QWidget*> owners{strip, ball, bar};
-        for (int i = 0; i < points.size(); ++i) {
-            const QString why = ownColourShownOrWhy(owners.at(i), points.at(i));
-            QVERIFY2(why.isEmpty(), qPrintable(why));
-        }
         QList<QColor> before;
-        for (const QPoint& point : points)
-            before << screenPixel(point);
+        for (int i = 0; i < points.size(); ++i) {
+            QColor shown;
+            const QString why = ownColourShownOrWhy(owners.at(i), points.at(i), &shown);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            before << shown;
+        }
 
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
         int row = 500;
@@ -307,9 +312,8 @@ private slots:
                 row += 100;
                 const QPoint end = canvas->mapFromGlobal(QPoint(800, row));
                 drawHeld(canvas, canvas->mapFromGlobal(QPoint(400, row)), end);
-                QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(700, row))),
-                                          qPrintable(screenPixel(QPoint(700, row)).name()),
-                                          kShownOnScreenMs);
+                VERIFY_ON_SCREEN(red(screenPixel(QPoint(700, row))),
+                                 qPrintable(screenPixel(QPoint(700, row)).name()));
                 QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, end);
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(!canvas->windowHandle()->isExposed(), kShownOnScreenMs);
@@ -317,13 +321,12 @@ private slots:
             // The share bar is a little translucent: a drawing surface beneath it shows
             // through faintly, one laid over it plainly.
             for (int i = 0; i < points.size(); ++i)
-                QTRY_VERIFY2_WITH_TIMEOUT(
+                VERIFY_ON_SCREEN(
                     alike(screenPixel(points.at(i)), before.at(i)),
                     qPrintable(QString("%1 at %2, %3 before; %4")
                                    .arg(screenPixel(points.at(i)).name())
                                    .arg(i)
-                                   .arg(before.at(i).name(), stackedAbove(owners.at(i)))),
-                    kShownOnScreenMs);
+                                   .arg(before.at(i).name(), stackedAbove(owners.at(i)))));
         }
     }
 
@@ -337,26 +340,21 @@ private slots:
         const QPoint away(960, 800);
         clickBar("textBtn");
         QVERIFY(surfaceInPlace(canvas));
-        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownOnScreenMs);
+        VERIFY_ON_SCREEN(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 600)),
                canvas->mapFromGlobal(QPoint(800, 600)));
         QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownOnScreenMs);
         // The mark shows as it is drawn, over the drawing surface, the desktop beside it.
-        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(600, 600))),
-                                  qPrintable(screenPixel(QPoint(600, 600)).name()),
-                                  kShownOnScreenMs);
-        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownOnScreenMs);
+        VERIFY_ON_SCREEN(red(screenPixel(QPoint(600, 600))),
+                         qPrintable(screenPixel(QPoint(600, 600)).name()));
+        VERIFY_ON_SCREEN(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
         clickBar("MouseBtn");
         QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownOnScreenMs);
         QVERIFY(canvas->view()->isVisible());
 
-        QTRY_VERIFY2_WITH_TIMEOUT(green(screenPixel(away)), qPrintable(screenPixel(away).name()),
-                                  kShownOnScreenMs);
-        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(QPoint(600, 600))),
-                                  qPrintable(screenPixel(QPoint(600, 600)).name()),
-                                  kShownOnScreenMs);
+        VERIFY_ON_SCREEN(green(screenPixel(away)), qPrintable(screenPixel(away).name()));
+        VERIFY_ON_SCREEN(red(screenPixel(QPoint(600, 600))),
+                         qPrintable(screenPixel(QPoint(600, 600)).name()));
         // A window manager takes the hidden surface's frame away in its own time.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(away), &m_desktop, kShownOnScreenMs);
     }
@@ -372,8 +370,7 @@ private slots:
         const QPoint onArrow(700, 700);
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 700)),
                canvas->mapFromGlobal(QPoint(800, 700)));
-        QTRY_VERIFY2_WITH_TIMEOUT(red(screenPixel(onArrow)),
-                                  qPrintable(screenPixel(onArrow).name()), kShownOnScreenMs);
+        VERIFY_ON_SCREEN(red(screenPixel(onArrow)), qPrintable(screenPixel(onArrow).name()));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBar(), &leave);
         QTRY_VERIFY_WITH_TIMEOUT(!shareBar()->isVisible(), kShownOnScreenMs);
@@ -429,12 +426,14 @@ private slots:
         const QRect screenFrame(
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->mapToGlobal(QPoint(0, 0)),
             strip->findChild<QFrame*>(QStringLiteral("screenFrame"))->size());
-        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(screenFrame.topLeft() + QPoint(4, 10)),
-                                  QColor(0x28, 0xb4, 0xd7), kShownOnScreenMs);
+        VERIFY_ON_SCREEN(
+            screenPixel(screenFrame.topLeft() + QPoint(4, 10)) == QColor(0x28, 0xb4, 0xd7),
+            qPrintable(QColor(screenPixel(screenFrame.topLeft() + QPoint(4, 10))).name()));
         // Where the speaking part stood beside the name.
         for (int x = screenFrame.right() + 3; x < screenFrame.right() + 60; x += 8)
-            QTRY_COMPARE_WITH_TIMEOUT(screenPixel(QPoint(x, screenFrame.center().y())),
-                                      QColor(Qt::green), kShownOnScreenMs);
+            VERIFY_ON_SCREEN(
+                screenPixel(QPoint(x, screenFrame.center().y())) == QColor(Qt::green),
+                qPrintable(QColor(screenPixel(QPoint(x, screenFrame.center().y()))).name()));
     }
 
     // The screenshot's shade darkens the screen as it was taken, and the tip after saving
@@ -450,9 +449,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shade));
         // Beside the capture panel: the blue picture, darkened.
         const QPoint beside(40, 540);
-        QTRY_VERIFY2_WITH_TIMEOUT(screenPixel(beside).blue() > 100
-                                      && screenPixel(beside).blue() < 230,
-                                  qPrintable(screenPixel(beside).name()), kShownOnScreenMs);
+        VERIFY_ON_SCREEN(screenPixel(beside).blue() > 100 && screenPixel(beside).blue() < 230,
+                         qPrintable(screenPixel(beside).name()));
 
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));

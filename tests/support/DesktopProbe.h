@@ -16,6 +16,13 @@
 // on a busy machine puts windows on the screen in its own time.
 constexpr int kShownOnScreenMs = 20000;
 
+// Waits until a check of what the monitor shows holds, and passes as soon as it held once.
+// QTRY_ looks once more after the check held: a window a window manager takes in again late
+// blinks on the screen meanwhile, and that look can fall on the blink.
+#define VERIFY_ON_SCREEN(expr, message)                                                            \
+    QVERIFY2(QTest::qWaitFor([&] { return bool(expr); }, kShownOnScreenMs), message)
+#define VERIFY_SHOWN(expr) VERIFY_ON_SCREEN(expr, #expr)
+
 // What a translucent window lets through on an X server without a compositing manager:
 // a plain green window to lay it over, and the colour the screen shows at a point. The
 // green window stands for the desktop's own ground: a window manager keeps it beneath the

@@ -1,5 +1,6 @@
 #include "VokKeepMapped.h"
 
+#include "VokLogManage.h"
 #include "VokServerConnection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -91,6 +92,9 @@ private:
                                || *static_cast<const uint32_t*>(xcb_get_property_value(state))
                                       == kWithdrawn;
         if (withdrawn && attributes && attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+            Vok::VokLogManage::instance()->info(
+                QStringLiteral("VokKeepMapped window 0x%1 let go while shown: mapped again")
+                    .arg(window, 0, 16));
             xcb_map_window(m_server, window);
             xcb_flush(m_server);
         }
