@@ -88,6 +88,9 @@ private:
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
+// Checks of the screen wait with QTest::qWaitFor and pass once the check held: QTRY_ looks
+// once more after it held, and a window a late window manager takes in again blinks on the
+// screen meanwhile.
 // The share of a prompt's clear parts that must show the windows beneath as they were before
 // it opened; the rest may have changed meanwhile, as the button that opened it.
 static const double kClearShare = 0.9;
@@ -222,9 +225,12 @@ void tst_EndToEndRoad::stripShowsNoDarkBlock()
 {
     QVERIFY(m_screen.waitExposed("MeetingShareTopBarWidget", kStepMs));
     const QRect strip = m_screen.place("MeetingShareTopBarWidget");
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(strip, QColor(3, 12, 23)) * 4
-                                 < strip.width() * strip.height(),
-                             kStepMs);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return ScreenClaims::pixelsNear(strip, QColor(3, 12, 23)) * 4
+                   < strip.width() * strip.height();
+        },
+        kStepMs));
 }
 
 QStringList tst_EndToEndRoad::calls(const QString& operation) const
@@ -274,8 +280,9 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QVERIFY(movePointer(button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("qtooltip_label"), kStepMs);
     QVERIFY(m_screen.waitExposed("qtooltip_label", kStepMs));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20, kStepMs);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20; },
+        kStepMs));
     QVERIFY2(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs),
              qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-tooltip"));
@@ -422,7 +429,8 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
              qPrintable(driver.lastError()));
     const QPoint canvas = rectOf(driver.state("markCanvas")).topLeft();
     const QRect onOwnArrow(canvas + QPoint(700, 298), QSize(80, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onOwnArrow, Qt::red) > 100, kStepMs);
+    QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onOwnArrow, Qt::red) > 100; },
+                            kStepMs));
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoLabel").size(), 1, kStepMs);
     const QStringList sent = calls("IndSendAssistVideoLabel").first().split(' ');
     // Added (1), an arrow (1), red, from its start to its tip, on a screen of 1920 x 1080.
@@ -430,20 +438,23 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QCOMPARE(sent.at(6), QString("255000000"));
     QCOMPARE(sent.mid(8), QStringList({"400", "300", "800", "300", "1920", "1080"}));
     // A watcher's stroke goes again after a while; it lives on at the projector's.
-    QTRY_COMPARE_WITH_TIMEOUT(ScreenClaims::pixelsNear(onOwnArrow, Qt::red), 0, kStepMs);
+    QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onOwnArrow, Qt::red) == 0; },
+                            kStepMs));
 
     // The peer's blue arrow further down stays, with the pointer picked again too, over the
     // moving picture.
     QVERIFY(m_program.orderPeer("mark 1 1 4 255 1 400 700 1000 700 1920 1080"));
     const QRect onPeersArrow(canvas + QPoint(900, 698), QSize(80, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100, kStepMs);
+    QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100; },
+                            kStepMs));
     CHECKED(snap("overlay-watching-marks"));
     CHECKED(snap("overlay-watching-marks", "markView"));
     if (!driver.isShown("MeetingShareWld/MouseBtn"))
         QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/MouseBtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100, kStepMs);
+    QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100; },
+                            kStepMs));
     QVERIFY2(m_screen.moves("markView", kStepMs),
              "the peer's picture does not move beneath its marks on the screen");
     CHECKED(snap("overlay-watching-pointer"));
