@@ -57,12 +57,10 @@ set(LUMADOCK_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_test.sh)
 # test's own name; each other desktop is a server of the test's own, as <name>_<desktop>
 # with the desktop's name as a label, and two minutes more for starting it. The runs after
 # the first are labelled desktop-repeat, so that a pass that runs each test once (the
-# thread sanitizer's) leaves them out. The runs on the desktops named PENDING are labelled
-# desktop-pending as well: they show faults of the program on that desktop that are not
-# mended yet, and scripts/test leaves them out (ctest -L desktop-pending runs them). A
-# benchmark labelled x11 runs once, on the X server in DISPLAY.
+# thread sanitizer's) leaves them out. A benchmark labelled x11 runs once, on the X server in
+# DISPLAY.
 function(lumadock_add_qtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;DESKTOPS;PENDING" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;DESKTOPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   if(NOT ARG_TIMEOUT)
@@ -77,9 +75,8 @@ function(lumadock_add_qtest name)
     else()
       set(desktops openbox composited)
     endif()
-    list(APPEND desktops ${ARG_PENDING})
-  elseif(ARG_DESKTOPS OR ARG_PENDING)
-    message(FATAL_ERROR "${name}: DESKTOPS and PENDING are for tests labelled x11")
+  elseif(ARG_DESKTOPS)
+    message(FATAL_ERROR "${name}: DESKTOPS are for tests labelled x11")
   endif()
   set(first TRUE)
   foreach(desktop IN LISTS desktops)
@@ -101,9 +98,6 @@ function(lumadock_add_qtest name)
     endif()
     if(NOT first)
       list(APPEND labels desktop-repeat)
-    endif()
-    if(desktop IN_LIST ARG_PENDING)
-      list(APPEND labels desktop-pending)
     endif()
     set(first FALSE)
     add_test(NAME ${test} COMMAND ${LUMADOCK_TEST_RUNNER} ${platform} $<TARGET_FILE:${name}>)
