@@ -71,12 +71,15 @@ bool blueShowsFullScreen()
 }
 
 // Whether the monitor shows a window's own colour at a point of the desktop, near enough for
-// a window that lets a little of what lies beneath show through.
-bool showsOwnColour(QWidget* window, const QPoint& point)
+// a window that lets a little of what lies beneath show through; gives what it shows there.
+bool showsOwnColour(QWidget* window, const QPoint& point, QColor* shown = nullptr)
 {
     const QImage own = window->grab().toImage();
     const QPoint inOwn = window->mapFromGlobal(point) * own.devicePixelRatio();
-    return colourDistance(own.pixel(inOwn), screenPixel(point).rgb()) < 60;
+    const QColor onScreen = screenPixel(point);
+    if (shown)
+        *shown = onScreen;
+    return colourDistance(own.pixel(inOwn), onScreen.rgb()) < 60;
 }
 
 // What the toolkit and the server know of a window and which of the program's windows the
@@ -112,15 +115,7 @@ QString stackedAbove(QWidget* widget)
 // showed; else says what it shows there and where the window lies.
 QString ownColourShownOrWhy(QWidget* window, const QPoint& point, QColor* shown = nullptr)
 {
-    if (QTest::qWaitFor(
-            [&] {
-                if (!showsOwnColour(window, point))
-                    return false;
-                if (shown)
-                    *shown = screenPixel(point);
-                return true;
-            },
-            kShownOnScreenMs))
+    if (QTest::qWaitFor([&] { return showsOwnColour(window, point, shown); }, kShownOnScreenMs))
         return QString();
     const QImage own = window->grab().toImage();
     return QStringLiteral("%1 on the monitor at (%2, %3), %4 its own; %5")

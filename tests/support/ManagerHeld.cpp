@@ -40,6 +40,21 @@ bool stopped(pid_t process)
     return false;
 }
 
+// Whether the server answers a question within half a second; the manager is let run when
+// it does not, as it then holds the server for itself.
+bool answers(xcb_connection_t* server, pid_t manager)
+{
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(server);
+    xcb_flush(server);
+    pollfd answer{xcb_get_file_descriptor(server), POLLIN, 0};
+    const bool answered = ::poll(&answer, 1, 500) == 1;
+    if (!answered)
+        ::kill(manager, SIGCONT);
+    // Taken in any case, so that no answer stays pending on the connection.
+    std::free(xcb_get_input_focus_reply(server, cookie, nullptr));
+    return answered;
+}
+
 } // namespace
 
 ManagerHeld::ManagerHeld(pid_t held)
@@ -52,28 +67,36 @@ ManagerHeld::ManagerHeld(pid_t held)
         ::kill(m_manager, SIGSTOP);
         const bool still = stopped(m_manager);
         // The server reads what the manager sent before it stopped by the time it answers the
-        // first question at the latest; a grab of the server among it leaves the second one
+        // first question, as a rule; a grab of the server among it leaves the second one
         // unanswered.
-        m_held = still;
-        for (int question = 0; question < 2 && m_held; ++question) {
-            const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(m_server);
-            xcb_flush(m_server);
-            pollfd answer{xcb_get_file_descriptor(m_server), POLLIN, 0};
-            m_held = ::poll(&answer, 1, 500) == 1;
-            if (!m_held)
-                ::kill(m_manager, SIGCONT);
-            // Taken in any case, so that no answer stays pending on the connection.
-            std::free(xcb_get_input_focus_reply(m_server, cookie, nullptr));
-        }
+        m_held = still && answers(m_server, m_manager) && answers(m_server, m_manager);
         if (!still)
             ::kill(m_manager, SIGCONT);
     }
+    if (m_held)
+        m_watch = std::thread([this] { watch(); });
 }
 
 ManagerHeld::~ManagerHeld()
 {
     release();
     xcb_disconnect(m_server);
+}
+
+// A busy server can take longer to read what the manager sent before it stopped: a grab
+// among it would leave every other client waiting for ever. The manager is let run as soon
+// as the server stops answering.
+void ManagerHeld::watch()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_cv.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; }))
+                return;
+        }
+        if (!answers(m_server, m_manager))
+            return;
+    }
 }
 
 bool ManagerHeld::held() const
@@ -83,6 +106,13 @@ bool ManagerHeld::held() const
 
 void ManagerHeld::release()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_cv.notify_all();
+    if (m_watch.joinable())
+        m_watch.join();
     if (m_held)
         ::kill(m_manager, SIGCONT);
     m_held = false;

@@ -2,6 +2,10 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 struct xcb_connection_t;
 
 // Holds one of the desktop's managers (its window manager by default, or its compositing
@@ -9,7 +13,8 @@ struct xcb_connection_t;
 // meanwhile reaches the manager late, all at once, as on a busy machine.
 // A manager stopped while it holds the server for itself (as it does while it takes a window
 // in) would leave every other client waiting for the server until it runs again: it is let
-// run and stopped again until the server answers while it stands still.
+// run and stopped again until the server answers while it stands still, and let run at once
+// when the server stops answering while it is held.
 class ManagerHeld
 {
 public:
@@ -30,7 +35,14 @@ public:
     void release();
 
 private:
+    void watch();
+
     pid_t m_manager;
     xcb_connection_t* m_server;
     bool m_held = false;
+    // While held, a thread of its own asks the server now and then over m_server.
+    std::thread m_watch;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_stop = false;
 };
