@@ -12,13 +12,13 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-// The window manager writes WM_STATE on each window it manages and takes it away (or marks
-// the window withdrawn) when it lets the window go; the toolkit hears of it on its own
-// connection.
+// Hears, among the events of the toolkit's connection, of the window manager letting a
+// watched window go, and maps the window again where the toolkit holds it shown. The manager
+// writes WM_STATE on each window it manages and takes it away (or marks the window
+// withdrawn) when it lets the window go. GUI thread only.
 class Keeper : public QAbstractNativeEventFilter
 {
 public:
@@ -60,19 +60,8 @@ public:
 private:
     Keeper()
         : m_server(VokServerConnection::connection())
-        , m_managerState(atom("WM_STATE"))
+        , m_managerState(VokServerConnection::atom("WM_STATE"))
     {
-    }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        if (!m_server)
-            return XCB_ATOM_NONE;
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_server, xcb_intern_atom(m_server, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
     }
 
     // Maps the window again where the manager holds it withdrawn and it is off the screen. A
@@ -92,8 +81,8 @@ private:
                                || *static_cast<const uint32_t*>(xcb_get_property_value(state))
                                       == kWithdrawn;
         if (withdrawn && attributes && attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
-            Vok::VokLogManage::instance()->info(
-                QStringLiteral("VokKeepMapped window 0x%1 let go while shown: mapped again")
+            Vok::VokLogManage::instance()->debug(
+                QStringLiteral("VokKeepMapped window 0x%1 withdrawn while shown: mapped again")
                     .arg(window, 0, 16));
             xcb_map_window(m_server, window);
             xcb_flush(m_server);

@@ -8,5 +8,7 @@
 namespace VokServerConnection {
 
 xcb_connection_t* connection();
+// The atom of a name on that connection; XCB_ATOM_NONE where there is none. One round trip.
+xcb_atom_t atom(const char* name);
 
 } // namespace VokServerConnection

@@ -1,5 +1,7 @@
 #include "VokServerConnection.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,6 +26,18 @@ xcb_connection_t* connection()
         return opened;
     }());
     return made.get();
+}
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* server = connection();
+    if (!server)
+        return XCB_ATOM_NONE;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        server, xcb_intern_atom(server, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
 }
 
 } // namespace VokServerConnection

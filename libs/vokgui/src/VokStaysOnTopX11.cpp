@@ -8,18 +8,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* server, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        server, xcb_intern_atom(server, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
 
 // Whether the window carries the state for the window manager.
 bool carries(xcb_connection_t* server, xcb_window_t window, xcb_atom_t states, xcb_atom_t state)
@@ -56,8 +46,8 @@ bool keep(const QWindow& window)
         return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
     // The connection lives as long as the program, and its atoms with it.
-    static const xcb_atom_t states = atom(server, "_NET_WM_STATE");
-    static const xcb_atom_t above = atom(server, "_NET_WM_STATE_ABOVE");
+    static const xcb_atom_t states = VokServerConnection::atom("_NET_WM_STATE");
+    static const xcb_atom_t above = VokServerConnection::atom("_NET_WM_STATE_ABOVE");
     if (states == XCB_ATOM_NONE || above == XCB_ATOM_NONE || carries(server, id, states, above))
         return false;
     // The request as the window manager takes it for a shown window: "add" (1) the state.
