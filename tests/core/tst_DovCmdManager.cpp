@@ -143,6 +143,11 @@ void tst_DovCmdManager::commandRunsOnlyInItsStates()
     if (effect == QLatin1String("conference 1") || effect == QLatin1String("conference 2"))
         expectedEntering << QList<QVariant>{effect == QLatin1String("conference 1")};
     QCOMPARE(QList<QList<QVariant>>(entering), expectedEntering);
+    // The start or join runs on against services that do not serve it and fails: it is let
+    // end here, so that no request of it is still on its way when a later test serves them.
+    if (!expectedEntering.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(m_control->conferenceState(), DovControl::eConference_Idle,
+                                  20000);
     const QStringList lines = log.lines().filter("Receive cmdOption:");
     QCOMPARE(lines.size(), logged.isEmpty() ? 0 : 1);
     if (!logged.isEmpty())
