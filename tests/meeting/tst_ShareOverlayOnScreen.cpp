@@ -70,16 +70,21 @@ bool blueShowsFullScreen()
         10000);
 }
 
+// The colour a window paints itself at a point of the desktop.
+QColor ownColourAt(QWidget* window, const QPoint& point)
+{
+    const QImage own = window->grab().toImage();
+    return own.pixel(window->mapFromGlobal(point) * own.devicePixelRatio());
+}
+
 // Whether the monitor shows a window's own colour at a point of the desktop, near enough for
 // a window that lets a little of what lies beneath show through; gives what it shows there.
 bool showsOwnColour(QWidget* window, const QPoint& point, QColor* shown = nullptr)
 {
-    const QImage own = window->grab().toImage();
-    const QPoint inOwn = window->mapFromGlobal(point) * own.devicePixelRatio();
     const QColor onScreen = screenPixel(point);
     if (shown)
         *shown = onScreen;
-    return colourDistance(own.pixel(inOwn), onScreen.rgb()) < 60;
+    return colourDistance(ownColourAt(window, point).rgb(), onScreen.rgb()) < 60;
 }
 
 // What the toolkit and the server know of a window and which of the program's windows the
@@ -117,13 +122,11 @@ QString ownColourShownOrWhy(QWidget* window, const QPoint& point, QColor* shown 
 {
     if (QTest::qWaitFor([&] { return showsOwnColour(window, point, shown); }, kShownOnScreenMs))
         return QString();
-    const QImage own = window->grab().toImage();
     return QStringLiteral("%1 on the monitor at (%2, %3), %4 its own; %5")
         .arg(screenPixel(point).name())
         .arg(point.x())
         .arg(point.y())
-        .arg(QColor(own.pixel(window->mapFromGlobal(point) * own.devicePixelRatio())).name(),
-             stackedAbove(window));
+        .arg(ownColourAt(window, point).name(), stackedAbove(window));
 }
 
 // The drawing surface is on the screen where the overlay put it, and the toolkit knows it: a

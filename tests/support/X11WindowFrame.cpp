@@ -144,6 +144,20 @@ QList<X11WindowFrame::TopLevel> X11WindowFrame::topLevels()
     return levels;
 }
 
+bool X11WindowFrame::viewable(WId window)
+{
+    const ServerLook look;
+    return look.display() && isViewable(look.display(), Window(window));
+}
+
+bool X11WindowFrame::managed(WId window)
+{
+    const ServerLook look;
+    Display* display = look.display();
+    return display
+           && clientIn(display, Window(window), XInternAtom(display, "WM_STATE", False), 0) != None;
+}
+
 QStringList X11WindowFrame::netWmState(WId window)
 {
     QStringList names;

@@ -1,4 +1,5 @@
 #include "VokKeepMapped.h"
+#include "X11WindowFrame.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QWidget>
@@ -12,8 +13,7 @@
 
 namespace {
 
-// The test's own connection, beside the toolkit's: what the server holds of a window, and the
-// requests another client would make.
+// The test's own connection, beside the toolkit's: the requests another client would make.
 class Server
 {
 public:
@@ -31,25 +31,6 @@ public:
             m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name),
             nullptr);
         const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    }
-
-    bool mapped(xcb_window_t window)
-    {
-        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(reply);
-        return viewable;
-    }
-
-    bool managed(xcb_window_t window)
-    {
-        const xcb_atom_t state = atom("WM_STATE");
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, state, state, 0, 1), nullptr);
-        const bool found = reply && xcb_get_property_value_length(reply) >= 4;
         std::free(reply);
         return found;
     }
@@ -128,7 +109,7 @@ private slots:
         VokKeepMapped::watch(*window.windowHandle());
         const auto id = xcb_window_t(window.winId());
         Server server;
-        QTRY_VERIFY(server.managed(id));
+        QTRY_VERIFY(X11WindowFrame::managed(id));
 
         LetGoHeard letGo(id, server.atom("WM_STATE"));
         if (hiddenByTheProgram)
@@ -137,10 +118,10 @@ private slots:
             server.withdraw(id);
         QTRY_VERIFY(letGo.heard());
         if (hiddenByTheProgram) {
-            QVERIFY(!server.mapped(id));
+            QVERIFY(!X11WindowFrame::viewable(id));
             return;
         }
-        QTRY_VERIFY(server.managed(id) && server.mapped(id));
+        QTRY_VERIFY(X11WindowFrame::managed(id) && X11WindowFrame::viewable(id));
         QTRY_VERIFY(window.windowHandle()->isExposed());
     }
 };
