@@ -112,6 +112,12 @@ bool ScreenClaims::moves(const QString& path, int timeoutMs)
 bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, double share,
                                   int timeoutMs)
 {
+    return showsPainted(path, inset, share, timeoutMs, nullptr);
+}
+
+bool ScreenClaims::showsPainted(const QString& path, const QMargins& inset, double share,
+                                int timeoutMs, QImage* whole)
+{
     m_failure.clear();
     if (!ready(path, timeoutMs))
         return false;
@@ -119,8 +125,19 @@ bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, do
     const QRect inner = QRect(QPoint(0, 0), area.size()).marginsRemoved(inset);
     // The widget paints itself in device pixels, as the screen shows it.
     const QImage painted = m_saved.copy(deviceArea(inner));
-    return showsWithin(path, inner.translated(area.topLeft()), share, timeoutMs,
-                       [&](const QImage& shown) { return compare(painted, 255, painted, shown); });
+    std::function<QImage(const QRect&)> read = &ScreenClaims::picture;
+    if (whole) {
+        // The widget is judged in the very picture handed back, which a second read after
+        // the judgement could catch changing.
+        const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
+        read = [whole, origin](const QRect& at) {
+            *whole = wholeScreen();
+            return whole->copy(deviceArea(at.translated(-origin)));
+        };
+    }
+    return showsWithin(
+        path, inner.translated(area.topLeft()), share, timeoutMs,
+        [&](const QImage& shown) { return compare(painted, 255, painted, shown); }, read);
 }
 
 QString ScreenClaims::windowsAt(const QPoint& point)
@@ -154,7 +171,8 @@ QImage ScreenClaims::wholeScreen()
 
 QImage ScreenClaims::wholeScreenShowing(const QString& path, double share, int timeoutMs)
 {
-    return showsAsPainted(path, QMargins(), share, timeoutMs) ? wholeScreen() : QImage();
+    QImage whole;
+    return showsPainted(path, QMargins(), share, timeoutMs, &whole) ? whole : QImage();
 }
 
 bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& before,
@@ -189,12 +207,13 @@ bool ScreenClaims::ready(const QString& path, int timeoutMs)
 }
 
 bool ScreenClaims::showsWithin(const QString& path, const QRect& area, double share, int timeoutMs,
-                               const std::function<Likeness(const QImage&)>& seen)
+                               const std::function<Likeness(const QImage&)>& seen,
+                               const std::function<QImage(const QRect&)>& read)
 {
     Likeness best;
     const bool shown = QTest::qWaitFor(
         [&] {
-            const Likeness likeness = seen(picture(area));
+            const Likeness likeness = seen(read(area));
             if (likeness.share >= best.share)
                 best = likeness;
             return likeness.share >= share;

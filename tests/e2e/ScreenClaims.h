@@ -73,10 +73,15 @@ private:
     // Waits until the widget's window is exposed and saves the widget's own picture
     // (m_saved).
     bool ready(const QString& path, int timeoutMs);
-    // Whether the screen at area shows the widget as seen judges, within the time; the
-    // failure tells the best that was seen.
+    // showsAsPainted; where whole is given, the whole desktop is read each time and the
+    // picture in which the widget was judged is kept there.
+    bool showsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs,
+                      QImage* whole);
+    // Whether the screen at area, as read reads it, shows the widget as seen judges, within
+    // the time; the failure tells the best that was seen.
     bool showsWithin(const QString& path, const QRect& area, double share, int timeoutMs,
-                     const std::function<Likeness(const QImage&)>& seen);
+                     const std::function<Likeness(const QImage&)>& seen,
+                     const std::function<QImage(const QRect&)>& read = &ScreenClaims::picture);
 
     DriverClient& m_driver;
     QTemporaryDir m_dir;

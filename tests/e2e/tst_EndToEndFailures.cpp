@@ -53,10 +53,12 @@ private:
     bool answerPasswordPrompt(const QString& password);
     bool tipGone();
     // Whether the widget is shown and, within a short time, the screen shows it as it paints
-    // itself: the root window's pixels at its place, read by this test, against the widget's
-    // own picture from the driver. Pixels the widget leaves translucent are not compared.
+    // itself: the monitor's pixels at its place, read by this test, against the widget's own
+    // picture from the driver. Pixels the widget leaves translucent are not compared. A
+    // failure is told in m_failure.
     bool seenOnScreen(const QString& path);
-    // A tip with the network-error text shows, on the screen too.
+    // A tip with the network-error text shows, on the screen too. A tip lives 3 s: ask right
+    // after what sets it off.
     bool networkErrorTipSeen();
     // From the personal home page to the settings dialog's tab of that index.
     bool openSettings(int tab, const QString& page);
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<StandInServices> m_services;
     std::unique_ptr<ProgramUnderTest> m_program;
+    QString m_failure;
 };
 
 static const int kStepMs = 60000;
@@ -147,14 +150,24 @@ bool tst_EndToEndFailures::answerPasswordPrompt(const QString& password)
 
 bool tst_EndToEndFailures::seenOnScreen(const QString& path)
 {
-    return driver().isShown(path)
-           && ScreenClaims(driver()).showsAsPainted(path, QMargins(), 0.9, kSeenMs);
+    if (!driver().isShown(path)) {
+        m_failure = path + " is not shown";
+        return false;
+    }
+    ScreenClaims screen(driver());
+    if (screen.showsAsPainted(path, QMargins(), 0.9, kSeenMs))
+        return true;
+    m_failure = screen.failure();
+    return false;
 }
 
 bool tst_EndToEndFailures::networkErrorTipSeen()
 {
-    return QTest::qWaitFor([this] { return isNetworkError(shownTip()); }, kStepMs)
-           && seenOnScreen("ShowTipWidget");
+    if (!QTest::qWaitFor([this] { return isNetworkError(shownTip()); }, kStepMs)) {
+        m_failure = QString("no network-error tip showed; the tip now: \"%1\"").arg(shownTip());
+        return false;
+    }
+    return seenOnScreen("ShowTipWidget");
 }
 
 bool tst_EndToEndFailures::openSettings(int tab, const QString& page)
@@ -221,7 +234,7 @@ void tst_EndToEndFailures::servicesDownAtStart()
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     // The temporary user's sign-in at start-up fails, and the start page says so.
-    QVERIFY(networkErrorTipSeen());
+    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
     QVERIFY(tipGone());
     QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QString("网络连接异常，请稍后重试"), kStepMs);
@@ -260,7 +273,7 @@ void tst_EndToEndFailures::serviceAnswers500()
     startProgram();
     QVERIFY2(openLoginPage() && sendLogin("abc12345"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/login"), QString("500"), kStepMs);
-    QVERIFY(networkErrorTipSeen());
+    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
     QVERIFY(driver().isShown("LoginMainWindow/DovHome"));
     QVERIFY(!driver().isShown("DovPersonHome"));
     QVERIFY2(m_program->snap("login-service-error", &error), qPrintable(error));
@@ -344,9 +357,9 @@ void tst_EndToEndFailures::networkCutDuringAMeeting()
     QVERIFY(takeServicesOffline());
     QString error;
     QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
+    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
-    QVERIFY(networkErrorTipSeen());
     QCOMPARE(m_services->requests("/dov/v1/screen/end").size(), 0);
 
     QVERIFY(bringServicesOnline());
@@ -368,7 +381,7 @@ void tst_EndToEndFailures::homeActionsTellWhenTheServicesAreOff()
     QVERIFY(takeServicesOffline());
 
     QVERIFY2(driver().click("DovPersonHome/btn_iTake"), qPrintable(driver().lastError()));
-    QVERIFY(networkErrorTipSeen());
+    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
     QCOMPARE(driver().state("DovPersonHome/stackedWidget").value("index").toInt(), 0);
     QVERIFY(driver().state("DovPersonHome/btn_iTake").value("enabled").toBool());
     QVERIFY(!driver().isShown("ProjectingWidget"));
@@ -380,7 +393,7 @@ void tst_EndToEndFailures::homeActionsTellWhenTheServicesAreOff()
                  && driver().fill("LookScreenWidget/LookScreen/nickName", "Alice")
                  && driver().click("LookScreenWidget/LookScreen/look"),
              qPrintable(driver().lastError()));
-    QVERIFY(networkErrorTipSeen());
+    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
     QVERIFY(driver().isShown("LookScreenWidget/LookScreen"));
     QVERIFY(!driver().isShown("passwordPrompt"));
 
@@ -422,7 +435,7 @@ void tst_EndToEndFailures::settingsTellWhenTheServicesAreOff()
     const QStringList failure = driver().text("feedbackMessage/infoPanel/info").split('\n');
     QCOMPARE(failure.size(), 2);
     QVERIFY2(isNetworkError(failure.last()), qPrintable(failure.last()));
-    QVERIFY(seenOnScreen("feedbackMessage"));
+    QVERIFY2(seenOnScreen("feedbackMessage"), qPrintable(m_failure));
     QCOMPARE(driver().text(text), QString("services down test"));
     QVERIFY2(driver().click("feedbackMessage/buttonsBar/accept"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("feedbackMessage"), kStepMs);
@@ -436,7 +449,7 @@ void tst_EndToEndFailures::settingsTellWhenTheServicesAreOff()
     QVERIFY2(driver().click("settingManager/ScreenSetting/pushButton_modify"),
              qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(isNetworkError(driver().text(message)), kStepMs);
-    QVERIFY(seenOnScreen(message));
+    QVERIFY2(seenOnScreen(message), qPrintable(m_failure));
     QCOMPARE(driver().text(name), QString("爱丽丝Room"));
 
     QVERIFY(bringServicesOnline());
@@ -473,7 +486,7 @@ void tst_EndToEndFailures::commandStartRefusedIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/startmeeting"),
                               QString("500"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!shownTip().isEmpty(), kStepMs);
-    QVERIFY(seenOnScreen("ShowTipWidget"));
+    QVERIFY2(seenOnScreen("ShowTipWidget"), qPrintable(m_failure));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(!driver().isShown("ProjectingWidget"));
 
