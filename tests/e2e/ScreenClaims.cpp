@@ -1,7 +1,9 @@
 #include "ScreenClaims.h"
 
 #include "DesktopProbe.h"
+#include "DesktopSetup.h"
 #include "DriverClient.h"
+#include "ScreenRecording.h"
 #include "X11WindowFrame.h"
 
 #include <QGuiApplication>
@@ -10,6 +12,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -20,24 +24,23 @@ QString text(const QRect& area)
     return QString("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
 }
 
-// How the screen shows a widget's place against what is expected there, of about 40000
-// pixels spread evenly over it; only the pixels the widget paints of the given alpha (255
-// opaque, 0 clear) count. The pictures are of one size.
-Likeness compare(const QImage& painted, int alpha, const QImage& expected, const QImage& shown)
+// How the screen shows a widget's place, of about 40000 pixels spread evenly over what the
+// widget paints: for each pixel that counts (by its colour as painted), whether the screen
+// shows it alike (by the pixel's colour as painted and its place).
+Likeness sample(const QImage& painted, const std::function<bool(const QColor&)>& counts,
+                const std::function<bool(const QColor&, int x, int y)>& alikeAt)
 {
     Likeness likeness;
-    if (painted.isNull() || painted.size() != expected.size() || painted.size() != shown.size())
-        return likeness;
     const QImage a = painted.convertToFormat(QImage::Format_ARGB32);
     const int step = qMax(1, int(std::sqrt(double(a.width()) * a.height() / 40000)));
     int same = 0;
     int all = 0;
     for (int y = 0; y < a.height(); y += step) {
         for (int x = 0; x < a.width(); x += step) {
-            if (a.pixelColor(x, y).alpha() != alpha)
+            const QColor paint = a.pixelColor(x, y);
+            if (!counts(paint))
                 continue;
-            const bool alike =
-                colourDistance(expected.pixelColor(x, y).rgb(), shown.pixelColor(x, y).rgb()) < 24;
+            const bool alike = alikeAt(paint, x, y);
             same += alike;
             if (!alike)
                 likeness.unlike |= QRect(x, y, 1, 1);
@@ -46,6 +49,59 @@ Likeness compare(const QImage& painted, int alpha, const QImage& expected, const
     }
     likeness.share = all == 0 ? 0 : double(same) / all;
     return likeness;
+}
+
+// How the screen shows a widget's place against what is expected there; only the pixels the
+// widget paints of the given alpha (255 opaque, 0 clear) count. The pictures are of one size.
+Likeness compare(const QImage& painted, int alpha, const QImage& expected, const QImage& shown)
+{
+    if (painted.isNull() || painted.size() != expected.size() || painted.size() != shown.size())
+        return Likeness();
+    return sample(
+        painted, [alpha](const QColor& paint) { return paint.alpha() == alpha; },
+        [&](const QColor&, int x, int y) {
+            return colourDistance(expected.pixel(x, y), shown.pixel(x, y)) < 24;
+        });
+}
+
+// How far a colour lies from those a widget's pixel can show as on the screen, summed over
+// red, green and blue: what it paints, premultiplied, over whatever lies beneath where a
+// compositing manager blends it, or as if over black without one, where the server shows
+// the colours as the widget's window holds them.
+int distanceFromShown(const QColor& paint, bool blended, QRgb colour)
+{
+    const int alpha = paint.alpha();
+    const int room = blended ? 255 - alpha : 0;
+    int distance = 0;
+    for (const auto& [painted, shown] : {std::pair<int, int>{paint.red(), qRed(colour)},
+                                         {paint.green(), qGreen(colour)},
+                                         {paint.blue(), qBlue(colour)}}) {
+        const int least = painted * alpha / 255;
+        distance += qMax(0, least - shown) + qMax(0, shown - (least + room));
+    }
+    return distance;
+}
+
+// How the screen shows a widget's place against what the widget paints over whatever lies
+// beneath; the pixels it paints clear do not count. The pictures are of one size.
+Likeness compareOver(const QImage& painted, const QImage& shown)
+{
+    if (painted.isNull() || painted.size() != shown.size())
+        return Likeness();
+    const bool blended = DesktopSetup::current() == DesktopSetup::Composited;
+    return sample(
+        painted, [](const QColor& paint) { return paint.alpha() != 0; },
+        [&](const QColor& paint, int x, int y) {
+            return distanceFromShown(paint, blended, shown.pixel(x, y)) < 24;
+        });
+}
+
+// Where a widget lies on the screen, as the driver tells its state.
+QRect placeIn(const QJsonObject& state)
+{
+    const QJsonArray geometry = state.value("geometry").toArray();
+    return QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(),
+                 geometry.at(3).toInt());
 }
 
 // The share of the pixels of two reads of the screen at one place that are alike.
@@ -63,9 +119,7 @@ ScreenClaims::ScreenClaims(DriverClient& driver)
 
 QRect ScreenClaims::place(const QString& path)
 {
-    const QJsonArray geometry = m_driver.state(path).value("geometry").toArray();
-    return QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(),
-                 geometry.at(3).toInt());
+    return placeIn(m_driver.state(path));
 }
 
 // The window a widget lies in is the longest start of its path that names a window.
@@ -169,6 +223,54 @@ QImage ScreenClaims::wholeScreen()
     return picture(QGuiApplication::primaryScreen()->virtualGeometry());
 }
 
+bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recording, double share,
+                                   int timeoutMs)
+{
+    m_failure.clear();
+    if (!save(path))
+        return false;
+    Likeness best;
+    QRect area;
+    size_t looked = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            // The place is taken while the widget shows exposed: a window manager may not
+            // have put a window just shown at its place yet, and once the widget hides its
+            // path may name another.
+            const QJsonObject state = m_driver.state(path);
+            if (state.value("shown").toBool() && state.value("exposed").toBool())
+                area = placeIn(state);
+            if (area.isEmpty())
+                return false;
+            const QImage painted = m_saved.copy(deviceArea(QRect(QPoint(0, 0), area.size())));
+            const QRect inPictures = deviceArea(
+                area.translated(-QGuiApplication::primaryScreen()->virtualGeometry().topLeft()));
+            const std::vector<QImage> pictures = recording.pictures();
+            looked = pictures.size();
+            for (const QImage& picture : pictures) {
+                const Likeness likeness = compareOver(painted, picture.copy(inPictures));
+                if (likeness.share >= share)
+                    return true;
+                if (likeness.share >= best.share)
+                    best = likeness;
+            }
+            return false;
+        },
+        timeoutMs);
+    recording.stop();
+    if (shown)
+        return true;
+    m_failure = QString("%1 at %2: in none of the %3 pictures the screen showed; at best %4% of "
+                        "the pixels it paints alike, %5% needed, "
+                        "differing within %6 of its place")
+                    .arg(path, text(area))
+                    .arg(looked)
+                    .arg(qRound(best.share * 100))
+                    .arg(qRound(share * 100))
+                    .arg(text(best.unlike));
+    return false;
+}
+
 QImage ScreenClaims::wholeScreenShowing(const QString& path, double share, int timeoutMs)
 {
     QImage whole;
@@ -198,6 +300,11 @@ bool ScreenClaims::ready(const QString& path, int timeoutMs)
         m_failure = QString("the window of %1 is not exposed").arg(path);
         return false;
     }
+    return save(path);
+}
+
+bool ScreenClaims::save(const QString& path)
+{
     const QString name = QString("widget%1").arg(qHash(path));
     m_saved = m_driver.save(path, m_dir.path(), name) ? QImage(m_dir.filePath(name + ".png"))
                                                       : QImage();

@@ -10,6 +10,7 @@
 #include <functional>
 
 class DriverClient;
+class ScreenRecording;
 
 // What the user sees: the screen a monitor shows (the X server's framebuffer), read by the
 // test's own process, which runs on the program's desktop, at the places of the program's
@@ -48,6 +49,14 @@ public:
     // opaque alike.
     bool showsAsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs);
 
+    // Whether the screen shows, within the time, or showed the widget as it paints itself
+    // in a picture of the recording, which this stops: at least the share of the pixels it
+    // paints alike, where it paints translucent blended over whatever lies beneath as the
+    // desktop shows it. For a widget that shows for a short time, recorded from before it
+    // showed; call it while the widget still shows, so that its path names it.
+    bool showedAsPainted(const QString& path, ScreenRecording& recording, double share,
+                         int timeoutMs);
+
     // The windows the X server shows at a point, top first: the program's by their names, any
     // other (a window manager's frame without its client) by its id and place; for a failure
     // to tell what the screen shows there.
@@ -73,6 +82,8 @@ private:
     // Waits until the widget's window is exposed and saves the widget's own picture
     // (m_saved).
     bool ready(const QString& path, int timeoutMs);
+    // Saves the widget's own picture (m_saved).
+    bool save(const QString& path);
     // showsAsPainted; where whole is given, the whole desktop is read each time and the
     // picture in which the widget was judged is kept there.
     bool showsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs,

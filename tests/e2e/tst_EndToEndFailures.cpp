@@ -1,5 +1,6 @@
 #include "ProgramUnderTest.h"
 #include "ScreenClaims.h"
+#include "ScreenRecording.h"
 #include "StandInServices.h"
 
 #include <QCryptographicHash>
@@ -57,9 +58,11 @@ private:
     // picture from the driver. Pixels the widget leaves translucent are not compared. A
     // failure is told in m_failure.
     bool seenOnScreen(const QString& path);
-    // A tip with the network-error text shows, on the screen too. A tip lives 3 s: ask right
-    // after what sets it off.
-    bool networkErrorTipSeen();
+    // Whether the screen showed the tip shown now as it paints itself in a picture of the
+    // recording, made from before what set the tip off: a tip shows for 3 s only.
+    bool tipSeenOnScreen(ScreenRecording& recording);
+    // A tip with the network-error text shows, on the screen too (tipSeenOnScreen).
+    bool networkErrorTipSeen(ScreenRecording& recording);
     // From the personal home page to the settings dialog's tab of that index.
     bool openSettings(int tab, const QString& page);
     bool closeSettings();
@@ -161,13 +164,24 @@ bool tst_EndToEndFailures::seenOnScreen(const QString& path)
     return false;
 }
 
-bool tst_EndToEndFailures::networkErrorTipSeen()
+bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording)
+{
+    ScreenClaims screen(driver());
+    // Of the pixels the tip changes on the screen, a picture read while the server or the
+    // compositing manager was still putting it there may lack a few.
+    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kSeenMs))
+        return true;
+    m_failure = screen.failure();
+    return false;
+}
+
+bool tst_EndToEndFailures::networkErrorTipSeen(ScreenRecording& recording)
 {
     if (!QTest::qWaitFor([this] { return isNetworkError(shownTip()); }, kStepMs)) {
         m_failure = QString("no network-error tip showed; the tip now: \"%1\"").arg(shownTip());
         return false;
     }
-    return seenOnScreen("ShowTipWidget");
+    return tipSeenOnScreen(recording);
 }
 
 bool tst_EndToEndFailures::openSettings(int tab, const QString& page)
@@ -231,10 +245,11 @@ bool tst_EndToEndFailures::bringServicesOnline()
 void tst_EndToEndFailures::servicesDownAtStart()
 {
     m_services->stop();
+    ScreenRecording atStart;
     startProgram();
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     // The temporary user's sign-in at start-up fails, and the start page says so.
-    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
+    QVERIFY2(networkErrorTipSeen(atStart), qPrintable(m_failure));
     QVERIFY(tipGone());
     QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QString("网络连接异常，请稍后重试"), kStepMs);
@@ -271,9 +286,13 @@ void tst_EndToEndFailures::serviceAnswers500()
     QString error;
     QVERIFY2(m_services->start(&error, {"--fail-once", "/dov/v1/user/login"}), qPrintable(error));
     startProgram();
-    QVERIFY2(openLoginPage() && sendLogin("abc12345"), qPrintable(driver().lastError()));
+    QVERIFY2(openLoginPage(), qPrintable(driver().lastError()));
+    // No tip from before is in the pictures that are to show the next one.
+    QVERIFY(tipGone());
+    ScreenRecording login;
+    QVERIFY2(sendLogin("abc12345"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/login"), QString("500"), kStepMs);
-    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
+    QVERIFY2(networkErrorTipSeen(login), qPrintable(m_failure));
     QVERIFY(driver().isShown("LoginMainWindow/DovHome"));
     QVERIFY(!driver().isShown("DovPersonHome"));
     QVERIFY2(m_program->snap("login-service-error", &error), qPrintable(error));
@@ -356,8 +375,11 @@ void tst_EndToEndFailures::networkCutDuringAMeeting()
 
     QVERIFY(takeServicesOffline());
     QString error;
+    // No tip from before is in the pictures that are to show the next one.
+    QVERIFY(tipGone());
+    ScreenRecording end;
     QVERIFY2(m_program->endMeetingAsHost(kStepMs, &error), qPrintable(error));
-    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
+    QVERIFY2(networkErrorTipSeen(end), qPrintable(m_failure));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(home), kStepMs);
     QCOMPARE(m_services->requests("/dov/v1/screen/end").size(), 0);
@@ -380,8 +402,11 @@ void tst_EndToEndFailures::homeActionsTellWhenTheServicesAreOff()
     QVERIFY2(signInToPersonHome(), qPrintable(driver().lastError()));
     QVERIFY(takeServicesOffline());
 
+    // No tip from before is in the pictures that are to show the next one.
+    QVERIFY(tipGone());
+    ScreenRecording start;
     QVERIFY2(driver().click("DovPersonHome/btn_iTake"), qPrintable(driver().lastError()));
-    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
+    QVERIFY2(networkErrorTipSeen(start), qPrintable(m_failure));
     QCOMPARE(driver().state("DovPersonHome/stackedWidget").value("index").toInt(), 0);
     QVERIFY(driver().state("DovPersonHome/btn_iTake").value("enabled").toBool());
     QVERIFY(!driver().isShown("ProjectingWidget"));
@@ -390,10 +415,13 @@ void tst_EndToEndFailures::homeActionsTellWhenTheServicesAreOff()
     QVERIFY2(driver().click("DovPersonHome/btn_seeother"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LookScreenWidget/LookScreen"), kStepMs);
     QVERIFY2(driver().fill("LookScreenWidget/LookScreen/screenName", "BobScreen")
-                 && driver().fill("LookScreenWidget/LookScreen/nickName", "Alice")
-                 && driver().click("LookScreenWidget/LookScreen/look"),
+                 && driver().fill("LookScreenWidget/LookScreen/nickName", "Alice"),
              qPrintable(driver().lastError()));
-    QVERIFY2(networkErrorTipSeen(), qPrintable(m_failure));
+    // No tip from before is in the pictures that are to show the next one.
+    QVERIFY(tipGone());
+    ScreenRecording look;
+    QVERIFY2(driver().click("LookScreenWidget/LookScreen/look"), qPrintable(driver().lastError()));
+    QVERIFY2(networkErrorTipSeen(look), qPrintable(m_failure));
     QVERIFY(driver().isShown("LookScreenWidget/LookScreen"));
     QVERIFY(!driver().isShown("passwordPrompt"));
 
@@ -482,11 +510,12 @@ void tst_EndToEndFailures::commandStartRefusedIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
                               kStepMs);
     QVERIFY(tipGone());
+    ScreenRecording refused;
     QCOMPARE(m_program->startAgain({"-s"}), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/startmeeting"),
                               QString("500"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!shownTip().isEmpty(), kStepMs);
-    QVERIFY2(seenOnScreen("ShowTipWidget"), qPrintable(m_failure));
+    QVERIFY2(tipSeenOnScreen(refused), qPrintable(m_failure));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(!driver().isShown("ProjectingWidget"));
 
