@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -229,30 +230,32 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     m_failure.clear();
     if (!save(path))
         return false;
+    // Each place the widget is found at while it shows: a window manager may not have put a
+    // window just shown at its place yet, and once the widget hides its path may name
+    // another.
+    std::vector<QRect> places;
     Likeness best;
-    QRect area;
     size_t looked = 0;
+    const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
     const bool shown = QTest::qWaitFor(
         [&] {
-            // The place is taken while the widget shows exposed: a window manager may not
-            // have put a window just shown at its place yet, and once the widget hides its
-            // path may name another.
             const QJsonObject state = m_driver.state(path);
-            if (state.value("shown").toBool() && state.value("exposed").toBool())
-                area = placeIn(state);
-            if (area.isEmpty())
-                return false;
-            const QImage painted = m_saved.copy(deviceArea(QRect(QPoint(0, 0), area.size())));
-            const QRect inPictures = deviceArea(
-                area.translated(-QGuiApplication::primaryScreen()->virtualGeometry().topLeft()));
+            const QRect at = placeIn(state);
+            if (state.value("shown").toBool() && !at.isEmpty()
+                && std::find(places.begin(), places.end(), at) == places.end())
+                places.push_back(at);
             const std::vector<QImage> pictures = recording.pictures();
             looked = pictures.size();
-            for (const QImage& picture : pictures) {
-                const Likeness likeness = compareOver(painted, picture.copy(inPictures));
-                if (likeness.share >= share)
-                    return true;
-                if (likeness.share >= best.share)
-                    best = likeness;
+            for (const QRect& area : places) {
+                const QImage painted = m_saved.copy(deviceArea(QRect(QPoint(0, 0), area.size())));
+                const QRect inPictures = deviceArea(area.translated(-origin));
+                for (const QImage& picture : pictures) {
+                    const Likeness likeness = compareOver(painted, picture.copy(inPictures));
+                    if (likeness.share >= share)
+                        return true;
+                    if (likeness.share >= best.share)
+                        best = likeness;
+                }
             }
             return false;
         },
@@ -260,10 +263,13 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     recording.stop();
     if (shown)
         return true;
-    m_failure = QString("%1 at %2: in none of the %3 pictures the screen showed; at best %4% of "
-                        "the pixels it paints alike, %5% needed, "
-                        "differing within %6 of its place")
-                    .arg(path, text(area))
+    QStringList at;
+    for (const QRect& area : places)
+        at << text(area);
+    m_failure = QString("%1, found shown at %2: in none of the %3 pictures the screen showed; at "
+                        "best %4% of the pixels it paints alike, %5% needed, differing within %6 "
+                        "of its place")
+                    .arg(path, at.isEmpty() ? QString("no place") : at.join(" and "))
                     .arg(looked)
                     .arg(qRound(best.share * 100))
                     .arg(qRound(share * 100))

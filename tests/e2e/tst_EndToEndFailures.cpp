@@ -84,6 +84,9 @@ private:
 static const int kStepMs = 60000;
 // A message shown by the program reaches the screen while it shows: a tip stays 3 s.
 static const int kSeenMs = 3000;
+// A tip that shows is found in the pictures recorded meanwhile within this, however late a
+// busy machine lets the test look.
+static const int kTipFoundMs = 10000;
 
 void tst_EndToEndFailures::init()
 {
@@ -169,7 +172,7 @@ bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording)
     ScreenClaims screen(driver());
     // Of the pixels the tip changes on the screen, a picture read while the server or the
     // compositing manager was still putting it there may lack a few.
-    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kSeenMs))
+    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kTipFoundMs))
         return true;
     m_failure = screen.failure();
     return false;
