@@ -64,9 +64,10 @@ void resetStandIns()
 
 bool open()
 {
-    // The meeting service's requests give up after a second, as the program's own design
-    // has it; a loaded test machine may keep the answer from this thread that long. A start
-    // that ended on a network error is tried again.
+    // The services' requests give up after a while, as the program's own design has it; a
+    // loaded test machine may keep the answer from this thread that long. A start that ended
+    // on a network error, or whose meeting the program left again when its report to the
+    // account service went unanswered, is tried again.
     constexpr int kStarts = 3;
     for (int start = 0; start < kStarts; ++start) {
         if (control()->conferenceState() == DovControl::eConference_In)
@@ -76,6 +77,11 @@ bool open()
             control(), &DovControl::signal_meetingError,
             [&networkError](VokPaas::eMeetingError error) {
                 networkError = networkError || error == VokPaas::eMeetingError_NetworkError;
+            });
+        const QMetaObject::Connection left = QObject::connect(
+            control(), &DovControl::ConferenceStateChanged,
+            [&networkError](DovControl::eConferenceState state) {
+                networkError = networkError || state == DovControl::eConference_Idle;
             });
         const bool started = control()->startMeeting();
         // The meeting opens on the join answer; this terminal's own id comes with the
@@ -91,6 +97,7 @@ bool open()
                 kOpenOrCloseMs));
         }
         QObject::disconnect(watch);
+        QObject::disconnect(left);
         if (!started || !networkError)
             break;
         if (!QTest::qWaitFor(
