@@ -84,12 +84,12 @@ int distanceFromShown(const QColor& paint, bool blended, QRgb colour)
 }
 
 // How the screen shows a widget's place against what the widget paints over whatever lies
-// beneath; the pixels it paints clear do not count. The pictures are of one size.
-Likeness compareOver(const QImage& painted, const QImage& shown)
+// beneath, blended there or not (distanceFromShown); the pixels it paints clear do not count.
+// The pictures are of one size.
+Likeness compareOver(const QImage& painted, bool blended, const QImage& shown)
 {
     if (painted.isNull() || painted.size() != shown.size())
         return Likeness();
-    const bool blended = DesktopSetup::current() == DesktopSetup::Composited;
     return sample(
         painted, [](const QColor& paint) { return paint.alpha() != 0; },
         [&](const QColor& paint, int x, int y) {
@@ -237,6 +237,7 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     Likeness best;
     size_t looked = 0;
     const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
+    const bool blended = DesktopSetup::current() == DesktopSetup::Composited;
     const bool shown = QTest::qWaitFor(
         [&] {
             const QJsonObject state = m_driver.state(path);
@@ -250,7 +251,8 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
                 const QImage painted = m_saved.copy(deviceArea(QRect(QPoint(0, 0), area.size())));
                 const QRect inPictures = deviceArea(area.translated(-origin));
                 for (const QImage& picture : pictures) {
-                    const Likeness likeness = compareOver(painted, picture.copy(inPictures));
+                    const Likeness likeness = compareOver(painted, blended,
+                                                          picture.copy(inPictures));
                     if (likeness.share >= share)
                         return true;
                     if (likeness.share >= best.share)

@@ -72,16 +72,16 @@ bool open()
     for (int start = 0; start < kStarts; ++start) {
         if (control()->conferenceState() == DovControl::eConference_In)
             break;
-        bool networkError = false;
+        bool startAgain = false;
         const QMetaObject::Connection watch = QObject::connect(
             control(), &DovControl::signal_meetingError,
-            [&networkError](VokPaas::eMeetingError error) {
-                networkError = networkError || error == VokPaas::eMeetingError_NetworkError;
+            [&startAgain](VokPaas::eMeetingError error) {
+                startAgain = startAgain || error == VokPaas::eMeetingError_NetworkError;
             });
         const QMetaObject::Connection left = QObject::connect(
             control(), &DovControl::ConferenceStateChanged,
-            [&networkError](DovControl::eConferenceState state) {
-                networkError = networkError || state == DovControl::eConference_Idle;
+            [&startAgain](DovControl::eConferenceState state) {
+                startAgain = startAgain || state == DovControl::eConference_Idle;
             });
         const bool started = control()->startMeeting();
         // The meeting opens on the join answer; this terminal's own id comes with the
@@ -89,8 +89,8 @@ bool open()
         if (started) {
             // Whether the meeting opened is read from its state below.
             static_cast<void>(QTest::qWaitFor(
-                [&networkError] {
-                    return networkError
+                [&startAgain] {
+                    return startAgain
                            || (control()->conferenceState() == DovControl::eConference_In
                                && ownId() > 0);
                 },
@@ -98,7 +98,7 @@ bool open()
         }
         QObject::disconnect(watch);
         QObject::disconnect(left);
-        if (!started || !networkError)
+        if (!started || !startAgain)
             break;
         if (!QTest::qWaitFor(
                 [] { return control()->conferenceState() == DovControl::eConference_Idle; },
