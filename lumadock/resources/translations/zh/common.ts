@@ -50,6 +50,50 @@
         <source>server time out</source>
         <translation>服务器连接失败,请稍后重试</translation>
     </message>
+    <message>
+        <source>ServerReplyIllegal</source>
+        <translation>服务器返回的数据无法识别，请稍后重试</translation>
+    </message>
+    <message>
+        <source>ServerReplyInvalid</source>
+        <translation>服务器拒绝了请求，请稍后重试</translation>
+    </message>
+    <message>
+        <source>OpenConferenceError</source>
+        <translation>打开会议失败</translation>
+    </message>
+    <message>
+        <source>LeaveConference Error</source>
+        <translation>LeaveConference Error</translation>
+    </message>
+    <message>
+        <source>EndConference Error</source>
+        <translation>EndConference Error</translation>
+    </message>
+    <message>
+        <source>MeetingError ControlError</source>
+        <translation>MeetingError ControlError</translation>
+    </message>
+    <message>
+        <source>ModifyTerminalNameError</source>
+        <translation>修改终端名称失败</translation>
+    </message>
+    <message>
+        <source>MuteTerminalError</source>
+        <translation>静音终端失败</translation>
+    </message>
+    <message>
+        <source>TransferMasterError</source>
+        <translation>主持人身份转移失败</translation>
+    </message>
+    <message>
+        <source>DropTerminalError</source>
+        <translation>移除终端失败</translation>
+    </message>
+    <message>
+        <source>Apply share Failed</source>
+        <translation>Apply share Failed</translation>
+    </message>
 </context>
 <context>
     <name>VokShowTipWidget</name>
@@ -129,6 +173,121 @@
     <message>
         <source>Select All</source>
         <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>DovInfoPanel</name>
+    <message>
+        <source>结束投影</source>
+        <translation>结束投影</translation>
+    </message>
+    <message>
+        <source>结束此次投影活动，同时将其他人请出投影室</source>
+        <translation>结束此次投影活动，同时将其他人请出投影室</translation>
+    </message>
+    <message>
+        <source>暂时离开</source>
+        <translation>暂时离开</translation>
+    </message>
+    <message>
+        <source>不结束此次投影活动，您稍后可以通过点击“我要投影”回来。</source>
+        <translation>不结束此次投影活动，您稍后可以通过点击“我要投影”回来。</translation>
+    </message>
+</context>
+<context>
+    <name>DovTopBarWidget</name>
+    <message>
+        <source>Lumadock</source>
+        <translation>Lumadock</translation>
+    </message>
+</context>
+<context>
+    <name>ShowTipWidget</name>
+    <message>
+        <source>信息提示</source>
+        <translation>信息提示</translation>
+    </message>
+</context>
+<context>
+    <name>VokArcListViewItem</name>
+    <message>
+        <source>ArcListItem</source>
+        <translation>Lumadock</translation>
+    </message>
+</context>
+<context>
+    <name>VokButtonsBar</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>VokMessageDlg</name>
+    <message>
+        <source>服务器地址,管理员账号或密码输入有误，请重试</source>
+        <translation>服务器地址,管理员账号或密码输入有误，请重试</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>VokTopBarWidget</name>
+    <message>
+        <source>注销</source>
+        <translation>注销</translation>
+    </message>
+</context>
+<context>
+    <name>VokXmppLoginSettingWidgetc</name>
+    <message>
+        <source>服务器地址</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>请输入服务器地址</source>
+        <translation>请输入服务器地址</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>VokXmppLoginWidget</name>
+    <message>
+        <source>管理员</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>正在登录，请稍等...</source>
+        <translation>正在登录，请稍等...</translation>
     </message>
 </context>
 </TS>

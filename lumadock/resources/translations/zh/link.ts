@@ -11,5 +11,21 @@
         <source>The meeting link could not be opened</source>
         <translation>会议链接无法打开</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>您当前正在观看【%1】</source>
+        <translation>您当前正在观看【%1】</translation>
+    </message>
+    <message>
+        <source>确定要离开前往【%1】吗？</source>
+        <translation>确定要离开前往【%1】吗？</translation>
+    </message>
 </context>
 </TS>

@@ -74,6 +74,30 @@
         <source>input password</source>
         <translation>请输入密码</translation>
     </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>长度6-16位可以包含数字、字母（区分大小写）</source>
+        <translation>长度6-16位可以包含数字、字母（区分大小写）</translation>
+    </message>
+    <message>
+        <source>服务器连接失败,请稍后重试</source>
+        <translation>服务器连接失败,请稍后重试</translation>
+    </message>
+    <message>
+        <source>服务器已经恢复</source>
+        <translation>服务器已经恢复</translation>
+    </message>
+    <message>
+        <source>网络异常,请检查网络</source>
+        <translation>网络异常,请检查网络</translation>
+    </message>
+    <message>
+        <source>网络已经恢复</source>
+        <translation>网络已经恢复</translation>
+    </message>
 </context>
 <context>
     <name>DovHome</name>
@@ -104,6 +128,10 @@
     <message>
         <source>Conference Current state is not idle</source>
         <translation>投影幕使用中！</translation>
+    </message>
+    <message>
+        <source>Lumadock</source>
+        <translation>Lumadock</translation>
     </message>
 </context>
 <context>
@@ -170,6 +198,18 @@
         <source> &lt; 返回</source>
         <translation>返回</translation>
     </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>获取验证码</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>下一步</translation>
+    </message>
 </context>
 <context>
     <name>ForgetS2</name>
@@ -188,6 +228,18 @@
     <message>
         <source>password format wrong </source>
         <translation>请输入有效的密码</translation>
+    </message>
+    <message>
+        <source>长度6-16位可包含数字 字母(区分大小写)</source>
+        <translation>长度6-16位可包含数字 字母(区分大小写)</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>     &lt; 返回</source>
+        <translation>     &lt; 返回</translation>
     </message>
 </context>
 <context>
@@ -231,6 +283,92 @@
     <message>
         <source>长度2-6位 可包含数字 字母 汉字 下划线</source>
         <translation>长度2-16位 可包含数字 字母 汉字 下划线</translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>获取验证码</translation>
+    </message>
+    <message>
+        <source>请输入昵称</source>
+        <translation>请输入昵称</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>请输入邮箱</source>
+        <translation>请输入邮箱</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意</source>
+        <translation>我已阅读并同意</translation>
+    </message>
+    <message>
+        <source>《使用条款》</source>
+        <translation>《使用条款》</translation>
+    </message>
+    <message>
+        <source>和</source>
+        <translation>和</translation>
+    </message>
+    <message>
+        <source>《隐私权相关政策》</source>
+        <translation>《隐私权相关政策》</translation>
+    </message>
+    <message>
+        <source>完 成</source>
+        <translation>完 成</translation>
+    </message>
+    <message>
+        <source>长度6-16可包含数字 字母(区分大小写)</source>
+        <translation>长度6-16可包含数字 字母(区分大小写)</translation>
+    </message>
+    <message>
+        <source>验证码发送失败!</source>
+        <translation>验证码发送失败!</translation>
+    </message>
+    <message>
+        <source>手机号或验证码错误</source>
+        <translation>手机号或验证码错误</translation>
+    </message>
+    <message>
+        <source>请输入有效的昵称</source>
+        <translation>请输入有效的昵称</translation>
+    </message>
+    <message>
+        <source>请输入有效的密码</source>
+        <translation>请输入有效的密码</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetAndregWidget</name>
+    <message>
+        <source>忘记密码</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>注册</translation>
+    </message>
+</context>
+<context>
+    <name>VerifyCodeCountdown</name>
+    <message>
+        <source>获取验证码</source>
+        <translation>获取验证码</translation>
+    </message>
+    <message>
+        <source>重新获取(%1)</source>
+        <translation>重新获取(%1)</translation>
     </message>
 </context>
 </TS>

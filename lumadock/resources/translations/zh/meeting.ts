@@ -46,6 +46,10 @@
         <source>Conference Current state is not idle</source>
         <translation>投影幕使用中！</translation>
     </message>
+    <message>
+        <source>ConfPwd Error</source>
+        <translation>ConfPwd Error</translation>
+    </message>
 </context>
 <context>
     <name>ProjectingWidget</name>
@@ -56,6 +60,26 @@
     <message>
         <source>Network error</source>
         <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>拒绝</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>Accept Reason</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>您的账号正在另一地点加入本投影室,您被迫离开</source>
+        <translation>您的账号正在另一地点加入本投影室,您被迫离开</translation>
+    </message>
+    <message>
+        <source>邀请信息已经复制到粘贴板</source>
+        <translation>邀请信息已经复制到粘贴板</translation>
+    </message>
+    <message>
+        <source>Paas server connect error</source>
+        <translation>Paas server connect error</translation>
     </message>
 </context>
 <context>
@@ -75,6 +99,34 @@
         <source>ApplyShare has been reject</source>
         <translation>对方拒绝了您的投影申请</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定要申请投影吗?</source>
+        <translation>确定要申请投影吗?</translation>
+    </message>
+    <message>
+        <source>确定要开始投影吗?</source>
+        <translation>确定要开始投影吗?</translation>
+    </message>
+    <message>
+        <source>开始投影后,其他人会同步看到您的电脑屏幕</source>
+        <translation>开始投影后,其他人会同步看到您的电脑屏幕</translation>
+    </message>
+    <message>
+        <source>ApplyShare failed</source>
+        <translation>ApplyShare failed</translation>
+    </message>
+    <message>
+        <source>等待投影人同意中...</source>
+        <translation>等待投影人同意中...</translation>
+    </message>
 </context>
 <context>
     <name>ParticipantsGridPresenter</name>
@@ -89,12 +141,44 @@
         <source>is speaking...</source>
         <translation>正在讲话...</translation>
     </message>
+    <message>
+        <source>邀请其他人观看投影</source>
+        <translation>邀请其他人观看投影</translation>
+    </message>
+    <message>
+        <source>将您的电脑屏幕投影给其他人观看</source>
+        <translation>将您的电脑屏幕投影给其他人观看</translation>
+    </message>
+    <message>
+        <source>(主持人)</source>
+        <translation>(主持人)</translation>
+    </message>
 </context>
 <context>
     <name>MeetingShareWindow</name>
     <message>
         <source>Network error</source>
         <translation>网络连接异常，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Paas server connect error</source>
+        <translation>Paas server connect error</translation>
+    </message>
+    <message>
+        <source>离开会议错误</source>
+        <translation>离开会议错误</translation>
+    </message>
+    <message>
+        <source>结束会议错误</source>
+        <translation>结束会议错误</translation>
+    </message>
+    <message>
+        <source>邀请信息已经复制到粘贴板</source>
+        <translation>邀请信息已经复制到粘贴板</translation>
+    </message>
+    <message>
+        <source>不同意</source>
+        <translation>不同意</translation>
     </message>
 </context>
 <context>
@@ -131,6 +215,344 @@
     <message>
         <source>Form</source>
         <translation>Lumadock</translation>
+    </message>
+    <message>
+        <source>图片已保存</source>
+        <translation>图片已保存</translation>
+    </message>
+    <message>
+        <source>查看图片</source>
+        <translation>查看图片</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>我要投影</source>
+        <translation>我要投影</translation>
+    </message>
+    <message>
+        <source>我要入会</source>
+        <translation>我要入会</translation>
+    </message>
+    <message>
+        <source>w要入会</source>
+        <translation>w要入会</translation>
+    </message>
+    <message>
+        <source>l要入会</source>
+        <translation>l要入会</translation>
+    </message>
+    <message>
+        <source>投影</source>
+        <translation>投影</translation>
+    </message>
+    <message>
+        <source>结束投影</source>
+        <translation>结束投影</translation>
+    </message>
+    <message>
+        <source>离开会议</source>
+        <translation>离开会议</translation>
+    </message>
+    <message>
+        <source>结束会议</source>
+        <translation>结束会议</translation>
+    </message>
+    <message>
+        <source>举手</source>
+        <translation>举手</translation>
+    </message>
+    <message>
+        <source>开关摄像头</source>
+        <translation>开关摄像头</translation>
+    </message>
+    <message>
+        <source>修改终端名称</source>
+        <translation>修改终端名称</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>主持人身份转移</source>
+        <translation>主持人身份转移</translation>
+    </message>
+    <message>
+        <source>全部静音</source>
+        <translation>全部静音</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>当前未登录</source>
+        <translation>当前未登录</translation>
+    </message>
+    <message>
+        <source>新终端名称</source>
+        <translation>新终端名称</translation>
+    </message>
+    <message>
+        <source>当前终端没有音频采集设备</source>
+        <translation>当前终端没有音频采集设备</translation>
+    </message>
+    <message>
+        <source>当前只有一个用户，不能进行转移</source>
+        <translation>当前只有一个用户，不能进行转移</translation>
+    </message>
+    <message>
+        <source>未找到其他用户</source>
+        <translation>未找到其他用户</translation>
+    </message>
+    <message>
+        <source>申请共享</source>
+        <translation>申请共享</translation>
+    </message>
+    <message>
+        <source>终端：%1 正在申请共享，是否同意</source>
+        <translation>终端：%1 正在申请共享，是否同意</translation>
+    </message>
+</context>
+<context>
+    <name>DovUserInfoWidget</name>
+    <message>
+        <source>昵  称：</source>
+        <translation>昵  称：</translation>
+    </message>
+    <message>
+        <source>静音此人</source>
+        <translation>静音此人</translation>
+    </message>
+    <message>
+        <source>(主持人)</source>
+        <translation>(主持人)</translation>
+    </message>
+    <message>
+        <source>解除静音</source>
+        <translation>解除静音</translation>
+    </message>
+</context>
+<context>
+    <name>LookScreen</name>
+    <message>
+        <source> 我最近观看过的投影幕 </source>
+        <translation> 我最近观看过的投影幕 </translation>
+    </message>
+    <message>
+        <source>如果您收到了邀请链接，请直接点击链接观看。</source>
+        <translation>如果您收到了邀请链接，请直接点击链接观看。</translation>
+    </message>
+    <message>
+        <source>也可以通过输入投影幕名称观看</source>
+        <translation>也可以通过输入投影幕名称观看</translation>
+    </message>
+    <message>
+        <source>请输入投影幕名称</source>
+        <translation>请输入投影幕名称</translation>
+    </message>
+    <message>
+        <source>我的昵称</source>
+        <translation>我的昵称</translation>
+    </message>
+    <message>
+        <source>观 看</source>
+        <translation>观 看</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingLeave</name>
+    <message>
+        <source>正在离开投影室...</source>
+        <translation>正在离开投影室...</translation>
+    </message>
+    <message>
+        <source>正在结束投影...</source>
+        <translation>正在结束投影...</translation>
+    </message>
+    <message>
+        <source>Conference current state is not In</source>
+        <translation>Conference current state is not In</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingPrompts</name>
+    <message>
+        <source>暂时离开</source>
+        <translation>暂时离开</translation>
+    </message>
+    <message>
+        <source>结束投影</source>
+        <translation>结束投影</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>离开</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>确定要离开该投影室吗</source>
+        <translation>确定要离开该投影室吗</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingShareAttendeeWdg</name>
+    <message>
+        <source>参与人</source>
+        <translation>参与人</translation>
+    </message>
+    <message>
+        <source>全部静音</source>
+        <translation>全部静音</translation>
+    </message>
+    <message>
+        <source>解除全部静音</source>
+        <translation>解除全部静音</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingShareMarkWidget</name>
+    <message>
+        <source>橡皮</source>
+        <translation>橡皮</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>全部清除</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>清除别人画的</source>
+        <translation>清除别人画的</translation>
+    </message>
+    <message>
+        <source>橡皮擦</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsLineWidget</name>
+    <message>
+        <source>(主持人)</source>
+        <translation>(主持人)</translation>
+    </message>
+    <message>
+        <source>(投影人)</source>
+        <translation>(投影人)</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsWidget</name>
+    <message>
+        <source>邀请</source>
+        <translation>邀请</translation>
+    </message>
+    <message>
+        <source>(主持人)</source>
+        <translation>(主持人)</translation>
+    </message>
+    <message>
+        <source>(投影人)</source>
+        <translation>(投影人)</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRequestAnswer</name>
+    <message>
+        <source>同意</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>请求投影，是否同意</source>
+        <translation>请求投影，是否同意</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectScreenWidget</name>
+    <message>
+        <source>...的投影幕</source>
+        <translation>...的投影幕</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>...正在投影</source>
+        <translation>...正在投影</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectingStatusBar</name>
+    <message>
+        <source>音频输入设备不可用</source>
+        <translation>音频输入设备不可用</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>解除静音</source>
+        <translation>解除静音</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>离开</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>全部静音</source>
+        <translation>全部静音</translation>
+    </message>
+    <message>
+        <source>解除全部静音</source>
+        <translation>解除全部静音</translation>
+    </message>
+    <message>
+        <source>参与人（%1）</source>
+        <translation>参与人（%1）</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectingStatusPresenter</name>
+    <message>
+        <source>结束</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>离开</source>
+        <translation>离开</translation>
+    </message>
+</context>
+<context>
+    <name>ShareStripPresenter</name>
+    <message>
+        <source>您的桌面投影已暂停，不会被其他人看到</source>
+        <translation>您的桌面投影已暂停，不会被其他人看到</translation>
+    </message>
+    <message>
+        <source>对方暂停了桌面投影，请等待对方恢复</source>
+        <translation>对方暂停了桌面投影，请等待对方恢复</translation>
+    </message>
+    <message>
+        <source>%1正在讲话...</source>
+        <translation>%1正在讲话...</translation>
     </message>
 </context>
 </TS>

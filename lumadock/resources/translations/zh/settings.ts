@@ -31,6 +31,10 @@
         <source>FeedBack</source>
         <translation>使用反馈</translation>
     </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
 </context>
 <context>
     <name>AudioSetting</name>
@@ -140,6 +144,10 @@
         <source>ScreenInformation modify success</source>
         <translation>投影幕信息修改成功</translation>
     </message>
+    <message>
+        <source>长度5~12位, 需含汉字, 可包含数字、字母 、- 、_</source>
+        <translation>长度5~12位, 需含汉字, 可包含数字、字母 、- 、_</translation>
+    </message>
 </context>
 <context>
     <name>MyProfile</name>
@@ -175,6 +183,14 @@
         <source>user information modify success</source>
         <translation>用户信息修改成功</translation>
     </message>
+    <message>
+        <source>长度6-16位可包含数字、字母(区分大小写)</source>
+        <translation>长度6-16位可包含数字、字母(区分大小写)</translation>
+    </message>
+    <message>
+        <source>长度2-16位可包含字母、数字、汉字、下划线</source>
+        <translation>长度2-16位可包含字母、数字、汉字、下划线</translation>
+    </message>
 </context>
 <context>
     <name>DovFeedBack</name>
@@ -197,6 +213,10 @@
     <message>
         <source>The feedback text could not be kept</source>
         <translation>反馈内容保存失败</translation>
+    </message>
+    <message>
+        <source>请输入您的宝贵意见</source>
+        <translation>请输入您的宝贵意见</translation>
     </message>
 </context>
 </TS>
