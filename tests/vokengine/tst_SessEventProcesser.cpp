@@ -84,6 +84,8 @@ private slots:
     void cleanup();
     void noticeReachesSlotInStatus_data();
     void noticeReachesSlotInStatus();
+    void peerNameEndsOnAWholeCharacter_data();
+    void peerNameEndsOnAWholeCharacter();
     void noticeDrivesTheMediaCore_data();
     void noticeDrivesTheMediaCore();
     void peerP2PAddressesAreBounded_data();
@@ -268,6 +270,55 @@ void tst_SessEventProcesser::noticeReachesSlotInStatus()
                         + call.section(QLatin1Char(':'), 1);
     }
     QCOMPARE(EngineRecorder::calls(), want);
+}
+
+void tst_SessEventProcesser::peerNameEndsOnAWholeCharacter_data()
+{
+    QTest::addColumn<QByteArray>("name"); // UTF-8
+    QTest::addColumn<int>("kept");        // its leading bytes the 128-byte field keeps
+
+    const QByteArray two = QByteArrayLiteral("\xC3\xA9");
+    const QByteArray three = QByteArrayLiteral("\xE5\x90\x8D");
+    const QByteArray four = QByteArrayLiteral("\xF0\x9F\x98\x80");
+    QTest::newRow("ascii") << QByteArray(200, 'n') << 127;
+    QTest::newRow("2-byte character across the end") << QByteArray(126, 'n') + two.repeated(9) << 126;
+    QTest::newRow("3-byte character, two bytes past the end")
+        << QByteArray(125, 'n') + three.repeated(9) << 125;
+    QTest::newRow("3-byte character, one byte past the end")
+        << QByteArray(126, 'n') + three.repeated(9) << 126;
+    QTest::newRow("3-byte characters only") << three.repeated(60) << 126;
+    QTest::newRow("4-byte character, three bytes past the end")
+        << QByteArray(124, 'n') + four.repeated(9) << 124;
+    QTest::newRow("4-byte character, one byte past the end")
+        << QByteArray(126, 'n') + four.repeated(9) << 126;
+    QTest::newRow("4-byte character ending on the last byte")
+        << QByteArray(123, 'n') + four.repeated(9) << 127;
+}
+
+// A joining terminal's name and the names of a terminal list reach the application cut to
+// the record's field, never inside a character.
+void tst_SessEventProcesser::peerNameEndsOnAWholeCharacter()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, kept);
+    QVERIFY(reach(kInConf));
+    QVERIFY(drainWorker());
+    const int own = VokEngineCore::instance().ownTermId;
+    EngineRecorder::reset();
+
+    const std::string text = name.toStdString();
+    QVERIFY(CallServerHarness::inject([text, own](Sink& sink) {
+        sink.OnIndNewTerJoinConf(kConf, own, text.c_str(), 8, false, false);
+        const ICALLSERVER::TermEntry entry{8, text.c_str(), false, false, false};
+        sink.OnRspConfTermList(true, kConf, own, own, 0, 0, &entry, 1, "");
+    }));
+    QVERIFY(drainWorker());
+
+    const QString shown = QString::fromUtf8(name.left(kept));
+    QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+    QCOMPARE(EngineRecorder::last(10), QStringLiteral("10:%1,8|%2|0|0|0").arg(own).arg(shown));
+    const QString list = EngineRecorder::last(4);
+    QVERIFY2(list.endsWith(QStringLiteral(",8|%1|0|0|0").arg(shown)), qPrintable(list));
 }
 
 void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()

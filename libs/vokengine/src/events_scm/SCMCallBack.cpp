@@ -2,6 +2,7 @@
 
 #include "ScmEvent.h"
 #include "middleware/EngineLog.h"
+#include "middleware/Utf8Field.h"
 #include "middleware/VokEngineCore.h"
 
 #include <cstring>
@@ -96,8 +97,7 @@ void SCMCallBack::OnRspConfTermList(bool ok, std::uint64_t confId, int ownId, in
             _VokTermInfo& info = event->terms[static_cast<size_t>(i)];
             std::memset(&info, 0, sizeof info);
             info.termId = list[i].termId;
-            std::snprintf(info.name, sizeof info.name, "%s",
-                          list[i].name != nullptr ? list[i].name : "");
+            Utf8Field::copy(info.name, list[i].name);
             info.isMuted = list[i].muted ? 1 : 0;
             info.isCameraOn = list[i].cameraOn ? 1 : 0;
             info.isHandUp = list[i].handUp ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include "ICallServer.h"
 #include "middleware/EngineLog.h"
+#include "middleware/Utf8Field.h"
 #include "middleware/VokEngineCore.h"
 
 #include <cstring>
@@ -223,7 +224,7 @@ void SessEventProcesser::onNewTerm(VokEngineCore& core, ScmEvent& event)
         return;
     _VokTermInfo info{};
     info.termId = event.b;
-    std::snprintf(info.name, sizeof info.name, "%s", event.text.c_str());
+    Utf8Field::copy(info.name, event.text.c_str());
     info.isMuted = event.c != 0 ? 1 : 0;
     info.isCameraOn = event.d != 0 ? 1 : 0;
     info.isHandUp = 0;
