@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +24,8 @@ struct Script
     bool drop = false;
     bool endless = false;
     qint64 announcedLength = -1;
+    int chunkBytes = 0;
+    qint64 heldAfter = -1; // bytes of an endless body sent before it holds
 };
 
 std::string toStd(const QByteArray& bytes)
@@ -43,7 +46,7 @@ public:
     void handle(const httplib::Request& req, httplib::Response& res);
     void record(const httplib::Request& req);
     Script scriptFor(const QString& path) const;
-    void serveEndless(qint64 announcedLength, httplib::Response& res);
+    void serveEndless(const Script& script, httplib::Response& res);
     // Waits up to ms; whether the server is stopping.
     bool stopsWithin(int ms);
 
@@ -101,7 +104,7 @@ void TestHttpServer::Private::handle(const httplib::Request& req, httplib::Respo
         return;
     }
     if (script.endless) {
-        serveEndless(script.announcedLength, res);
+        serveEndless(script, res);
         return;
     }
     res.set_content(toStd(script.body),
@@ -115,20 +118,26 @@ bool TestHttpServer::Private::stopsWithin(int ms)
 }
 
 // The body goes on until a write fails (the client went away) or the server stops.
-void TestHttpServer::Private::serveEndless(qint64 announcedLength, httplib::Response& res)
+void TestHttpServer::Private::serveEndless(const Script& script, httplib::Response& res)
 {
     res.status = 200;
-    if (announcedLength >= 0) {
-        res.set_content_provider(size_t(announcedLength), "application/octet-stream",
+    if (script.announcedLength >= 0) {
+        res.set_content_provider(size_t(script.announcedLength), "application/octet-stream",
                                  [this](size_t, size_t, httplib::DataSink& sink) {
                                      return !stopsWithin(10) && sink.write("x", 1);
                                  });
         return;
     }
-    const std::string chunk(64 * 1024, 'x');
+    const std::string chunk(size_t(script.chunkBytes), 'x');
+    const qint64 heldAfter = script.heldAfter;
     res.set_chunked_content_provider(
-        "application/octet-stream", [this, chunk](size_t, httplib::DataSink& sink) {
-            return !stopsWithin(0) && sink.write(chunk.data(), chunk.size());
+        "application/octet-stream",
+        [this, chunk, heldAfter](size_t offset, httplib::DataSink& sink) {
+            if (heldAfter >= 0 && qint64(offset) >= heldAfter)
+                return !stopsWithin(100);
+            const size_t size = heldAfter >= 0 ? std::min(chunk.size(), size_t(heldAfter) - offset)
+                                               : chunk.size();
+            return !stopsWithin(0) && sink.write(chunk.data(), size);
         });
 }
 
@@ -262,12 +271,20 @@ void TestHttpServer::setDrop(const QString& path)
     d->scripts[path].drop = true;
 }
 
-void TestHttpServer::setEndlessBody(const QString& path, qint64 announcedLength)
+void TestHttpServer::setEndlessBody(const QString& path, qint64 announcedLength, int chunkBytes)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     Script& script = d->scripts[path];
     script.endless = true;
     script.announcedLength = announcedLength;
+    script.chunkBytes = chunkBytes;
+}
+
+void TestHttpServer::setHeldBody(const QString& path, qint64 bytes)
+{
+    setEndlessBody(path, -1);
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->scripts[path].heldAfter = bytes;
 }
 
 QList<TestHttpServer::Request> TestHttpServer::requests() const

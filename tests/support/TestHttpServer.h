@@ -55,9 +55,13 @@ public:
     // The connection is closed after a 200 status line and the headers, before the body.
     void setDrop(const QString& path);
     // A 200 reply whose body never ends: with announcedLength 0 or more it announces that
-    // many bytes and sends one every 10 ms; with -1 it streams chunks without a length as
-    // fast as the client takes them. Either until the client goes away or stop().
-    void setEndlessBody(const QString& path, qint64 announcedLength);
+    // many bytes and sends one every 10 ms; with -1 it streams chunks of chunkBytes without
+    // a length as fast as the client takes them. Either until the client goes away or
+    // stop().
+    void setEndlessBody(const QString& path, qint64 announcedLength, int chunkBytes = 64 * 1024);
+    // A 200 reply that streams `bytes` in 64 KB chunks without a length, then holds the
+    // connection open, its body never ended, until the client goes away or stop().
+    void setHeldBody(const QString& path, qint64 bytes);
 
     QList<Request> requests() const;
     QList<Request> requestsTo(const QString& path) const;

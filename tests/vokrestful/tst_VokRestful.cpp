@@ -427,19 +427,31 @@ void tst_VokRestful::replyPastTheLimitIsCutOff_data()
 {
     QTest::addColumn<QByteArray>("body"); // a whole reply's
     QTest::addColumn<qint64>("endless");  // else: announced length, -1 none
+    QTest::addColumn<int>("chunkBytes");  // of an endless body without a length; -1: the
+                                          // body holds after a byte past the limit
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<bool>("cutOff");
 
     const qint64 limit = VokRestfulRequest::kMaxReplyBytes;
     const QByteArray octets = "application/octet-stream";
     const QByteArray json = "{\"pad\":\"" + QByteArray(int(limit), 'a') + "\"}";
-    QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << octets << false;
+    QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << 0 << octets
+                                  << false;
     QTest::newRow("a byte past it")
-        << QByteArray(int(limit) + 1, 'a') << qint64(0) << octets << true;
+        << QByteArray(int(limit) + 1, 'a') << qint64(0) << 0 << octets << true;
     QTest::newRow("JSON past it, which the server would compress")
-        << json << qint64(0) << QByteArray("application/json") << true;
-    QTest::newRow("300 MB announced") << QByteArray() << qint64(300'000'000) << octets << true;
-    QTest::newRow("streamed without a length") << QByteArray() << qint64(-1) << octets << true;
+        << json << qint64(0) << 0 << QByteArray("application/json") << true;
+    QTest::newRow("300 MB announced") << QByteArray() << qint64(300'000'000) << 0 << octets << true;
+    // However small or large the chunks, the cut comes from the bytes read, never from the
+    // time-out: the network layer stops telling of progress once the reply's buffer fills.
+    QTest::newRow("streamed without a length in 4 KB chunks")
+        << QByteArray() << qint64(-1) << 4 * 1024 << octets << true;
+    QTest::newRow("streamed without a length in 64 KB chunks")
+        << QByteArray() << qint64(-1) << 64 * 1024 << octets << true;
+    QTest::newRow("streamed without a length in 1 MB chunks")
+        << QByteArray() << qint64(-1) << 1024 * 1024 << octets << true;
+    QTest::newRow("a byte past the limit without a length, then nothing")
+        << QByteArray() << qint64(-1) << -1 << octets << true;
 }
 
 // A reply past the limit ends in an error as soon as its length or its bytes tell, long
@@ -448,12 +460,16 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
 {
     QFETCH(QByteArray, body);
     QFETCH(qint64, endless);
+    QFETCH(int, chunkBytes);
     QFETCH(QByteArray, contentType);
     QFETCH(bool, cutOff);
 
     const QString path = QStringLiteral("/large");
-    if (body.isNull())
-        m_server->setEndlessBody(path, endless);
+    const qint64 limit = VokRestfulRequest::kMaxReplyBytes;
+    if (body.isNull() && chunkBytes < 0)
+        m_server->setHeldBody(path, limit + 1);
+    else if (body.isNull())
+        m_server->setEndlessBody(path, endless, chunkBytes);
     else
         m_server->setReply(path, 200, body, contentType);
     LogCapture log;

@@ -210,12 +210,18 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
                                    + VokLogRedact::redact(body) + QStringLiteral(" (")
                                    + QString::number(body.size()) + QStringLiteral(" bytes)"));
 
-    // The reply buffers little past the limit, whatever the network delivers meanwhile.
-    m_reply->setReadBufferSize(kMaxReplyBytes + 1);
+    // The reply buffers a bounded amount, whatever the network delivers meanwhile. Once
+    // its buffer is full the network layer waits for it to be read, and tells nothing
+    // more: the buffer holds a block past the limit, so the cut comes first.
+    m_reply->setReadBufferSize(2 * kMaxReplyBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
         cutOffPastTheLimit(0, announced.isValid() ? announced.toLongLong() : -1);
     });
+    // Progress is told at most every so often, and not at all once the read buffer is
+    // full; every piece of the body that arrives is told at once.
+    connect(m_reply, &QNetworkReply::readyRead, this,
+            [this] { cutOffPastTheLimit(m_reply->bytesAvailable(), -1); });
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             &VokRestfulRequest::slot_updateDataReadProgress);
     connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::slot_replyFinished);
