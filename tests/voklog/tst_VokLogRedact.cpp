@@ -15,6 +15,8 @@ private slots:
     void redact_data();
     void redact();
     void redactTakesUtf8Bytes();
+    void unicodeEscapeIsFourHexDigitsOrNone_data();
+    void unicodeEscapeIsFourHexDigitsOrNone();
     void redactionTimeGrowsLinearly_data();
     void redactionTimeGrowsLinearly();
     void isSecretKey_data();
@@ -142,6 +144,44 @@ void tst_VokLogRedact::redactTakesUtf8Bytes()
 {
     const QByteArray body = QStringLiteral("nickName=林一&pwd=密码").toUtf8();
     QCOMPARE(VokLogRedact::redact(body), QStringLiteral("nickName=林一&pwd=***"));
+}
+
+// A "\u" without four hex digits after it is no escape and takes nothing of what
+// follows: the key after it is still read whole. One with four is read as the character.
+void tst_VokLogRedact::unicodeEscapeIsFourHexDigitsOrNone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("blanks after \\u before digest") << R"({"m":"\u   digest=Zq7Xs3cRt9Vw"})"
+                                                    << R"({"m":"\\u   digest=***"})";
+    QTest::newRow("blanks after \\u before authcode") << R"({"m":"\u   authcode=Zq7Xs3cRt9Vw"})"
+                                                      << R"({"m":"\\u   authcode=***"})";
+    QTest::newRow("blanks after \\u before checkcode") << R"({"m":"\u   checkcode=Zq7Xs3cRt9Vw"})"
+                                                       << R"({"m":"\\u   checkcode=***"})";
+    QTest::newRow("a tab after \\u") << "{\"m\":\"\\u\t\t\tdigest=Zq7\"}"
+                                     << "{\"m\":\"\\\\u\\t\\t\\tdigest=***\"}";
+    QTest::newRow("a sign after \\u") << R"({"m":"\u+00digest=Zq7"})"
+                                      << R"({"m":"\\u+00digest=***"})";
+    QTest::newRow("0x after \\u") << R"({"m":"\u0x0digest=Zq7"})"
+                                  << R"({"m":"\\u0x0digest=***"})";
+    QTest::newRow("three hex digits, then the key") << R"({"m":"\u00a digest=Zq7"})"
+                                                    << R"({"m":"\\u00a digest=***"})";
+    QTest::newRow("\\u at the end of a string") << R"({"m":"a \u"})"
+                                                << R"({"m":"a \u"})";
+    QTest::newRow("four hex digits spell the key") << R"({"m":"\u0064igest=Zq7"})"
+                                                   << R"({"m":"digest=***"})";
+    QTest::newRow("upper-case hex digits") << R"({"m":"\u0041 token=Zq7"})"
+                                           << R"({"m":"A token=***"})";
+}
+
+void tst_VokLogRedact::unicodeEscapeIsFourHexDigitsOrNone()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QString redacted = VokLogRedact::redact(text);
+    QCOMPARE(redacted, expected);
+    QCOMPARE(VokLogRedact::redact(redacted), redacted);
 }
 
 namespace {

@@ -35,7 +35,15 @@ bool isJsonSpace(QChar c)
     return isBlank(c) || isLineBreak(c);
 }
 
+bool isHexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
 // The text a JSON string's content stands for; an escape it does not know stays as it is.
+// "\u" stands for a character only with exactly four hex digits after it: no blank, sign
+// or "0x" of a number's wider spelling.
 QString jsonUnescape(QStringView content)
 {
     static const QString escaped = QStringLiteral("\"\\/bfnrt");
@@ -47,16 +55,15 @@ QString jsonUnescape(QStringView content)
         const int known = c == QLatin1Char('\\') && i + 1 < content.size()
                               ? escaped.indexOf(content.at(i + 1))
                               : -1;
-        bool hex = false;
-        const ushort unit = c == QLatin1Char('\\') && i + 5 < content.size()
-                                    && content.at(i + 1) == QLatin1Char('u')
-                                ? content.mid(i + 2, 4).toString().toUShort(&hex, 16)
-                                : 0;
+        const bool hex = c == QLatin1Char('\\') && i + 5 < content.size()
+                         && content.at(i + 1) == QLatin1Char('u')
+                         && std::all_of(content.begin() + i + 2, content.begin() + i + 6,
+                                        isHexDigit);
         if (known >= 0) {
             out += meant.at(known);
             ++i;
         } else if (hex) {
-            out += QChar(unit);
+            out += QChar(content.mid(i + 2, 4).toString().toUShort(nullptr, 16));
             i += 5;
         } else {
             out += c;
