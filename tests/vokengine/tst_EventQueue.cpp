@@ -1,6 +1,7 @@
 #include "EventQueue.h"
 #include "UserEvent.h"
 #include "tsk_debug.h"
+#include "tsk_time.h"
 
 #include <QtTest>
 
@@ -18,8 +19,8 @@ private slots:
     void clearFreesEveryRecord();
     void concurrentPushersKeepTheirOrder();
     void processTakesUpToItsBound();
-    void boundsDropRecordsAndLogEachRunOnce_data();
-    void boundsDropRecordsAndLogEachRunOnce();
+    void boundsDropRecordsAndLogEachBurstOnce_data();
+    void boundsDropRecordsAndLogEachBurstOnce();
 };
 
 namespace {
@@ -33,10 +34,28 @@ void recordError(const void*, const char* line)
     g_errors << QString::fromUtf8(line);
 }
 
-// Event 5019 (a mark) is bulk here.
-bool isMark(int32_t id)
+// Here events 5019 (a mark) and 5009 (a raised hand) are repeated, 5003 (a join) is a
+// state change, the rest ordinary.
+EventQueue::Kind kindOf(int32_t id)
 {
-    return id == 5019;
+    if (id == 5019 || id == 5009)
+        return EventQueue::Kind::Repeated;
+    return id == 5003 ? EventQueue::Kind::StateChange : EventQueue::Kind::Ordinary;
+}
+
+// The event id each step letter pushes.
+int32_t stepEvent(QChar step)
+{
+    switch (step.toLatin1()) {
+    case 'm':
+        return 5019;
+    case 'h':
+        return 5009;
+    case 's':
+        return 5003;
+    default:
+        return 5001;
+    }
 }
 
 } // namespace
@@ -44,6 +63,7 @@ bool isMark(int32_t id)
 void tst_EventQueue::cleanup()
 {
     tsk_debug_reset();
+    tsk_time_set_clock(nullptr, nullptr);
     std::lock_guard<std::mutex> lock(g_errorsMutex);
     g_errors.clear();
 }
@@ -130,37 +150,57 @@ void tst_EventQueue::processTakesUpToItsBound()
     QCOMPARE(handled, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
-void tst_EventQueue::boundsDropRecordsAndLogEachRunOnce_data()
+void tst_EventQueue::boundsDropRecordsAndLogEachBurstOnce_data()
 {
     QTest::addColumn<int>("capacity");
     QTest::addColumn<int>("bulkCapacity");
-    // "m" pushes a mark (bulk), "n" another record, "p" handles one; each pushed record
+    QTest::addColumn<int>("reserve");
+    // "m" pushes a mark and "h" a raised hand (both repeated), "s" a state change, "n"
+    // another record, "p" handles one, "w" lets a quiet spell pass; each pushed record
     // carries the number of its step.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QList<int>>("handled"); // by "p" steps, then by draining the queue
     QTest::addColumn<int>("dropped");
     QTest::addColumn<int>("errorLines");
 
-    QTest::newRow("marks past their bound") << 8 << 2 << "mmmmn" << QList<int>{0, 1, 4} << 2 << 2;
+    QTest::newRow("marks past their bound")
+        << 8 << 2 << 0 << "mmmmn" << QList<int>{0, 1, 4} << 2 << 1;
     QTest::newRow("records past the capacity")
-        << 3 << 2 << "nnnnm" << QList<int>{0, 1, 2} << 2 << 1;
-    QTest::newRow("a run ends when records are taken again")
-        << 2 << 2 << "nnnpnn" << QList<int>{0, 1, 4} << 2 << 3;
+        << 3 << 2 << 0 << "nnnnm" << QList<int>{0, 1, 2} << 2 << 2;
+    QTest::newRow("a burst goes on while drops come close together")
+        << 2 << 2 << 0 << "nnnpnn" << QList<int>{0, 1, 4} << 2 << 1;
+    QTest::newRow("a burst ends with a record after a quiet spell")
+        << 2 << 2 << 0 << "nnnpwnn" << QList<int>{0, 1, 5} << 2 << 3;
+    QTest::newRow("a drop after a quiet spell starts another burst")
+        << 2 << 2 << 0 << "nnnwn" << QList<int>{0, 1} << 2 << 3;
     QTest::newRow("room for marks comes back as marks are taken")
-        << 8 << 1 << "mmpmn" << QList<int>{0, 3, 4} << 1 << 2;
-    QTest::newRow("within the bounds") << 4 << 2 << "mnmn" << QList<int>{0, 1, 2, 3} << 0 << 0;
+        << 8 << 1 << 0 << "mmpmn" << QList<int>{0, 3, 4} << 1 << 1;
+    QTest::newRow("each repeated kind has its own bound")
+        << 8 << 2 << 0 << "mmmhhmn" << QList<int>{0, 1, 3, 4, 6} << 2 << 1;
+    QTest::newRow("a run of marks goes on past other records")
+        << 8 << 1 << 0 << "mmnmhm" << QList<int>{0, 2, 4} << 3 << 1;
+    QTest::newRow("repeated records leave the reserve to state changes")
+        << 6 << 8 << 2 << "mmmmmhs" << QList<int>{0, 1, 2, 3, 6} << 2 << 2;
+    QTest::newRow("other records leave the reserve to state changes")
+        << 4 << 8 << 2 << "nnnsss" << QList<int>{0, 1, 3, 4} << 2 << 2;
+    QTest::newRow("state changes are bounded by the capacity")
+        << 2 << 8 << 2 << "sssps" << QList<int>{0, 1, 4} << 1 << 1;
+    QTest::newRow("within the bounds")
+        << 4 << 2 << 0 << "mnmn" << QList<int>{0, 1, 2, 3} << 0 << 0;
 }
 
-void tst_EventQueue::boundsDropRecordsAndLogEachRunOnce()
+void tst_EventQueue::boundsDropRecordsAndLogEachBurstOnce()
 {
     QFETCH(int, capacity);
     QFETCH(int, bulkCapacity);
+    QFETCH(int, reserve);
     QFETCH(QString, steps);
     QFETCH(int, dropped);
     QFETCH(int, errorLines);
 
     tsk_debug_set_error_cb(recordError);
-    EventQueue queue("test", isMark, capacity, bulkCapacity);
+    tsk_time_use_manual_clock(5000);
+    EventQueue queue("test", kindOf, capacity, bulkCapacity, reserve);
     QList<int> handled;
     const auto record = [&handled](EngineEvent& event) {
         handled << static_cast<UserEvent&>(event).value;
@@ -170,11 +210,15 @@ void tst_EventQueue::boundsDropRecordsAndLogEachRunOnce()
             QCOMPARE(queue.process(record), 1);
             continue;
         }
-        auto event = std::make_unique<UserEvent>(steps.at(step) == QLatin1Char('m') ? 5019 : 5001);
+        if (steps.at(step) == QLatin1Char('w')) {
+            tsk_time_advance_ms(EventQueue::kBurstQuietMs);
+            continue;
+        }
+        auto event = std::make_unique<UserEvent>(stepEvent(steps.at(step)));
         event->value = step;
         queue.push(std::move(event));
+        QVERIFY(queue.count() <= capacity);
     }
-    QVERIFY(queue.count() <= capacity);
     while (queue.process(record, 100) > 0) { }
 
     QTEST(handled, "handled");

@@ -6,16 +6,23 @@
 #include "MediaView.h"
 #include "VokEngine.h"
 #include "VokEngineCore.h"
+#include "tsk_debug.h"
 #include "tsk_time.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <cstring>
 
 using Op = CallServerHarness::Op;
 using Sink = ICALLSERVER::ICallServerInfoSink;
 // A notice as a remote terminal or the server sends it; own is this terminal's id.
 using Notice = void (*)(Sink& sink, int own);
 Q_DECLARE_METATYPE(Notice)
+// The i-th notice of a flood a remote terminal sends.
+using Flood = void (*)(Sink& sink, int own, int i);
+Q_DECLARE_METATYPE(Flood)
 
 namespace {
 
@@ -68,6 +75,15 @@ bool drainWorker()
     return true;
 }
 
+std::atomic<int> g_burstLines{0};
+
+// Counts the queue's lines about a burst of drops.
+void countBurstLine(const void*, const char* line)
+{
+    if (std::strstr(line, "queue is full") != nullptr)
+        ++g_burstLines;
+}
+
 bool deliver(Notice notice, int own)
 {
     return CallServerHarness::inject([notice, own](Sink& sink) { notice(sink, own); });
@@ -86,6 +102,8 @@ private slots:
     void noticeReachesSlotInStatus();
     void peerNameEndsOnAWholeCharacter_data();
     void peerNameEndsOnAWholeCharacter();
+    void stateChangeIsHeardBehindAFlood_data();
+    void stateChangeIsHeardBehindAFlood();
     void noticeDrivesTheMediaCore_data();
     void noticeDrivesTheMediaCore();
     void peerP2PAddressesAreBounded_data();
@@ -319,6 +337,104 @@ void tst_SessEventProcesser::peerNameEndsOnAWholeCharacter()
     QCOMPARE(EngineRecorder::last(10), QStringLiteral("10:%1,8|%2|0|0|0").arg(own).arg(shown));
     const QString list = EngineRecorder::last(4);
     QVERIFY2(list.endsWith(QStringLiteral(",8|%1|0|0|0").arg(shown)), qPrintable(list));
+}
+
+void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood_data()
+{
+    QTest::addColumn<Flood>("flood");
+    QTest::addColumn<int>("floodSlot"); // where the application hears the flooded notice
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("oneNotice"); // the whole flood and the change from one delivery
+    QTest::addColumn<Notice>("change");
+    QTest::addColumn<int>("changeSlot");
+
+    struct FloodKind
+    {
+        const char* name;
+        Flood flood;
+        int slot;
+    };
+    const FloodKind floods[] = {
+        {"marks",
+         [](Sink& s, int o, int i) {
+             s.OnIndSendAssistVideolabel(kConf, o, 7, 1, 2, 3, 0xff0000, 1, i % 1000, 20, 30, 40,
+                                         1920, 1080);
+         },
+         27},
+        {"texts", [](Sink& s, int, int) { s.IndTextMsgToTers(kConf, 7, "hello"); }, 29},
+        {"hand-ups",
+         [](Sink& s, int o, int i) { s.OnIndNotifyTerHandUp(kConf, o, 7, i % 2 == 0); }, 12},
+    };
+    struct Change
+    {
+        const char* name;
+        Notice notice;
+        int slot;
+    };
+    const Change stop{"projection stop", [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, 7); },
+                      7};
+    const Change changes[] = {
+        stop,
+        {"chair transfer", [](Sink& s, int o) { s.OnIndChairTransfer(kConf, o, 7); }, 13},
+        {"terminal join",
+         [](Sink& s, int o) { s.OnIndNewTerJoinConf(kConf, o, "u8:Eight:p", 8, false, false); },
+         10},
+        {"terminal leave", [](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "gone", 7); }, 11},
+        {"conference end", [](Sink& s, int o) { s.OnIndChairEndConf(kConf, o, 7, "over"); }, 24},
+    };
+    for (const FloodKind& kind : floods) {
+        for (int size : {5000, 20000, 100000})
+            QTest::addRow("%s after %d %s", stop.name, size, kind.name)
+                << kind.flood << kind.slot << size << true << stop.notice << stop.slot;
+        for (const Change& change : changes)
+            QTest::addRow("%s after 5000 %s", change.name, kind.name)
+                << kind.flood << kind.slot << 5000 << true << change.notice << change.slot;
+        QTest::addRow("%s after 5000 %s, one notice each", stop.name, kind.name)
+            << kind.flood << kind.slot << 5000 << false << stop.notice << stop.slot;
+    }
+}
+
+// A burst of marks, texts or raised hands from a peer may lose some of itself, never the
+// state change behind it, which comes after all that was kept of the burst.
+void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood()
+{
+    QFETCH(Flood, flood);
+    QFETCH(int, floodSlot);
+    QFETCH(int, size);
+    QFETCH(bool, oneNotice);
+    QFETCH(Notice, change);
+    QFETCH(int, changeSlot);
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    QVERIFY(reach(kInConf));
+    QVERIFY(drainWorker());
+    const int own = VokEngineCore::instance().ownTermId;
+    EventQueue& queue = VokEngineCore::instance().scmQueue();
+    const long long droppedBefore = queue.droppedCount();
+    EngineRecorder::reset();
+    g_burstLines = 0;
+    tsk_debug_set_error_cb(countBurstLine);
+
+    if (oneNotice) {
+        QVERIFY(CallServerHarness::inject([=](Sink& sink) {
+            for (int i = 0; i < size; ++i)
+                flood(sink, own, i);
+            change(sink, own);
+        }));
+    } else {
+        for (int i = 0; i < size; ++i)
+            QVERIFY(CallServerHarness::inject([=](Sink& sink) { flood(sink, own, i); }));
+        QVERIFY(CallServerHarness::inject([=](Sink& sink) { change(sink, own); }));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(EngineRecorder::count(changeSlot), 1, 20000);
+    QVERIFY(drainWorker());
+    tsk_debug_set_error_cb(nullptr);
+
+    const QStringList calls = EngineRecorder::calls();
+    QVERIFY(calls.last().startsWith(QString::number(changeSlot) + QLatin1Char(':')));
+    QCOMPARE(calls.size(), EngineRecorder::count(floodSlot) + 1);
+    QCOMPARE(EngineRecorder::count(floodSlot) + queue.droppedCount() - droppedBefore,
+             (long long)size);
+    QVERIFY(g_burstLines <= 1); // one burst, logged once
 }
 
 void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()

@@ -751,8 +751,9 @@ void tst_VokEngineApi::passTakesWhatIsQueuedUserEventsFirst()
 }
 
 // A peer's burst of marks neither piles up in the queue nor holds back the notice behind
-// it: past the queue's bound for marks they are dropped (and logged once), and the notice
-// is handled within the pass after the marks that were kept.
+// it: past the queue's bound for marks they are dropped (logged once, and counted when a
+// mark comes after a quiet spell), and the notice is handled within the pass after the
+// marks that were kept.
 void tst_VokEngineApi::stateChangeBehindAMarkBurstWaitsAPassOrTwo()
 {
     QVERIFY(writeIni("[debug]\nen_log=1\n"));
@@ -764,6 +765,7 @@ void tst_VokEngineApi::stateChangeBehindAMarkBurstWaitsAPassOrTwo()
     marksBeforeTheNotice = -1;
     EngineRecorder::setHook(7, [] { marksBeforeTheNotice = EngineRecorder::count(27); });
     const long long droppedBefore = core.scmQueue().droppedCount();
+    tsk_time_use_manual_clock(tsk_time_now_ms());
     {
         EngineLock hold(core); // the burst arrives while the worker is busy
         QVERIFY(CallServerHarness::inject([burst](ICALLSERVER::ICallServerInfoSink& s) {
@@ -781,12 +783,17 @@ void tst_VokEngineApi::stateChangeBehindAMarkBurstWaitsAPassOrTwo()
     QCOMPARE(EngineRecorder::count(7), 1);
     QCOMPARE(EngineRecorder::count(27), kept);
     EngineRecorder::setHook(7, nullptr);
+    tsk_time_advance_ms(EventQueue::kBurstQuietMs);
+    QVERIFY(CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& s) {
+        s.OnIndSendAssistVideolabel(kConf, 0, 7, 1, 2, 3, 0xff0000, 1, 0, 20, 30, 40, 1920, 1080);
+    }));
+    QTRY_COMPARE(EngineRecorder::count(27), kept + 1);
 
     QFile log(QString::fromStdString(core.log().filePath().string()));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     QCOMPARE(text.count("callserver event queue is full"), 1);
-    QVERIFY(text.contains(QByteArray("callserver event queue took records again; ")
+    QVERIFY(text.contains(QByteArray("callserver event queue: a burst of event id 4029 is over; ")
                           + QByteArray::number(burst - kept) + " were dropped."));
 }
 

@@ -3,7 +3,9 @@
 #include "EngineLog.h"
 #include "tsk_list.h"
 #include "tsk_mutex.h"
+#include "tsk_time.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,13 +28,15 @@ private:
 
 } // namespace
 
-EventQueue::EventQueue(const char* name, BulkTest isBulk, int capacity, int bulkCapacity)
+EventQueue::EventQueue(const char* name, Classifier classify, int capacity, int bulkCapacity,
+                       int reserve)
     : m_list(tsk_list_create())
     , m_mutex(tsk_mutex_create())
     , m_name(name)
-    , m_isBulk(isBulk)
+    , m_classify(classify)
     , m_capacity(capacity)
     , m_bulkCapacity(bulkCapacity)
+    , m_reserve(reserve)
 {
 }
 
@@ -47,47 +51,69 @@ void EventQueue::freeRecord(void* data)
     delete static_cast<EngineEvent*>(data);
 }
 
-bool EventQueue::isBulk(const EngineEvent& event) const
+EventQueue::Kind EventQueue::kindOf(int32_t eventId) const
 {
-    return m_isBulk != nullptr && m_isBulk(event.id);
+    return m_classify != nullptr ? m_classify(eventId) : Kind::Ordinary;
+}
+
+bool EventQueue::hasRoom(Kind kind, const Ledger& ledger, int held) const
+{
+    switch (kind) {
+    case Kind::StateChange:
+        return held < m_capacity;
+    case Kind::Repeated:
+        if (ledger.queued >= m_bulkCapacity)
+            return false;
+        break;
+    case Kind::Ordinary:
+        break;
+    }
+    return held < m_capacity - m_reserve;
+}
+
+long long EventQueue::endQuietBurst(Ledger& ledger, uint64_t nowMs)
+{
+    if (ledger.droppedRun == 0 || nowMs - ledger.lastDropMs < kBurstQuietMs)
+        return 0;
+    return std::exchange(ledger.droppedRun, 0);
 }
 
 int EventQueue::push(std::unique_ptr<EngineEvent> event)
 {
     if (!event)
         return -1;
-    const bool bulk = isBulk(*event);
-    long long endedRun = 0;
+    const int32_t id = event->id;
+    const Kind kind = kindOf(id);
+    const uint64_t nowMs = tsk_time_now_ms();
+    long long endedBurst = 0;
+    bool burstStarted = false;
     int held = 0;
     {
         QueueLock lock(m_mutex);
+        if (m_list == nullptr)
+            return -1; // the record is freed on return
         held = static_cast<int>(tsk_list_count(m_list));
-        const bool full = held >= m_capacity || (bulk && m_bulkCount >= m_bulkCapacity);
-        if (full) {
+        Ledger& ledger = m_ledgers[id];
+        endedBurst = endQuietBurst(ledger, nowMs);
+        if (!hasRoom(kind, ledger, held)) {
             ++m_droppedTotal;
-            if (m_droppedRun++ > 0)
-                return -1;
+            burstStarted = ledger.droppedRun++ == 0;
+            ledger.lastDropMs = nowMs;
         } else {
-            if (m_list == nullptr || tsk_list_push_back_data(m_list, event.get()) != 0)
-                return -1; // the record is freed on return
+            if (tsk_list_push_back_data(m_list, event.get()) != 0)
+                return -1;
             event.release();
-            if (bulk)
-                ++m_bulkCount;
-            endedRun = m_droppedRun;
-            m_droppedRun = 0;
+            ++ledger.queued;
         }
     }
-    // Logged outside the queue's mutex, once per run of drops.
-    if (endedRun > 0) {
-        VOK_ERROR("%s queue took records again; %lld were dropped.", m_name, endedRun);
-        return 0;
-    }
-    if (event) {
-        VOK_ERROR("%s queue is full (%d records, event id %d): records are dropped.", m_name, held,
-                  event->id);
-        return -1;
-    }
-    return 0;
+    // Logged outside the queue's mutex, once per burst of drops.
+    if (endedBurst > 0)
+        VOK_ERROR("%s queue: a burst of event id %d is over; %lld were dropped.", m_name, id,
+                  endedBurst);
+    if (burstStarted)
+        VOK_ERROR("%s queue is full for event id %d (%d records): such records are dropped.",
+                  m_name, id, held);
+    return event ? -1 : 0;
 }
 
 int EventQueue::process(const Handler& handler, int maxRecords)
@@ -100,8 +126,7 @@ int EventQueue::process(const Handler& handler, int maxRecords)
                 static_cast<EngineEvent*>(tsk_list_pop_front_data(m_list)));
             if (!event)
                 break;
-            if (isBulk(*event))
-                --m_bulkCount;
+            --m_ledgers[event->id].queued;
             taken.push_back(std::move(event));
         }
     }
@@ -134,5 +159,6 @@ void EventQueue::clear()
 {
     QueueLock lock(m_mutex);
     tsk_list_clear(m_list, freeRecord);
-    m_bulkCount = 0;
+    for (auto& entry : m_ledgers)
+        entry.second.queued = 0;
 }

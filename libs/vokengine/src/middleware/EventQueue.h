@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 struct tsk_list_s;
 struct tsk_mutex_s;
@@ -12,23 +13,36 @@ struct tsk_mutex_s;
 // A bounded FIFO of event records shared between the threads that queue events and the
 // engine worker that handles them. The mutex is held only while pushing or popping.
 //
-// A queue holds at most its capacity of records, and at most its bulk capacity of the
-// records its bulk test picks: kinds a peer can send by the thousand (marks, texts), which
-// must not pile up ahead of the state changes behind them. A record past either bound is
-// dropped; the first drop of a run is logged, and the run's count once records are taken
-// again.
+// The queue's classifier sorts records into three kinds, and each has its own bound:
+// - Repeated: what a peer can send by the thousand and a later record repeats or
+//   supersedes (marks, texts, raised hands). At most the bulk capacity of each event id
+//   waits, so a burst of one never crowds out another or what comes behind it.
+// - Ordinary: everything else that is not a state change; together with the repeated
+//   records at most the capacity less the reserve waits.
+// - StateChange: what a peer or the program relies on (sharing, chair, terminals joining
+//   and leaving, the conference's end, answers). Only these may use the reserve, so no
+//   burst of the other kinds can keep one out; the capacity bounds them too.
+// A record past its bound is dropped. Drops of one event id less than kBurstQuietMs apart
+// make one burst: its first drop is logged, and its count once a record of that id comes
+// after a quiet spell (engine clock).
 class VOKENGINE_AUTOTEST_EXPORT EventQueue
 {
 public:
+    enum class Kind { Repeated, Ordinary, StateChange };
+
     using Handler = std::function<void(EngineEvent&)>;
-    using BulkTest = bool (*)(int32_t eventId);
+    // Null: every record is ordinary.
+    using Classifier = Kind (*)(int32_t eventId);
 
     static constexpr int kDefaultCapacity = 4096;
+    static constexpr int kDefaultReserve = 1024;
     static constexpr int kDefaultBulkCapacity = 256;
+    static constexpr uint64_t kBurstQuietMs = 1000;
 
     // name: the queue's name in the log.
-    explicit EventQueue(const char* name = "event", BulkTest isBulk = nullptr,
-                        int capacity = kDefaultCapacity, int bulkCapacity = kDefaultBulkCapacity);
+    explicit EventQueue(const char* name = "event", Classifier classify = nullptr,
+                        int capacity = kDefaultCapacity, int bulkCapacity = kDefaultBulkCapacity,
+                        int reserve = kDefaultReserve);
     ~EventQueue();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
@@ -48,17 +62,30 @@ public:
     void clear();
 
 private:
+    // What the queue holds and has just dropped of one event id.
+    struct Ledger
+    {
+        int queued = 0;
+        long long droppedRun = 0; // in the burst going on
+        uint64_t lastDropMs = 0;
+    };
+
     static void freeRecord(void* data);
-    bool isBulk(const EngineEvent& event) const;
+    Kind kindOf(int32_t eventId) const;
+    // The queue's bound for a record of kind whose id has ledger, under the mutex.
+    bool hasRoom(Kind kind, const Ledger& ledger, int held) const;
+    // Ends ledger's burst when its last drop was a quiet spell before nowMs; returns the
+    // ended burst's count (0: none ended).
+    static long long endQuietBurst(Ledger& ledger, uint64_t nowMs);
 
     tsk_list_s* m_list;
     tsk_mutex_s* m_mutex;
     const char* m_name;
-    BulkTest m_isBulk;
+    Classifier m_classify;
     int m_capacity;
     int m_bulkCapacity;
+    int m_reserve;
     // Guarded by m_mutex.
-    int m_bulkCount = 0;
-    long long m_droppedRun = 0;
+    std::unordered_map<int32_t, Ledger> m_ledgers;
     long long m_droppedTotal = 0;
 };

@@ -24,14 +24,62 @@ std::filesystem::path& baseFolderOverride()
 // Set on the engine worker for its whole life.
 thread_local bool t_engineWorker = false;
 
-// The events a peer or the application can send by the thousand: marks and texts.
-bool isBulkUserEvent(int32_t id)
+// Verbs the application can send by the thousand, each repeating or superseding the
+// last, beside the verbs that change the conference or wait for an answer.
+EventQueue::Kind userEventKind(int32_t id)
 {
-    return id == kUserAddScreenLabel || id == kUserSendConfMessage;
+    switch (id) {
+    case kUserAddScreenLabel:
+    case kUserSendConfMessage:
+    case kUserHandUp:
+        return EventQueue::Kind::Repeated;
+    case kUserInitMC:
+    case kUserUnInitMC:
+    case kUserJoinConf:
+    case kUserExitConf:
+    case kUserConfTermList:
+    case kUserStartSendDualVideo:
+    case kUserStopSendDualVideo:
+    case kUserRspDualVideoProxy:
+    case kUserDropTerm:
+    case kUserMasterTransfer:
+    case kUserChairEndConf:
+        return EventQueue::Kind::StateChange;
+    default:
+        return EventQueue::Kind::Ordinary;
+    }
 }
-bool isBulkScmEvent(int32_t id)
+
+// Notices a peer can send by the thousand (marks, texts, raised hands), beside the
+// answers and the notices that change the conference: the stack, sharing, the chair,
+// terminals joining and leaving, the conference's end, the media ports.
+EventQueue::Kind scmEventKind(int32_t id)
 {
-    return id == kScmSendAssistVideolabel || id == kScmTextMsgToTers;
+    switch (id) {
+    case kScmSendAssistVideolabel:
+    case kScmTextMsgToTers:
+    case kScmNotifyTerHandUp:
+        return EventQueue::Kind::Repeated;
+    case kScmInitStack:
+    case kScmFiniStack:
+    case kScmNetStatus:
+    case kScmRspJoinConf:
+    case kScmRspConfTermList:
+    case kScmRspSendAssistantVideo:
+    case kScmNewTerJoinConf:
+    case kScmTerLeaveConf:
+    case kScmChairEndConf:
+    case kScmChairTransfer:
+    case kScmAssistVideoOn:
+    case kScmAssistVideoOff:
+    case kScmStartSendVideo:
+    case kScmStopSendVideo:
+    case kScmReOpenMediaPort:
+    case kScmReqAssistVideoProxy:
+        return EventQueue::Kind::StateChange;
+    default:
+        return EventQueue::Kind::Ordinary;
+    }
 }
 
 } // namespace
@@ -46,8 +94,8 @@ VokEngineCore::VokEngineCore()
     : dual(*this)
     , channels(*this)
     , m_engineMutex(tsk_mutex_create())
-    , m_userQueue("user event", isBulkUserEvent)
-    , m_scmQueue("callserver event", isBulkScmEvent)
+    , m_userQueue("user event", userEventKind)
+    , m_scmQueue("callserver event", scmEventKind)
 {
 }
 

@@ -31,8 +31,9 @@ struct tsk_thread_s;
 // arrive as user events, call-signalling notices as signalling events; every 10 ms the
 // worker runs a pass under the engine mutex that handles what is queued, at most
 // kEventsPerPass of each kind, so neither queue can starve the other. Both queues are
-// bounded, marks and texts more tightly (EventQueue), so a burst of them from a peer
-// delays a state change queued behind it by a pass or two at most.
+// bounded, marks, texts and raised hands more tightly, and keep room for state changes
+// (EventQueue), so a burst of those from a peer never keeps a state change out and
+// delays it by a few passes at most.
 //
 // Values that direct API calls read from any thread (status, ids, the P2P peer, the
 // callback table, the media table) are atomic; everything else belongs to the worker
@@ -47,7 +48,8 @@ public:
     static constexpr int kAnswerTimeoutSeconds = 30;
     static constexpr int kDefaultHeartInterval = 8;
     static constexpr int kDefaultSendLimitKbps = 50;
-    // As many as a queue may hold of marks and texts: such a burst is one pass's work.
+    // As many as a queue may hold of marks, of texts or of raised hands: a burst of one
+    // of them is one pass's work.
     static constexpr int kEventsPerPass = EventQueue::kDefaultBulkCapacity;
 
     static VokEngineCore& instance();
