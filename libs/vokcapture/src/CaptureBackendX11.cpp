@@ -35,6 +35,24 @@ constexpr size_t kMostShapePieces = 16;
 // Largest rectangle the protocol's 16-bit coordinates take.
 const QRect kProtocolBounds(-32768, -32768, 65535, 65535);
 
+// What reading a region of the screen costs, in pixels read. Measured on Xvfb at 1920x1080
+// and 3840x2160: the server reads a pixel in 0.15 to 0.25 ns, and each rectangle asked for
+// costs it about 1 us beside its pixels, as much as 4000 to 7000 pixels.
+constexpr qint64 kPixelsPerRequest = 4096;
+
+qint64 pixelCount(const QRegion& region)
+{
+    qint64 count = 0;
+    for (const QRect& rect : region)
+        count += qint64(rect.width()) * rect.height();
+    return count;
+}
+
+qint64 readCost(const QRegion& region)
+{
+    return region.rectCount() * kPixelsPerRequest + pixelCount(region);
+}
+
 // True when the server joins several screens into one (Xinerama) without RandR, which would
 // stand in for Xinerama's answers on a server of one screen. Such a server does each
 // drawing once per screen, into the same memory where the target lies in shared memory,
@@ -278,12 +296,12 @@ struct CaptureBackendX11::Resources
         return region;
     }
 
-    // Where the screen changed since the last grab within area, as far as the notices
-    // read so far tell; everything where the server cannot tell, or where whole. The
-    // windows that show within the boxes are watched from now on. Sets look when the
-    // damage has been started anew for a look after the read, which tells what else was
-    // drawn before it.
-    QRegion startChanges(const QRect& area, bool whole, bool* look)
+    // Where the screen changed since the last grab within area: known, and what the
+    // notices read so far tell of the screen; everything where the server cannot tell, or
+    // where whole. The windows that show within the boxes are watched from now on. Sets
+    // look when the damage has been started anew for a look after the read, which tells
+    // what else was drawn before it.
+    QRegion startChanges(const QRect& area, bool whole, const QRegion& known, bool* look)
     {
         *look = false;
         if (!damage)
@@ -291,27 +309,34 @@ struct CaptureBackendX11::Resources
         const QRegion places = boxRegion();
         for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
             stack->watch(topLevel, shows(topLevel) && places.intersects(topLevel.outer));
-        // Where the notices already tell that nearly all of area changed, the whole of it
-        // is read and nothing is left to look at.
-        if (whole || nearlyAllDrawn(area)) {
+        const QRegion changed = (stack->screenDrawn() + known).intersected(area);
+        // Where reading what changed costs as much as reading area whole, the whole of it
+        // is read, and nothing is left to look at. What is copied from the last picture
+        // is left out of the sum: a whole read leaves the next picture all to copy, and
+        // counting that would keep every grab whole.
+        if (whole || costsAsMuchAsWhole(changed, area)) {
             damage->discard();
             stack->restartScreenDrawn(damage->startedAt());
             return QRegion(area);
         }
-        const QRegion drawn = stack->screenDrawn().intersected(area);
         damage->restart();
         stack->restartScreenDrawn(damage->startedAt());
         *look = true;
-        return drawn;
+        return changed;
     }
 
-    // The root's damage notices read so far cover at least nine tenths of area.
-    bool nearlyAllDrawn(const QRect& area) const
+    static bool costsAsMuchAsWhole(const QRegion& read, const QRect& area)
     {
-        qint64 covered = 0;
-        for (const QRect& rect : stack->screenDrawn().intersected(area))
-            covered += qint64(rect.width()) * rect.height();
-        return covered * 10 >= qint64(area.width()) * area.height() * 9;
+        return readCost(read) >= readCost(QRegion(area));
+    }
+
+    // The part of region to read from the screen: without the boxes, which are put
+    // together anyway, where asking for the rectangles around them costs less than
+    // reading their pixels.
+    QRegion toRead(const QRegion& region) const
+    {
+        const QRegion around = region - boxRegion();
+        return readCost(around) < readCost(region) ? around : region;
     }
 
     // Reads region (screen coordinates) of the screen into target, whose top-left is
@@ -403,6 +428,10 @@ struct CaptureBackendX11::Resources
             const Picture source = stack->pictureOf(topLevel);
             if (!source)
                 continue;
+            // Drawing into it from now on is told, and put together at a later grab: a
+            // window that came beneath a box only after the grab had started is watched
+            // before its pixels are taken.
+            stack->watch(topLevel, true);
             const std::vector<XRectangle>& shape = stack->shapeOf(topLevel);
             if (!shape.empty())
                 XRenderSetPictureClipRectangles(display, target,
@@ -575,27 +604,25 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     x.boxes.clear();
     x.findBoxes(area);
     const bool whole = !x.current || area != x.lastArea;
-    bool look = false;
-    QRegion changed = x.startChanges(area, whole, &look);
     const QRegion boxes = x.boxRegion();
-    changed += (changes.places + changes.drawn).intersected(boxes);
+    QRegion known = (changes.places + changes.drawn).intersected(boxes);
     if (changes.background || excludedChanged)
-        changed += boxes + x.lastBoxes;
+        known += boxes + x.lastBoxes;
+    bool look = false;
+    QRegion changed = x.startChanges(area, whole, known, &look);
     // The rest of the picture comes from the last one, where it lags behind.
-    changed &= area;
     if (!whole)
         x.copyPixels(*x.current, *picture, area, picture->staleWithin(area) - changed);
 
     // What changed read from the screen, then the excluded windows' areas within it put
-    // together again as the window stack has them. Reading those areas too costs the
-    // server less than reading around them.
+    // together again as the window stack has them.
     const int errorsBefore = trap.errorCount();
     const unsigned long screenRequest = NextRequest(display);
     trap.watch(screenRequest);
     QRegion read = changed;
     QRegion within = changed;
     for (;;) {
-        x.readScreen(target, area, read);
+        x.readScreen(target, area, x.toRead(read));
         x.putTogether(target, area, within);
         // One round trip: the look at the damage, which tells what else was drawn before
         // the read, or a sync.
@@ -616,6 +643,9 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         if (!onScreen())
             return fail();
         read = drawn - changed;
+        // Notices that tell late of most of the screen: it is read whole.
+        if (Resources::costsAsMuchAsWhole(read, area))
+            read = QRegion(area);
         within = read + (later.drawn.intersected(x.boxRegion()).intersected(area) - changed);
         if (later.layout || later.background) {
             x.findBoxes(area);
