@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +13,9 @@
 namespace {
 
 const char kPromptProperty[] = "vokPrompt";
+// The fixed size a window was given by its own code, and the one it was fitted to.
+const char kGivenSizeProperty[] = "vokGivenSize";
+const char kFittedSizeProperty[] = "vokFittedSize";
 
 // The start of a span of length within [low, low + room), or at low when it is longer.
 int inside(int start, int length, int low, int room)
@@ -92,6 +96,11 @@ QRect VokWindowPlacement::placed(const QRect& frame, const QRect& available, con
     return result;
 }
 
+QSize VokWindowPlacement::fitted(const QSize& given, const QSize& least, const QSize& room)
+{
+    return given.boundedTo(room).expandedTo(least.boundedTo(given));
+}
+
 bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     // A window gets its show event just before the window system is asked to show it.
@@ -127,14 +136,42 @@ void VokWindowPlacement::takeServerPlace(QWidget* window)
         window->move(window->pos() + *server - believed);
 }
 
+// A window of a fixed size larger than the screen's available area is made as much smaller
+// as its layout lets it, so that its controls lie on the screen; on a larger screen it takes
+// back the size its own code gave it. A size the window's code sets anew is the given one.
+void VokWindowPlacement::fitToScreen(QWidget* window, const QRect& available)
+{
+    const QSize size = window->minimumSize();
+    if (size != window->maximumSize() || !window->layout())
+        return;
+    QSize given = window->property(kGivenSizeProperty).toSize();
+    if (!given.isValid() || size != window->property(kFittedSizeProperty).toSize())
+        given = size;
+    const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
+    const QSize target =
+        fitted(given, window->layout()->totalMinimumSize(), available.size() - frameExtra);
+    window->setProperty(kGivenSizeProperty, given);
+    window->setProperty(kFittedSizeProperty, target);
+    if (target != size)
+        window->setFixedSize(target);
+}
+
 void VokWindowPlacement::place(QWidget* window)
 {
     QRect frame = window->frameGeometry();
     const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (isPrompt(window) && parent && parent->isVisible()) {
+    const bool centredOnParent = isPrompt(window) && parent && parent->isVisible();
+    const bool centredOnScreen = !centredOnParent && !window->testAttribute(Qt::WA_Moved);
+    if (centredOnParent)
         frame.moveCenter(parent->frameGeometry().center());
-    } else if (!window->testAttribute(Qt::WA_Moved)) {
+    else if (centredOnScreen)
         frame.moveCenter(screenOpenedOn(window)->availableGeometry().center());
+    fitToScreen(window, screenOf(frame)->availableGeometry());
+    if (frame.size() != window->frameGeometry().size()) {
+        const QPoint centre = frame.center();
+        frame.setSize(window->frameGeometry().size());
+        if (centredOnParent || centredOnScreen)
+            frame.moveCenter(centre);
     }
     const QScreen* screen = screenOf(frame);
     frame = placed(frame, screen->availableGeometry(), screen->geometry());
