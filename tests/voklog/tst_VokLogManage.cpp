@@ -3,13 +3,20 @@
 #include "Log4Qt/Logger.h"
 #include "VokLogManage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using Vok::LogLevel;
 
@@ -33,6 +40,8 @@ private slots:
     void logFolderAndFileAreTheUsersAloneWhateverTheUmask();
     void cutKeepsTheStartOfALongValue_data();
     void cutKeepsTheStartOfALongValue();
+    void aLogFileThatTakesNoLinesIsToldOnceOnStderr_data();
+    void aLogFileThatTakesNoLinesIsToldOnceOnStderr();
 
 private:
     QTemporaryDir m_folder;
@@ -273,6 +282,123 @@ void tst_VokLogManage::cutKeepsTheStartOfALongValue()
     QFETCH(int, maxLength);
     QFETCH(QString, expected);
     QCOMPARE(VokLogManage::cut(value, maxLength), expected);
+}
+
+namespace {
+
+// What the process writes to stderr while it lives goes to a file instead.
+class StderrToFile
+{
+public:
+    explicit StderrToFile(const QString& path)
+        : m_saved(::dup(STDERR_FILENO))
+        , m_path(path)
+    {
+        std::fflush(stderr);
+        std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "w");
+        ::dup2(::fileno(file), STDERR_FILENO);
+        std::fclose(file);
+    }
+    ~StderrToFile() { restore(); }
+
+    // Puts stderr back; what was written to it.
+    QString restore()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
+private:
+    int m_saved;
+    QString m_path;
+};
+
+// Files the process writes cannot grow past their size now, as on a full disk; the
+// write fails (EFBIG) instead of raising a signal.
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_saved;
+        capped.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeCap()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved = {};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+// The program goes on when the log file cannot be written, but says once on stderr that
+// the file gets no more lines, however many lines follow.
+void tst_VokLogManage::aLogFileThatTakesNoLinesIsToldOnceOnStderr_data()
+{
+    QTest::addColumn<QString>("place"); // where the log folder is, in a fresh folder
+    QTest::addColumn<bool>("full");     // the file is open and cannot grow
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("a full disk") << QStringLiteral("logs") << true
+                                 << QStringLiteral("the log file gets no more lines");
+    QTest::newRow("the folder is a file")
+        << QStringLiteral("file") << false << QStringLiteral("no log file is written");
+    QTest::newRow("the file is a folder")
+        << QStringLiteral("taken") << false << QStringLiteral("no log file is written");
+}
+
+void tst_VokLogManage::aLogFileThatTakesNoLinesIsToldOnceOnStderr()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, full);
+    QFETCH(QString, told);
+
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.filePath(place);
+    VokLogManage* manage = VokLogManage::instance();
+    if (place == QLatin1String("file")) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    manage->setLogFolder(folder);
+    if (place == QLatin1String("taken"))
+        QVERIFY(QDir().mkpath(manage->logFilePath()));
+
+    // The stderr file stays far below the cap.
+    const QString padding(4096, QLatin1Char('p'));
+    if (full)
+        manage->info(padding);
+    const QString written = base.filePath(QStringLiteral("stderr.txt"));
+    QString stderrText;
+    {
+        StderrToFile redirected(written);
+        std::unique_ptr<FileSizeCap> cap;
+        if (full)
+            cap.reset(new FileSizeCap(rlim_t(QFileInfo(manage->logFilePath()).size() + 100)));
+        for (int i = 0; i < 3; ++i)
+            manage->info(padding);
+        cap.reset();
+        stderrText = redirected.restore();
+    }
+    manage->setLogFolder(m_folder.path());
+
+    QCOMPARE(stderrText.count(QStringLiteral("log: ")), 1);
+    QVERIFY2(stderrText.contains(told), qPrintable(stderrText));
 }
 
 QTEST_GUILESS_MAIN(tst_VokLogManage)

@@ -54,6 +54,7 @@ private:
     ~VokLogManage();
     static QString filePathFor(QString folder);
     void openFileLocked();
+    void writeFileLocked(const QByteArray& line);
 
     // A std::mutex, which the thread sanitizer can follow (QMutex locks inside Qt).
     mutable std::mutex m_mutex;

@@ -194,7 +194,20 @@ void VokLogManage::openFileLocked()
     if (!VokPrivateFiles::makeFolder(QFileInfo(path).absolutePath())
         || !VokPrivateFiles::restrictFile(path)
         || !m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        std::fprintf(stderr, "log: cannot open %s\n", qPrintable(path));
+        std::fprintf(stderr, "log: cannot open %s; no log file is written\n", qPrintable(path));
+}
+
+// A file that takes no more lines (disk full, file made read-only) is told once and
+// written no more: the program goes on without it.
+void VokLogManage::writeFileLocked(const QByteArray& line)
+{
+    if (!m_file.isOpen())
+        return;
+    if (m_file.write(line) == line.size() && m_file.flush())
+        return;
+    std::fprintf(stderr, "log: cannot write %s (%s); the log file gets no more lines\n",
+                 qPrintable(m_file.fileName()), qPrintable(m_file.errorString()));
+    m_file.close();
 }
 
 void VokLogManage::write(LogLevel level, int module, const QString& raw)
@@ -209,11 +222,7 @@ void VokLogManage::write(LogLevel level, int module, const QString& raw)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_fileTried)
         openFileLocked();
-    if (m_file.isOpen()) {
-        m_file.write(line.toUtf8());
-        m_file.write("\n");
-        m_file.flush();
-    }
+    writeFileLocked(line.toUtf8() + '\n');
     if (int(level) >= m_stderrLevel)
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     for (VokLogSink* sink : qAsConst(m_sinks))
