@@ -1,8 +1,9 @@
 // Call-signalling events through the engine, from the call-signalling stand-in's thread to
-// the callback table: how many the worker hands on per second (a burst of hand-up
-// notices), and how long a state change (a peer's projection stopped) waits behind a
-// burst of 2,000 marks from a peer, beside the same notice's wait with nothing ahead of
-// it, measured in the same run.
+// the callback table: how many the worker hands on per second (a burst of mute
+// notices, none of which may be dropped), and how long a state change (a peer's projection stopped) waits behind a
+// burst of 2,000 marks from a peer, and behind 5,000, 20,000 and 100,000 marks, texts or
+// raised hands sent at once, beside the same notice's wait with nothing ahead of it,
+// measured in the same run.
 #include "CallServerHarness.h"
 #include "EngineRecorder.h"
 #include "MedaloHarness.h"
@@ -17,6 +18,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -28,10 +31,10 @@ const uint64_t kConf = 7700001;
 const int kPeer = 7;
 const int kBurst = 2000;
 
-std::atomic<int> g_handUps{0};
+std::atomic<int> g_mutes{0};
 std::atomic<int> g_marks{0};
 std::atomic<int> g_marksBeforeStop{-1};
-std::atomic<Clock::rep> g_lastHandUp{0};
+std::atomic<Clock::rep> g_lastMute{0};
 std::atomic<Clock::rep> g_stopped{0};
 std::atomic<Clock::rep> g_sent{0}; // when the stand-in began the last burst
 
@@ -50,9 +53,9 @@ _VOKENGINE_CALLBACK* countingTable()
 {
     static _VOKENGINE_CALLBACK table = [] {
         _VOKENGINE_CALLBACK t = *EngineRecorder::table();
-        t.onTermHandUp = [](uint64_t, int, int, bool) {
-            g_lastHandUp = now();
-            ++g_handUps;
+        t.onTermAudioRecMute = [](uint64_t, int, int, int) {
+            g_lastMute = now();
+            ++g_mutes;
         };
         t.onScreenDrawLabel = [](uint64_t, int, ScreenLableAttr*) { ++g_marks; };
         t.onRecvDualVideoClose = [](uint64_t, int) {
@@ -86,21 +89,51 @@ bool joinConference()
            && waitUntil([] { return VokEngineCore::instance().status == GSTATUS_INCONF; }, 10000);
 }
 
-// Milliseconds from the notice leaving the stand-in to its slot, after marks marks.
-double stopNoticeDelay(int marks)
+using Flood = void (*)(ICALLSERVER::ICallServerInfoSink& sink, int i);
+
+void markFlood(ICALLSERVER::ICallServerInfoSink& sink, int i)
 {
+    sink.OnIndSendAssistVideolabel(kConf, 0, kPeer, 1, 2, 3, 0xff0000, 1, i % 1000, 20, 30, 40,
+                                   1920, 1080);
+}
+
+void textFlood(ICALLSERVER::ICallServerInfoSink& sink, int)
+{
+    sink.IndTextMsgToTers(kConf, kPeer, "hello");
+}
+
+void handUpFlood(ICALLSERVER::ICallServerInfoSink& sink, int i)
+{
+    sink.OnIndNotifyTerHandUp(kConf, 0, kPeer, i % 2 == 0);
+}
+
+struct Delay
+{
+    double fromBurstMs = -1;  // from the burst's first notice leaving the stand-in
+    double fromNoticeMs = -1; // from the state change leaving the stand-in
+};
+
+// How long a peer's projection stop takes to reach its slot behind size notices of flood.
+Delay stopNoticeDelay(Flood flood, int size)
+{
+    static std::atomic<Clock::rep> noticeSent{0};
     g_stopped = 0;
     g_marksBeforeStop = -1;
-    CallServerHarness::inject([marks](ICALLSERVER::ICallServerInfoSink& sink) {
+    CallServerHarness::inject([flood, size](ICALLSERVER::ICallServerInfoSink& sink) {
         g_sent = now();
-        for (int i = 0; i < marks; ++i)
-            sink.OnIndSendAssistVideolabel(kConf, 0, kPeer, 1, 2, 3, 0xff0000, 1, i % 1000, 20, 30,
-                                           40, 1920, 1080);
+        for (int i = 0; i < size; ++i)
+            flood(sink, i);
+        noticeSent = now();
         sink.OnIndAssistVideoOff(kConf, 0, kPeer);
     });
-    if (!waitUntil([] { return g_stopped != 0; }, 120000))
-        return -1;
-    return msBetween(g_sent, g_stopped);
+    Delay delay;
+    if (waitUntil([] { return g_stopped != 0; }, 120000)) {
+        delay.fromBurstMs = msBetween(g_sent, g_stopped);
+        delay.fromNoticeMs = msBetween(noticeSent, g_stopped);
+    }
+    CallServerHarness::waitIdle();
+    waitUntil([] { return VokEngineCore::instance().scmQueue().isEmpty(); }, 120000);
+    return delay;
 }
 
 void BM_SignallingEventsThroughTheEngine(benchmark::State& state)
@@ -120,26 +153,38 @@ void BM_SignallingEventsThroughTheEngine(benchmark::State& state)
         // Alone: the notice's wait with an empty queue, a pass's worth.
         std::vector<double> alone;
         for (int i = 0; i < 15; ++i)
-            alone.push_back(stopNoticeDelay(0));
+            alone.push_back(stopNoticeDelay(markFlood, 0).fromNoticeMs);
         std::sort(alone.begin(), alone.end());
         const double aloneMs = alone[alone.size() / 2];
 
-        // Throughput: a burst of hand-up notices, every one handed on.
-        g_handUps = 0;
+        // Throughput: a burst of mute notices, every one handed on.
+        g_mutes = 0;
         CallServerHarness::inject([](ICALLSERVER::ICallServerInfoSink& sink) {
             g_sent = now();
             for (int i = 0; i < kBurst; ++i)
-                sink.OnIndNotifyTerHandUp(kConf, 0, kPeer, i % 2 == 0);
+                sink.OnIndTerMute(kConf, 0, kPeer, kPeer);
         });
-        const bool allHandedOn = waitUntil([] { return g_handUps == kBurst; }, 120000);
-        const double burstMs = msBetween(g_sent, g_lastHandUp);
+        const bool allHandedOn = waitUntil([] { return g_mutes == kBurst; }, 120000);
+        const double burstMs = msBetween(g_sent, g_lastMute);
 
         // Behind a burst of marks.
         g_marks = 0;
-        const double behindMs = stopNoticeDelay(kBurst);
+        const double behindMs = stopNoticeDelay(markFlood, kBurst).fromBurstMs;
         const int marksAhead = g_marksBeforeStop;
-        CallServerHarness::waitIdle();
-        waitUntil([] { return VokEngineCore::instance().scmQueue().isEmpty(); }, 120000);
+
+        // Behind large floods of each kind a peer may send by the thousand.
+        const std::pair<const char*, Flood> floods[] = {
+            {"marks", markFlood}, {"texts", textFlood}, {"hand_ups", handUpFlood}};
+        for (const auto& [name, flood] : floods) {
+            for (int size : {5000, 20000, 100000}) {
+                const Delay delay = stopNoticeDelay(flood, size);
+                const std::string key = "behind_" + std::to_string(size) + "_" + name;
+                state.counters[key + "_from_notice_ms"] = delay.fromNoticeMs;
+                state.counters[key + "_from_burst_ms"] = delay.fromBurstMs;
+                state.counters[key + "_to_lone_ratio"] = aloneMs > 0 ? delay.fromNoticeMs / aloneMs
+                                                                     : 0;
+            }
+        }
 
         state.counters["events_per_s"] = allHandedOn && burstMs > 0 ? kBurst / burstMs * 1000 : 0;
         state.counters["events_per_lone_wait"] = allHandedOn && burstMs > 0
