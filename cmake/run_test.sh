@@ -26,6 +26,13 @@ if [ "${platform#xcb-}" != "$platform" ]; then
   platform=xcb
 fi
 export QT_QPA_PLATFORM="$platform"
+# No test draws with OpenGL (widgets paint with the CPU, the render widget composes in
+# software). Without this, every widget window on an X server would load Qt's GLX
+# integration and through it the system's GL driver, whose memory, held by a driver that
+# is unloaded when the X connection closes, the leak check would then report as the
+# test's own, depending on the driver's version. A program a test starts as a user would
+# (tests/program) is given the user's environment without it.
+export QT_XCB_GL_INTEGRATION=none
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # Leak reports walk each allocation's stack with the fast unwinder, which stops at the

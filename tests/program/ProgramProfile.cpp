@@ -31,6 +31,9 @@ QString ProgramProfile::appDataFolder() const
 QProcessEnvironment ProgramProfile::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The test runner keeps Qt's GL integration out of the tests; the program loads what a
+    // user's start would.
+    environment.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
     environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
