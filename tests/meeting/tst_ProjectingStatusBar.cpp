@@ -1,6 +1,7 @@
 #include "common/ProjectingStatusBar.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -189,6 +190,35 @@ private slots:
         QVERIFY(button(bar, QStringLiteral("selfUnMute"))->isEnabled());
         QVERIFY(!button(bar, QStringLiteral("allUnMute"))->isEnabled());
         QVERIFY(button(bar, QStringLiteral("allMute"))->isEnabled());
+    }
+
+    void hostButtonTextsKeepClearOfTheRoundedEnds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mute all") << QStringLiteral("allMute");
+        QTest::newRow("unmute all") << QStringLiteral("allUnMute");
+        QTest::newRow("leave") << QStringLiteral("leave");
+    }
+
+    // Under the program's style sheet, a button's text leaves at least 3 pixels free at
+    // either end, where the button's corners round off.
+    void hostButtonTextsKeepClearOfTheRoundedEnds()
+    {
+        QFETCH(QString, name);
+        QFile sheet(QStringLiteral(":/qss/lumadock/application.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        ProjectingStatusBar bar;
+        bar.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        bar.setHostMode(true);
+        QAbstractButton* shown = button(bar, name);
+        QVERIFY(shown);
+        shown->ensurePolished();
+        const int textWidth = QFontMetrics(shown->font()).horizontalAdvance(shown->text());
+        QVERIFY2((shown->width() - textWidth) / 2 >= 3,
+                 qPrintable(QStringLiteral("\"%1\" is %2 pixels wide in a button of %3")
+                                .arg(shown->text())
+                                .arg(textWidth)
+                                .arg(shown->width())));
     }
 
     void paintsAWhiteToGreyGradient()
