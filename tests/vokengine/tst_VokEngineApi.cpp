@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -105,6 +106,8 @@ private slots:
     void unknownEventIdsAreFreed();
     void passTakesWhatIsQueuedUserEventsFirst();
     void stateChangeBehindAMarkBurstWaitsAPassOrTwo();
+    void verbIsSentBehindAFloodOfRepeatedVerbs_data();
+    void verbIsSentBehindAFloodOfRepeatedVerbs();
     void initUninitInitAndNoCallbackAfterUninit();
     void heartbeatFollowsTheTestClock_data();
     void heartbeatFollowsTheTestClock();
@@ -795,6 +798,68 @@ void tst_VokEngineApi::stateChangeBehindAMarkBurstWaitsAPassOrTwo()
     QCOMPARE(text.count("callserver event queue is full"), 1);
     QVERIFY(text.contains(QByteArray("callserver event queue: a burst of event id 4029 is over; ")
                           + QByteArray::number(burst - kept) + " were dropped."));
+}
+
+void tst_VokEngineApi::verbIsSentBehindAFloodOfRepeatedVerbs_data()
+{
+    QTest::addColumn<Call>("flood"); // one verb of the flood
+    QTest::addColumn<Op>("floodOp");
+    QTest::addColumn<Call>("change");
+    QTest::addColumn<Op>("changeOp");
+
+    const Call mark = [] {
+        ScreenLableAttr attr{};
+        attr.lableSize = 3;
+        return VokEngine_AddScreenLabel(kConf, g_own, attr);
+    };
+    const Call text = [] {
+        int targets[] = {7};
+        char words[] = "hello";
+        return VokEngine_SendConfMessage(kConf, g_own, targets, 1, words, 5);
+    };
+    const Call hand = [] { return VokEngine_HandUp(true); };
+    const Call transfer = [] { return VokEngine_MasterTransfer(7); };
+    const Call exit = [] { return VokEngine_ExitConf(kConf, g_own, "bye"); };
+    QTest::newRow("chair transfer after marks") << mark << Op::IndSendAssistVideoLabel << transfer
+                                                << Op::ReqChairTransfer;
+    QTest::newRow("chair transfer after texts")
+        << text << Op::ReqSendTextMsg << transfer << Op::ReqChairTransfer;
+    QTest::newRow("chair transfer after hand-ups")
+        << hand << Op::IndHandUp << transfer << Op::ReqChairTransfer;
+    QTest::newRow("leaving after hand-ups") << hand << Op::IndHandUp << exit << Op::ReqExitConf;
+}
+
+// The application's own burst of marks, texts or raised hands may lose some of itself,
+// never the conference verb behind it.
+void tst_VokEngineApi::verbIsSentBehindAFloodOfRepeatedVerbs()
+{
+    QFETCH(Call, flood);
+    QFETCH(Op, floodOp);
+    QFETCH(Call, change);
+    QFETCH(Op, changeOp);
+    const int size = 5000;
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    QVERIFY(joinEngine());
+    EventQueue& queue = VokEngineCore::instance().userQueue();
+    const long long droppedBefore = queue.droppedCount();
+    const int sentBefore = CallServerHarness::requestCount(floodOp);
+    {
+        EngineLock hold(VokEngineCore::instance()); // the burst comes while the worker is busy
+        for (int i = 0; i < size; ++i)
+            flood();
+        QCOMPARE(change(), 0);
+    }
+    QVERIFY(CallServerHarness::waitForRequest(changeOp, 1, 20000));
+    drainWorker();
+    // In order: nothing of the flood goes out after the verb.
+    const std::vector<CallServerHarness::Request> journal = CallServerHarness::journal();
+    const auto verb = std::find_if(journal.rbegin(), journal.rend(),
+                                   [changeOp](const auto& request) { return request.op == changeOp; });
+    QVERIFY(std::none_of(journal.rbegin(), verb,
+                         [floodOp](const auto& request) { return request.op == floodOp; }));
+    QCOMPARE(CallServerHarness::requestCount(floodOp) - sentBefore + queue.droppedCount()
+                 - droppedBefore,
+             (long long)size);
 }
 
 void tst_VokEngineApi::initUninitInitAndNoCallbackAfterUninit()
