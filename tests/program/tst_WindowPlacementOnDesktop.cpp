@@ -1,7 +1,10 @@
 // Where the program's windows open on a real X server, read from the server: with the
-// program's own start-up, every window and prompt lies inside the screen, a prompt is
-// centred on its window, also on a window shown again, a dialog does not open on top of
-// the window it came from, and a window shown again shows above the one it came from.
+// program's own start-up, every window and prompt lies inside the screen, with all its
+// controls on a screen smaller than the window was made for, a prompt is centred on its
+// window, also on a window shown again, a dialog does not open on top of the window it
+// came from, a window shown again shows above the one it came from, and a window shown
+// again and again opens where it was. Places are compared as the server has them, in the
+// screen's own pixels, whatever Qt's scale factor.
 #include "DesktopProbe.h"
 #include "DesktopSetup.h"
 #include "DovStartup.h"
@@ -17,8 +20,11 @@
 
 #include "TestHttpServer.h"
 #include "VokIniConfig.h"
+#include "VokWindowPlacement.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QtMath>
 #include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
@@ -33,6 +39,34 @@ DovWindowsManage* windows()
     return DovSingletonManage::instance()->windowsManage();
 }
 
+qreal scale()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// A place of the desktop's coordinates in the screen's pixels.
+QPoint onServer(const QPoint& place)
+{
+    return (QPointF(place) * scale()).toPoint();
+}
+
+// How far apart two centres may be read from the server and still be one: a pixel of the
+// desktop's coordinates, in the screen's pixels.
+int centreSlack()
+{
+    return qCeil(scale());
+}
+
+// Where a window asked to lie at place shows on the server: there, moved inside the screen
+// as little as it takes on a screen too small for it to lie there.
+QPoint shownAt(const QWidget* window, const QPoint& place)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return onServer(VokWindowPlacement::placed(QRect(place, window->frameGeometry().size()),
+                                               screen->availableGeometry(), screen->geometry())
+                        .topLeft());
+}
+
 // The frame the server has for a widget's window once it is shown there.
 QRect serverFrame(QWidget* widget)
 {
@@ -44,10 +78,20 @@ QRect serverFrame(QWidget* widget)
     static_cast<void>(QTest::qWaitFor(
         [&] {
             frame = X11WindowFrame::frameOf(widget->windowHandle()->winId());
-            return frame.isValid() && frame == widget->frameGeometry();
+            const QRect widgetFrame = widget->frameGeometry();
+            const QRect expected(onServer(widgetFrame.topLeft()), widgetFrame.size() * scale());
+            return frame.isValid() && (frame.topLeft() - expected.topLeft()).manhattanLength() <= 1
+                && (frame.bottomRight() - expected.bottomRight()).manhattanLength() <= 2;
         },
         5000));
     return frame;
+}
+
+// The place a widget has on the server, in the screen's pixels.
+QRect serverRect(const QWidget* widget)
+{
+    const QRect frame(widget->mapToGlobal(QPoint()), widget->size());
+    return QRect(onServer(frame.topLeft()), frame.size() * scale());
 }
 
 QString describe(const QRect& frame)
@@ -77,9 +121,12 @@ private slots:
     void settingsDialogDoesNotOpenOverTheHomeCorner();
     void promptOfTheWatchWindowShownAgainIsCentredOnIt();
     void settingsFromTheMeetingWindowShowAboveIt();
+    void loginWindowShownAgainOpensWhereItWas();
+    void meetingWindowLiesOnTheScreenWithItsBottomBar();
 
 private:
     void verifyInsideScreen(const QRect& frame);
+    void verifyCentredOn(const QRect& frame, const QRect& on);
     DovPersonHome* showHomeAt(const QPoint& place);
 
     TestHttpServer m_server;
@@ -123,6 +170,13 @@ void tst_WindowPlacementOnDesktop::verifyInsideScreen(const QRect& frame)
                             .arg(describe(frame), describe(m_screen))));
 }
 
+void tst_WindowPlacementOnDesktop::verifyCentredOn(const QRect& frame, const QRect& on)
+{
+    QVERIFY2((frame.center() - on.center()).manhattanLength() <= centreSlack(),
+             qPrintable(QStringLiteral("the frame %1 is not centred on %2")
+                            .arg(describe(frame), describe(on))));
+}
+
 DovPersonHome* tst_WindowPlacementOnDesktop::showHomeAt(const QPoint& place)
 {
     auto* home = qobject_cast<DovPersonHome*>(
@@ -131,7 +185,7 @@ DovPersonHome* tst_WindowPlacementOnDesktop::showHomeAt(const QPoint& place)
         return nullptr;
     home->move(place);
     windows()->showWindow(DovWindowsManage::eWindow_PersonHome);
-    return serverFrame(home).topLeft() == place ? home : nullptr;
+    return serverFrame(home).topLeft() == shownAt(home, place) ? home : nullptr;
 }
 
 void tst_WindowPlacementOnDesktop::watchWindowOpenedFromHomeAtTheEdgeOpensInsideTheScreen()
@@ -163,9 +217,7 @@ void tst_WindowPlacementOnDesktop::passwordPromptIsCentredOnTheWatchWindowInside
     verifyInsideScreen(promptFrame);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2((promptFrame.center() - watchFrame.center()).manhattanLength() <= 1,
-             qPrintable(QStringLiteral("the prompt %1 is not centred on its window %2")
-                            .arg(describe(promptFrame), describe(watchFrame))));
+    verifyCentredOn(promptFrame, watchFrame);
 }
 
 void tst_WindowPlacementOnDesktop::networkNoticeOfHomeAtTheEdgeOpensInsideTheScreen()
@@ -195,7 +247,7 @@ void tst_WindowPlacementOnDesktop::settingsDialogDoesNotOpenOverTheHomeCorner()
     // of the window it came from.
     const QRect homeFrame = X11WindowFrame::frameOf(home->windowHandle()->winId());
     QVERIFY2(
-        (settingsFrame.center() - m_screen.center()).manhattanLength() <= 1,
+        (settingsFrame.center() - m_screen.center()).manhattanLength() <= centreSlack(),
         qPrintable(QStringLiteral("the settings dialog %1 opens off the middle of the screen "
                                   "%2, the home being %3")
                        .arg(describe(settingsFrame), describe(m_screen), describe(homeFrame))));
@@ -215,12 +267,9 @@ void tst_WindowPlacementOnDesktop::promptOfTheWatchWindowShownAgainIsCentredOnIt
         watch->move(place);
         windows()->showWindow(DovWindowsManage::eWindow_LookScreen);
         const QRect watchFrame = serverFrame(watch);
-        QCOMPARE(watchFrame.topLeft(), place);
+        QCOMPARE(watchFrame.topLeft(), shownAt(watch, place));
         prompt->show();
-        const QRect promptFrame = serverFrame(prompt);
-        QVERIFY2((promptFrame.center() - watchFrame.center()).manhattanLength() <= 1,
-                 qPrintable(QStringLiteral("the prompt %1 is not centred on its window %2")
-                                .arg(describe(promptFrame), describe(watchFrame))));
+        verifyCentredOn(serverFrame(prompt), watchFrame);
         QTRY_VERIFY_WITH_TIMEOUT(shownAsPainted(*prompt) > 0.95, kShownOnScreenMs);
         prompt->hide();
         watch->hide();
@@ -251,6 +300,40 @@ void tst_WindowPlacementOnDesktop::settingsFromTheMeetingWindowShowAboveIt()
         qPrintable(QStringLiteral("the screen shows %1 of the settings dialog")
                        .arg(shownAsPainted(*settings))),
         kShownOnScreenMs);
+}
+
+// Shown, hidden and shown again three times, the login window opens at one place, the one
+// it first opened at, whatever rounding the scale factor brings.
+void tst_WindowPlacementOnDesktop::loginWindowShownAgainOpensWhereItWas()
+{
+    QWidget* login = windows()->window(DovWindowsManage::eWindow_Login);
+    QVERIFY(login);
+    QList<QRect> frames;
+    for (int showing = 0; showing < 3; ++showing) {
+        windows()->showWindow(DovWindowsManage::eWindow_Login);
+        frames.append(serverFrame(login));
+        windows()->hideWindow(DovWindowsManage::eWindow_Login);
+        QTRY_VERIFY(!X11WindowFrame::viewable(login->windowHandle()->winId()));
+    }
+    verifyInsideScreen(frames.at(0));
+    QCOMPARE(frames.at(1).topLeft(), frames.at(0).topLeft());
+    QCOMPARE(frames.at(2).topLeft(), frames.at(0).topLeft());
+}
+
+// The in-meeting window is made for screens at least 705 pixels of the desktop high; on a
+// smaller screen, or at a larger scale, it lies on the screen with its bottom bar and the
+// bar's leave button.
+void tst_WindowPlacementOnDesktop::meetingWindowLiesOnTheScreenWithItsBottomBar()
+{
+    QWidget* meeting = windows()->showWindow(DovWindowsManage::eWindow_Projecting);
+    QVERIFY(meeting);
+    verifyInsideScreen(serverFrame(meeting));
+    auto* bar = meeting->findChild<QWidget*>("ProjectingStatusBar");
+    QVERIFY(bar);
+    verifyInsideScreen(serverRect(bar));
+    auto* leave = bar->findChild<QPushButton*>("leave");
+    QVERIFY(leave && leave->isVisible());
+    verifyInsideScreen(serverRect(leave));
 }
 
 int main(int argc, char** argv)
