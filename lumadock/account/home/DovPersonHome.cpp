@@ -148,7 +148,7 @@ void DovPersonHome::setupUi()
 {
     setObjectName(QStringLiteral("DovPersonHome"));
     resize(340, 600);
-    setWindowTitle(QStringLiteral("我的首页"));
+    setWindowTitle(tr("我的首页"));
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);

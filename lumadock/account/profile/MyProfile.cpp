@@ -236,11 +236,11 @@ void MyProfile::on_pushButton_modify_clicked()
     const QString password = m_lineEdit->text().trimmed();
     const QString email = m_lineEditEmail->text().trimmed();
     if (!VokCheckInput::dovCheckNickName(nickname)) {
-        showTip(QStringLiteral("请输入有效的昵称"));
+        showTip(tr("请输入有效的昵称"));
         return;
     }
     if (!VokCheckInput::dovCheckPassword(password)) {
-        showTip(QStringLiteral("请输入有效的密码"));
+        showTip(tr("请输入有效的密码"));
         return;
     }
     UserRegInfo info;

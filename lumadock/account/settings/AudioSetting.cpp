@@ -96,7 +96,7 @@ void AudioSetting::setupUi()
     resize(501, 332);
     setWindowTitle(QStringLiteral("Form"));
     m_label = addLabel("label", QRect(30, 30, 264, 42),
-                       QStringLiteral("点击后会播放一段测试音，用于扬声器检测"));
+                       tr("点击后会播放一段测试音，用于扬声器检测"));
     m_label->setMinimumSize(264, 42);
     m_btnCheckAudioOutput = addButton("btnCheckAutdioOutput", QRect(42, 80, 90, 28),
                                       tr("Check Audio"));
@@ -104,9 +104,9 @@ void AudioSetting::setupUi()
     addLabel("label_volume", QRect(90, 120, 41, 21), tr("volume"));
     m_sliderAudioOutputAdjust = addSlider("SliderAudioOutputAdjust", QRect(160, 120, 300, 22), 255);
     m_labelAudioTip = addLabel("label_Audio_tip", QRect(230, 30, 230, 42),
-                               QStringLiteral("如果您无法听到测试音，请更换扬声器"));
+                               tr("如果您无法听到测试音，请更换扬声器"));
     m_labelMicTip = addLabel("label_Mic_tip", QRect(230, 190, 230, 42),
-                             QStringLiteral("如果您无法听到测试音，请更换麦克风"));
+                             tr("如果您无法听到测试音，请更换麦克风"));
     m_btnCheckMic = addButton("btnCheckMic", QRect(42, 240, 90, 28), tr("Check Mic"));
     m_boxMicList = addList("BoxMicList", QRect(160, 240, 300, 28));
     m_boxMicList->setEditable(false);

@@ -154,7 +154,7 @@ QString CommonSetting::freeSpaceText(const QString& folder)
         if (storage.isValid() && storage.isReady())
             available = qMax<qint64>(storage.bytesAvailable(), 0);
     }
-    return QString::number(available >> 30) + QStringLiteral("G空间");
+    return QString::number(available >> 30) + tr("G空间");
 }
 
 void CommonSetting::showFreeSpace()

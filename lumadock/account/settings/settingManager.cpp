@@ -92,7 +92,7 @@ settingManager::settingManager(QWidget* parent, const DovServices& services)
     }
 
     m_leaveNotify->infoPanel()->setPanelType(4);
-    m_leaveNotify->buttonsBar()->setButtonAcceptText(QStringLiteral("提交"));
+    m_leaveNotify->buttonsBar()->setButtonAcceptText(tr("提交"));
 
     connect(m_topBar, &DovTopBarWidget::signal_close, this, &settingManager::slot_close_app);
     connect(m_tabWidget, &CWestTabWdg::signal_Indexchanged, this,
@@ -207,7 +207,7 @@ void settingManager::slot_IndexChanged(int index)
 // The question stands over the middle of the dialog, even when the dialog is hidden.
 void settingManager::askAboutFeedback()
 {
-    m_leaveNotify->infoPanel()->setMessageText(QStringLiteral("您输入了反馈信息,是否提交?"));
+    m_leaveNotify->infoPanel()->setMessageText(tr("您输入了反馈信息,是否提交?"));
     const QRect area = geometry();
     m_leaveNotify->move((area.left() + area.right()) / 2 - m_leaveNotify->width() / 2,
                         (area.top() + area.bottom()) / 2 - m_leaveNotify->height() / 2);

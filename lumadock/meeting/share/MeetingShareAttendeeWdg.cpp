@@ -46,7 +46,7 @@ void MeetingShareAttendeeWdg::setupUi()
     auto* title = new QLabel(tr("参与人"), m_titleFrame);
     title->setObjectName(QStringLiteral("attendeeLabel"));
     title->setGeometry(10, 17, 41, 14);
-    m_attendeeCountLabel = new QLabel(QStringLiteral("（5）"), m_titleFrame);
+    m_attendeeCountLabel = new QLabel(tr("（5）"), m_titleFrame);
     m_attendeeCountLabel->setObjectName(QStringLiteral("attendeeCountLabel"));
     m_attendeeCountLabel->setGeometry(52, 17, 41, 14);
     m_muteAll = new QPushButton(tr("全部静音"), m_titleFrame);

@@ -217,4 +217,15 @@
         <translation>Signing in, please wait...</translation>
     </message>
 </context>
+<context>
+    <name>DovAutoUpdate</name>
+    <message>
+        <source>软件更新</source>
+        <translation>Software update</translation>
+    </message>
+    <message>
+        <source>无法启动更新程序：%1</source>
+        <translation>The updater could not be started: %1</translation>
+    </message>
+</context>
 </TS>

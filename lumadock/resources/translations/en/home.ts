@@ -51,6 +51,10 @@
         <source>网卡已恢复</source>
         <translation>The network adapter is back</translation>
     </message>
+    <message>
+        <source>我的首页</source>
+        <translation>My home</translation>
+    </message>
 </context>
 <context>
     <name>logoutPanel</name>

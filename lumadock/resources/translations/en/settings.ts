@@ -35,6 +35,14 @@
         <source>设置</source>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>您输入了反馈信息,是否提交?</source>
+        <translation>You wrote feedback. Submit it?</translation>
+    </message>
 </context>
 <context>
     <name>AudioSetting</name>
@@ -65,6 +73,18 @@
     <message>
         <source>Use Local On Meeting</source>
         <translation>Mute my microphone in meetings</translation>
+    </message>
+    <message>
+        <source>点击后会播放一段测试音，用于扬声器检测</source>
+        <translation>Click to play a test sound through the speaker</translation>
+    </message>
+    <message>
+        <source>如果您无法听到测试音，请更换扬声器</source>
+        <translation>If you cannot hear the test sound, change the speaker</translation>
+    </message>
+    <message>
+        <source>如果您无法听到测试音，请更换麦克风</source>
+        <translation>If you cannot hear the test sound, change the microphone</translation>
     </message>
 </context>
 <context>
@@ -103,7 +123,7 @@
     </message>
     <message>
         <source>diskFree：</source>
-        <translation>Free:</translation>
+        <translation>Space:</translation>
     </message>
     <message>
         <source>OpenDirectory</source>
@@ -116,6 +136,10 @@
     <message>
         <source>The folder could not be opened</source>
         <translation>The folder could not be opened</translation>
+    </message>
+    <message>
+        <source>G空间</source>
+        <translation> GB free</translation>
     </message>
 </context>
 <context>
@@ -147,6 +171,14 @@
     <message>
         <source>长度5~12位, 需含汉字, 可包含数字、字母 、- 、_</source>
         <translation>5-12 characters with Chinese characters; digits, letters, - and _ allowed</translation>
+    </message>
+    <message>
+        <source>长度1-9位可包含数字、字母(区分大小写)</source>
+        <translation>1-9 characters: digits, letters (case-sensitive)</translation>
+    </message>
+    <message>
+        <source>(密码设置后，其他人观看此投影幕时需输入该密码)</source>
+        <translation>(Once set, others need it to watch this screen)</translation>
     </message>
 </context>
 <context>
@@ -190,6 +222,14 @@
     <message>
         <source>长度2-16位可包含字母、数字、汉字、下划线</source>
         <translation>2-16 characters: letters, digits, Chinese characters, underscores</translation>
+    </message>
+    <message>
+        <source>请输入有效的昵称</source>
+        <translation>Enter a valid nickname</translation>
+    </message>
+    <message>
+        <source>请输入有效的密码</source>
+        <translation>Enter a valid password</translation>
     </message>
 </context>
 <context>

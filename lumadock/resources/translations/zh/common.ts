@@ -290,4 +290,15 @@
         <translation>正在登录，请稍等...</translation>
     </message>
 </context>
+<context>
+    <name>DovAutoUpdate</name>
+    <message>
+        <source>软件更新</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>无法启动更新程序：%1</source>
+        <translation>无法启动更新程序：%1</translation>
+    </message>
+</context>
 </TS>

@@ -51,6 +51,10 @@
         <source>网卡已恢复</source>
         <translation>网卡已恢复</translation>
     </message>
+    <message>
+        <source>我的首页</source>
+        <translation>我的首页</translation>
+    </message>
 </context>
 <context>
     <name>logoutPanel</name>

@@ -414,6 +414,10 @@
         <source>解除全部静音</source>
         <translation>解除全部静音</translation>
     </message>
+    <message>
+        <source>（5）</source>
+        <translation>（5）</translation>
+    </message>
 </context>
 <context>
     <name>MeetingShareMarkWidget</name>

@@ -35,6 +35,14 @@
         <source>设置</source>
         <translation>设置</translation>
     </message>
+    <message>
+        <source>提交</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>您输入了反馈信息,是否提交?</source>
+        <translation>您输入了反馈信息,是否提交?</translation>
+    </message>
 </context>
 <context>
     <name>AudioSetting</name>
@@ -65,6 +73,18 @@
     <message>
         <source>Use Local On Meeting</source>
         <translation>正在会议中</translation>
+    </message>
+    <message>
+        <source>点击后会播放一段测试音，用于扬声器检测</source>
+        <translation>点击后会播放一段测试音，用于扬声器检测</translation>
+    </message>
+    <message>
+        <source>如果您无法听到测试音，请更换扬声器</source>
+        <translation>如果您无法听到测试音，请更换扬声器</translation>
+    </message>
+    <message>
+        <source>如果您无法听到测试音，请更换麦克风</source>
+        <translation>如果您无法听到测试音，请更换麦克风</translation>
     </message>
 </context>
 <context>
@@ -117,6 +137,10 @@
         <source>The folder could not be opened</source>
         <translation>文件夹无法打开</translation>
     </message>
+    <message>
+        <source>G空间</source>
+        <translation>G空间</translation>
+    </message>
 </context>
 <context>
     <name>ScreenSetting</name>
@@ -147,6 +171,14 @@
     <message>
         <source>长度5~12位, 需含汉字, 可包含数字、字母 、- 、_</source>
         <translation>长度5~12位, 需含汉字, 可包含数字、字母 、- 、_</translation>
+    </message>
+    <message>
+        <source>长度1-9位可包含数字、字母(区分大小写)</source>
+        <translation>长度1-9位可包含数字、字母(区分大小写)</translation>
+    </message>
+    <message>
+        <source>(密码设置后，其他人观看此投影幕时需输入该密码)</source>
+        <translation>(密码设置后，其他人观看此投影幕时需输入该密码)</translation>
     </message>
 </context>
 <context>
@@ -190,6 +222,14 @@
     <message>
         <source>长度2-16位可包含字母、数字、汉字、下划线</source>
         <translation>长度2-16位可包含字母、数字、汉字、下划线</translation>
+    </message>
+    <message>
+        <source>请输入有效的昵称</source>
+        <translation>请输入有效的昵称</translation>
+    </message>
+    <message>
+        <source>请输入有效的密码</source>
+        <translation>请输入有效的密码</translation>
     </message>
 </context>
 <context>
