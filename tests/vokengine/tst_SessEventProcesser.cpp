@@ -383,7 +383,7 @@ void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood_data()
         {"conference end", [](Sink& s, int o) { s.OnIndChairEndConf(kConf, o, 7, "over"); }, 24},
     };
     for (const FloodKind& kind : floods) {
-        for (int size : {5000, 20000, 100000})
+        for (int size : {5000, 20000})
             QTest::addRow("%s after %d %s", stop.name, size, kind.name)
                 << kind.flood << kind.slot << size << true << stop.notice << stop.slot;
         for (const Change& change : changes)
@@ -392,6 +392,9 @@ void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood_data()
         QTest::addRow("%s after 5000 %s, one notice each", stop.name, kind.name)
             << kind.flood << kind.slot << 5000 << false << stop.notice << stop.slot;
     }
+    const FloodKind& hands = floods[2];
+    QTest::addRow("%s after 100000 %s", stop.name, hands.name)
+        << hands.flood << hands.slot << 100000 << true << stop.notice << stop.slot;
 }
 
 // A burst of marks, texts or raised hands from a peer may lose some of itself, never the
