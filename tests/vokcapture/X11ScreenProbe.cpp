@@ -96,6 +96,20 @@ void X11ScreenProbe::clearRootPattern()
     XSync(display, False);
 }
 
+QRect X11ScreenProbe::placeOf(WId window)
+{
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (!XGetWindowAttributes(m_x->display, Window(window), &attributes)
+        || !XTranslateCoordinates(m_x->display, Window(window), m_x->root, 0, 0, &x, &y, &child))
+        return QRect();
+    const int border = attributes.border_width;
+    return QRect(x - border, y - border, attributes.width + 2 * border,
+                 attributes.height + 2 * border);
+}
+
 void X11ScreenProbe::unmap(WId window)
 {
     XUnmapWindow(m_x->display, Window(window));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     // named in the root's property as a wallpaper setter does.
     void setRootPattern(QRgb first, QRgb second);
     void clearRootPattern();
+    // The window's border box in root coordinates, or a null rectangle when it is gone.
+    QRect placeOf(WId window);
     void unmap(WId window);
     void map(WId window);
     // Moves window behind its owner's back; returns once the server has done it.

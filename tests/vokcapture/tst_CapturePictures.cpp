@@ -1,6 +1,7 @@
 // The capture compared with the screen a monitor shows (the X server's framebuffer) with
 // the excluded windows unmapped: pixel for pixel, with real foreign clients of x11-apps on
 // screen, on every desktop the suite runs on.
+#include "CaptureBackendX11.h"
 #include "DesktopSetup.h"
 #include "LaggingCompositor.h"
 #include "RecordingCallback.h"
@@ -80,8 +81,8 @@ protected:
 class RepaintedWindow : public QWidget
 {
 public:
-    explicit RepaintedWindow(const QColor& colour)
-        : QWidget(nullptr, Qt::FramelessWindowHint)
+    explicit RepaintedWindow(const QColor& colour, Qt::WindowFlags flags)
+        : QWidget(nullptr, flags)
         , m_colour(colour)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -103,9 +104,11 @@ private:
     QColor m_colour;
 };
 
-std::unique_ptr<RepaintedWindow> showRepaintedWindow(const QColor& colour, const QRect& geometry)
+std::unique_ptr<RepaintedWindow> showRepaintedWindow(
+    const QColor& colour, const QRect& geometry,
+    Qt::WindowFlags flags = Qt::FramelessWindowHint)
 {
-    auto window = std::make_unique<RepaintedWindow>(colour);
+    auto window = std::make_unique<RepaintedWindow>(colour, flags);
     window->setGeometry(geometry);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -172,8 +175,12 @@ private slots:
     void captureEqualsServerPictureWithoutExcludedWindows();
     void movedExcludedWindowIsLeftOutWhereTheCompositorStillShowsIt();
     void drawingBeneathExcludedWindowIsCapturedThoughTheScreenNeverShowsIt();
+    void drawingAfterAMoveLearntWhileTheScreenIsReadIsCapturedNextTime_data();
+    void drawingAfterAMoveLearntWhileTheScreenIsReadIsCapturedNextTime();
 
 private:
+    QImage pictureWithout(const std::vector<WId>& excluded);
+
     X11ScreenProbe m_probe;
     std::vector<std::unique_ptr<ForeignClient>> m_clients;
     std::vector<std::unique_ptr<QWidget>> m_windows;
@@ -192,6 +199,39 @@ void tst_CapturePictures::cleanup()
     m_windows.clear();
     m_clients.clear();
     m_probe.clearRootPattern();
+}
+
+// The screen once the windows are unmapped and gone from it; null when it never settles.
+// A window manager takes a frame away, and a compositing manager repaints, when it gets to
+// it: on a busy machine the screen can stand still for a while with a window still shown.
+// Each window's place has to show something else first.
+QImage tst_CapturePictures::pictureWithout(const std::vector<WId>& excluded)
+{
+    const QImage shown = m_probe.stablePicture();
+    if (shown.isNull())
+        return QImage();
+    std::vector<QRect> places;
+    for (WId window : excluded) {
+        const QRect place = m_probe.placeOf(window).intersected(shown.rect());
+        if (!place.isEmpty())
+            places.push_back(place);
+        m_probe.unmap(window);
+    }
+    auto left = [&shown, &places](const QImage& picture) {
+        for (const QRect& place : places) {
+            if (picture.copy(place) == shown.copy(place))
+                return false;
+        }
+        return true;
+    };
+    QImage server;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            server = m_probe.stablePicture();
+            return !server.isNull() && left(server);
+        },
+        30000);
+    return settled ? server : QImage();
 }
 
 void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows_data()
@@ -409,9 +449,7 @@ void tst_CapturePictures::captureEqualsServerPictureWithoutExcludedWindows()
     QVERIFY(callback.opaque);
     const QImage second = callback.picture;
 
-    for (WId window : excluded)
-        m_probe.unmap(window);
-    const QImage server = m_probe.stablePicture();
+    const QImage server = pictureWithout(excluded);
     QVERIFY(!server.isNull());
     for (const QImage& captured : {first, second}) {
         const QString differs = difference(captured, server);
@@ -510,6 +548,63 @@ void tst_CapturePictures::drawingBeneathExcludedWindowIsCapturedThoughTheScreenN
         const QString differs = difference(captured, server);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
+}
+
+void tst_CapturePictures::drawingAfterAMoveLearntWhileTheScreenIsReadIsCapturedNextTime_data()
+{
+    QTest::addColumn<bool>("excludedMoves");
+    QTest::newRow("window moved beneath an excluded one while the screen is read") << false;
+    QTest::newRow("excluded window moved over a window while the screen is read") << true;
+}
+
+// A capture learns of a move only after it has read the screen; the window that came
+// beneath the excluded one is then drawn into before the next capture, where only the
+// capture sees it. The next picture has the drawing.
+void tst_CapturePictures::drawingAfterAMoveLearntWhileTheScreenIsReadIsCapturedNextTime()
+{
+    QFETCH(bool, excludedMoves);
+    // No window manager's: they move at once when told.
+    const Qt::WindowFlags unmanaged = Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+    const QRect beneathPlace(550, 200, 300, 200);
+    const QRect excludedPlace(500, 150, 400, 300);
+    const QPoint away(1300, 600);
+    auto beneath = showRepaintedWindow(
+        kBlue, excludedMoves ? beneathPlace : QRect(away, beneathPlace.size()), unmanaged);
+    QVERIFY(beneath);
+    auto excluded = showRepaintedWindow(
+        kRed, excludedMoves ? QRect(away, excludedPlace.size()) : excludedPlace, unmanaged);
+    QVERIFY(excluded);
+    excluded->raise();
+    QGuiApplication::sync();
+    const WId excludedId = excluded->windowHandle()->winId();
+    const WId moved = excludedMoves ? excludedId : beneath->windowHandle()->winId();
+    const QPoint to = devicePoint(excludedMoves ? excludedPlace.topLeft() : beneathPlace.topLeft());
+    QVERIFY(!m_probe.stablePicture().isNull());
+
+    CaptureBackend::Opened opened = CaptureBackendX11::open(QByteArray());
+    QVERIFY2(opened.backend, qPrintable(opened.message));
+    auto* backend = static_cast<CaptureBackendX11*>(opened.backend.get());
+    backend->setExcludedWindows({excludedId});
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect screen(primary->geometry().topLeft(),
+                       primary->geometry().size() * primary->devicePixelRatio());
+    CaptureFrame frame;
+    QVERIFY(backend->grab(screen, &frame));
+    QVERIFY(backend->grab(screen, &frame));
+    backend->setBeforeReadHook([this, moved, to] { m_probe.move(moved, to); });
+    QVERIFY(backend->grab(screen, &frame));
+    backend->setBeforeReadHook(nullptr);
+    beneath->repaintIn(QColor(0, 160, 0), beneath->rect());
+    QGuiApplication::sync();
+    QVERIFY(backend->grab(screen, &frame));
+    const QImage captured = frame.image.convertToFormat(QImage::Format_RGB32);
+    m_windows.push_back(std::move(beneath));
+    m_windows.push_back(std::move(excluded));
+
+    const QImage server = pictureWithout({excludedId});
+    QVERIFY(!server.isNull());
+    const QString differs = difference(captured, server);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 QTEST_MAIN(tst_CapturePictures)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureFrame.h"
+#include "vokcapture_export.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -12,7 +13,7 @@
 
 // A platform's way of reading the screen while leaving given windows out. Owns every
 // platform resource it uses and releases them when destroyed.
-class CaptureBackend
+class VOKCAPTURE_AUTOTEST_EXPORT CaptureBackend
 {
 public:
     enum class OpenError {

@@ -114,6 +114,7 @@ struct CaptureBackendX11::Resources
     std::vector<QRect> boxes;
     QRegion lastBoxes;
     QRect lastArea;
+    std::function<void()> beforeRead;
 
     Resources() = default;
 
@@ -428,10 +429,6 @@ struct CaptureBackendX11::Resources
             const Picture source = stack->pictureOf(topLevel);
             if (!source)
                 continue;
-            // Drawing into it from now on is told, and put together at a later grab: a
-            // window that came beneath a box only after the grab had started is watched
-            // before its pixels are taken.
-            stack->watch(topLevel, true);
             const std::vector<XRectangle>& shape = stack->shapeOf(topLevel);
             if (!shape.empty())
                 XRenderSetPictureClipRectangles(display, target,
@@ -567,6 +564,11 @@ void CaptureBackendX11::setExcludedWindows(const std::vector<WId>& windows)
     m_x->excludedChanged = true;
 }
 
+void CaptureBackendX11::setBeforeReadHook(std::function<void()> hook)
+{
+    m_x->beforeRead = std::move(hook);
+}
+
 bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
 {
     if (area.isEmpty() || !kProtocolBounds.contains(area))
@@ -616,6 +618,8 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
 
     // What changed read from the screen, then the excluded windows' areas within it put
     // together again as the window stack has them.
+    if (x.beforeRead)
+        x.beforeRead();
     const int errorsBefore = trap.errorCount();
     const unsigned long screenRequest = NextRequest(display);
     trap.watch(screenRequest);

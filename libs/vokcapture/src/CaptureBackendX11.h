@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CaptureBackend.h"
+#include "vokcapture_export.h"
+
+#include <functional>
 
 // Reads the screen of an X server over its own connection. The server draws the root
 // (what the user sees) straight into a shared-memory pixmap of 32 bits, opaque; only
@@ -17,7 +20,7 @@
 // server joins screens (Xinerama), pictures are drawn into a plain pixmap and copied into
 // the shared memory. The window stack is kept from X events. Pictures are lent out as
 // images over their segments. The X11 headers stay inside the source files.
-class CaptureBackendX11 : public CaptureBackend
+class VOKCAPTURE_AUTOTEST_EXPORT CaptureBackendX11 : public CaptureBackend
 {
 public:
     static Opened open(const QByteArray& displayName);
@@ -30,6 +33,10 @@ public:
 
     void setExcludedWindows(const std::vector<WId>& windows) override;
     bool grab(const QRect& area, CaptureFrame* frame) override;
+
+    // Called by each grab once it has taken in the events read so far, just before it asks
+    // for the screen: the suites change the screen there, as another program may.
+    void setBeforeReadHook(std::function<void()> hook);
 
 private:
     struct Resources;
