@@ -180,14 +180,45 @@ compositor_registered() {
   [ -n "$window" ] && xprop -id "$window" COMPTON_VERSION | grep -q '"'
 }
 
-# start_compositor [own-session]: picom, a compositing manager, drawing with XRender (the
-# server has no GL), without the shadows and fading of a configuration file, so that
-# windows show at once as they are. Its process id is exported as LUMADOCK_COMPOSITOR_PID,
-# for tests that hold it still to play a busy machine.
+# start_compositor [own-session] [shadows]: picom, a compositing manager, drawing with
+# XRender (the server has no GL), without the shadows and fading of a configuration file, so
+# that windows show at once as they are; with shadows, as most users set it, every window
+# casts a shadow. Its process id is exported as LUMADOCK_COMPOSITOR_PID, for tests that hold
+# it still to play a busy machine.
 start_compositor() {
-  launch_manager "${1:-}" compositor_registered picom --config /dev/null --backend xrender \
+  local config=/dev/null
+  if [ "${2:-}" = shadows ]; then
+    config=$(mktemp -d "${TMPDIR:-/tmp}/lumadock-picom.XXXXXX")
+    x_server_dirs+=("$config")
+    config="$config/picom.conf"
+    printf 'shadow = true;\n' >"$config"
+  fi
+  launch_manager "${1:-}" compositor_registered picom --config "$config" --backend xrender \
     || return 1
   export LUMADOCK_COMPOSITOR_PID="${x_server_pids[-1]}"
+}
+
+# start_other_manager NAME [own-session]: one of the other window managers users have, with
+# settings of its own kept beside the server (none of the user's): fluxbox, xfwm4 without
+# its compositor, or i3, a tiling manager without a bar. Its process id is exported as
+# LUMADOCK_WINDOW_MANAGER_PID.
+start_other_manager() {
+  local folder
+  folder=$(mktemp -d "${TMPDIR:-/tmp}/lumadock-wm.XXXXXX")
+  x_server_dirs+=("$folder")
+  case "$1" in
+    fluxbox)
+      : >"$folder/init"
+      launch_manager "${2:-}" window_manager_registered fluxbox -rc "$folder/init" || return 1 ;;
+    xfwm4)
+      # Its settings service answers on a message bus of its own.
+      launch_manager "${2:-}" window_manager_registered dbus-run-session -- \
+        xfwm4 --compositor=off --sm-client-disable || return 1 ;;
+    i3)
+      printf 'font pango:monospace 8\n' >"$folder/config"
+      launch_manager "${2:-}" window_manager_registered i3 -c "$folder/config" || return 1 ;;
+  esac
+  export LUMADOCK_WINDOW_MANAGER_PID="${x_server_pids[-1]}"
 }
 
 # The desktops the tests run on, by name:
@@ -196,7 +227,13 @@ start_compositor() {
 #   composited  under openbox with picom
 #   scale2      3840x2160 under openbox, with Qt's scale factor 2 (QT_SCALE_FACTOR exported)
 #   dual        two monitors of 1920x1080 side by side under openbox
-desktop_names="bare openbox composited scale2 dual"
+#   picomshadow under openbox with picom casting shadows
+#   fluxbox     under fluxbox
+#   xfwm4       under xfwm4 without its compositor
+#   i3          under i3, a tiling manager
+#   scale15     2560x1440 under openbox, with Qt's scale factor 1.5
+#   small125    1366x768 under openbox, with Qt's scale factor 1.25
+desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125"
 
 # start_desktop NAME [own-session]: exports LUMADOCK_DESKTOP, the name, beside what the
 # servers export.
@@ -213,6 +250,16 @@ start_desktop() {
       start_xvfb 3840x2160 "$session" && start_window_manager "$session" \
         && export QT_SCALE_FACTOR=2 ;;
     dual) start_two_monitors "$session" && start_window_manager "$session" ;;
+    picomshadow)
+      start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
+        && start_compositor "$session" shadows ;;
+    fluxbox | xfwm4 | i3) start_xvfb 1920x1080 "$session" && start_other_manager "$1" "$session" ;;
+    scale15)
+      start_xvfb 2560x1440 "$session" && start_window_manager "$session" \
+        && export QT_SCALE_FACTOR=1.5 ;;
+    small125)
+      start_xvfb 1366x768 "$session" && start_window_manager "$session" \
+        && export QT_SCALE_FACTOR=1.25 ;;
     *) echo "start_desktop: no desktop named '$1' (one of: $desktop_names)" >&2; return 2 ;;
   esac
 }

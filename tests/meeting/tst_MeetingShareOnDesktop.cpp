@@ -23,6 +23,7 @@
 #include "MedaloHarness.h"
 #include "VokGLVideoRender.h"
 #include "VokGraphicsMark.h"
+#include "VokOverlayLayer.h"
 #include "VokServerPlace.h"
 
 #include <QGraphicsScene>
@@ -260,10 +261,11 @@ private slots:
         QVERIFY(TestMeeting::nobodyProjects());
     }
 
-    // Settings opened from the share bar and closed with their close button: the overlay's
-    // windows are put back in their order, the ball on top, whatever came over it
-    // meanwhile.
-    void closingSettingsRestacksTheOverlay()
+    // Settings opened from the share bar show above the overlay's windows, which no window
+    // manager manages; another program's window that its manager raises over the ball is
+    // put beneath it again, while the dialog shows and after it closed with its close
+    // button, when it is an ordinary window again.
+    void settingsShowAboveTheOverlayAndOthersBeneathIt()
     {
         auto* render = shareWindow<Vok::VokGLVideoRender>();
         QVERIFY(TestMeeting::peerProjects(kPeer));
@@ -271,12 +273,11 @@ private slots:
         MeetingShareBallWidget* ball = shareBall();
         QVERIFY(QTest::qWaitForWindowExposed(ball));
         QVERIFY(QTest::qWaitForWindowExposed(render));
-        shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
         QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
+        const Qt::WindowFlags ordinary = settings->windowFlags();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
         QVERIFY(QTest::qWaitForWindowExposed(settings));
 
-        // Another program's window comes over the ball. A window manager stacks it once it
-        // has the request: the order counts once the server shows it.
         QWidget other(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                                    | Qt::WindowDoesNotAcceptFocus);
         other.setGeometry(ball->geometry());
@@ -284,17 +285,23 @@ private slots:
         other.raise();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QList<int> places;
-        QTRY_VERIFY2(
-            (places = stackPlaces({render, ball, &other}),
-             places.size() == 3 && !places.contains(-1) && places.at(1) < places.at(2)),
-            qPrintable(QStringLiteral("picture, ball, other: %1").arg(placesText(places))));
+        QTRY_VERIFY2((places = stackPlaces({render, ball, settings, &other}),
+                      places.size() == 4 && !places.contains(-1) && places.at(0) < places.at(1)
+                          && places.at(1) < places.at(2) && places.at(3) < places.at(0)),
+                     qPrintable(QStringLiteral("picture, ball, settings, other: %1")
+                                    .arg(placesText(places))));
+        QTRY_VERIFY(settings->isActiveWindow());
+
         settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
         QVERIFY(!settings->isVisible());
+        other.raise();
         QTRY_VERIFY2(
             (places = stackPlaces({render, ball, &other}),
              places.size() == 3 && !places.contains(-1) && places.at(0) < places.at(1)
                  && places.at(2) < places.at(1)),
             qPrintable(QStringLiteral("picture, ball, other: %1").arg(placesText(places))));
+        QTRY_VERIFY(!VokOverlayLayer::isLayer(*settings));
+        QCOMPARE(settings->windowFlags(), ordinary);
         QVERIFY(TestMeeting::nobodyProjects());
     }
 

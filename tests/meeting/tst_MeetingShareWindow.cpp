@@ -27,6 +27,7 @@
 #include "controller/DovControl.h"
 
 #include "CallServerHarness.h"
+#include "VokOverlayLayer.h"
 #include "VokButtonsBar.h"
 #include "VokGLVideoRender.h"
 #include "VokGraphicsMark.h"
@@ -745,7 +746,7 @@ private slots:
         shareBar()->findChild<QPushButton*>(QStringLiteral("attendeePBtn"))->click();
         shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
         QVERIFY(settings->isVisible());
-        QVERIFY(settings->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(VokOverlayLayer::isLayer(*settings));
         QCOMPARE(settings->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->currentIndex(),
                  int(settingManager::eTab_Audio));
         const QList<QPushButton*> modify = settings->findChildren<QPushButton*>(

@@ -1,3 +1,4 @@
+#include "VokOverlayLayer.h"
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
@@ -64,7 +65,8 @@ private slots:
                                   QPixmap());
         QCOMPARE(bubble(), first);
         QCOMPARE(bubbleText(), QStringLiteral("two"));
-        QVERIFY(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Above every window, the share overlay's layers too.
+        QVERIFY(VokOverlayLayer::isLayer(*first));
         QCOMPARE(first->windowModality(), Qt::ApplicationModal);
     }
 

@@ -105,8 +105,8 @@ void MeetingShareWindow::connectParts()
     connect(&m_screenshots, &ScreenshotFlow::signal_failed, this,
             [this](const QString& text) { showTip(text, geometry().center()); });
     DovWindowsManage* windows = m_services.windows();
-    // The dialog tells that it closes before it hides: the overlay is restacked once the
-    // window manager has it gone, as a manager restacks other windows when one goes.
+    // The dialog tells that it closes before it hides: the overlay is restacked once it
+    // has gone.
     connect(windows, &DovWindowsManage::signal_settingsClosed, this,
             &Self::slot_settingManagerClose, Qt::QueuedConnection);
     connect(windows, &DovWindowsManage::signal_settingsShown, this, &Self::slot_settingManagerShow);

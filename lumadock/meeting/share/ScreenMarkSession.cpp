@@ -6,6 +6,7 @@
 #include "controller/DovControl.h"
 
 #include "VokGraphicsMark.h"
+#include "VokOverlayLayer.h"
 
 #include <QGraphicsPolygonItem>
 #include <QTimer>
@@ -58,8 +59,9 @@ ScreenMarkSession::ScreenMarkSession(const DovServices& services, QObject* paren
     setMarkSender(nullptr);
     m_canvas->setObjectName(QStringLiteral("markCanvas"));
     m_canvas->view()->setObjectName(QStringLiteral("markView"));
-    m_canvas->setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                             | Qt::WindowStaysOnTopHint);
+    // Layers over the desktop, stacked by the share overlay.
+    VokOverlayLayer::adopt(*m_canvas, VokOverlayLayer::Keyboard::Never);
+    VokOverlayLayer::adopt(*m_canvas->view(), VokOverlayLayer::Keyboard::Never);
     m_canvas->setGeometry(ProjectedScreen::geometry().adjusted(5, 5, -5, -5));
     // The desktop names these windows in its window lists too.
     m_canvas->setWindowTitle(QStringLiteral("Lumadock"));

@@ -19,14 +19,17 @@
 #include "VokGLVideoRender.h"
 #include "ScreenCapturer.h"
 #include "VokGraphicsMark.h"
-#include "VokKeepMapped.h"
+#include "VokOverlayLayer.h"
+#include "VokOverlayStack.h"
 #include "VokShowTipWidget.h"
-#include "VokStaysOnTop.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <initializer_list>
 
 namespace {
 
@@ -35,9 +38,16 @@ constexpr int kTipMs = 3000;
 DovInfoPopupWidget* newPopup()
 {
     auto* popup = new DovInfoPopupWidget(false);
+    VokOverlayLayer::adopt(*popup, VokOverlayLayer::Keyboard::Takes);
     popup->setWindowModality(Qt::ApplicationModal);
     popup->hide();
     return popup;
+}
+
+void adoptAll(std::initializer_list<QWidget*> windows, VokOverlayLayer::Keyboard keyboard)
+{
+    for (QWidget* window : windows)
+        VokOverlayLayer::adopt(*window, keyboard);
 }
 
 } // namespace
@@ -63,8 +73,6 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     m_applyPopup = newPopup();
 
     m_tipPopup = new VokShowTipWidget();
-    m_tipPopup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
-                               | Qt::WindowStaysOnTopHint);
     m_tipPopup->setWindowModality(Qt::ApplicationModal);
     m_tipPopup->hide();
 
@@ -82,8 +90,6 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
 
     m_render = new Vok::VokGLVideoRender();
     m_render->setObjectName(QStringLiteral("shareRender"));
-    m_render->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
-                             | Qt::WindowStaysOnTopHint);
     m_render->setGeometry(screen.adjusted(5, 5, -5, -5));
     m_render->hide();
     m_render->installEventFilter(this);
@@ -92,14 +98,21 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     connect(m_marks, &ScreenMarkSession::signal_canvasRaised, this,
             &ShareOverlayWindows::raiseAboveMarks);
     m_marks->canvas()->installEventFilter(this);
-    m_marks->canvas()->view()->installEventFilter(this);
-    for (QWidget* control : controls())
-        control->installEventFilter(this);
+    // The overlay's windows lie over the desktop where no window manager moves, frames,
+    // lists or shadows them; this object stacks them in their order. The screenshot's shade
+    // and the prompts take the keyboard.
+    adoptAll({m_frame, m_strip, m_ball, m_bar, m_render, m_tipPopup, m_screenshots->saveTip()},
+             VokOverlayLayer::Keyboard::Never);
+    VokOverlayLayer::adopt(*m_screenshots->shade(), VokOverlayLayer::Keyboard::Takes);
+    if (m_settings)
+        m_settings->installEventFilter(this);
+    // A window manager that raises a window the user picks above all others, the overlay too.
+    m_stack = new VokOverlayStack(this);
+    connect(m_stack, &VokOverlayStack::signal_covered, this, &ShareOverlayWindows::restack);
     if (m_services.control())
         connect(m_services.control(), &DovControl::signal_onCaptrueSuccessed, this,
                 &ShareOverlayWindows::takeDesktopPicture);
 
-    // The desktop names these windows in its window lists too.
     m_frame->setWindowTitle(QStringLiteral("Lumadock"));
     m_render->setWindowTitle(QStringLiteral("Lumadock"));
 }
@@ -176,6 +189,7 @@ void ShareOverlayWindows::setShown(bool shown, bool watching)
     m_bar->setVisible(shown);
     m_bar->raise();
     m_tipPopup->hide();
+    m_stack->setActive(shown);
 }
 
 void ShareOverlayWindows::showPicture()
@@ -195,13 +209,15 @@ void ShareOverlayWindows::restack()
     m_strip->raise();
     if (m_bar->isVisible())
         m_bar->raise();
+    m_ball->raise();
+    // The dialogs and tips the overlay opens lie above its windows.
     for (QWidget* window :
          {static_cast<QWidget*>(m_settings.data()), static_cast<QWidget*>(m_leavePopup),
-          static_cast<QWidget*>(m_screenshots->shade()), static_cast<QWidget*>(m_applyPopup)}) {
+          static_cast<QWidget*>(m_screenshots->shade()), static_cast<QWidget*>(m_applyPopup),
+          static_cast<QWidget*>(m_screenshots->saveTip()), static_cast<QWidget*>(m_tipPopup)}) {
         if (window && window->isVisible())
             window->raise();
     }
-    m_ball->raise();
 }
 
 void ShareOverlayWindows::raiseAboveMarks()
@@ -237,7 +253,8 @@ void ShareOverlayWindows::openSettings()
 {
     if (!m_settings)
         return;
-    m_settings->setWindowFlags(m_settings->windowFlags() | Qt::WindowStaysOnTopHint);
+    // Over the overlay the dialog is one of its layers, until it closes.
+    VokOverlayLayer::adopt(*m_settings, VokOverlayLayer::Keyboard::Takes);
     // In a meeting the profile and the screen stay as they are; the dialog opens on its
     // first page.
     m_services.windows()->requestSettingsPage(0, true);
@@ -273,55 +290,15 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
         showPictureBeneathMarks(event->type() == QEvent::Show);
     if (watched == canvas && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showDesktopBeneathMarks(event->type() == QEvent::Show);
-    // Their native windows can be new ones at each show. The overlay hides and shows them
-    // again quickly, faster than a busy window manager may follow.
-    if (event->type() == QEvent::Show
-        && (watched == m_render || watched == canvas || watched == canvas->view()
-            || controls().contains(qobject_cast<QWidget*>(watched)))) {
-        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle()) {
-            handle->installEventFilter(this);
-            VokKeepMapped::watch(*handle);
-        }
-    }
-    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-        auto* window = static_cast<QWindow*>(watched);
-        // A control the window manager took in beneath the picture and the marks goes back
-        // above them, in the controls' order.
-        if (VokStaysOnTop::keep(*window) && !isMarksOrPicture(window))
-            raiseAboveMarks();
-        raiseAboveMapped(window);
+    if (watched == m_settings && event->type() == QEvent::Hide
+        && VokOverlayLayer::isLayer(*m_settings)) {
+        // Closed, the dialog is an ordinary window again, once its hiding is done.
+        QTimer::singleShot(0, this, [this] {
+            if (m_settings && !m_settings->isVisible())
+                VokOverlayLayer::release(*m_settings);
+        });
     }
     return QObject::eventFilter(watched, event);
-}
-
-QList<QWidget*> ShareOverlayWindows::controls() const
-{
-    return {m_frame, m_strip, m_ball, m_bar};
-}
-
-bool ShareOverlayWindows::isMarksOrPicture(const QWindow* window) const
-{
-    Vok::VokGraphicsMark* canvas = m_marks->canvas();
-    return window == m_render->windowHandle() || window == canvas->windowHandle()
-           || window == canvas->view()->windowHandle();
-}
-
-// A window manager puts a window it maps on top of the others, after the overlay's windows
-// were raised in their order when it was asked to show: once the picture, the marks' view or
-// the drawing surface is there, the windows that belong above it are raised again. None of
-// them is the window itself, so what this raises exposes only windows further up.
-void ShareOverlayWindows::raiseAboveMapped(QWindow* mapped)
-{
-    Vok::VokGraphicsMark* canvas = m_marks->canvas();
-    if (mapped == m_render->windowHandle()) {
-        canvas->raseView();
-    } else if (mapped == canvas->view()->windowHandle()) {
-        if (canvas->isVisible())
-            canvas->raise();
-    } else if (mapped != canvas->windowHandle()) {
-        return;
-    }
-    raiseAboveMarks();
 }
 
 // The marks' windows cover the received picture: without a compositing manager they

@@ -14,6 +14,7 @@ class MeetingShareTopBarWidget;
 class MeetingShareWlg;
 class ScreenMarkSession;
 class ScreenshotFlow;
+class VokOverlayStack;
 class VokShowTipWidget;
 class QWidget;
 class QWindow;
@@ -22,8 +23,8 @@ namespace Vok {
 class VokGLVideoRender;
 }
 
-// The share overlay's windows, each a frameless top-level window of its own laid over the
-// desktop: the orange frame with the screen-name strip, the floating ball, the share bar,
+// The share overlay's windows, each a layer over the desktop that no window manager manages
+// (VokOverlayLayer), stacked here alone: the orange frame with the screen-name strip, the floating ball, the share bar,
 // the render widget with the received screen, the leave and apply prompts and the tip
 // popup, made here and deleted with this object; beside them the settings dialog, the
 // marks' canvas and the screenshot windows, which belong to others. It shows and hides
@@ -55,7 +56,8 @@ public:
     void setShown(bool shown, bool watching);
     // The received screen came: the render widget shows, the frame and the ball above it.
     void showPicture();
-    // Each window in its order, the marks above the picture, the ball last.
+    // Each window in its order, the marks above the picture, the ball above them, the
+    // dialogs and tips shown over the overlay on top.
     void restack();
     // The marks' windows cover the desktop: the controls stay above them.
     void raiseAboveMarks();
@@ -75,10 +77,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The frame with its strip, the ball and the share bar: above the picture and the marks.
-    QList<QWidget*> controls() const;
-    bool isMarksOrPicture(const QWindow* window) const;
-    void raiseAboveMapped(QWindow* mapped);
     void showPictureBeneathMarks(bool show);
     void showDesktopBeneathMarks(bool show);
     void takeDesktopPicture(const QImage& picture);
@@ -96,6 +94,7 @@ private:
     MeetingShareWlg* m_bar = nullptr;
     MeetingShareTopBarWidget* m_strip = nullptr;
     Vok::VokGLVideoRender* m_render = nullptr;
+    VokOverlayStack* m_stack = nullptr;
     // The projected desktop as last captured, while the drawing surface shows it.
     QImage m_desktopPicture;
     bool m_desktopBeneathMarks = false;

@@ -1,0 +1,215 @@
+// Layers over the desktop that no window manager manages: the program stacks them above the
+// managed windows, a manager that raises a window above them has them raised again, the
+// compositing managers draw them without shadows, and one that takes the keyboard gets it.
+#include "DesktopProbe.h"
+#include "VokOverlayLayer.h"
+#include "VokOverlayStack.h"
+#include "X11WindowFrame.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A plain window of one colour.
+class Plain : public QWidget
+{
+public:
+    Plain(const QColor& colour, const QRect& place)
+    {
+        setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        setPalette(palette);
+        setGeometry(place);
+    }
+};
+
+// A layer as large as the screen that shows only an orange ring at its edge, the rest of it
+// cut away, as the overlay's frame does.
+class Ring : public QWidget
+{
+public:
+    explicit Ring(const QRect& place)
+    {
+        setGeometry(place);
+        setAttribute(Qt::WA_TranslucentBackground);
+        const QRect inner = rect().adjusted(10, 10, -10, -10);
+        setMask(QRegion(rect()).subtracted(QRegion(inner)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(239, 129, 46)); }
+};
+
+// A window property of 32-bit values, read on a connection of the test's own.
+QVector<uint32_t> windowProperty(WId window, const char* name)
+{
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        server, xcb_intern_atom(server, 1, uint16_t(std::strlen(name)), name), nullptr);
+    QVector<uint32_t> values;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            server,
+            xcb_get_property(server, 0, xcb_window_t(window), atom->atom, XCB_GET_PROPERTY_TYPE_ANY,
+                             0, 16),
+            nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                values << data[i];
+        }
+        std::free(reply);
+    }
+    std::free(atom);
+    xcb_disconnect(server);
+    return values;
+}
+
+uint32_t atomOf(const char* name)
+{
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        server, xcb_intern_atom(server, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const uint32_t found = atom ? atom->atom : 0;
+    std::free(atom);
+    xcb_disconnect(server);
+    return found;
+}
+
+// The window the server sends the keys to.
+WId inputFocus()
+{
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(server, xcb_get_input_focus(server), nullptr);
+    const WId focus = reply ? reply->focus : 0;
+    std::free(reply);
+    xcb_disconnect(server);
+    return focus;
+}
+
+// The window the server stacks topmost among those it shows.
+WId topmostShown()
+{
+    const QList<X11WindowFrame::TopLevel> levels = X11WindowFrame::topLevels();
+    for (auto level = levels.crbegin(); level != levels.crend(); ++level) {
+        if (level->viewable)
+            return level->client;
+    }
+    return 0;
+}
+
+bool red(const QColor& colour)
+{
+    return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+}
+
+} // namespace
+
+class tst_VokOverlayStack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A layer is no window manager's: no frame, no taskbar entry; raised again above a
+    // managed window the manager raised over it, and left beneath a layer of another program.
+    void layerStaysAboveManagedWindowsRaisedOverIt()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        Plain layer(Qt::red, QRect(screen.center() - QPoint(100, 100), QSize(200, 200)));
+        VokOverlayLayer::adopt(layer, VokOverlayLayer::Keyboard::Never);
+        VokOverlayStack stack;
+        connect(&stack, &VokOverlayStack::signal_covered, &layer, &QWidget::raise);
+        layer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layer));
+        stack.setActive(true);
+        QVERIFY(!X11WindowFrame::managed(layer.winId()));
+        QCOMPARE(X11WindowFrame::frameOf(layer.winId()), layer.geometry());
+
+        // A window the user picks: the manager shows it on top of every window it has.
+        Plain picked(Qt::blue, screen.adjusted(100, 100, -100, -100));
+        picked.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picked));
+        picked.raise();
+        picked.activateWindow();
+        QTRY_COMPARE(topmostShown(), layer.winId());
+        VERIFY_ON_SCREEN(red(screenPixel(screen.center())),
+                         qPrintable(screenPixel(screen.center()).name()));
+        QVERIFY(!stack.covered());
+
+        // Another program's layer (a menu, a tip) stays above it.
+        Plain menu(Qt::yellow, QRect(screen.center(), QSize(50, 50)));
+        menu.setWindowFlags(Qt::ToolTip);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(!stack.covered());
+    }
+
+    // What compositing managers read: the layers are drawn plainly, opaque unless they ask to
+    // be see-through; a ring as large as the screen casts no shadow over what lies inside it.
+    void compositorsDrawLayersPlainly()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // Not as large as the screen: a manager would take it for a full-screen one.
+        Plain desktop(Qt::green, screen.adjusted(20, 20, -20, -20));
+        desktop.setWindowFlags(Qt::FramelessWindowHint);
+        desktop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+        Ring ring(screen);
+        VokOverlayLayer::adopt(ring, VokOverlayLayer::Keyboard::Never);
+        Plain faint(Qt::red, QRect(0, 0, 50, 50));
+        faint.setWindowOpacity(0.5);
+        VokOverlayLayer::adopt(faint, VokOverlayLayer::Keyboard::Never);
+        ring.show();
+        faint.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ring));
+        QVERIFY(QTest::qWaitForWindowExposed(&faint));
+
+        QCOMPARE(windowProperty(ring.winId(), "_NET_WM_WINDOW_TYPE").value(0),
+                 atomOf("_NET_WM_WINDOW_TYPE_DESKTOP"));
+        QCOMPARE(windowProperty(ring.winId(), "_NET_WM_WINDOW_OPACITY").value(0), 0xffffffffu);
+        QVERIFY(windowProperty(faint.winId(), "_NET_WM_WINDOW_OPACITY").value(0) < 0xffffffffu);
+        VERIFY_ON_SCREEN(screenPixel(QPoint(5, screen.center().y())) == QColor(239, 129, 46),
+                         qPrintable(screenPixel(QPoint(5, screen.center().y())).name()));
+        // Inside the ring, near it and far from it, the desktop as it is.
+        for (const QPoint& inside : {QPoint(40, screen.center().y()), screen.center(),
+                                     QPoint(screen.right() - 40, screen.bottom() - 40)})
+            VERIFY_ON_SCREEN(screenPixel(inside) == QColor(Qt::green),
+                             qPrintable(QStringLiteral("%1 at (%2, %3)")
+                                            .arg(screenPixel(inside).name())
+                                            .arg(inside.x())
+                                            .arg(inside.y())));
+    }
+
+    // A layer that takes the keyboard has it once shown, with no window manager to hand it
+    // over; given back, the window is an ordinary one again.
+    void layerThatTakesTheKeyboardGetsIt()
+    {
+        QWidget prompt;
+        prompt.setGeometry(300, 300, 300, 100);
+        auto* field = new QLineEdit(&prompt);
+        (new QVBoxLayout(&prompt))->addWidget(field);
+        const Qt::WindowFlags former = prompt.windowFlags();
+        VokOverlayLayer::adopt(prompt, VokOverlayLayer::Keyboard::Takes);
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+        QTRY_COMPARE(inputFocus(), prompt.winId());
+        QTRY_VERIFY(prompt.isActiveWindow());
+
+        VokOverlayLayer::release(prompt);
+        QVERIFY(!VokOverlayLayer::isLayer(prompt));
+        QCOMPARE(prompt.windowFlags(), former);
+    }
+};
+
+QTEST_MAIN(tst_VokOverlayStack)
+#include "tst_VokOverlayStack.moc"
