@@ -331,15 +331,6 @@ struct CaptureBackendX11::Resources
         return readCost(read) >= readCost(QRegion(area));
     }
 
-    // The part of region to read from the screen: without the boxes, which are put
-    // together anyway, where asking for the rectangles around them costs less than
-    // reading their pixels.
-    QRegion toRead(const QRegion& region) const
-    {
-        const QRegion around = region - boxRegion();
-        return readCost(around) < readCost(region) ? around : region;
-    }
-
     // Reads region (screen coordinates) of the screen into target, whose top-left is
     // area's, a rectangle at a time.
     void readScreen(Picture target, const QRect& area, const QRegion& region)
@@ -617,7 +608,9 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         x.copyPixels(*x.current, *picture, area, picture->staleWithin(area) - changed);
 
     // What changed read from the screen, then the excluded windows' areas within it put
-    // together again as the window stack has them.
+    // together again as the window stack has them. Reading those areas too costs less
+    // than reading around them: measured, the rectangles around two windows of a quarter
+    // of the screen made a whole read 1.8 to 2.1 times the floor, one request 1.5.
     if (x.beforeRead)
         x.beforeRead();
     const int errorsBefore = trap.errorCount();
@@ -626,7 +619,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     QRegion read = changed;
     QRegion within = changed;
     for (;;) {
-        x.readScreen(target, area, x.toRead(read));
+        x.readScreen(target, area, read);
         x.putTogether(target, area, within);
         // One round trip: the look at the damage, which tells what else was drawn before
         // the read, or a sync.
