@@ -20,11 +20,17 @@ x_server_dirs=()
 # ended by the signal reports it as its status, which fails nothing in a script that
 # stops on errors.
 stop_x_servers() {
-  local i
+  local i killer
   for ((i = ${#x_server_pids[@]} - 1; i >= 0; i--)); do
-    # A manager a test held still (SIGSTOP) takes the signal once it goes on.
-    kill "${x_server_pids[i]}" 2>/dev/null && kill -CONT "${x_server_pids[i]}" 2>/dev/null \
-      && wait "${x_server_pids[i]}" 2>/dev/null || true
+    # A manager a test held still (SIGSTOP) takes the signal once it goes on; one that
+    # does not end on it within a few seconds (fluxbox, now and then) is killed.
+    if kill "${x_server_pids[i]}" 2>/dev/null && kill -CONT "${x_server_pids[i]}" 2>/dev/null; then
+      (sleep 5 && kill -KILL "${x_server_pids[i]}" 2>/dev/null) >/dev/null 2>&1 &
+      killer=$!
+      wait "${x_server_pids[i]}" 2>/dev/null || true
+      kill "$killer" 2>/dev/null || true
+      wait "$killer" 2>/dev/null || true
+    fi
   done
   x_server_pids=()
   for i in "${x_server_dirs[@]}"; do
