@@ -10,6 +10,8 @@
 
 #include <QTranslator>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("lumadock"));
@@ -19,10 +21,21 @@ int main(int argc, char** argv)
     // memory.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 
-    // A later start hands its arguments to the running instance and ends here.
+    // A later start hands its arguments to the running instance and ends here, saying
+    // what became of them.
     DovSingleApp app(QCoreApplication::applicationName(), argc, argv);
-    if (app.isRunning())
+    if (app.isRunning()) {
+        if (!app.isHandedOver()) {
+            std::fprintf(stderr,
+                         "lumadock: already running; the arguments are longer than %d bytes "
+                         "and were not handed over\n",
+                         DovSingleApp::kMaxMessageBytes);
+            return 1;
+        }
+        std::puts(argc > 1 ? "lumadock: already running; the arguments were handed to it"
+                           : "lumadock: already running");
         return 0;
+    }
 
     QTranslator translator;
     DovStartup::start(app, translator, argc, argv);

@@ -19,13 +19,15 @@ private slots:
     void windowsLoadNoOpenGlRenderer();
     void laterStartHandsOverAndEnds_data();
     void laterStartHandsOverAndEnds();
+    void argumentsTooLongToHandOverEndInAnError();
     void forceQuitEndsTheProgramWithZero();
 
 private:
     // Everything the first start has logged so far.
     QString firstLog();
-    // Starts the program again with the arguments and waits for it to end.
-    void startAgain(const QStringList& arguments);
+    // Starts the program again with the arguments and waits for it to end with the exit
+    // code; what it wrote to stdout, and to stderr.
+    QPair<QString, QString> startAgain(const QStringList& arguments, int exitCode = 0);
 
     ProgramProfile m_profile;
     // One connection for the whole run, opened before any child process ends: a connect
@@ -63,14 +65,18 @@ QString tst_ProgramProcess::firstLog()
     return QString::fromLocal8Bit(m_firstLog);
 }
 
-void tst_ProgramProcess::startAgain(const QStringList& arguments)
+QPair<QString, QString> tst_ProgramProcess::startAgain(const QStringList& arguments, int exitCode)
 {
     const std::unique_ptr<QProcess> later = m_profile.start("lumadock", arguments);
-    QVERIFY(later->waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(later->state(), QProcess::NotRunning, 60000);
-    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(later->exitCode(), 0);
-    QCOMPARE(m_windows.count(later->processId()), 0);
+    [&] {
+        QVERIFY(later->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(later->state(), QProcess::NotRunning, 60000);
+        QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later->exitCode(), exitCode);
+        QCOMPARE(m_windows.count(later->processId()), 0);
+    }();
+    return {QString::fromLocal8Bit(later->readAllStandardOutput()),
+            QString::fromLocal8Bit(later->readAllStandardError())};
 }
 
 void tst_ProgramProcess::firstStartShowsTheLoginWindow()
@@ -104,8 +110,22 @@ void tst_ProgramProcess::laterStartHandsOverAndEnds()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, logged);
-    startAgain(arguments);
+    const QString told = startAgain(arguments).first;
+    QVERIFY2(told.contains(QLatin1String("the arguments were handed to it")), qPrintable(told));
     QTRY_VERIFY2_WITH_TIMEOUT(firstLog().contains(logged), qPrintable(firstLog()), 60000);
+    QCOMPARE(m_first->state(), QProcess::Running);
+}
+
+// Arguments past what a hand-over carries are refused: the start says so on stderr and
+// ends in an error, and the running program hears nothing of them.
+void tst_ProgramProcess::argumentsTooLongToHandOverEndInAnError()
+{
+    // Two arguments, each below the system's cap on one.
+    const QString half = QStringLiteral("lumadock://127.0.0.1/joinmeeting?id=")
+                         + QString(100 * 1024, QLatin1Char('7'));
+    const QPair<QString, QString> told = startAgain({half, half}, 1);
+    QVERIFY2(told.second.contains(QLatin1String("were not handed over")), qPrintable(told.second));
+    QVERIFY(told.first.isEmpty());
     QCOMPARE(m_first->state(), QProcess::Running);
 }
 

@@ -318,6 +318,26 @@ private slots:
         endWithForceQuit(first, name);
     }
 
+    // Arguments past what one message carries stay with the later start, which tells
+    // that they were not handed over; the running instance hears nothing of them.
+    void argumentsPastTheCapAreNotHandedOver()
+    {
+        const QString name = QStringLiteral("toolong");
+        Instance first(name);
+        first.start();
+        QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), kWaitMs);
+
+        // Two arguments, each below the system's cap on one, together past the message's
+        // cap of 128 KiB.
+        const QString half(64 * 1024 + 1, QLatin1Char('a'));
+        QCOMPARE(runSecond(name, {half, half}), 3);
+        QCOMPARE(runSecond(name, {half}), 0);
+        // Only the second message arrives; its long report line may come in pieces.
+        QTRY_COMPARE_WITH_TIMEOUT(first.reports("TEXT"), QList<QStringList>{{half}}, kWaitMs);
+
+        endWithForceQuit(first, name);
+    }
+
     void forceQuitEndsTheFirstInstance_data()
     {
         QTest::addColumn<QString>("word");

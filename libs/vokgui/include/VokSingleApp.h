@@ -33,7 +33,14 @@ public:
     VokSingleApp(const QString& name, int& argc, char** argv);
     ~VokSingleApp() override;
 
+    // A message holds one command line. No single argument the system passes on is
+    // longer than 128 KiB; a program's own commands and links are a few hundred bytes.
+    static constexpr int kMaxMessageBytes = 128 * 1024;
+
     bool isRunning() const;
+    // The running instance took this start's arguments. False with isRunning() when they
+    // were longer than kMaxMessageBytes and were not handed over.
+    bool isHandedOver() const;
     // Hands this start's arguments to the instance listening under the name;
     // true when one answered that it took them.
     bool verifyRunningState(const QString& name);
@@ -75,6 +82,7 @@ private:
     void takeMessage(const QString& text);
 
     bool m_bIsRunning = false;
+    bool m_bHandedOver = false;
     bool m_bQuitting = false;
     int m_readers = 0;
     QLocalServer* m_pServer = nullptr;

@@ -29,9 +29,6 @@ constexpr int kMaxReaders = 16;
 constexpr int kHandOverRounds = 3;
 // How long a start waits for another one to find an instance or start listening.
 constexpr int kLockWaitMs = kConnectWaitMs + 1000;
-// A message holds one command line. No single argument the system passes on is longer
-// than 128 KiB; a program's own commands and links are a few hundred bytes.
-constexpr int kMaxMessageBytes = 128 * 1024;
 constexpr int kSegmentSize = 1024;
 constexpr int kPollIntervalMs = 1000;
 
@@ -83,7 +80,8 @@ VokSingleApp::VokSingleApp(const QString& name, int& argc, char** argv)
         }
         choosing.unlock();
         const HandOver outcome = handOver(socket);
-        m_bIsRunning = outcome == HandOver::Taken || outcome == HandOver::TooLong;
+        m_bHandedOver = outcome == HandOver::Taken;
+        m_bIsRunning = m_bHandedOver || outcome == HandOver::TooLong;
         settled = outcome != HandOver::Ended;
     }
     if (!settled && !m_pServer)
@@ -98,6 +96,11 @@ VokSingleApp::~VokSingleApp() = default;
 bool VokSingleApp::isRunning() const
 {
     return m_bIsRunning;
+}
+
+bool VokSingleApp::isHandedOver() const
+{
+    return m_bHandedOver;
 }
 
 // The socket lives in a folder of the user's own inside the user's runtime folder, or

@@ -2,7 +2,8 @@
 // SINGLEAPP_NAME names the instance; SINGLEAPP_MODE=shm uses the shared-memory check;
 // SINGLEAPP_OPEN_FILES lowers the number of files the process may hold open.
 // Prints "READY" with the path it listens on (empty when it has no server) once it is
-// the first instance; a later start exits with code 0.
+// the first instance; a later start exits with code 0, or 3 when its arguments were too
+// long to hand over.
 #include "SingleAppProbe.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ int main(int argc, char* argv[])
     SingleAppProbe app(socketName, argc, argv);
     const bool running = sharedMemory ? app.checkSharedMemory(name, argc, argv) : app.isRunning();
     if (running)
-        return 0;
+        return sharedMemory || app.isHandedOver() ? 0 : 3;
     app.setQuitAfterReport(sharedMemory);
     const QLocalServer* server = app.findChild<QLocalServer*>();
     SingleAppProbe::report("READY", {server ? server->fullServerName() : QString()});
