@@ -30,8 +30,12 @@ private slots:
                             "bash", XVFB_SCRIPT, desktop});
         QVERIFY(bash.waitForFinished(60000));
         const QStringList lines = QString(bash.readAllStandardOutput()).split('\n');
-        QCOMPARE(lines.value(1), QString("ended"));
-        QCOMPARE(bash.exitCode(), 0);
+        // A desktop that did not start says why on the error output.
+        const QString told = QString("exit code %1: %2")
+                                 .arg(bash.exitCode())
+                                 .arg(QString(bash.readAllStandardError()));
+        QVERIFY2(lines.value(1) == "ended", qPrintable(told));
+        QVERIFY2(bash.exitCode() == 0, qPrintable(told));
         QVERIFY2(!QFile::exists(lines.value(0)), qPrintable(lines.value(0)));
     }
 
