@@ -2,6 +2,7 @@
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
+#include "X11WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,8 +25,12 @@ qreal screenScale()
     return QGuiApplication::primaryScreen()->devicePixelRatio();
 }
 
+// The primary screen's own pixels: on the scaled desktops the tests run on, the only screen
+// (the toolkit's size of it is rounded at the scale), else its size as the toolkit gives it.
 QSize screenPixels()
 {
+    if (QGuiApplication::primaryScreen()->virtualSiblings().size() == 1)
+        return X11WindowFrame::rootGeometry().size();
     return screenRect().size() * screenScale();
 }
 

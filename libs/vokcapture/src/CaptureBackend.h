@@ -44,4 +44,6 @@ public:
     // it until the grab after next or the backend's destruction, and for as long as its
     // image or a copy of that lives.
     virtual bool grab(const QRect& area, CaptureFrame* frame) = 0;
+    // Every pixel of the screen the backend reads, all monitors together.
+    virtual QRect desktop() const = 0;
 };

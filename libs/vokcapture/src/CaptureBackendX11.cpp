@@ -560,6 +560,11 @@ void CaptureBackendX11::setBeforeReadHook(std::function<void()> hook)
     m_x->beforeRead = std::move(hook);
 }
 
+QRect CaptureBackendX11::desktop() const
+{
+    return QRect(QPoint(0, 0), m_x->stack->rootSize());
+}
+
 bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
 {
     if (area.isEmpty() || !kProtocolBounds.contains(area))

@@ -33,6 +33,7 @@ public:
 
     void setExcludedWindows(const std::vector<WId>& windows) override;
     bool grab(const QRect& area, CaptureFrame* frame) override;
+    QRect desktop() const override;
 
     // Called by each grab once it has taken in the events read so far, just before it asks
     // for the screen: the suites change the screen there, as another program may.

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -15,6 +16,46 @@ namespace {
 Log4Qt::Logger* logger()
 {
     return Vok::VokLogManage::instance()->moduleLogger(2);
+}
+
+// The largest count of device pixels that the toolkit rounds to a count of its own pixels
+// at a scale.
+int largestDeviceCount(int points, qreal scale)
+{
+    int pixels = int(std::floor((points + 0.5) * scale));
+    while (pixels > 0 && qRound(pixels / scale) != points)
+        --pixels;
+    return pixels;
+}
+
+// A screen's own pixels on the desktop. The toolkit keeps a screen's top-left corner in
+// device pixels and gives its size in its own pixels, rounded at the screen's scale: the
+// device size is the largest that rounds to it, cut where another screen begins beside or
+// beneath it and at the edge of the desktop.
+QRect devicePixels(const QScreen& screen, const QRect& desktop)
+{
+    const QRect points = screen.geometry();
+    const qreal scale = screen.devicePixelRatio();
+    QRect pixels(points.topLeft(), QSize(largestDeviceCount(points.width(), scale),
+                                         largestDeviceCount(points.height(), scale)));
+    for (const QScreen* other : screen.virtualSiblings()) {
+        if (other == &screen)
+            continue;
+        const QPoint corner = other->geometry().topLeft();
+        const QSize size = other->geometry().size() * other->devicePixelRatio();
+        const bool level = corner.y() <= pixels.bottom() && corner.y() + size.height() > pixels.top();
+        const bool aligned = corner.x() <= pixels.right() && corner.x() + size.width() > pixels.left();
+        if (level && corner.x() > pixels.left() && corner.x() <= pixels.right())
+            pixels.setRight(corner.x() - 1);
+        if (aligned && corner.y() > pixels.top() && corner.y() <= pixels.bottom())
+            pixels.setBottom(corner.y() - 1);
+    }
+    return pixels.intersected(desktop);
+}
+
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
 }
 
 } // namespace
@@ -48,8 +89,12 @@ void ScreenCapturerMagnifier::Capture(const QRect& rect)
             return;
         }
         m_usable = false;
-        logger()->warn(
-            QStringLiteral("capture: no picture for the rectangle, the caller grabs from now on"));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        logger()->warn(QStringLiteral("capture: no picture for the rectangle %1 (the primary screen "
+                                      "is %2, %3 device pixels), the caller grabs from now on")
+                           .arg(rectText(rect), screen ? rectText(screen->geometry()) : QString(),
+                                screen && m_backend ? rectText(devicePixels(*screen, m_backend->desktop()))
+                                                    : QString()));
     }
     m_callback->onCaptureFallback(rect);
 }
@@ -95,7 +140,7 @@ bool ScreenCapturerMagnifier::CaptureImage(const QRect& rect)
     applyExcludedWindows();
     // The screen's own pixels, all of them: on a scaled desktop the geometry counts
     // logical pixels, from the same corner.
-    const QRect pixels(rect.topLeft(), rect.size() * screen->devicePixelRatio());
+    const QRect pixels = devicePixels(*screen, m_backend->desktop());
     CaptureFrame frame;
     if (!m_backend->grab(pixels, &frame)) {
         // The backend may have replaced the buffer the held picture lay in.
