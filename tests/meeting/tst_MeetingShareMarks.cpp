@@ -16,12 +16,14 @@
 #include "VokPaasMarkInfo.h"
 
 #include <QDesktopWidget>
+#include <QFrame>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <climits>
@@ -461,6 +463,92 @@ private slots:
         // An undo of mark 0 takes the new one only.
         emit control()->signal_screenDrawLabel(peerMark(2, 2, 255, 2, QRect(), 0));
         QVERIFY(canvas()->scene()->items().isEmpty());
+    }
+
+    void eraseButtonsFillRows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("watching: undo and clear all side by side")
+            << int(TestMeeting::Watching)
+            << QList<QStringList>{{"eraserMyPBtn", "eraserallPbtn"}};
+        QTest::newRow("projecting: two rows of two")
+            << int(TestMeeting::Projecting)
+            << QList<QStringList>{{"rubberPBtn", "eraserMyPBtn"},
+                                  {"eraserallPbtn", "eraserOtherPBtn"}};
+    }
+
+    // The palette's erase buttons stand in rows from the left, with no empty cell before or
+    // between them, and the separator follows the last row.
+    void eraseButtonsFillRows()
+    {
+        QFETCH(int, mode);
+        QFETCH(QList<QStringList>, rows);
+        QVERIFY(prepare(TestMeeting::Mode(mode)));
+        QWidget* palette = shareBar()->findChild<QWidget*>(QStringLiteral("MeetingShareMarkWidget"));
+        QMap<int, QStringList> shownRows;
+        QMap<int, QList<int>> lefts;
+        for (const char* name : {"rubberPBtn", "eraserMyPBtn", "eraserallPbtn", "eraserOtherPBtn"}) {
+            auto* button = palette->findChild<QPushButton*>(QLatin1String(name));
+            if (button->isHidden())
+                continue;
+            shownRows[button->y()] << button->objectName();
+            lefts[button->y()] << button->x();
+        }
+        QCOMPARE(shownRows.size(), rows.size());
+        int row = 0;
+        for (auto it = shownRows.cbegin(); it != shownRows.cend(); ++it, ++row) {
+            QList<int> x = lefts.value(it.key());
+            QStringList names = it.value();
+            // In reading order, left to right.
+            if (x.size() == 2 && x.at(0) > x.at(1)) {
+                names.swapItemsAt(0, 1);
+                x.swapItemsAt(0, 1);
+            }
+            QCOMPARE(names, rows.at(row));
+            QCOMPARE(x.first(), 16);
+            if (x.size() == 2)
+                QCOMPARE(x.at(1), 126);
+        }
+        const int lastRow = shownRows.lastKey();
+        QCOMPARE(palette->findChild<QFrame*>(QStringLiteral("line_3"))->y(), lastRow + 45);
+    }
+
+    void paletteStaysOpenWhileDrawing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("projecting, line") << int(TestMeeting::Projecting) << "textBtn";
+        QTest::newRow("projecting, rubber") << int(TestMeeting::Projecting) << "rubberPBtn";
+        QTest::newRow("watching, arrow") << int(TestMeeting::Watching) << "arrowBtn";
+    }
+
+    // With a tool chosen, the pointer leaving the bar or the ball to draw leaves the palette
+    // open for the next command; with the pointer tool it goes a while after the pointer left.
+    void paletteStaysOpenWhileDrawing()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, tool);
+        QVERIFY(prepare(TestMeeting::Mode(mode)));
+        auto* hideTimer = shareOverlay()->findChild<QTimer*>(QStringLiteral("barHideTimer"));
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(shareBall(), &enter);
+        QApplication::sendEvent(shareBar(), &enter);
+        QVERIFY(shareBar()->isVisible());
+        click(tool.toLatin1().constData());
+        QApplication::sendEvent(shareBar(), &leave);
+        drag(QPoint(100, 100), QPoint(200, 100));
+        QApplication::sendEvent(shareBall(), &enter);
+        QApplication::sendEvent(shareBall(), &leave);
+        QVERIFY(!hideTimer->isActive());
+        QVERIFY(shareBar()->isVisible());
+
+        QApplication::sendEvent(shareBar(), &enter);
+        click("MouseBtn");
+        QApplication::sendEvent(shareBar(), &leave);
+        QVERIFY(hideTimer->isActive());
+        shareOverlay()->slot_hide();
     }
 
     // Marks received through the conference reach the canvas; none while not in use.

@@ -6,6 +6,10 @@
 
 namespace {
 
+// The erase buttons' first row, and the distance from one row to the next.
+constexpr int kEraseTop = 190;
+constexpr int kEraseRowHeight = 40;
+
 QFrame* addFrame(QWidget* parent, const char* objectName, const QRect& geometry)
 {
     auto* frame = new QFrame(parent);
@@ -73,13 +77,14 @@ void MeetingShareMarkWidget::setupUi()
     }
     addFrame(this, "line_2", QRect(10, 175, 222, 1))->setFrameShape(QFrame::HLine);
 
-    // Erasing.
-    m_rubber = addButton(this, "rubberPBtn", QRect(16, 190, 100, 30), tr("橡皮"));
-    m_eraserMy = addButton(this, "eraserMyPBtn", QRect(126, 190, 100, 30), tr("撤销"));
-    m_eraserAll = addButton(this, "eraserallPbtn", QRect(16, 230, 100, 30), tr("全部清除"));
-    m_eraserOther = addButton(this, "eraserOtherPBtn", QRect(126, 230, 100, 30),
-                              tr("清除别人画的"));
-    addFrame(this, "line_3", QRect(10, 275, 222, 1))->setFrameShape(QFrame::HLine);
+    // Erasing: placed by setMode, as many as the mode offers.
+    m_rubber = addButton(this, "rubberPBtn", QRect(), tr("橡皮"));
+    m_eraserMy = addButton(this, "eraserMyPBtn", QRect(), tr("撤销"));
+    m_eraserAll = addButton(this, "eraserallPbtn", QRect(), tr("全部清除"));
+    m_eraserOther = addButton(this, "eraserOtherPBtn", QRect(), tr("清除别人画的"));
+    m_eraseEnd = addFrame(this, "line_3", QRect());
+    m_eraseEnd->setFrameShape(QFrame::HLine);
+    placeEraseButtons({m_rubber, m_eraserMy, m_eraserAll, m_eraserOther});
 
     // Buttons that do nothing; they are kept out of sight.
     for (QPushButton* idle : {addButton(this, "eraserBtn", QRect(16, 285, 100, 30), tr("橡皮擦")),
@@ -103,7 +108,13 @@ void MeetingShareMarkWidget::reset()
 
 void MeetingShareMarkWidget::setToolMarker(int tool)
 {
+    m_tool = tool;
     showOnly(m_toolMarkers, tool);
+}
+
+bool MeetingShareMarkWidget::toolChosen() const
+{
+    return m_tool != 0;
 }
 
 void MeetingShareMarkWidget::setColorMarker(int color)
@@ -115,10 +126,24 @@ void MeetingShareMarkWidget::setColorMarker(int color)
 void MeetingShareMarkWidget::setMode(int mode)
 {
     const bool projecting = mode == 1 || mode == 3;
-    m_eraserMy->show();
-    m_eraserAll->show();
     m_rubber->setVisible(projecting);
     m_eraserOther->setVisible(projecting);
+    if (projecting)
+        placeEraseButtons({m_rubber, m_eraserMy, m_eraserAll, m_eraserOther});
+    else
+        placeEraseButtons({m_eraserMy, m_eraserAll});
+}
+
+// The offered erase buttons fill rows of two from the left, the separator under the last.
+void MeetingShareMarkWidget::placeEraseButtons(const QList<QPushButton*>& offered)
+{
+    int top = kEraseTop;
+    for (int i = 0; i < offered.size(); ++i) {
+        top = kEraseTop + (i / 2) * kEraseRowHeight;
+        offered.at(i)->setGeometry(i % 2 == 0 ? 16 : 126, top, 100, 30);
+        offered.at(i)->show();
+    }
+    m_eraseEnd->setGeometry(10, top + 30 + 15, 222, 1);
 }
 
 void MeetingShareMarkWidget::on_MouseBtn_clicked()

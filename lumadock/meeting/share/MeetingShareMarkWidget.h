@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -19,10 +20,12 @@ public:
     void reset();
     // 0 mouse, 1 arrow, 2 rectangle, 3 text; any other value hides every tool marker.
     void setToolMarker(int tool);
+    // A drawing tool or the rubber is marked, not the mouse.
+    bool toolChosen() const;
     // 0 red, 1 blue, 2 yellow, 3 peach; other values change nothing.
     void setColorMarker(int color);
     // The toolbar mode: while this terminal projects (1, 3) every erase button is
-    // offered, otherwise only undo and clear all.
+    // offered, otherwise only undo and clear all, side by side.
     void setMode(int mode);
 
 signals:
@@ -61,11 +64,14 @@ private:
                            const QString& text = QString());
     QLabel* addMarker(QWidget* parent, const char* objectName, const QRect& geometry);
     static void showOnly(const QList<QLabel*>& group, int index);
+    void placeEraseButtons(const QList<QPushButton*>& offered);
 
     QList<QLabel*> m_toolMarkers;  // mouse, arrow, rectangle, text
+    int m_tool = 0;                // the tool marked, as setToolMarker takes it
     QList<QLabel*> m_colorMarkers; // red, blue, yellow, peach
     QPushButton* m_rubber = nullptr;
     QPushButton* m_eraserAll = nullptr;
     QPushButton* m_eraserMy = nullptr;
     QPushButton* m_eraserOther = nullptr;
+    QFrame* m_eraseEnd = nullptr; // the separator under the erase buttons
 };

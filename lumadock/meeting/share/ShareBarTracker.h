@@ -9,7 +9,8 @@ class MeetingShareWlg;
 
 // The share bar beside the floating ball: placed next to the ball, opened while the
 // pointer is on the ball, and hidden a while after the pointer left the ball or the bar,
-// unless it came to the bar in time. It watches the pointer over both.
+// unless it came to the bar in time or a drawing tool is chosen. It watches the pointer
+// over both.
 class ShareBarTracker : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startHiding();
+
     MeetingShareBallWidget* m_ball;
     MeetingShareWlg* m_bar;
     QTimer m_hideTimer{this};
