@@ -102,7 +102,9 @@ start_xvfb() {
   local screen
   screen=$(mktemp -d "${TMPDIR:-/tmp}/lumadock-screen.XXXXXX")
   x_server_dirs+=("$screen")
-  launch_x_server "$launcher" Xvfb -screen 0 "${size}x24" -fbdir "$screen" -nocursor \
+  # -noreset: the server keeps its state when its last client goes, as between the check
+  # that it answers and the start of its window manager.
+  launch_x_server "$launcher" Xvfb -screen 0 "${size}x24" -fbdir "$screen" -nocursor -noreset \
     -nolisten tcp -ac +extension Composite +extension RENDER || return 1
   export DISPLAY=$x_display
   export LUMADOCK_FRAMEBUFFER="$screen/Xvfb_screen0"
@@ -142,7 +144,7 @@ manager_registered_or_ended() {
 # tells that it has registered. A manager that ended or did not register in time is
 # started once more; each failed start says which it was.
 launch_manager() {
-  local launcher=() log check=$2 attempt pid status
+  local launcher=() log check=$2 attempt pid status code
   [ "$1" = own-session ] && launcher=(setsid)
   shift 2
   log=$(mktemp "${TMPDIR:-/tmp}/lumadock-$1.XXXXXX")
@@ -160,7 +162,9 @@ launch_manager() {
       status="ended"
     fi
     kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null
+    code=$?
+    [ "$status" = ended ] && status="ended (status $code)"
     echo "launch_manager: $1 $status on ${DISPLAY:-} (start $attempt): $(head -c 500 "$log")" >&2
   done
   rm -f "$log"
