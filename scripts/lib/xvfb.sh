@@ -126,6 +126,19 @@ start_two_monitors() {
   export DISPLAY=$x_display
 }
 
+# start_two_monitors_primary_right [own-session]: as start_two_monitors, with a smaller
+# monitor of 1366x768 on the left and the primary one of 1920x1080 on its right, their tops
+# level.
+start_two_monitors_primary_right() {
+  start_xvfb 3286x1080 "${1:-}" || return 1
+  local launcher=-
+  [ "${1:-}" = own-session ] && launcher=setsid
+  LUMADOCK_XVFB_DISPLAY='' launch_x_server "$launcher" Xephyr -origin 1366,0 \
+    -screen 1920x1080+1366+0 -origin 0,0 -screen 1366x768+0+0 +xinerama -extension RANDR \
+    -no-host-grab -nolisten tcp -ac || return 1
+  export DISPLAY=$x_display
+}
+
 # Whether the window manager on DISPLAY has registered: the root names its check window,
 # which names itself.
 window_manager_registered() {
@@ -243,7 +256,9 @@ start_other_manager() {
 #   i3          under i3, a tiling manager
 #   scale15     2560x1440 under openbox, with Qt's scale factor 1.5
 #   small125    1366x768 under openbox, with Qt's scale factor 1.25
-desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125"
+#   dualright   a monitor of 1366x768 and on its right the primary one of 1920x1080, under
+#               openbox
+desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright"
 
 # start_desktop NAME [own-session]: exports LUMADOCK_DESKTOP, the name, beside what the
 # servers export.
@@ -260,6 +275,8 @@ start_desktop() {
       start_xvfb 3840x2160 "$session" && start_window_manager "$session" \
         && export QT_SCALE_FACTOR=2 ;;
     dual) start_two_monitors "$session" && start_window_manager "$session" ;;
+    dualright)
+      start_two_monitors_primary_right "$session" && start_window_manager "$session" ;;
     picomshadow)
       start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
         && start_compositor "$session" shadows ;;

@@ -34,10 +34,16 @@ QSize screenPixels()
     return screenRect().size() * screenScale();
 }
 
+// A place on the primary screen, wherever the screen lies on the desktop.
+QRect onPrimary(const QRect& place)
+{
+    return place.translated(screenRect().topLeft());
+}
+
 // The captured pixel at a point of the desktop's coordinates.
 QPoint pixelAt(const QPoint& point)
 {
-    return point * screenScale();
+    return (point - screenRect().topLeft()) * screenScale();
 }
 
 } // namespace
@@ -106,8 +112,8 @@ void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows
             capturer.SetExcludedWindow(window);
     };
 
-    auto beneath = showSolidWindow(kBlue, QRect(100, 100, 400, 300));
-    auto above = showSolidWindow(kRed, QRect(200, 150, 200, 150));
+    auto beneath = showSolidWindow(kBlue, onPrimary(QRect(100, 100, 400, 300)));
+    auto above = showSolidWindow(kRed, onPrimary(QRect(200, 150, 200, 150)));
     QVERIFY(beneath && above);
 
     if (beforeStart)
@@ -118,7 +124,7 @@ void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows
 
     const QPoint middleOfAbove = pixelAt(above->geometry().center());
     QTRY_COMPARE(capturedPixel(capturer, middleOfAbove), kBlue.rgb());
-    QCOMPARE(capturedPixel(capturer, pixelAt(QPoint(120, 120))), kBlue.rgb());
+    QCOMPARE(capturedPixel(capturer, pixelAt(beneath->geometry().topLeft() + QPoint(20, 20))), kBlue.rgb());
     QVERIFY(m_callback.fallbacks.isEmpty());
 }
 
@@ -126,8 +132,8 @@ void tst_ScreenCapturerMagnifier::windowNotExcludedAppearsIn32BitPicture()
 {
     ScreenCapturerMagnifier capturer;
     QVERIFY(capturer.Start(&m_callback));
-    auto shown = showSolidWindow(kGreen, QRect(600, 400, 300, 200));
-    auto other = showSolidWindow(kRed, QRect(1000, 400, 200, 200));
+    auto shown = showSolidWindow(kGreen, onPrimary(QRect(600, 400, 300, 200)));
+    auto other = showSolidWindow(kRed, onPrimary(QRect(1000, 400, 200, 200)));
     QVERIFY(shown && other);
     capturer.appendExcludedWindow(other->winId());
 
@@ -148,8 +154,8 @@ void tst_ScreenCapturerMagnifier::appendingSameWindowTwiceAddsItOnceAndRefreshes
 {
     ScreenCapturerMagnifier capturer;
     QVERIFY(capturer.Start(&m_callback));
-    auto first = showSolidWindow(kRed, QRect(100, 600, 200, 200));
-    auto second = showSolidWindow(kGreen, QRect(400, 600, 200, 200));
+    auto first = showSolidWindow(kRed, onPrimary(QRect(100, 600, 200, 200)));
+    auto second = showSolidWindow(kGreen, onPrimary(QRect(400, 600, 200, 200)));
     QVERIFY(first && second);
     const QPoint inFirst = pixelAt(first->geometry().center());
     const QPoint inSecond = pixelAt(second->geometry().center());
@@ -176,7 +182,7 @@ void tst_ScreenCapturerMagnifier::settingNoWindowLeavesTheFilterAlone()
 {
     ScreenCapturerMagnifier capturer;
     QVERIFY(capturer.Start(&m_callback));
-    auto window = showSolidWindow(kRed, QRect(700, 100, 200, 200));
+    auto window = showSolidWindow(kRed, onPrimary(QRect(700, 100, 200, 200)));
     QVERIFY(window);
     const QPoint inWindow = pixelAt(window->geometry().center());
 
@@ -220,7 +226,7 @@ void tst_ScreenCapturerMagnifier::rectangleOtherThanScreenFallsBackOnceUntilNext
 
 void tst_ScreenCapturerMagnifier::lentPictureKeepsItsPixelsWhileHeldAndOutlivesTheCapturer()
 {
-    auto window = showSolidWindow(kRed, QRect(700, 500, 200, 200));
+    auto window = showSolidWindow(kRed, onPrimary(QRect(700, 500, 200, 200)));
     QVERIFY(window);
     const QPoint inWindow = pixelAt(window->geometry().center());
     QImage held;
@@ -274,6 +280,8 @@ void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamage
 void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamageReports()
 {
     QFETCH(QStringList, options);
+    if (screenRect().topLeft() != QPoint(0, 0))
+        QSKIP("a server of its own has a single screen at the desktop's corner");
     // The capture rectangle is the program's screen, so the server has as many pixels.
     PrivateXServer server(screenPixels(), options);
     QVERIFY(!server.displayName().isEmpty());
