@@ -36,8 +36,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGraphicsScene>
 #include <QDesktopWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -959,6 +961,56 @@ private slots:
         emit control()->signal_onCaptrueSuccessed(picture);
         QVERIFY(!shade->isVisible());
         QVERIFY(shareBall()->isVisible());
+    }
+
+    // Taken while projecting, the saved picture holds the marks the screen shows over the
+    // captured desktop, which screen capture leaves them out of, and has the size of the
+    // panel's canvas, 70% of the screen less the panel's frame and buttons.
+    void screenshotWhileProjectingHoldsTheMarks()
+    {
+        QVERIFY(prepare(TestMeeting::Projecting, true));
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("textBtn"))->click();
+        const int row = canvas->height() / 2;
+        for (const auto& step : {qMakePair(QEvent::MouseButtonPress, 100),
+                                 qMakePair(QEvent::MouseMove, 300),
+                                 qMakePair(QEvent::MouseMove, 500),
+                                 qMakePair(QEvent::MouseButtonRelease, 500)}) {
+            const QPoint at(step.second, row);
+            QMouseEvent event(step.first, at, canvas->mapToGlobal(at), Qt::LeftButton,
+                              step.first == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                       : Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        }
+        QCOMPARE(canvas->scene()->items().size(), 1);
+
+        shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"))->click();
+        const QRect screen = QApplication::desktop()->geometry();
+        QImage picture(screen.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        emit control()->signal_onCaptrueSuccessed(picture);
+        VokMarkShadeWidget* shade = shareWindow<VokMarkShadeWidget>(
+            QStringLiteral("VokMarkShadeWidget"));
+        QVERIFY(shade->isVisible());
+        QSignalSpy saved(shade, &VokMarkShadeWidget::signal_screenSaveFinished);
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QCOMPARE(saved.count(), 1);
+        const QImage written(saved.first().first().toString());
+        QCOMPARE(written.size(), QSize(int(screen.width() * 0.7) - 78,
+                                       int(screen.height() * 0.7) - 8));
+        // The line, scaled down with the picture, in red where it lies, darkGreen elsewhere.
+        const int lineRow = (canvas->y() + row) * written.height() / screen.height();
+        const int middle = (canvas->x() + 300) * written.width() / screen.width();
+        int red = 0;
+        for (int y = lineRow - 2; y <= lineRow + 2; ++y) {
+            const QColor shown = written.pixelColor(middle, y);
+            red += shown.red() > 150 && shown.green() < 100 ? 1 : 0;
+        }
+        QVERIFY2(red > 0, qPrintable(written.pixelColor(middle, lineRow).name()));
+        QCOMPARE(written.pixelColor(middle, lineRow + 40), QColor(Qt::darkGreen));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+        shareBar()->findChild<QPushButton*>(QStringLiteral("MouseBtn"))->click();
     }
 
     // No picture in time: the user is told, and a late one opens nothing.

@@ -11,10 +11,12 @@
 #include "X11WindowFrame.h"
 
 #include "screenshot/ScreenSaveTipWidget.h"
+#include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
 #include "screenshot/VokScreenCapture.h"
 #include "share/MeetingShareTopBarWidget.h"
 
+#include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 
 #include "CallServerHarness.h"
@@ -26,6 +28,9 @@
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QDesktopServices>
+#include <QScopeGuard>
+#include <QProcess>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -192,6 +197,39 @@ bool showsText(QLabel* label)
     return strokes > 20;
 }
 
+// A real click of the X server's pointer at a point of the desktop, as a user makes it:
+// xdotool counts the screen's device pixels.
+bool realClick(const QPoint& point)
+{
+    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
+    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(device.x()),
+                                         QString::number(device.y()), "click", "1"})
+           == 0;
+}
+
+// The toolkit's reports of errors the X server answered, while one lives.
+class XErrorsHeard
+{
+public:
+    XErrorsHeard()
+    {
+        s_heard.clear();
+        s_previous = qInstallMessageHandler(&XErrorsHeard::hear);
+    }
+    ~XErrorsHeard() { qInstallMessageHandler(s_previous); }
+    QStringList heard() const { return s_heard; }
+
+private:
+    static void hear(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("XCB error")))
+            s_heard << message;
+        s_previous(type, context, message);
+    }
+    static inline QStringList s_heard;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class tst_ShareOverlayOnScreen : public QObject
@@ -210,6 +248,10 @@ private:
 
     TestServices m_services{TestServices::Program, 5000};
     GreenWindow m_desktop{QGuiApplication::primaryScreen()->geometry()};
+    QList<QUrl> m_opened;
+
+public slots:
+    void openUrl(const QUrl& url) { m_opened << url; }
 
 private slots:
     void initTestCase()
@@ -358,7 +400,7 @@ private slots:
     }
 
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
-    // going once the pointer left it takes nothing with it, and no timer drops the arrow.
+    // going (as its hide timer takes it) takes nothing with it, and no timer drops the arrow.
     void projectorsOwnArrowStaysOnItsScreen()
     {
         QVERIFY(projectOverGreenDesktop());
@@ -369,8 +411,7 @@ private slots:
         drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 700)),
                canvas->mapFromGlobal(QPoint(800, 700)));
         VERIFY_ON_SCREEN(red(screenPixel(onArrow)), qPrintable(screenPixel(onArrow).name()));
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(shareBar(), &leave);
+        shareOverlay()->slot_hide();
         QTRY_VERIFY_WITH_TIMEOUT(!shareBar()->isVisible(), kShownOnScreenMs);
         // Watched longer than any timer of the overlay runs.
         QVERIFY2(!QTest::qWaitFor([&] { return !red(screenPixel(onArrow)); }, 3000),
@@ -457,6 +498,54 @@ private slots:
         auto* text = tip->findChild<QLabel*>(QStringLiteral("warningLabel"));
         QTRY_VERIFY_WITH_TIMEOUT(showsText(text), kShownOnScreenMs);
         shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+    }
+
+    // Projecting with a drawing tool, a screenshot saved: a real click on the saved tip's
+    // button opens the screenshot folder and reaches nothing beneath the tip, the marks'
+    // drawing surface least of all; the X server reports no error on the way.
+    void savedTipClickOpensTheFolderAndDrawsNothing()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        clickBar("textBtn");
+        QVERIFY(surfaceInPlace(canvas));
+        drawOn(canvas, canvas->mapFromGlobal(QPoint(400, 300)),
+               canvas->mapFromGlobal(QPoint(800, 300)));
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownOnScreenMs);
+
+        const XErrorsHeard errors;
+        clickBar("screenshotsPBtn");
+        auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
+        // Screen capture's next picture, or this one.
+        QImage picture(QGuiApplication::primaryScreen()->geometry().size(), QImage::Format_ARGB32);
+        picture.fill(Qt::green);
+        emit TestMeeting::control()->signal_onCaptrueSuccessed(picture);
+        QTRY_VERIFY_WITH_TIMEOUT(shade->isVisible(), kShownOnScreenMs);
+        QVERIFY(QTest::qWaitForWindowExposed(shade));
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kShownOnScreenMs);
+        QVERIFY(QTest::qWaitForWindowExposed(tip));
+        auto* button = tip->findChild<QPushButton*>(QStringLiteral("checkImagePbtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(showsOwnColour(tip, button->mapToGlobal(QPoint(4, 4))),
+                                 kShownOnScreenMs);
+
+        m_opened.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        const auto restore =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        QVERIFY(realClick(button->mapToGlobal(button->rect().center())));
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, kShownOnScreenMs);
+        QCOMPARE(m_opened.first(), QUrl::fromLocalFile(ScreenshotFolder::path(
+                                       m_services.config()->settingConfig())));
+        QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), kShownOnScreenMs);
+        QVERIFY(!shade->isVisible());
+        // Events of the click still on their way would land now.
+        QGuiApplication::sync();
+        QCoreApplication::processEvents();
+        QCOMPARE(canvas->scene()->items().size(), 1);
+        QVERIFY2(errors.heard().isEmpty(), qPrintable(errors.heard().join('\n')));
+        clickBar("MouseBtn");
     }
 };
 

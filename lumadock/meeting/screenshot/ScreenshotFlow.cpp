@@ -8,13 +8,16 @@
 #include "config/ConfigManage.h"
 #include "controller/DovControl.h"
 
+#include "VokGraphicsMark.h"
 #include "VokLog.h"
 #include "VokScreenRepaint.h"
 #include "VokServerPlace.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QUrl>
 
@@ -142,7 +145,8 @@ void ScreenshotFlow::grabWhenFrameGone()
     m_frameTimer.stop();
     m_repaint.reset();
     repaintWindowsUnder(m_freedArea);
-    show(primaryScreen());
+    // The screen read shows the marks themselves.
+    open(primaryScreen());
 }
 
 void ScreenshotFlow::endWait()
@@ -152,7 +156,34 @@ void ScreenshotFlow::endWait()
     m_timer.stop();
 }
 
+void ScreenshotFlow::setMarks(Vok::VokGraphicsMark* marks)
+{
+    m_marks = marks;
+}
+
 void ScreenshotFlow::show(const QImage& image)
+{
+    open(withMarks(image));
+}
+
+// The picture has the screen's own pixels, on a scaled desktop more than its points; the
+// marks' scene has the points of the drawing surface, which lies on the screen.
+QImage ScreenshotFlow::withMarks(const QImage& picture) const
+{
+    const QRect screen = ProjectedScreen::geometry();
+    if (!m_marks || picture.isNull() || screen.isEmpty())
+        return picture;
+    QImage drawn = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(qreal(drawn.width()) / screen.width(), qreal(drawn.height()) / screen.height());
+    QGraphicsScene* scene = m_marks->scene();
+    scene->render(&painter, QRectF(m_marks->geometry().translated(-screen.topLeft())),
+                  scene->sceneRect(), Qt::IgnoreAspectRatio);
+    return drawn;
+}
+
+void ScreenshotFlow::open(const QImage& image)
 {
     endWait();
     const QRect screen = ProjectedScreen::geometry();

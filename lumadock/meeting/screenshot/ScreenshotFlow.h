@@ -15,9 +15,13 @@ class ScreenSaveTipWidget;
 class VokScreenRepaint;
 class VokMarkShadeWidget;
 
+namespace Vok {
+class VokGraphicsMark;
+}
+
 // A screenshot of the shared screen, one at a time: the screen as it is while another
 // terminal projects, without the share bar, or the next picture screen capture delivers
-// while this terminal projects, unless none comes in time. A window manager takes the
+// while this terminal projects, unless none comes in time, with the marks drawn over it. A window manager takes the
 // hidden bar's frame away in its own time, and the frame may go on showing the bar until
 // then; a compositing manager draws the screen again where the bar was in its own time
 // too: the screen is read once the frame is gone and the screen drawn again there. The
@@ -40,7 +44,11 @@ public:
     // Hides the share bar, which no screenshot shows, and takes one; nothing while a
     // screenshot is on the way or open.
     void take(bool projecting, QWidget* bar);
-    // Opens image on the shade over the whole desktop.
+    // The marks on the shared screen, which screen capture leaves out of the pictures it
+    // takes while this terminal projects.
+    void setMarks(Vok::VokGraphicsMark* marks);
+    // Opens a picture screen capture took while this terminal projects on the shade over the
+    // whole desktop, with the marks the screen shows drawn over it.
     void show(const QImage& image);
     void showSavedTip();
     void close();
@@ -51,6 +59,8 @@ signals:
     void signal_failed(const QString& text);
 
 private:
+    void open(const QImage& image);
+    QImage withMarks(const QImage& picture) const;
     void endWait();
     // Reads the screen once the hidden bar's frame has gone from it and the screen has been
     // drawn again where the bar was, or after a while.
@@ -59,6 +69,7 @@ private:
     DovServices m_services;
     VokMarkShadeWidget* m_shade = nullptr;
     ScreenSaveTipWidget* m_saveTip = nullptr;
+    QPointer<Vok::VokGraphicsMark> m_marks;
     QTimer m_timer{this};
     QMetaObject::Connection m_wait;
     // The bar hidden, where it lay before, and since when the screen waits for its frame to go.

@@ -36,6 +36,7 @@ MeetingShareWindow::MeetingShareWindow(QWidget* parent, const DovServices& servi
     setWindowIcon(QIcon(QStringLiteral(":/image/image/dov_logo.ico")));
     // Never shown; its geometry is the desktop's, where centred tips go.
     setGeometry(ProjectedScreen::geometry());
+    m_screenshots.setMarks(m_marks.canvas());
     connectParts();
     connectController();
 
