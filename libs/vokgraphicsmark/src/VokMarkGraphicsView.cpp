@@ -36,6 +36,13 @@ bool VokMarkGraphicsView::hasBackdrop() const
     return bool(m_backdrop);
 }
 
+void VokMarkGraphicsView::setShaped(bool shaped)
+{
+    m_shaped = shaped;
+    updateShape();
+    viewport()->update();
+}
+
 void VokMarkGraphicsView::paintBackdrop(QPainter& painter, const QRect& area) const
 {
     if (!m_backdrop)
@@ -73,7 +80,7 @@ void VokMarkGraphicsView::resizeEvent(QResizeEvent* event)
 // Marks change in bursts while one is drawn: the shape follows once per burst.
 void VokMarkGraphicsView::scheduleShape()
 {
-    if (m_shapePending || m_backdrop)
+    if (m_shapePending || m_backdrop || !m_shaped)
         return;
     m_shapePending = true;
     QTimer::singleShot(0, this, [this] {
@@ -84,7 +91,7 @@ void VokMarkGraphicsView::scheduleShape()
 
 void VokMarkGraphicsView::updateShape()
 {
-    if (m_backdrop) {
+    if (m_backdrop || !m_shaped) {
         clearMask();
         return;
     }

@@ -98,6 +98,11 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     connect(m_marks, &ScreenMarkSession::signal_canvasRaised, this,
             &ShareOverlayWindows::raiseAboveMarks);
     m_marks->canvas()->installEventFilter(this);
+    m_marks->canvas()->view()->installEventFilter(this);
+    // A layer shown is mapped on top of the others: they are put back in their order then.
+    m_restackQueue.setSingleShot(true);
+    m_restackQueue.setInterval(0);
+    connect(&m_restackQueue, &QTimer::timeout, this, &ShareOverlayWindows::restack);
     // The overlay's windows lie over the desktop where no window manager moves, frames,
     // lists or shadows them; this object stacks them in their order. The screenshot's shade
     // and the prompts take the keyboard.
@@ -190,6 +195,9 @@ void ShareOverlayWindows::setShown(bool shown, bool watching)
     m_bar->raise();
     m_tipPopup->hide();
     m_stack->setActive(shown);
+    // Asked at each showing: it opens a connection to the X server.
+    if (shown)
+        m_marks->canvas()->setViewShaped(!ScreenCapturer::compositingManagerRuns());
 }
 
 void ShareOverlayWindows::showPicture()
@@ -290,6 +298,9 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
         showPictureBeneathMarks(event->type() == QEvent::Show);
     if (watched == canvas && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         showDesktopBeneathMarks(event->type() == QEvent::Show);
+    if (event->type() == QEvent::Show
+        && (watched == m_render || watched == canvas || watched == canvas->view()))
+        m_restackQueue.start();
     if (watched == m_settings && event->type() == QEvent::Hide
         && VokOverlayLayer::isLayer(*m_settings)) {
         // Closed, the dialog is an ordinary window again, once its hiding is done.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class CustomRectLabel;
 class DovInfoPopupWidget;
@@ -95,6 +96,7 @@ private:
     MeetingShareTopBarWidget* m_strip = nullptr;
     Vok::VokGLVideoRender* m_render = nullptr;
     VokOverlayStack* m_stack = nullptr;
+    QTimer m_restackQueue;
     // The projected desktop as last captured, while the drawing surface shows it.
     QImage m_desktopPicture;
     bool m_desktopBeneathMarks = false;
