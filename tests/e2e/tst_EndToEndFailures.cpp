@@ -337,7 +337,7 @@ void tst_EndToEndFailures::meetingJoinRefused()
     QVERIFY2(answerPasswordPrompt("2468"), qPrintable(driver().lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/joinmeeting"),
                               QString("403"), kStepMs);
-    QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QString("ServerReplyInvalid"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTip(), QString("服务器拒绝了请求，请稍后重试"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LookScreenWidget/LookScreen"), kStepMs);
     QVERIFY(!driver().isShown("passwordPrompt"));
     QVERIFY(!driver().isShown("ProjectingWidget"));

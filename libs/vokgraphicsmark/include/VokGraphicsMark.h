@@ -72,10 +72,6 @@ public:
     void setBackdrop(Backdrop backdrop);
     // The backdrop's picture changed.
     void updateBackdrop();
-    // Whether the marks' view takes the marks' shape: needed where no compositing manager
-    // shows it see-through. A compositing manager may go on showing a window that no
-    // window manager holds with a shape it had before.
-    void setViewShaped(bool shaped);
 
     // Arrow outline from the start point to the tip: Q, H1, S1, P, S2, H2, Q.
     static QPolygonF setPolygon(const QPoint& from, const QPoint& to);

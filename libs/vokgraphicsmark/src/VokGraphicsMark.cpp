@@ -229,11 +229,6 @@ void VokGraphicsMark::setBackdrop(Backdrop backdrop)
     update();
 }
 
-void VokGraphicsMark::setViewShaped(bool shaped)
-{
-    m_view->setShaped(shaped);
-}
-
 void VokGraphicsMark::updateBackdrop()
 {
     if (!m_view->hasBackdrop())

@@ -36,13 +36,6 @@ bool VokMarkGraphicsView::hasBackdrop() const
     return bool(m_backdrop);
 }
 
-void VokMarkGraphicsView::setShaped(bool shaped)
-{
-    m_shaped = shaped;
-    updateShape();
-    viewport()->update();
-}
-
 void VokMarkGraphicsView::paintBackdrop(QPainter& painter, const QRect& area) const
 {
     if (!m_backdrop)
@@ -69,6 +62,18 @@ void VokMarkGraphicsView::showEvent(QShowEvent* event)
 {
     QGraphicsView::showEvent(event);
     updateShape();
+    // A compositing manager may take a window's shape only while the window is on the
+    // screen: once it is mapped, the shape is given again.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        const QRegion shape = mask();
+        setMask(shape.isEmpty() ? rect() : QRegion(-1, -1, 1, 1));
+        if (shape.isEmpty())
+            clearMask();
+        else
+            setMask(shape);
+    });
 }
 
 void VokMarkGraphicsView::resizeEvent(QResizeEvent* event)
@@ -80,7 +85,7 @@ void VokMarkGraphicsView::resizeEvent(QResizeEvent* event)
 // Marks change in bursts while one is drawn: the shape follows once per burst.
 void VokMarkGraphicsView::scheduleShape()
 {
-    if (m_shapePending || m_backdrop || !m_shaped)
+    if (m_shapePending || m_backdrop)
         return;
     m_shapePending = true;
     QTimer::singleShot(0, this, [this] {
@@ -91,7 +96,7 @@ void VokMarkGraphicsView::scheduleShape()
 
 void VokMarkGraphicsView::updateShape()
 {
-    if (m_backdrop || !m_shaped) {
+    if (m_backdrop) {
         clearMask();
         return;
     }

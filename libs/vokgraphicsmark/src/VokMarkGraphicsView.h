@@ -19,9 +19,6 @@ public:
 
     void setBackdrop(VokGraphicsMark::Backdrop backdrop);
     bool hasBackdrop() const;
-    // Whether the window takes the marks' own shape (the default), for a desktop that shows
-    // no see-through window; else it stays whole and clear beside the marks.
-    void setShaped(bool shaped);
     // Draws the backdrop into painter, whose origin lies at area's top-left corner on the
     // screen.
     void paintBackdrop(QPainter& painter, const QRect& area) const;
@@ -36,7 +33,6 @@ private:
     void updateShape();
 
     VokGraphicsMark::Backdrop m_backdrop;
-    bool m_shaped = true;
     bool m_shapePending = false;
 };
 

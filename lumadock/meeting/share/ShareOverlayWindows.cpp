@@ -195,9 +195,6 @@ void ShareOverlayWindows::setShown(bool shown, bool watching)
     m_bar->raise();
     m_tipPopup->hide();
     m_stack->setActive(shown);
-    // Asked at each showing: it opens a connection to the X server.
-    if (shown)
-        m_marks->canvas()->setViewShaped(!ScreenCapturer::compositingManagerRuns());
 }
 
 void ShareOverlayWindows::showPicture()
