@@ -175,8 +175,8 @@ launch_manager() {
       status="ended"
     fi
     kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null
-    code=$?
+    code=0
+    wait "$pid" 2>/dev/null || code=$?
     [ "$status" = ended ] && status="ended (status $code)"
     echo "launch_manager: $1 $status on ${DISPLAY:-} (start $attempt): $(head -c 500 "$log")" >&2
   done

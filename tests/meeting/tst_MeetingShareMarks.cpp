@@ -470,8 +470,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::newRow("watching: undo and clear all side by side")
-            << int(TestMeeting::Watching)
-            << QList<QStringList>{{"eraserMyPBtn", "eraserallPbtn"}};
+            << int(TestMeeting::Watching) << QList<QStringList>{{"eraserMyPBtn", "eraserallPbtn"}};
         QTest::newRow("projecting: two rows of two")
             << int(TestMeeting::Projecting)
             << QList<QStringList>{{"rubberPBtn", "eraserMyPBtn"},
@@ -485,10 +484,12 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QList<QStringList>, rows);
         QVERIFY(prepare(TestMeeting::Mode(mode)));
-        QWidget* palette = shareBar()->findChild<QWidget*>(QStringLiteral("MeetingShareMarkWidget"));
+        QWidget* palette = shareBar()->findChild<QWidget*>(
+            QStringLiteral("MeetingShareMarkWidget"));
         QMap<int, QStringList> shownRows;
         QMap<int, QList<int>> lefts;
-        for (const char* name : {"rubberPBtn", "eraserMyPBtn", "eraserallPbtn", "eraserOtherPBtn"}) {
+        for (const char* name :
+             {"rubberPBtn", "eraserMyPBtn", "eraserallPbtn", "eraserOtherPBtn"}) {
             auto* button = palette->findChild<QPushButton*>(QLatin1String(name));
             if (button->isHidden())
                 continue;

@@ -285,11 +285,12 @@ private slots:
         other.raise();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QList<int> places;
-        QTRY_VERIFY2((places = stackPlaces({render, ball, settings, &other}),
-                      places.size() == 4 && !places.contains(-1) && places.at(0) < places.at(1)
-                          && places.at(1) < places.at(2) && places.at(3) < places.at(0)),
-                     qPrintable(QStringLiteral("picture, ball, settings, other: %1")
-                                    .arg(placesText(places))));
+        QTRY_VERIFY2(
+            (places = stackPlaces({render, ball, settings, &other}),
+             places.size() == 4 && !places.contains(-1) && places.at(0) < places.at(1)
+                 && places.at(1) < places.at(2) && places.at(3) < places.at(0)),
+            qPrintable(
+                QStringLiteral("picture, ball, settings, other: %1").arg(placesText(places))));
         QTRY_VERIFY(settings->isActiveWindow());
 
         settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();

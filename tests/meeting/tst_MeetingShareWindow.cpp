@@ -972,10 +972,9 @@ private slots:
         auto* canvas = shareWindow<Vok::VokGraphicsMark>();
         shareBar()->findChild<QPushButton*>(QStringLiteral("textBtn"))->click();
         const int row = canvas->height() / 2;
-        for (const auto& step : {qMakePair(QEvent::MouseButtonPress, 100),
-                                 qMakePair(QEvent::MouseMove, 300),
-                                 qMakePair(QEvent::MouseMove, 500),
-                                 qMakePair(QEvent::MouseButtonRelease, 500)}) {
+        for (const auto& step :
+             {qMakePair(QEvent::MouseButtonPress, 100), qMakePair(QEvent::MouseMove, 300),
+              qMakePair(QEvent::MouseMove, 500), qMakePair(QEvent::MouseButtonRelease, 500)}) {
             const QPoint at(step.second, row);
             QMouseEvent event(step.first, at, canvas->mapToGlobal(at), Qt::LeftButton,
                               step.first == QEvent::MouseButtonRelease ? Qt::NoButton
@@ -997,8 +996,8 @@ private slots:
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         QCOMPARE(saved.count(), 1);
         const QImage written(saved.first().first().toString());
-        QCOMPARE(written.size(), QSize(int(screen.width() * 0.7) - 78,
-                                       int(screen.height() * 0.7) - 8));
+        QCOMPARE(written.size(),
+                 QSize(int(screen.width() * 0.7) - 78, int(screen.height() * 0.7) - 8));
         // The line, scaled down with the picture, in red where it lies, darkGreen elsewhere.
         const int lineRow = (canvas->y() + row) * written.height() / screen.height();
         const int middle = (canvas->x() + 300) * written.width() / screen.width();

@@ -521,7 +521,7 @@ private slots:
         picture.fill(Qt::green);
         emit TestMeeting::control()->signal_onCaptrueSuccessed(picture);
         QTRY_VERIFY_WITH_TIMEOUT(shade->isVisible(), kShownOnScreenMs);
-        QVERIFY(QTest::qWaitForWindowExposed(shade));
+        QVERIFY(QTest::qWaitForWindowExposed(shade, kShownOnScreenMs));
         shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
         auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
         QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kShownOnScreenMs);
@@ -532,12 +532,12 @@ private slots:
 
         m_opened.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-        const auto restore =
-            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        const auto restore = qScopeGuard(
+            [] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
         QVERIFY(realClick(button->mapToGlobal(button->rect().center())));
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, kShownOnScreenMs);
-        QCOMPARE(m_opened.first(), QUrl::fromLocalFile(ScreenshotFolder::path(
-                                       m_services.config()->settingConfig())));
+        QCOMPARE(m_opened.first(),
+                 QUrl::fromLocalFile(ScreenshotFolder::path(m_services.config()->settingConfig())));
         QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), kShownOnScreenMs);
         QVERIFY(!shade->isVisible());
         // Events of the click still on their way would land now.

@@ -101,9 +101,9 @@ void tst_DovStartup::languageChoosesTheTranslation_data()
     const QString zh = ":/translations/lumadock_zh.qm";
     const QString en = ":/translations/lumadock_en.qm";
     QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << en
-                                  << "DovHome";
+                                  << "Home - not signed in";
     QTest::newRow("English (UK)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << en
-                                  << "DovHome";
+                                  << "Home - not signed in";
     QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << zh << "首页-未登录";
     QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << zh << "首页-未登录";
     QTest::newRow("C locale") << QLocale::c() << zh << "首页-未登录";
@@ -167,7 +167,7 @@ void tst_DovStartup::stepsLeaveTheirEffectsInOrder()
     } else if (step == "installLanguageAndLook") {
         DovStartup::installLanguageAndLook(*app, translator);
         QCOMPARE(QCoreApplication::translate("LoginMainWindow", "DovHome"),
-                 QLocale::system().language() == QLocale::English ? QString("DovHome")
+                 QLocale::system().language() == QLocale::English ? QString("Home - not signed in")
                                                                   : QString("首页-未登录"));
         QVERIFY(!app->windowIcon().pixmap(48, 48).isNull());
         QFile sheet(DovStartup::styleSheetFolder() + "application.qss");

@@ -303,10 +303,10 @@ void tst_WindowLanguages::languageFaultsAreNamed_data()
     QTest::newRow("upper-case key, English") << "ICON" << true << "key";
     QTest::newRow("joining word, English") << "and" << true << "";
     QTest::newRow("program name, Chinese") << "Lumadock" << false << "";
-    QTest::newRow("Chinese source, English") << QStringLiteral("演示终端 is sharing") << true
-                                             << "Chinese characters";
-    QTest::newRow("Chinese mark, English") << QStringLiteral("Free：") << true
-                                           << "Chinese characters";
+    QTest::newRow("Chinese source, English")
+        << QStringLiteral("演示终端 is sharing") << true << "Chinese characters";
+    QTest::newRow("Chinese mark, English")
+        << QStringLiteral("Free：") << true << "Chinese characters";
     QTest::newRow("user data, English") << QStringLiteral("李四 is sharing") << true << "";
     QTest::newRow("user data, Chinese") << QStringLiteral("李四正在共享") << false << "";
     QTest::newRow("words run together") << "ConfPwd Error" << true << "words run together";
@@ -358,9 +358,8 @@ void tst_WindowLanguages::everyTextHasWords()
             fault = QStringLiteral("no entry");
         else if (placeholders(words) != placeholders(message.source))
             fault = QStringLiteral("placeholders differ: \"%1\"").arg(words);
-        else if (const QString wrong = languageFault(QString(words).remove(
-                                                         QRegularExpression(QStringLiteral("%\\d"))),
-                                                     english);
+        else if (const QString wrong = languageFault(
+                     QString(words).remove(QRegularExpression(QStringLiteral("%\\d"))), english);
                  !wrong.isEmpty())
             fault = QStringLiteral("%1: \"%2\"").arg(wrong, words);
         if (!fault.isEmpty())
@@ -404,7 +403,8 @@ void tst_WindowLanguages::windowsReadInOneLanguage()
     QFETCH(QString, state);
     const bool english = locale.language() == QLocale::English;
     loadLanguage(locale);
-    if (type == DovWindowsManage::eWindow_Projecting || type == DovWindowsManage::eWindow_MeetingShare) {
+    if (type == DovWindowsManage::eWindow_Projecting
+        || type == DovWindowsManage::eWindow_MeetingShare) {
         QVERIFY(TestMeeting::open());
         QVERIFY(TestMeeting::addPeer(kPeer, kUserData[1]));
         QVERIFY(TestMeeting::setMaster(TestMeeting::ownId()));

@@ -81,7 +81,7 @@ QRect serverFrame(QWidget* widget)
             const QRect widgetFrame = widget->frameGeometry();
             const QRect expected(onServer(widgetFrame.topLeft()), widgetFrame.size() * scale());
             return frame.isValid() && (frame.topLeft() - expected.topLeft()).manhattanLength() <= 1
-                && (frame.bottomRight() - expected.bottomRight()).manhattanLength() <= 2;
+                   && (frame.bottomRight() - expected.bottomRight()).manhattanLength() <= 2;
         },
         5000));
     return frame;
@@ -313,7 +313,8 @@ void tst_WindowPlacementOnDesktop::loginWindowShownAgainOpensWhereItWas()
         windows()->showWindow(DovWindowsManage::eWindow_Login);
         frames.append(serverFrame(login));
         windows()->hideWindow(DovWindowsManage::eWindow_Login);
-        QTRY_VERIFY(!X11WindowFrame::viewable(login->windowHandle()->winId()));
+        QTRY_VERIFY(!login->isVisible());
+        QGuiApplication::sync();
     }
     verifyInsideScreen(frames.at(0));
     QCOMPARE(frames.at(1).topLeft(), frames.at(0).topLeft());

@@ -10,7 +10,7 @@ class tst_Translations : public QObject
 private slots:
     void chineseCatalogueTranslates_data();
     void chineseCatalogueTranslates();
-    void englishCatalogueLoadsEmpty();
+    void englishCatalogueGivesEnglishWords();
 };
 
 void tst_Translations::chineseCatalogueTranslates_data()
@@ -52,15 +52,15 @@ void tst_Translations::chineseCatalogueTranslates_data()
     QTest::newRow("link area") << "DovLinkMeeting"
                                << "ScreenName is not exist"
                                << "投影幕不存在或已失效";
-    QTest::newRow("no entry: shown as written") << "settingManager"
-                                                << "设置"
-                                                << "";
+    QTest::newRow("Chinese text: shown as written") << "settingManager"
+                                                    << "设置"
+                                                    << "设置";
     QTest::newRow("no entry in another context") << "MyProfile"
                                                  << "Form"
                                                  << "";
     QTest::newRow("error text English by design") << "LookScreenWidget"
                                                   << "ConfPwd Error"
-                                                  << "";
+                                                  << "ConfPwd Error";
     QTest::newRow("home area: key") << "DovPersonHome"
                                     << "seeother"
                                     << "观看";
@@ -92,12 +92,11 @@ void tst_Translations::chineseCatalogueTranslates()
     QCOMPARE(translator.translate(qPrintable(context), qPrintable(source)), expected);
 }
 
-void tst_Translations::englishCatalogueLoadsEmpty()
+void tst_Translations::englishCatalogueGivesEnglishWords()
 {
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(":/translations/lumadock_en.qm")));
-    QVERIFY(translator.isEmpty());
-    QCOMPARE(translator.translate("LoginMainWindow", "DovHome"), QString());
+    QCOMPARE(translator.translate("LoginMainWindow", "DovHome"), QString("Home - not signed in"));
 }
 
 QTEST_GUILESS_MAIN(tst_Translations)

@@ -105,8 +105,7 @@ private:
 };
 
 std::unique_ptr<RepaintedWindow> showRepaintedWindow(
-    const QColor& colour, const QRect& geometry,
-    Qt::WindowFlags flags = Qt::FramelessWindowHint)
+    const QColor& colour, const QRect& geometry, Qt::WindowFlags flags = Qt::FramelessWindowHint)
 {
     auto window = std::make_unique<RepaintedWindow>(colour, flags);
     window->setGeometry(geometry);

@@ -124,7 +124,8 @@ void tst_ScreenCapturerMagnifier::excludedWindowIsLeftOutAndWhatLiesBeneathShows
 
     const QPoint middleOfAbove = pixelAt(above->geometry().center());
     QTRY_COMPARE(capturedPixel(capturer, middleOfAbove), kBlue.rgb());
-    QCOMPARE(capturedPixel(capturer, pixelAt(beneath->geometry().topLeft() + QPoint(20, 20))), kBlue.rgb());
+    QCOMPARE(capturedPixel(capturer, pixelAt(beneath->geometry().topLeft() + QPoint(20, 20))),
+             kBlue.rgb());
     QVERIFY(m_callback.fallbacks.isEmpty());
 }
 

@@ -1,8 +1,8 @@
 // Call-signalling events through the engine, from the call-signalling stand-in's thread to
 // the callback table: how many the worker hands on per second (a burst of mute
-// notices, none of which may be dropped), and how long a state change (a peer's projection stopped) waits behind a
-// burst of 2,000 marks from a peer, and behind 5,000, 20,000 and 100,000 marks, texts or
-// raised hands sent at once, beside the same notice's wait with nothing ahead of it,
+// notices, none of which may be dropped), and how long a state change (a peer's projection stopped)
+// waits behind a burst of 2,000 marks from a peer, and behind 5,000, 20,000 and 100,000 marks,
+// texts or raised hands sent at once, beside the same notice's wait with nothing ahead of it,
 // measured in the same run.
 #include "CallServerHarness.h"
 #include "EngineRecorder.h"

@@ -185,8 +185,7 @@ void tst_EventQueue::boundsDropRecordsAndLogEachBurstOnce_data()
         << 4 << 8 << 2 << "nnnsss" << QList<int>{0, 1, 3, 4} << 2 << 2;
     QTest::newRow("state changes are bounded by the capacity")
         << 2 << 8 << 2 << "sssps" << QList<int>{0, 1, 4} << 1 << 1;
-    QTest::newRow("within the bounds")
-        << 4 << 2 << 0 << "mnmn" << QList<int>{0, 1, 2, 3} << 0 << 0;
+    QTest::newRow("within the bounds") << 4 << 2 << 0 << "mnmn" << QList<int>{0, 1, 2, 3} << 0 << 0;
 }
 
 void tst_EventQueue::boundsDropRecordsAndLogEachBurstOnce()

@@ -299,7 +299,8 @@ void tst_SessEventProcesser::peerNameEndsOnAWholeCharacter_data()
     const QByteArray three = QByteArrayLiteral("\xE5\x90\x8D");
     const QByteArray four = QByteArrayLiteral("\xF0\x9F\x98\x80");
     QTest::newRow("ascii") << QByteArray(200, 'n') << 127;
-    QTest::newRow("2-byte character across the end") << QByteArray(126, 'n') + two.repeated(9) << 126;
+    QTest::newRow("2-byte character across the end")
+        << QByteArray(126, 'n') + two.repeated(9) << 126;
     QTest::newRow("3-byte character, two bytes past the end")
         << QByteArray(125, 'n') + three.repeated(9) << 125;
     QTest::newRow("3-byte character, one byte past the end")
@@ -362,8 +363,8 @@ void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood_data()
          },
          27},
         {"texts", [](Sink& s, int, int) { s.IndTextMsgToTers(kConf, 7, "hello"); }, 29},
-        {"hand-ups",
-         [](Sink& s, int o, int i) { s.OnIndNotifyTerHandUp(kConf, o, 7, i % 2 == 0); }, 12},
+        {"hand-ups", [](Sink& s, int o, int i) { s.OnIndNotifyTerHandUp(kConf, o, 7, i % 2 == 0); },
+         12},
     };
     struct Change
     {

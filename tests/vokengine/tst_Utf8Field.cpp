@@ -37,8 +37,9 @@ void tst_Utf8Field::fieldEndsOnAWholeCharacter_data()
     QTest::newRow("ascii one byte over") << ascii(128) << 128 << 127;
     QTest::newRow("ascii far over") << ascii(400) << 128 << 127;
     QTest::newRow("empty") << QByteArray() << 128 << 0;
-    for (const auto& [name, character] :
-         {std::pair<const char*, QByteArray>{"2-byte", kTwo}, {"3-byte", kThree}, {"4-byte", kFour}}) {
+    for (const auto& [name, character] : {std::pair<const char*, QByteArray>{"2-byte", kTwo},
+                                          {"3-byte", kThree},
+                                          {"4-byte", kFour}}) {
         const int width = character.size();
         // The character starts at each byte that leaves part of it past byte 127.
         for (int start = 128 - width; start <= 126; ++start)
@@ -49,8 +50,7 @@ void tst_Utf8Field::fieldEndsOnAWholeCharacter_data()
         QTest::addRow("%s characters only", name)
             << character.repeated(200) << 128 << 127 / width * width;
     }
-    QTest::newRow("a name of 3-byte characters that fits")
-        << kThree.repeated(42) << 128 << 126;
+    QTest::newRow("a name of 3-byte characters that fits") << kThree.repeated(42) << 128 << 126;
     QTest::newRow("continuation bytes that make no character")
         << QByteArray(200, '\x80') << 128 << 127;
     QTest::newRow("a field for the NUL only") << kThree << 1 << 0;

@@ -820,8 +820,8 @@ void tst_VokEngineApi::verbIsSentBehindAFloodOfRepeatedVerbs_data()
     const Call hand = [] { return VokEngine_HandUp(true); };
     const Call transfer = [] { return VokEngine_MasterTransfer(7); };
     const Call exit = [] { return VokEngine_ExitConf(kConf, g_own, "bye"); };
-    QTest::newRow("chair transfer after marks") << mark << Op::IndSendAssistVideoLabel << transfer
-                                                << Op::ReqChairTransfer;
+    QTest::newRow("chair transfer after marks")
+        << mark << Op::IndSendAssistVideoLabel << transfer << Op::ReqChairTransfer;
     QTest::newRow("chair transfer after texts")
         << text << Op::ReqSendTextMsg << transfer << Op::ReqChairTransfer;
     QTest::newRow("chair transfer after hand-ups")
@@ -853,8 +853,9 @@ void tst_VokEngineApi::verbIsSentBehindAFloodOfRepeatedVerbs()
     drainWorker();
     // In order: nothing of the flood goes out after the verb.
     const std::vector<CallServerHarness::Request> journal = CallServerHarness::journal();
-    const auto verb = std::find_if(journal.rbegin(), journal.rend(),
-                                   [changeOp](const auto& request) { return request.op == changeOp; });
+    const auto verb = std::find_if(
+        journal.rbegin(), journal.rend(),
+        [changeOp](const auto& request) { return request.op == changeOp; });
     QVERIFY(std::none_of(journal.rbegin(), verb,
                          [floodOp](const auto& request) { return request.op == floodOp; }));
     QCOMPARE(CallServerHarness::requestCount(floodOp) - sentBefore + queue.droppedCount()

@@ -46,7 +46,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(239, 129, 46)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(239, 129, 46));
+    }
 };
 
 // A window property of 32-bit values, read on a connection of the test's own.
@@ -89,8 +92,8 @@ uint32_t atomOf(const char* name)
 WId inputFocus()
 {
     xcb_connection_t* server = xcb_connect(nullptr, nullptr);
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(server, xcb_get_input_focus(server), nullptr);
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(
+        server, xcb_get_input_focus(server), nullptr);
     const WId focus = reply ? reply->focus : 0;
     std::free(reply);
     xcb_disconnect(server);

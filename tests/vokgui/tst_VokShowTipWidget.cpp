@@ -1,4 +1,3 @@
-#include "VokOverlayLayer.h"
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
@@ -65,8 +64,7 @@ private slots:
                                   QPixmap());
         QCOMPARE(bubble(), first);
         QCOMPARE(bubbleText(), QStringLiteral("two"));
-        // Above every window, the share overlay's layers too.
-        QVERIFY(VokOverlayLayer::isLayer(*first));
+        QVERIFY(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(first->windowModality(), Qt::ApplicationModal);
     }
 

@@ -67,10 +67,10 @@ void tst_VokWindowPlacement::fixedSizeLargerThanTheRoomShrinksAsFarAsTheLayoutLe
     QTest::addColumn<QSize>("fitted");
     QTest::newRow("fits, stays") << QSize(820, 705) << QSize(0, 98) << QSize(1920, 1050)
                                  << QSize(820, 705);
-    QTest::newRow("taller than the room") << QSize(820, 705) << QSize(0, 98) << QSize(1093, 614)
-                                          << QSize(820, 614);
-    QTest::newRow("wider and taller") << QSize(820, 705) << QSize(300, 98) << QSize(640, 480)
-                                      << QSize(640, 480);
+    QTest::newRow("taller than the room")
+        << QSize(820, 705) << QSize(0, 98) << QSize(1093, 614) << QSize(820, 614);
+    QTest::newRow("wider and taller")
+        << QSize(820, 705) << QSize(300, 98) << QSize(640, 480) << QSize(640, 480);
     QTest::newRow("layout needs more than the room")
         << QSize(820, 705) << QSize(820, 650) << QSize(1093, 614) << QSize(820, 650);
     QTest::newRow("layout claims more than given")

@@ -43,8 +43,10 @@ QRect devicePixels(const QScreen& screen, const QRect& desktop)
             continue;
         const QPoint corner = other->geometry().topLeft();
         const QSize size = other->geometry().size() * other->devicePixelRatio();
-        const bool level = corner.y() <= pixels.bottom() && corner.y() + size.height() > pixels.top();
-        const bool aligned = corner.x() <= pixels.right() && corner.x() + size.width() > pixels.left();
+        const bool level = corner.y() <= pixels.bottom()
+                           && corner.y() + size.height() > pixels.top();
+        const bool aligned = corner.x() <= pixels.right()
+                             && corner.x() + size.width() > pixels.left();
         if (level && corner.x() > pixels.left() && corner.x() <= pixels.right())
             pixels.setRight(corner.x() - 1);
         if (aligned && corner.y() > pixels.top() && corner.y() <= pixels.bottom())
@@ -55,7 +57,11 @@ QRect devicePixels(const QScreen& screen, const QRect& desktop)
 
 QString rectText(const QRect& rect)
 {
-    return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x())
+        .arg(rect.y());
 }
 
 } // namespace
@@ -90,11 +96,12 @@ void ScreenCapturerMagnifier::Capture(const QRect& rect)
         }
         m_usable = false;
         const QScreen* screen = QGuiApplication::primaryScreen();
-        logger()->warn(QStringLiteral("capture: no picture for the rectangle %1 (the primary screen "
-                                      "is %2, %3 device pixels), the caller grabs from now on")
-                           .arg(rectText(rect), screen ? rectText(screen->geometry()) : QString(),
-                                screen && m_backend ? rectText(devicePixels(*screen, m_backend->desktop()))
-                                                    : QString()));
+        logger()->warn(
+            QStringLiteral("capture: no picture for the rectangle %1 (the primary screen "
+                           "is %2, %3 device pixels), the caller grabs from now on")
+                .arg(rectText(rect), screen ? rectText(screen->geometry()) : QString(),
+                     screen && m_backend ? rectText(devicePixels(*screen, m_backend->desktop()))
+                                         : QString()));
     }
     m_callback->onCaptureFallback(rect);
 }

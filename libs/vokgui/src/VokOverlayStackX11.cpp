@@ -88,8 +88,8 @@ void VokOverlayStack::setActive(bool active)
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(hearing->server, hearing->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(hearing->server);
-    hearing->notifier = std::make_unique<QSocketNotifier>(
-        xcb_get_file_descriptor(hearing->server), QSocketNotifier::Read);
+    hearing->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(hearing->server),
+                                                          QSocketNotifier::Read);
     connect(hearing->notifier.get(), &QSocketNotifier::activated, this, [this] {
         bool changed = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_hearing->server)) {
@@ -139,8 +139,8 @@ bool VokOverlayStack::covered() const
     if (layers.isEmpty())
         return false;
     xcb_connection_t* server = m_hearing->server;
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(server, xcb_query_tree(server, m_hearing->root), nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+        server, xcb_query_tree(server, m_hearing->root), nullptr);
     if (!tree)
         return false;
     // The root's children from the bottom up: the windows above the lowest layer.
@@ -159,8 +159,8 @@ bool VokOverlayStack::covered() const
     std::free(tree);
     bool found = false;
     for (const xcb_get_window_attributes_cookie_t& cookie : asked) {
-        xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(server, cookie, nullptr);
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            server, cookie, nullptr);
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
             && !attributes->override_redirect)
             found = true;

@@ -1,7 +1,5 @@
 #include "VokShowTipWidget.h"
 
-#include "VokOverlayLayer.h"
-
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,8 +59,9 @@ VokShowTipWidget* VokShowTipWidget::prepare(const QString& text, int ms, const Q
 {
     if (!m_showTipWidget) {
         m_showTipWidget = new VokShowTipWidget();
-        // Above every window, the share overlay's too, wherever it shows.
-        VokOverlayLayer::adopt(*m_showTipWidget, VokOverlayLayer::Keyboard::Never);
+        m_showTipWidget->setWindowFlags(m_showTipWidget->windowFlags() | Qt::Tool
+                                        | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+                                        | Qt::WindowStaysOnTopHint);
         m_showTipWidget->setWindowModality(Qt::ApplicationModal);
     }
     VokShowTipWidget* tip = m_showTipWidget;
@@ -79,6 +78,7 @@ void VokShowTipWidget::place(VokShowTipWidget* tip, const QPoint& centre)
         tip->move(centre.x() - tip->width() / 2, centre.y() - tip->height() / 2);
     tip->show();
     tip->raise();
+    tip->activateWindow();
 }
 
 void VokShowTipWidget::showTip(const QString& text, const QPoint& centre, int ms,

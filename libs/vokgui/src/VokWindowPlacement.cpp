@@ -148,8 +148,8 @@ void VokWindowPlacement::fitToScreen(QWidget* window, const QRect& available)
     if (!given.isValid() || size != window->property(kFittedSizeProperty).toSize())
         given = size;
     const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
-    const QSize target =
-        fitted(given, window->layout()->totalMinimumSize(), available.size() - frameExtra);
+    const QSize target = fitted(given, window->layout()->totalMinimumSize(),
+                                available.size() - frameExtra);
     window->setProperty(kGivenSizeProperty, given);
     window->setProperty(kFittedSizeProperty, target);
     if (target != size)

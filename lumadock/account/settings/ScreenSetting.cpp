@@ -100,8 +100,7 @@ void ScreenSetting::setupUi()
     m_lineEditPassword = addLineEdit("lineEdit_password", "label_2");
     m_lineEditPassword->setEchoMode(QLineEdit::Password);
     addLabel("label_PasswordTip", tr("长度1-9位可包含数字、字母(区分大小写)"));
-    addLabel("label_NeedPasswordTip",
-             tr("(密码设置后，其他人观看此投影幕时需输入该密码)"));
+    addLabel("label_NeedPasswordTip", tr("(密码设置后，其他人观看此投影幕时需输入该密码)"));
     m_pushButtonModify = new QPushButton(tr("modify screen"), this);
     m_pushButtonModify->setObjectName(QStringLiteral("pushButton_modify"));
     m_pushButtonModify->setFixedSize(70, 28);

@@ -62,8 +62,7 @@ bool DovAutoUpdate::startUpdater(const QStringList& args)
     Vok::VokLogManage::instance()->warn(
         QStringLiteral("DovAutoUpdate::startUpdater cannot start %1").arg(program));
     auto* box = new QMessageBox(QMessageBox::Warning, tr("软件更新"),
-                                tr("无法启动更新程序：%1").arg(program),
-                                QMessageBox::Ok);
+                                tr("无法启动更新程序：%1").arg(program), QMessageBox::Ok);
     box->setObjectName(QStringLiteral("updaterStartFailed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

@@ -21,9 +21,9 @@ class VokGraphicsMark;
 
 // A screenshot of the shared screen, one at a time: the screen as it is while another
 // terminal projects, without the share bar, or the next picture screen capture delivers
-// while this terminal projects, unless none comes in time, with the marks drawn over it. A window manager takes the
-// hidden bar's frame away in its own time, and the frame may go on showing the bar until
-// then; a compositing manager draws the screen again where the bar was in its own time
+// while this terminal projects, unless none comes in time, with the marks drawn over it. A window
+// manager takes the hidden bar's frame away in its own time, and the frame may go on showing the
+// bar until then; a compositing manager draws the screen again where the bar was in its own time
 // too: the screen is read once the frame is gone and the screen drawn again there. The
 // picture opens on the shade, where the user writes notes on it and saves it; the saved
 // tip then offers the screenshot folder. The shade and the tip are windows of their own,

@@ -6,6 +6,8 @@
 
 #include "controller/DovControl.h"
 
+#include "VokOverlayLayer.h"
+
 #include <QFrame>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -24,9 +26,8 @@ MeetingShareWlg::MeetingShareWlg(QWidget* parent, const DovServices& services)
     setObjectName(QStringLiteral("MeetingShareWld"));
     setWindowTitle(QStringLiteral("Lumadock"));
     setFocusPolicy(Qt::StrongFocus);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowStaysOnTopHint);
+    // A layer over the desktop from the start: its parts are made in the window they stay in.
+    VokOverlayLayer::adopt(*this, VokOverlayLayer::Keyboard::Never);
     setAttribute(Qt::WA_TranslucentBackground);
     setCenterFrameFixSize(242, 600);
     // The centre frame's style comes before its parts, which would otherwise all take

@@ -25,9 +25,9 @@ class VokGLVideoRender;
 }
 
 // The share overlay's windows, each a layer over the desktop that no window manager manages
-// (VokOverlayLayer), stacked here alone: the orange frame with the screen-name strip, the floating ball, the share bar,
-// the render widget with the received screen, the leave and apply prompts and the tip
-// popup, made here and deleted with this object; beside them the settings dialog, the
+// (VokOverlayLayer), stacked here alone: the orange frame with the screen-name strip, the floating
+// ball, the share bar, the render widget with the received screen, the leave and apply prompts and
+// the tip popup, made here and deleted with this object; beside them the settings dialog, the
 // marks' canvas and the screenshot windows, which belong to others. It shows and hides
 // them together, keeps them in their order above the marks with the ball on top, and
 // names them to screen capture, which leaves them out.
