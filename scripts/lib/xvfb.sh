@@ -110,31 +110,20 @@ start_xvfb() {
   export LUMADOCK_FRAMEBUFFER="$screen/Xvfb_screen0"
 }
 
-# start_two_monitors [own-session]: a desktop of two monitors of 1920x1080 side by side, the
-# left one primary, that programs see as two screens (Xinerama): a nested server (Xephyr)
-# with a screen for each monitor, whose windows lie side by side on an Xvfb that keeps the
-# framebuffer. DISPLAY names the nested server, LUMADOCK_FRAMEBUFFER the Xvfb's screen,
-# on which the two monitors have the places they have on the desktop.
-start_two_monitors() {
-  start_xvfb 3840x1080 "${1:-}" || return 1
+# start_monitors FRAMEBUFFER-SIZE SESSION XEPHYR-SCREENS...: a desktop of several monitors
+# that programs see as several screens (Xinerama): a nested server (Xephyr) with a screen for
+# each monitor (its -origin and -screen arguments; the first is the primary), whose windows
+# lie side by side on an Xvfb that keeps the framebuffer. DISPLAY names the nested server,
+# LUMADOCK_FRAMEBUFFER the Xvfb's screen, on which the monitors have the places they have on
+# the desktop.
+start_monitors() {
+  local size=$1 session=$2
+  shift 2
+  start_xvfb "$size" "$session" || return 1
   local launcher=-
-  [ "${1:-}" = own-session ] && launcher=setsid
+  [ "$session" = own-session ] && launcher=setsid
   # Without RandR, which would show programs the first screen alone.
-  LUMADOCK_XVFB_DISPLAY='' launch_x_server "$launcher" Xephyr -screen 1920x1080+0+0 \
-    -origin 1920,0 -screen 1920x1080+1920+0 +xinerama -extension RANDR -no-host-grab \
-    -nolisten tcp -ac || return 1
-  export DISPLAY=$x_display
-}
-
-# start_two_monitors_primary_right [own-session]: as start_two_monitors, with a smaller
-# monitor of 1366x768 on the left and the primary one of 1920x1080 on its right, their tops
-# level.
-start_two_monitors_primary_right() {
-  start_xvfb 3286x1080 "${1:-}" || return 1
-  local launcher=-
-  [ "${1:-}" = own-session ] && launcher=setsid
-  LUMADOCK_XVFB_DISPLAY='' launch_x_server "$launcher" Xephyr -origin 1366,0 \
-    -screen 1920x1080+1366+0 -origin 0,0 -screen 1366x768+0+0 +xinerama -extension RANDR \
+  LUMADOCK_XVFB_DISPLAY='' launch_x_server "$launcher" Xephyr "$@" +xinerama -extension RANDR \
     -no-host-grab -nolisten tcp -ac || return 1
   export DISPLAY=$x_display
 }
@@ -274,9 +263,14 @@ start_desktop() {
     scale2)
       start_xvfb 3840x2160 "$session" && start_window_manager "$session" \
         && export QT_SCALE_FACTOR=2 ;;
-    dual) start_two_monitors "$session" && start_window_manager "$session" ;;
+    dual)
+      # Two of 1920x1080 side by side, the left one primary.
+      start_monitors 3840x1080 "$session" -screen 1920x1080+0+0 -origin 1920,0 \
+        -screen 1920x1080+1920+0 && start_window_manager "$session" ;;
     dualright)
-      start_two_monitors_primary_right "$session" && start_window_manager "$session" ;;
+      # One of 1366x768 and on its right the primary one of 1920x1080, their tops level.
+      start_monitors 3286x1080 "$session" -origin 1366,0 -screen 1920x1080+1366+0 -origin 0,0 \
+        -screen 1366x768+0+0 && start_window_manager "$session" ;;
     picomshadow)
       start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
         && start_compositor "$session" shadows ;;

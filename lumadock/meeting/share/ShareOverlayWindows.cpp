@@ -106,7 +106,8 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     // The overlay's windows lie over the desktop where no window manager moves, frames,
     // lists or shadows them; this object stacks them in their order. The screenshot's shade
     // and the prompts take the keyboard.
-    adoptAll({m_frame, m_strip, m_ball, m_bar, m_render, m_tipPopup, m_screenshots->saveTip()},
+    // The share bar is one from its making.
+    adoptAll({m_frame, m_strip, m_ball, m_render, m_tipPopup, m_screenshots->saveTip()},
              VokOverlayLayer::Keyboard::Never);
     VokOverlayLayer::adopt(*m_screenshots->shade(), VokOverlayLayer::Keyboard::Takes);
     if (m_settings)
