@@ -440,8 +440,8 @@ private slots:
         ServicesProcess services;
         QVERIFY(services.start());
         // Made before the connection stands and sent as soon as it does: the services let a
-        // connection go that stays silent for a second, which building a large body on a
-        // loaded machine can take.
+        // connection go that stays silent for a few seconds, which building a large body on
+        // a loaded machine can take.
         const QByteArray body = formOfSize(size);
         const QByteArray request =
             "POST " + kFeedback.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type
@@ -574,7 +574,7 @@ private slots:
 
     // Many clients connecting at once, each sending its request as soon as it is
     // connected, all get answers. (A request sent only when the test got round to reading
-    // its answer came too late: the services give a silent connection a second.)
+    // its answer came too late: the services give a silent connection a few seconds.)
     void burstOfConnectionsIsAnswered()
     {
         ServicesProcess services;
