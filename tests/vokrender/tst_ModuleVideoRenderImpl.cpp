@@ -26,6 +26,8 @@ private slots:
     void streamsAreAddedOnce();
     void unknownStreamOperations();
     void noRendererRefuses();
+    void moduleOperationsOfEachRenderer_data();
+    void moduleOperationsOfEachRenderer();
     void framesReachExternalReceiver();
     void renderDelayRefusedWhileRunning();
     void resetAllStreamsDropsQueues();
@@ -106,6 +108,33 @@ void tst_ModuleVideoRenderImpl::noRendererRefuses()
     QCOMPARE(module->RendererVideoType(), 0);
     QCOMPARE(module->SetKeepAspectRatio(1), 0);
     QVERIFY(!traces().filter("No renderer").isEmpty());
+}
+
+void tst_ModuleVideoRenderImpl::moduleOperationsOfEachRenderer_data()
+{
+    QTest::addColumn<int>("renderType");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("external") << int(kRenderExternal) << true;
+    QTest::newRow("windows, no window") << int(kRenderWindows) << false;
+}
+
+void tst_ModuleVideoRenderImpl::moduleOperationsOfEachRenderer()
+{
+    QFETCH(int, renderType);
+    QFETCH(bool, fullScreen);
+    FakeRenderClock clock;
+    std::unique_ptr<VideoRenderModule> module(
+        CreateVideoRenderModule(1, nullptr, fullScreen, renderType, &clock));
+    QCOMPARE(module->SetModuleId(2), 0);
+    QCOMPARE(module->RendererVideoType(), 0);
+    QCOMPARE(module->RenderFrameRate(1), 0u);
+    QCOMPARE(module->SetDisplayZoom(1, 2, 30, 40), 0);
+    QCOMPARE(module->IsFullScreen(), fullScreen);
+    uint32_t width = 7, height = 7;
+    QCOMPARE(module->GetScreenResolution(width, height), -1);
+    QCOMPARE(width, 0u);
+    QCOMPARE(height, 0u);
+    QVERIFY(traces().filter("No renderer").isEmpty());
 }
 
 void tst_ModuleVideoRenderImpl::framesReachExternalReceiver()

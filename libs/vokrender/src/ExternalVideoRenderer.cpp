@@ -5,20 +5,13 @@
 using Guard = std::lock_guard<CriticalSectionLock>;
 
 ExternalVideoRenderer::ExternalVideoRenderer(int32_t id, RenderSurface*, bool fullScreen)
-    : m_id(id)
+    : PlatformVideoRenderer(id)
     , m_fullScreen(fullScreen)
 {
 }
 
 int32_t ExternalVideoRenderer::Init()
 {
-    return 0;
-}
-
-int32_t ExternalVideoRenderer::ChangeUniqueId(int32_t id)
-{
-    Guard guard(m_lock);
-    m_id = id;
     return 0;
 }
 
@@ -64,11 +57,6 @@ int ExternalVideoRenderer::RenderType() const
     return 0;
 }
 
-int ExternalVideoRenderer::PreferredVideoType() const
-{
-    return 0;
-}
-
 bool ExternalVideoRenderer::IsFullScreen() const
 {
     Guard guard(m_lock);
@@ -80,11 +68,6 @@ int32_t ExternalVideoRenderer::GetScreenResolution(uint32_t& width, uint32_t& he
     width = 0;
     height = 0;
     return -1;
-}
-
-uint32_t ExternalVideoRenderer::RenderFrameRate(uint32_t)
-{
-    return 0;
 }
 
 int32_t ExternalVideoRenderer::SetStreamCropping(uint32_t, float, float, float, float)
@@ -114,11 +97,6 @@ int32_t ExternalVideoRenderer::SetBitmap(const QImage*, const uint32_t*, float, 
 }
 
 int32_t ExternalVideoRenderer::SetKeepAspectRatio(int)
-{
-    return 0;
-}
-
-int32_t ExternalVideoRenderer::SetDisplayZoom(int, int, int, int)
 {
     return 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CriticalSectionLock.h"
 #include "PlatformVideoRenderer.h"
 #include "VideoRenderCallback.h"
 
@@ -11,39 +10,12 @@ class ExternalVideoRenderer : public PlatformVideoRenderer, public VideoRenderCa
 public:
     ExternalVideoRenderer(int32_t id, RenderSurface* window, bool fullScreen);
 
-    int32_t Init() override;
-    int32_t ChangeUniqueId(int32_t id) override;
-    int32_t ChangeWindow(RenderSurface* window) override;
-    VideoRenderCallback* AddIncomingRenderStream(uint32_t streamId, uint32_t zOrder, float left,
-                                                 float top, float right, float bottom) override;
-    int32_t DeleteIncomingRenderStream(uint32_t streamId) override;
-    int32_t GetIncomingRenderStreamProperties(uint32_t streamId, uint32_t& zOrder, float& left,
-                                              float& top, float& right,
-                                              float& bottom) const override;
-    int32_t StartRender() override;
-    int32_t StopRender() override;
+    VOKRENDER_WINDOW_RENDERER_OPERATIONS(override)
     int RenderType() const override;
-    int PreferredVideoType() const override;
-    bool IsFullScreen() const override;
     int32_t GetScreenResolution(uint32_t& width, uint32_t& height) const override;
-    uint32_t RenderFrameRate(uint32_t streamId) override;
-    int32_t SetStreamCropping(uint32_t streamId, float left, float top, float right,
-                              float bottom) override;
-    int32_t ConfigureRenderer(uint32_t streamId, uint32_t zOrder, float left, float top,
-                              float right, float bottom) override;
-    int32_t SetTransparentBackground(bool enable) override;
-    int32_t SetText(uint8_t textId, const uint8_t* text, int32_t textLength, uint32_t textColor,
-                    uint32_t backgroundColor, float left, float top, float right,
-                    float bottom) override;
-    int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left, float top,
-                      float right, float bottom) override;
-    int32_t SetKeepAspectRatio(int keep) override;
-    int32_t SetDisplayZoom(int x, int y, int width, int height) override;
 
     int32_t RenderFrame(uint32_t streamId, webrtc::I420VideoFrame& frame) override;
 
 private:
-    mutable CriticalSectionLock m_lock;
-    int32_t m_id;
     bool m_fullScreen;
 };

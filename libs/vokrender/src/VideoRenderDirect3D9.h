@@ -26,28 +26,7 @@ public:
     VideoRenderDirect3D9(const VideoRenderDirect3D9&) = delete;
     VideoRenderDirect3D9& operator=(const VideoRenderDirect3D9&) = delete;
 
-    int32_t Init() override;
-    VideoRenderCallback* AddIncomingRenderStream(uint32_t streamId, uint32_t zOrder, float left,
-                                                 float top, float right, float bottom) override;
-    int32_t DeleteIncomingRenderStream(uint32_t streamId) override;
-    int32_t GetIncomingRenderStreamProperties(uint32_t streamId, uint32_t& zOrder, float& left,
-                                              float& top, float& right,
-                                              float& bottom) const override;
-    int32_t StartRender() override;
-    int32_t StopRender() override;
-    bool IsFullScreen() const override;
-    int32_t SetStreamCropping(uint32_t streamId, float left, float top, float right,
-                              float bottom) override;
-    int32_t ConfigureRenderer(uint32_t streamId, uint32_t zOrder, float left, float top,
-                              float right, float bottom) override;
-    int32_t SetTransparentBackground(bool enable) override;
-    int32_t SetText(uint8_t textId, const uint8_t* text, int32_t textLength, uint32_t textColor,
-                    uint32_t backgroundColor, float left, float top, float right,
-                    float bottom) override;
-    int32_t SetBitmap(const QImage* bitmap, const uint32_t* colorKey, float left, float top,
-                      float right, float bottom) override;
-    int32_t ChangeWindow(RenderSurface* window) override;
-    int32_t SetKeepAspectRatio(int keep) override;
+    VOKRENDER_WINDOW_RENDERER_OPERATIONS(override)
     int32_t GraphicsMemoryInfo(int64_t& total, int64_t& available) const;
 
     // The back-buffer rectangle the picture of a frame covers in a region given as

@@ -16,7 +16,7 @@ constexpr int kFirstDirect3DMajor = 6;
 
 WindowsVideoRenderer::WindowsVideoRenderer(int32_t id, RenderSurface* window, bool fullScreen,
                                            const OsVersionQuery& osVersion)
-    : m_id(id)
+    : PlatformVideoRenderer(id)
     , m_window(window)
     , m_fullScreen(fullScreen)
     , m_osVersion(osVersion)
@@ -47,13 +47,6 @@ int32_t WindowsVideoRenderer::Init()
             m_renderer = std::make_unique<VideoRenderDrawDib>(m_window, m_fullScreen);
     }
     return m_renderer->Init();
-}
-
-int32_t WindowsVideoRenderer::ChangeUniqueId(int32_t id)
-{
-    Guard guard(m_lock);
-    m_id = id;
-    return 0;
 }
 
 int32_t WindowsVideoRenderer::ChangeWindow(RenderSurface* window)
@@ -108,11 +101,6 @@ int WindowsVideoRenderer::RenderType() const
     return kWindowsRenderType;
 }
 
-int WindowsVideoRenderer::PreferredVideoType() const
-{
-    return 0;
-}
-
 bool WindowsVideoRenderer::IsFullScreen() const
 {
     Guard guard(m_lock);
@@ -126,11 +114,6 @@ int32_t WindowsVideoRenderer::GetScreenResolution(uint32_t& width, uint32_t& hei
     width = uint32_t(qMax(size.width(), 0));
     height = uint32_t(qMax(size.height(), 0));
     return m_renderer && !size.isEmpty() ? 0 : -1;
-}
-
-uint32_t WindowsVideoRenderer::RenderFrameRate(uint32_t)
-{
-    return 0;
 }
 
 int32_t WindowsVideoRenderer::SetStreamCropping(uint32_t streamId, float left, float top,
@@ -175,9 +158,4 @@ int32_t WindowsVideoRenderer::SetKeepAspectRatio(int keep)
 {
     Guard guard(m_lock);
     return m_renderer ? m_renderer->SetKeepAspectRatio(keep) : -1;
-}
-
-int32_t WindowsVideoRenderer::SetDisplayZoom(int, int, int, int)
-{
-    return 0;
 }
