@@ -17,13 +17,17 @@
 #include "SolidWindow.h"
 
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xrender.h>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <functional>
@@ -133,7 +137,9 @@ enum Scene { StillDesktop, MovingWindow, FullScreenChange };
 // Changes the screen between two captures, over a connection of its own, as another
 // program would: a window moves (a quarter of the screen's width and height, or an eighth),
 // or a window as large as the screen beneath everything takes another colour. Each step returns
-// once the server has put the change on the screen.
+// once the change is on the screen: the server has put it there, and where a compositing
+// manager runs, the manager has painted the changed area again, which it does in its own
+// time; a capture or read made before would wait for that painting in the server.
 class ScreenChanger
 {
 public:
@@ -175,12 +181,19 @@ public:
         m_probe = XRenderCreatePicture(m_display, m_probePixmap,
                                        XRenderFindStandardFormat(m_display, PictStandardARGB32), 0,
                                        nullptr);
+        const Atom manager = XInternAtom(m_display, "_NET_WM_CM_S0", False);
+        int errorBase = 0;
+        if (XGetSelectionOwner(m_display, manager) != None
+            && XDamageQueryExtension(m_display, &m_damageEvents, &errorBase))
+            m_screenDamage = XDamageCreate(m_display, root, XDamageReportRawRectangles);
         settle();
     }
     ~ScreenChanger()
     {
         if (!m_display)
             return;
+        if (m_screenDamage)
+            XDamageDestroy(m_display, m_screenDamage);
         XRenderFreePicture(m_display, m_probe);
         XFreePixmap(m_display, m_probePixmap);
         XRenderFreePicture(m_display, m_screenPicture);
@@ -225,10 +238,35 @@ private:
     // Drawing a pixel of the screen into a pixmap has the server put every redirected
     // window's new contents on the screen, which it may otherwise leave until it is idle,
     // as the capture itself has it done; the round trip returns once it is done.
+    // Under a compositing manager, the root's damage notices then tell when the manager has
+    // painted the changed area again; waited for at most a second.
     void settle()
     {
         XRenderComposite(m_display, PictOpSrc, m_screenPicture, 0, m_probe, 0, 0, 0, 0, 0, 0, 1, 1);
         XSync(m_display, False);
+        if (!m_screenDamage || m_changed.isEmpty())
+            return;
+        QRegion painted;
+        QElapsedTimer clock;
+        clock.start();
+        while (!painted.contains(m_changed) && clock.elapsed() < 1000) {
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type == m_damageEvents + XDamageNotify) {
+                    const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                    painted += QRect(notice.area.x, notice.area.y, notice.area.width,
+                                     notice.area.height);
+                }
+            }
+            if (painted.contains(m_changed))
+                break;
+            pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
+            poll(&connection, 1, 10);
+        }
+        XDamageSubtract(m_display, m_screenDamage, None, None);
+        // Notices of the change that come after the wait are dropped with the next one's.
+        XSync(m_display, True);
     }
 
     Scene m_scene;
@@ -238,6 +276,8 @@ private:
     Picture m_screenPicture = 0;
     Pixmap m_probePixmap = 0;
     Picture m_probe = 0;
+    int m_damageEvents = 0;
+    Damage m_screenDamage = 0;
     QRect m_place;
     QRect m_changed;
     int m_direction = 1;

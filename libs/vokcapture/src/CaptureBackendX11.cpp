@@ -1,5 +1,6 @@
 #include "CaptureBackendX11.h"
 
+#include "ScreenReadCost.h"
 #include "X11ErrorTrap.h"
 #include "X11ScreenBackground.h"
 #include "X11ScreenDamage.h"
@@ -34,24 +35,6 @@ constexpr size_t kMostShapePieces = 16;
 
 // Largest rectangle the protocol's 16-bit coordinates take.
 const QRect kProtocolBounds(-32768, -32768, 65535, 65535);
-
-// What reading a region of the screen costs, in pixels read. Measured on Xvfb at 1920x1080
-// and 3840x2160: the server reads a pixel in 0.15 to 0.25 ns, and each rectangle asked for
-// costs it about 1 us beside its pixels, as much as 4000 to 7000 pixels.
-constexpr qint64 kPixelsPerRequest = 4096;
-
-qint64 pixelCount(const QRegion& region)
-{
-    qint64 count = 0;
-    for (const QRect& rect : region)
-        count += qint64(rect.width()) * rect.height();
-    return count;
-}
-
-qint64 readCost(const QRegion& region)
-{
-    return region.rectCount() * kPixelsPerRequest + pixelCount(region);
-}
 
 // True when the server joins several screens into one (Xinerama) without RandR, which would
 // stand in for Xinerama's answers on a server of one screen. Such a server does each
@@ -326,9 +309,11 @@ struct CaptureBackendX11::Resources
         return changed;
     }
 
-    static bool costsAsMuchAsWhole(const QRegion& read, const QRect& area)
+    // Whether reading read and putting together the boxes within it costs as much as
+    // reading area whole, every box put together whole.
+    bool costsAsMuchAsWhole(const QRegion& read, const QRect& area) const
     {
-        return readCost(read) >= readCost(QRegion(area));
+        return ScreenReadCost(area).asMuchAsWhole(read, boxes);
     }
 
     // Reads region (screen coordinates) of the screen into target, whose top-left is
@@ -646,7 +631,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
             return fail();
         read = drawn - changed;
         // Notices that tell late of most of the screen: it is read whole.
-        if (Resources::costsAsMuchAsWhole(read, area))
+        if (x.costsAsMuchAsWhole(read, area))
             read = QRegion(area);
         within = read + (later.drawn.intersected(x.boxRegion()).intersected(area) - changed);
         if (later.layout || later.background) {
