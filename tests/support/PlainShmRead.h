@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <sys/types.h>
 
 // The floor of any screen capture on X11: one XShmGetImage of the whole root of the X
 // server in DISPLAY into a shared-memory segment made once, on a connection of its own.
+// Also what reading rectangles of the root costs against it.
 class PlainShmRead
 {
 public:
@@ -16,6 +18,13 @@ public:
 
     // One read of the root; false without a connection or when the server refuses it.
     bool read();
+    // The root's rectangles drawn with RENDER into a 32-bit pixmap over the same memory,
+    // one request each, as the excluding capture reads the screen, then a round trip.
+    struct Rectangle
+    {
+        int x, y, width, height;
+    };
+    bool drawRectangles(const std::vector<Rectangle>& rectangles);
     // The X server's process, as its end of the connection tells; 0 when it cannot
     // (no connection, or not over a local socket).
     pid_t serverProcess() const;

@@ -16,6 +16,8 @@ public:
     ShmImage& operator=(const ShmImage&) = delete;
 
     XImage* image() const { return m_image; }
+    // The segment, for a pixmap over the same memory.
+    XShmSegmentInfo* segment() { return &m_shm; }
 
 private:
     Display* m_display;

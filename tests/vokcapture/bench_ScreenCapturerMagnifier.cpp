@@ -7,6 +7,8 @@
 // of the screen given), everything changes (a full-screen window takes another colour).
 // Each against the floor in the same run, in time per capture and in the CPU time the
 // process and the X server spend on it.
+// Last, what reading rectangles costs against one whole read, the figures the capture's
+// choice between reading what changed and reading the screen whole rests on.
 // Needs an X server; run it once per screen size (DISPLAY=:N.S picks the screen;
 // scripts/bench-capture-sizes runs it on 1280x720, 1920x1080 and 3840x2160).
 #include "AllocationCounter.h"
@@ -14,6 +16,7 @@
 #include "PlainShmRead.h"
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
+#include "ScreenReadCost.h"
 #include "SolidWindow.h"
 
 #include <QElapsedTimer>
@@ -370,6 +373,52 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     state.counters["allocations_per_capture"] = double(allocations) / captures;
 }
 
+// What reading count rectangles of the root costs against one read of the whole root, both
+// drawn as the capture draws the screen, each after the whole screen changed: the figures the
+// capture's choice between the two rests on, beside what its cost model says.
+// width, height: a rectangle's size in pixels; 0 for the screen's.
+void BM_ReadRectanglesAgainstOneWholeRead(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size()
+                         * QGuiApplication::primaryScreen()->devicePixelRatio();
+    const int width = state.range(1) ? int(state.range(1)) : screen.width();
+    const int height = state.range(2) ? int(state.range(2)) : screen.height();
+    // Side by side, a rectangle's width apart where there is room, in rows as far apart.
+    const int step = width * count * 2 <= screen.width() * (screen.height() / height) ? width * 2
+                                                                                       : width;
+    const int perRow = std::max(1, screen.width() / step);
+    std::vector<PlainShmRead::Rectangle> rectangles;
+    for (int i = 0; i < count; ++i) {
+        const int y = (i / perRow) * height * (step / width) % (screen.height() - height + 1);
+        rectangles.push_back({(i % perRow) * step, y, width, height});
+    }
+    const std::vector<PlainShmRead::Rectangle> whole{{0, 0, screen.width(), screen.height()}};
+    ScreenChanger changer(FullScreenChange, screen, 0);
+    PlainShmRead reader;
+    if (!changer.isOpen() || !reader.drawRectangles(whole)) {
+        state.SkipWithError("the root could not be read");
+        return;
+    }
+    std::vector<double> rectangleTimes, wholeTimes;
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) {
+            changer.step();
+            msPerCall([&] { reader.drawRectangles(rectangles); }, 1, rectangleTimes);
+            changer.step();
+            msPerCall([&] { reader.drawRectangles(whole); }, 1, wholeTimes);
+        }
+    }
+    const ScreenReadCost cost(QRect(QPoint(0, 0), screen));
+    qint64 modelled = 0;
+    for (const PlainShmRead::Rectangle& rect : rectangles)
+        modelled += cost.read(QRegion(rect.x, rect.y, rect.width, rect.height));
+    state.counters["pixel_share"] = double(count) * width * height
+                                    / (double(screen.width()) * screen.height());
+    state.counters["read_per_whole_medians"] = median(rectangleTimes) / median(wholeTimes);
+    state.counters["model_per_whole"] = double(modelled) / double(cost.read(QRegion(cost.area())));
+}
+
 } // namespace
 
 BENCHMARK(BM_CaptureExcludingTwoWindowsAgainstTheFloor)
@@ -382,6 +431,20 @@ BENCHMARK(BM_CaptureSceneAgainstFloor)
     ->Args({MovingWindow, 8})
     ->Args({MovingWindow, 4})
     ->Args({FullScreenChange, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// count, width, height: one whole read; rows read one at a time; two columns; squares; a
+// window.
+BENCHMARK(BM_ReadRectanglesAgainstOneWholeRead)
+    ->ArgNames({"count", "width", "height"})
+    ->Args({1, 0, 0})
+    ->Args({1080, 0, 1})
+    ->Args({2, 960, 0})
+    ->Args({64, 64, 64})
+    ->Args({256, 16, 16})
+    ->Args({1024, 16, 16})
+    ->Args({1, 256, 135})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -8,18 +8,19 @@
 #include <vector>
 
 // What it costs the X server to draw parts of the screen into a picture of an area, counted
-// in the pixels of one read of the whole area. Measured on Xvfb at 1920x1080 and 3840x2160,
-// each figure against one read of the whole root in the same run: a request costs about
-// 2000 pixels beside its own (1080 rows read one request each: 1.9 to 2.0 reads; 1024
-// squares of 16 pixels: 1.0); and a rectangle narrower than the area costs about twice its
-// pixels, since its rows lie apart in memory where the rows of the whole width follow one
-// another (the screen read as two columns: 1.9 to 2.0 reads; as 64 squares of 64 pixels:
-// 0.32; one window's 256x135: 0.04 beside the round trip). The excluded windows' areas are
-// put together from the pixmaps of the windows beneath, at the cost of as narrow a read.
+// in the pixels of one read of the whole area. Measured on Xvfb with the capture benchmark's
+// reads of rectangles, each figure against one whole read in the same run, the round trip
+// included: at 1920x1080, the rows read one request each 2.1 reads, 1024 squares of 16
+// pixels 1.6, 256 of them 0.45, 64 squares of 64 pixels 0.42, the screen as two columns 1.7
+// to 2.0; at 3840x2160, 1024 squares of 16 pixels 0.34, two columns of a quarter of the width
+// 1.1. So a request costs about 2500 pixels beside its own, and a rectangle narrower than the
+// area about twice its pixels, since its rows lie apart in memory where the rows of the whole
+// width follow one another. The excluded windows' areas are put together from the pixmaps
+// of the windows beneath, at the cost of as narrow a read.
 class VOKCAPTURE_AUTOTEST_EXPORT ScreenReadCost
 {
 public:
-    static constexpr qint64 kPixelsPerRequest = 2000;
+    static constexpr qint64 kPixelsPerRequest = 2500;
     static constexpr qint64 kNarrowFactor = 2;
 
     explicit ScreenReadCost(const QRect& area);
@@ -31,6 +32,8 @@ public:
     // Whether reading region and putting together the boxes within it costs as much as
     // reading the whole area and putting every box together whole.
     bool asMuchAsWhole(const QRegion& region, const std::vector<QRect>& boxes) const;
+
+    QRect area() const { return m_area; }
 
 private:
     qint64 rectangle(const QRect& rect) const;
