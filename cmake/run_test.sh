@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test program with its own temporary HOME and XDG folders, so no test reads
 # or writes the user's real configuration. With xcb the program uses the X server in
-# DISPLAY; with xcb-DESKTOP (bare, openbox, composited, scale2, dual: see
-# scripts/lib/xvfb.sh) it gets a desktop of its own, stopped when the program ends.
+# DISPLAY; with xcb-DESKTOP (one of the desktops of scripts/lib/xvfb.sh: bare, openbox,
+# composited, icewm, ...) it gets a desktop of its own, stopped when the program ends.
 # usage: run_test.sh <offscreen|xcb|xcb-DESKTOP> <program> [args...]
 set -u
 platform=$1; shift

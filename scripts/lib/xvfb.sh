@@ -212,7 +212,8 @@ start_compositor() {
 
 # start_other_manager NAME [own-session]: one of the other window managers users have, with
 # settings of its own kept beside the server (none of the user's): fluxbox, xfwm4 without
-# its compositor, or i3, a tiling manager without a bar. Its process id is exported as
+# its compositor, xfwm4comp (xfwm4 with its compositor), i3, a tiling manager without a
+# bar, or icewm, with its taskbar. Its process id is exported as
 # LUMADOCK_WINDOW_MANAGER_PID.
 start_other_manager() {
   local folder
@@ -222,13 +223,23 @@ start_other_manager() {
     fluxbox)
       : >"$folder/init"
       launch_manager "${2:-}" window_manager_registered fluxbox -rc "$folder/init" || return 1 ;;
-    xfwm4)
-      # Its settings service answers on a message bus of its own.
-      launch_manager "${2:-}" window_manager_registered dbus-run-session -- \
-        xfwm4 --compositor=off --sm-client-disable || return 1 ;;
+    xfwm4 | xfwm4comp)
+      # Its settings service answers on a message bus of its own and keeps them in the
+      # folder. Its compositor draws with XRender, waiting for no vertical blank (the server
+      # has none), and takes the screen's compositing selection before the manager names its
+      # check window: the screen is composited once the manager has registered.
+      local compositor=off
+      [ "$1" = xfwm4comp ] && compositor=on
+      XDG_CONFIG_HOME="$folder" launch_manager "${2:-}" window_manager_registered \
+        dbus-run-session -- xfwm4 --compositor="$compositor" --vblank=off --sm-client-disable \
+        || return 1 ;;
     i3)
       printf 'font pango:monospace 8\n' >"$folder/config"
       launch_manager "${2:-}" window_manager_registered i3 -c "$folder/config" || return 1 ;;
+    icewm)
+      # Its own settings folder, empty: Debian's defaults, the taskbar along the bottom.
+      ICEWM_PRIVCFG="$folder" launch_manager "${2:-}" window_manager_registered icewm \
+        || return 1 ;;
   esac
   export LUMADOCK_WINDOW_MANAGER_PID="${x_server_pids[-1]}"
 }
@@ -243,11 +254,13 @@ start_other_manager() {
 #   fluxbox     under fluxbox
 #   xfwm4       under xfwm4 without its compositor
 #   i3          under i3, a tiling manager
+#   xfwm4comp   under xfwm4 with its compositor
+#   icewm       under icewm, with its taskbar
 #   scale15     2560x1440 under openbox, with Qt's scale factor 1.5
 #   small125    1366x768 under openbox, with Qt's scale factor 1.25
 #   dualright   a monitor of 1366x768 and on its right the primary one of 1920x1080, under
 #               openbox
-desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright"
+desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright xfwm4comp icewm"
 
 # start_desktop NAME [own-session]: exports LUMADOCK_DESKTOP, the name, beside what the
 # servers export.
@@ -274,7 +287,7 @@ start_desktop() {
     picomshadow)
       start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
         && start_compositor "$session" shadows ;;
-    fluxbox | xfwm4 | i3) start_xvfb 1920x1080 "$session" && start_other_manager "$1" "$session" ;;
+    fluxbox | xfwm4 | xfwm4comp | i3 | icewm) start_xvfb 1920x1080 "$session" && start_other_manager "$1" "$session" ;;
     scale15)
       start_xvfb 2560x1440 "$session" && start_window_manager "$session" \
         && export QT_SCALE_FACTOR=1.5 ;;

@@ -75,7 +75,8 @@ void tst_Desktops::screensScaleAndManagersAreTheDesktops()
     const QMap<QString, Expected> desktops{
         {"bare", {1, 1, false, false}},     {"openbox", {1, 1, true, false}},
         {"composited", {1, 1, true, true}}, {"scale2", {1, 2, true, false}},
-        {"dual", {2, 1, true, false}},
+        {"dual", {2, 1, true, false}},      {"xfwm4comp", {1, 1, true, true}},
+        {"icewm", {1, 1, true, false}},
     };
     QVERIFY2(desktops.contains(m_desktop), qPrintable("no desktop named " + m_desktop));
     const Expected expected = desktops.value(m_desktop);

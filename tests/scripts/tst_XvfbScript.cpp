@@ -13,7 +13,7 @@ private slots:
     void strictScriptEndsWellAfterStoppingItsDesktop_data()
     {
         QTest::addColumn<QString>("desktop");
-        for (const char* desktop : {"bare", "openbox", "composited", "scale2", "dual"})
+        for (const char* desktop : {"bare", "openbox", "composited", "scale2", "dual", "xfwm4comp", "icewm"})
             QTest::newRow(desktop) << QString(desktop);
     }
 
