@@ -287,7 +287,8 @@ start_desktop() {
     picomshadow)
       start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
         && start_compositor "$session" shadows ;;
-    fluxbox | xfwm4 | xfwm4comp | i3 | icewm) start_xvfb 1920x1080 "$session" && start_other_manager "$1" "$session" ;;
+    fluxbox | xfwm4 | xfwm4comp | i3 | icewm)
+      start_xvfb 1920x1080 "$session" && start_other_manager "$1" "$session" ;;
     scale15)
       start_xvfb 2560x1440 "$session" && start_window_manager "$session" \
         && export QT_SCALE_FACTOR=1.5 ;;

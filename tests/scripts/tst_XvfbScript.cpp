@@ -13,7 +13,8 @@ private slots:
     void strictScriptEndsWellAfterStoppingItsDesktop_data()
     {
         QTest::addColumn<QString>("desktop");
-        for (const char* desktop : {"bare", "openbox", "composited", "scale2", "dual", "xfwm4comp", "icewm"})
+        for (const char* desktop :
+             {"bare", "openbox", "composited", "scale2", "dual", "xfwm4comp", "icewm"})
             QTest::newRow(desktop) << QString(desktop);
     }
 
