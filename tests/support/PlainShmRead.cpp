@@ -52,6 +52,11 @@ bool PlainShmRead::read()
                            m_connection->shm->image(), 0, 0, AllPlanes);
 }
 
+bool PlainShmRead::roundTrip()
+{
+    return m_connection && XSync(m_connection->display, False);
+}
+
 bool PlainShmRead::drawRectangles(const std::vector<Rectangle>& rectangles)
 {
     if (!m_connection)

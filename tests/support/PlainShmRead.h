@@ -20,6 +20,8 @@ public:
     bool read();
     // The root's rectangles drawn with RENDER into a 32-bit pixmap over the same memory,
     // one request each, as the excluding capture reads the screen, then a round trip.
+    // One round trip to the server, with nothing read.
+    bool roundTrip();
     struct Rectangle
     {
         int x, y, width, height;

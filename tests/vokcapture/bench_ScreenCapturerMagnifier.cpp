@@ -6,7 +6,7 @@
 // made by another client: nothing changes (a still desktop), one window moves (its share
 // of the screen given), everything changes (a full-screen window takes another colour).
 // Each against the floor in the same run, in time per capture and in the CPU time the
-// process and the X server spend on it.
+// process and the X server spend on it, beside one round trip to the server.
 // Last, what reading rectangles costs against one whole read, the figures the capture's
 // choice between reading what changed and reading the screen whole rests on.
 // Needs an X server; run it once per screen size (DISPLAY=:N.S picks the screen;
@@ -330,9 +330,10 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     }
 
     const int captures = 100;
-    Costs capture, floor;
+    Costs capture, floor, roundTrip;
     capture.wallMs.reserve(captures);
     floor.wallMs.reserve(captures);
+    roundTrip.wallMs.reserve(captures);
     long long allocations = 0;
     auto measure = [&server](Costs& costs, const std::function<void()>& work) {
         QElapsedTimer clock;
@@ -351,6 +352,7 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
             measure(capture, [&] { capturer.Capture(screen); });
             allocations += AllocationCounter::stop();
             measure(floor, [&] { plain.read(); });
+            measure(roundTrip, [&] { plain.roundTrip(); });
         }
     }
     if (callback.fallbacks != 0)
@@ -363,6 +365,11 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     state.counters["floor_median_ms"] = floorMedian;
     state.counters["capture_median_ms"] = captureMedian;
     state.counters["capture_per_floor_medians"] = captureMedian / floorMedian;
+    // What reading the changed share of the screen would cost at the floor's rate, with one
+    // round trip to learn of it.
+    const double roundTripShare = median(roundTrip.wallMs) / floorMedian;
+    state.counters["round_trip_per_floor"] = roundTripShare;
+    state.counters["share_and_round_trip_per_floor"] = changer.changedShare() + roundTripShare;
     const double floorCpu = floor.processMs + floor.serverMs;
     const double captureCpu = capture.processMs + capture.serverMs;
     state.counters["floor_cpu_ms"] = floorCpu / captures;
