@@ -68,6 +68,16 @@ bool DovMeetingState::ownProjects() const
     return own > 0 && own == projectorId();
 }
 
+VokPaas::TerminalInfo DovMeetingState::terminal(int terminalId) const
+{
+    return meeting().terminalInfo(terminalId);
+}
+
+QMap<int, VokPaas::TerminalInfo> DovMeetingState::terminals() const
+{
+    return meeting().terminalMap();
+}
+
 void DovMeetingState::setProjector(int currentId, int previousId)
 {
     m_projectorId.store(currentId);

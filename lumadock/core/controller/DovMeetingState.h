@@ -2,18 +2,20 @@
 
 #include "controller/DovControlTypes.h"
 
+#include "TerminalInfo.h"
 #include "VokPaasEnums.h"
 
+#include <QMap>
 #include <QObject>
 
 #include <atomic>
 
 class DovControl;
 
-// Who this terminal is in the meeting, who hosts it, who projects and who speaks, and how
-// the projection stands: what the in-meeting window and the share overlay read of the
-// meeting's roles, and the role changes they follow. The roles are those of the meeting
-// SDK's record of the meeting, read at the moment they are asked for; the projector's id
+// Who this terminal is in the meeting, who hosts it, who projects and who speaks, how the
+// projection stands and the terminals' records: all that the meeting windows read of the
+// meeting, and the role changes they follow. The roles and records are those of the
+// meeting SDK's record of the meeting, read at the moment they are asked for; the projector's id
 // is the one of the last projector change, published for the media thread too, so that a
 // window's decisions and the frames it shows agree on who projects. It takes the
 // controller's events before any window hears of them (follow() connects first) and passes
@@ -40,6 +42,10 @@ public:
     bool ownHosts() const;
     // This terminal is in the meeting and projects.
     bool ownProjects() const;
+    // A terminal's record; a default one (terminal id 0) for a terminal not in the meeting.
+    VokPaas::TerminalInfo terminal(int terminalId) const;
+    // Every terminal of the meeting by its id; empty outside a meeting.
+    QMap<int, VokPaas::TerminalInfo> terminals() const;
 
 signals:
     void hostChanged(int currentId, int previousId);

@@ -65,7 +65,8 @@ void ProjectRequestAnswer::refuseUnanswered()
         return;
     m_prompt->hide();
     DovControl* control = m_services.control();
-    control->replySharingApply(false, control->currentTerminalInfo().nickName()
+    const DovMeetingState* meeting = control->meetingState();
+    control->replySharingApply(false, meeting->terminal(meeting->ownId()).nickName()
                                           + QStringLiteral("has not respond for long time"));
 }
 

@@ -33,7 +33,7 @@ void ParticipantCardPopup::showTerminal(int terminalId)
 {
     if (terminalId <= 0)
         return;
-    setTerminalInfo(m_services.control()->meetingInfo().terminalInfo(terminalId));
+    setTerminalInfo(m_services.control()->meetingState()->terminal(terminalId));
     MeetingPrompts::showCentred(this, parentWidget());
 }
 

@@ -26,12 +26,12 @@ int ParticipantsGridPresenter::pageCountFor(int terminalCount)
 
 QList<VokPaas::TerminalInfo> ParticipantsGridPresenter::pageTerminals()
 {
-    const VokPaas::MeetingInfo meeting = m_services.control()->meetingInfo();
     const DovMeetingState* state = m_services.control()->meetingState();
-    m_grid->setTerminalCount(
-        pageCountFor(meeting.terminalCount()) * ParticipantsListWidget::kTileCount, false);
-    return pageTerminals(meeting.terminalList(), meeting.terminalInfo(state->ownId()),
-                         meeting.terminalInfo(state->hostId()), m_grid->currentPage());
+    const QMap<int, VokPaas::TerminalInfo> terminals = state->terminals();
+    m_grid->setTerminalCount(pageCountFor(terminals.size()) * ParticipantsListWidget::kTileCount,
+                             false);
+    return pageTerminals(terminals.values(), terminals.value(state->ownId()),
+                         terminals.value(state->hostId()), m_grid->currentPage());
 }
 
 // Every other terminal takes one place in one sequence, the host first, so that a page
@@ -93,7 +93,7 @@ bool ParticipantsGridPresenter::showTerminalState(int termId, VokPaas::eTerminal
     }
     if (tiles.isEmpty())
         return false;
-    const VokPaas::TerminalInfo info = m_services.control()->meetingInfo().terminalInfo(termId);
+    const VokPaas::TerminalInfo info = m_services.control()->meetingState()->terminal(termId);
     for (int index : qAsConst(tiles)) {
         switch (state) {
         case VokPaas::eTerminalState_Mic:
@@ -125,6 +125,6 @@ void ParticipantsGridPresenter::showSpeaker(int termId)
         m_grid->setSpeakerText(QString());
         return;
     }
-    m_grid->setSpeakerText(m_services.control()->meetingInfo().terminalInfo(termId).nickName()
+    m_grid->setSpeakerText(m_services.control()->meetingState()->terminal(termId).nickName()
                            + tr(" is speaking..."));
 }

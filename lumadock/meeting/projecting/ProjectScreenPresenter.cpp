@@ -20,9 +20,8 @@ void ProjectScreenPresenter::showScreenName()
 
 void ProjectScreenPresenter::showProjectingState(int state)
 {
-    DovControl* control = m_services.control();
-    const QString nickName =
-        control->meetingInfo().terminalInfo(control->meetingState()->projectorId()).nickName();
+    const DovMeetingState* meeting = m_services.control()->meetingState();
+    const QString nickName = meeting->terminal(meeting->projectorId()).nickName();
     switch (state) {
     case VokPaas::eProjectingState_Paused:
         m_view->render()->stop(true);

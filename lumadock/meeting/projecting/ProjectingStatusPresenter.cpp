@@ -43,9 +43,8 @@ void ProjectingStatusPresenter::showOwnState(VokPaas::eTerminalState state, cons
 {
     if (state == VokPaas::eTerminalState_Mic) {
         releaseMicrophoneButtons();
-        DovControl* control = m_services.control();
-        m_bar->setSelfMuteState(
-            control->meetingInfo().terminalInfo(control->meetingState()->ownId()).muteState());
+        const DovMeetingState* meeting = m_services.control()->meetingState();
+        m_bar->setSelfMuteState(meeting->terminal(meeting->ownId()).muteState());
     } else if (state == VokPaas::eTerminalState_Master) {
         m_bar->setHostMode(value.toBool());
     }

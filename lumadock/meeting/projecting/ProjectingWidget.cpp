@@ -9,11 +9,13 @@
 #include "ProjectingNotices.h"
 #include "ProjectingStatusPresenter.h"
 #include "common/MeetingPrompts.h"
+#include "common/MeetingSession.h"
 #include "common/ProjectRequestAnswer.h"
 #include "common/ProjectedScreen.h"
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
+#include "prompt/DovErrorText.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
@@ -166,29 +168,32 @@ void ProjectingWidget::connectParts()
             &Self::slot_onSettingHide, Qt::DirectConnection);
 }
 
+// What both meeting windows hear comes through the meeting session; the rest is this
+// window's own.
 void ProjectingWidget::connectControl()
 {
     using C = DovControl;
     using M = DovMeetingState;
+    using S = MeetingSession;
     C* control = m_services.control();
-    M* state = control->meetingState();
-    relay(control, &C::signal_applyShareReply, &Self::slot_onApplyShareReplay);
-    relay(control, &C::signal_meetingError, &Self::slot_onConferenceError);
-    relay(control, &C::signal_DovError, &Self::slot_onDovError);
-    relay(control, &C::signal_applyShareRecieved, &Self::slot_onApplyShareRecieved);
+    S* session = MeetingSession::of(control);
+    M* state = session->state();
+    relay(session, &S::terminalListChanged, &Self::slot_onTerminalListChanged);
+    relay(session, &S::terminalJoined, &Self::slot_onTerminalJoined);
+    relay(session, &S::terminalLeft, &Self::slot_onTerminalLeft);
+    relay(session, &S::terminalStateChanged, &Self::slot_onTerminalStateChanged);
+    relay(session, &S::projectRequested, &Self::slot_onApplyShareRecieved);
+    relay(session, &S::meetingOver, &Self::slot_onExitConferenceSuccessed);
+    relay(session, &S::meetingError, &Self::slot_onConferenceError);
+    relay(session, &S::requestFailed, &Self::slot_onDovError);
     relay(state, &M::projectorChanged, &Self::slot_onProjectorChanged);
     relay(state, &M::projectingStateChanged, &Self::slot_onProjectingStateChanged);
     relay(state, &M::hostChanged, &Self::slot_onMasterChanged);
     relay(state, &M::speakerChanged, &Self::slot_onSpeakerChanged);
-    relay(control, &C::signal_endConferenceSuccesed, &Self::slot_onEndConferenceSuccessed);
-    relay(control, &C::signal_exitConferenceSuccessed, &Self::slot_onExitConferenceSuccessed);
+    relay(control, &C::signal_applyShareReply, &Self::slot_onApplyShareReplay);
     relay(control, &C::signal_joinOnOtherTerminal, &Self::slot_onJoinOnOtherTerminal);
     relay(control, &C::signal_updateScreenInformationSuccess,
           &Self::slot_onUpdateScreenInfoSuccess);
-    relay(control, &C::signal_terminalListChanged, &Self::slot_onTerminalListChanged);
-    relay(control, &C::signal_terminalJoined, &Self::slot_onTerminalJoined);
-    relay(control, &C::signal_terminalLeft, &Self::slot_onTerminalLeft);
-    relay(control, &C::signal_terminalStateChanged, &Self::slot_onTerminalStateChanged);
     connect(control, &C::signal_allTerminalMuted, m_statusBar,
             &ProjectingStatusBar::slot_setAllMikeSate);
 }
@@ -475,7 +480,8 @@ void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInf
 {
     m_status->showParticipantCount(map.size());
     m_participants->showPage();
-    const VokPaas::TerminalInfo own = m_services.control()->currentTerminalInfo();
+    const DovMeetingState* state = m_services.control()->meetingState();
+    const VokPaas::TerminalInfo own = state->terminal(state->ownId());
     if (own.termId() > 0)
         slot_onTerminalStateChanged(own.termId(), VokPaas::eTerminalState_Mic,
                                     int(own.muteState()));
@@ -483,7 +489,7 @@ void ProjectingWidget::slot_onTerminalListChanged(QMap<int, VokPaas::TerminalInf
 
 void ProjectingWidget::reloadGrid()
 {
-    slot_onTerminalListChanged(m_services.control()->meetingInfo().terminalMap());
+    slot_onTerminalListChanged(m_services.control()->meetingState()->terminals());
 }
 
 void ProjectingWidget::slot_onTerminalJoined(VokPaas::TerminalInfo info)
@@ -512,13 +518,16 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
 
 void ProjectingWidget::slot_onConferenceError(int code)
 {
-    if (code == VokPaas::eMeetingError_ApplySharingFailed)
+    const auto error = VokPaas::eMeetingError(code);
+    if (error == VokPaas::eMeetingError_ApplySharingFailed)
         m_projectRequest->end();
     if (!isVisible())
         return;
-    switch (code) {
+    const QString tip = DovErrorText::meetingTip(error);
+    if (!tip.isEmpty())
+        m_notices->showTip(tip);
+    switch (error) {
     case VokPaas::eMeetingError_StackConnectError:
-        m_notices->showTip(tr("Paas server connect error"));
         m_leavePrompt->hide();
         m_requestAnswer->withdraw();
         m_grid->resetPaging();
@@ -545,5 +554,5 @@ void ProjectingWidget::slot_onConferenceError(int code)
 void ProjectingWidget::slot_onDovError(int code)
 {
     if (isVisible() && code == DovControl::eDovError_Network)
-        m_notices->showTip(tr("Network error"));
+        m_notices->showTip(DovErrorText::ofDovError(code));
 }

@@ -3,7 +3,6 @@
 #include "app/DovServices.h"
 #include "controller/DovFrameSink.h"
 
-#include "MeetingInfo.h"
 #include "TerminalInfo.h"
 #include "VokPaasEnums.h"
 
@@ -33,19 +32,19 @@ class VokGLVideoRender;
 }
 
 // The window of a meeting while the projected screen is not watched full-screen: title
-// bar, projected-screen view, participant grid and status bar. It turns the controller's
-// meeting signals into what the user sees (who projects, speaks and hosts, the
-// participant tiles, the prompts to project, to answer another terminal's request and to
-// leave, the error notices), hands over to the share overlay for full-screen watching and
-// projecting, and sends the user home when the meeting is over. Presenters fill the view,
-// the grid and the status bar; its ProjectingExit leads out of the meeting, its
-// ProjectingNotices tell the user of failures.
+// bar, projected-screen view, participant grid and status bar. It turns the meeting's
+// events, which it hears through the meeting session it shares with the share overlay,
+// into what the user sees (who projects, speaks and hosts, the participant tiles, the
+// prompts to project, to answer another terminal's request and to leave, the error
+// notices), hands over to the share overlay for full-screen watching and projecting, and
+// sends the user home when the meeting is over. Presenters fill the view, the grid and the
+// status bar; its ProjectingExit leads out of the meeting, its ProjectingNotices tell the
+// user of failures.
 //
 // It keeps no meeting state of its own: who this terminal is, who hosts, projects and
-// speaks it reads from the controller's meeting state, whose role changes it follows (as
-// the share overlay does), and the terminals' records from the controller's copy of the
-// meeting, at the moment each decision is taken. Frames reach it on the media thread
-// through its frame sink.
+// speaks, and the terminals' records, it reads from the controller's meeting state, whose
+// role changes it follows (as the share overlay does), at the moment each decision is
+// taken. Frames reach it on the media thread through its frame sink.
 class ProjectingWidget : public QWidget, public DovFrameSink
 {
     Q_OBJECT

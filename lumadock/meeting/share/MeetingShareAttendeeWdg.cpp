@@ -64,11 +64,10 @@ void MeetingShareAttendeeWdg::setupUi()
 
 QList<VokPaas::TerminalInfo> MeetingShareAttendeeWdg::orderedTerminals() const
 {
-    DovControl* control = m_services.control();
-    const DovMeetingState* state = control->meetingState();
-    const VokPaas::MeetingInfo meeting = control->meetingInfo();
-    const VokPaas::TerminalInfo own = meeting.terminalInfo(state->ownId());
-    const QList<VokPaas::TerminalInfo> all = meeting.terminalList();
+    const DovMeetingState* state = m_services.control()->meetingState();
+    const QMap<int, VokPaas::TerminalInfo> terminals = state->terminals();
+    const VokPaas::TerminalInfo own = terminals.value(state->ownId());
+    const QList<VokPaas::TerminalInfo> all = terminals.values();
     QList<VokPaas::TerminalInfo> ordered{own};
     if (state->ownHosts()) {
         for (const VokPaas::TerminalInfo& terminal : all) {
@@ -77,7 +76,7 @@ QList<VokPaas::TerminalInfo> MeetingShareAttendeeWdg::orderedTerminals() const
         }
         return ordered;
     }
-    const VokPaas::TerminalInfo host = meeting.terminalInfo(state->hostId());
+    const VokPaas::TerminalInfo host = terminals.value(state->hostId());
     if (host.termId() == 0)
         return ordered;
     ordered << host;
@@ -113,19 +112,20 @@ void MeetingShareAttendeeWdg::refreshAttendees(const QMap<int, VokPaas::Terminal
 
 void MeetingShareAttendeeWdg::onTerminalListChanged()
 {
-    if (m_services.control()->meetingState()->ownId() != 0)
-        refreshAttendees(m_services.control()->meetingInfo().terminalMap());
+    const DovMeetingState* state = m_services.control()->meetingState();
+    if (state->ownId() != 0)
+        refreshAttendees(state->terminals());
 }
 
 void MeetingShareAttendeeWdg::onTerminalJoinedOrLeft()
 {
-    refreshAttendees(m_services.control()->meetingInfo().terminalMap());
+    refreshAttendees(m_services.control()->meetingState()->terminals());
 }
 
 void MeetingShareAttendeeWdg::onTerminalStateChanged(int terminalId, VokPaas::eTerminalState state,
                                                      const QVariant& value)
 {
-    const VokPaas::TerminalInfo terminal = m_services.control()->meetingInfo().terminalInfo(
+    const VokPaas::TerminalInfo terminal = m_services.control()->meetingState()->terminal(
         terminalId);
     for (int row = 0; m_strip->rowTile(row); ++row) {
         if (m_strip->rowData(row, ParticipantsWidget::TerminalIdKey).toInt() != terminalId)

@@ -1,12 +1,14 @@
 #include "MeetingShareWindow.h"
 
 #include "common/CustomRectLabel.h"
+#include "common/MeetingSession.h"
 #include "common/ProjectedScreen.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/VokMarkShadeWidget.h"
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareWlg.h"
 
+#include "prompt/DovErrorText.h"
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovWindowsManage.h"
@@ -115,31 +117,29 @@ void MeetingShareWindow::connectParts()
             &Self::slot_settingManagerHide);
 }
 
+// What both meeting windows hear comes through the meeting session; the marks and the
+// frames are the overlay's own.
 void MeetingShareWindow::connectController()
 {
+    using S = MeetingSession;
+    using M = DovMeetingState;
     DovControl* control = m_services.control();
-    DovMeetingState* state = control->meetingState();
+    S* session = MeetingSession::of(control);
+    M* state = session->state();
+    connect(session, &S::meetingOver, this, &Self::slot_onExitConferenceSuccessed);
+    connect(session, &S::meetingError, this, &Self::slot_onConferenceError);
+    connect(session, &S::requestFailed, this, &Self::slot_onDovError);
+    connect(session, &S::projectRequested, this, &Self::slot_onApplyShareRecieved);
+    connect(session, &S::terminalStateChanged, this, &Self::slot_terminalStateChanged);
+    connect(session, &S::terminalListChanged, this, &Self::slot_terminalListChanged);
+    connect(session, &S::terminalJoined, this, &Self::slot_terminalJoined);
+    connect(session, &S::terminalLeft, this, &Self::slot_terminalLeft);
+    connect(state, &M::projectorChanged, this, &Self::slot_projectorChanged);
+    connect(state, &M::hostChanged, this, &Self::slot_masterChanged);
+    connect(state, &M::speakerChanged, this, &Self::slot_speakerChanged);
+    connect(state, &M::projectingStateChanged, this, &Self::slot_onProjectingStateChanged);
     connect(control, &DovControl::signal_screenDrawLabel, this, &Self::slot_screenDrawLabel);
     connect(control, &DovControl::signal_shareDataRecieved, this, &Self::slot_onShareDataRecieved);
-    connect(control, &DovControl::signal_exitConferenceSuccessed, this,
-            &Self::slot_onExitConferenceSuccessed);
-    connect(control, &DovControl::signal_endConferenceSuccesed, this,
-            &Self::slot_onEndConferenceSuccessed);
-    connect(control, &DovControl::signal_meetingError, this, &Self::slot_onConferenceError);
-    connect(control, &DovControl::signal_DovError, this, &Self::slot_onDovError);
-    connect(control, &DovControl::signal_applyShareRecieved, this,
-            &Self::slot_onApplyShareRecieved);
-    connect(state, &DovMeetingState::projectorChanged, this, &Self::slot_projectorChanged);
-    connect(control, &DovControl::signal_terminalStateChanged, this,
-            &Self::slot_terminalStateChanged);
-    connect(control, &DovControl::signal_terminalListChanged, this,
-            &Self::slot_terminalListChanged);
-    connect(control, &DovControl::signal_terminalJoined, this, &Self::slot_terminalJoined);
-    connect(control, &DovControl::signal_terminalLeft, this, &Self::slot_terminalLeft);
-    connect(state, &DovMeetingState::hostChanged, this, &Self::slot_masterChanged);
-    connect(state, &DovMeetingState::speakerChanged, this, &Self::slot_speakerChanged);
-    connect(state, &DovMeetingState::projectingStateChanged, this,
-            &Self::slot_onProjectingStateChanged);
 }
 
 // ---------------------------------------------------------------- showing and hiding
@@ -341,20 +341,19 @@ void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
 {
     if (!m_windows.inUse())
         return;
+    const QString tip = DovErrorText::overlayTip(error);
+    if (!tip.isEmpty())
+        showTip(tip, error == VokPaas::eMeetingError_ExitMeetingError ? QPoint(0, 0)
+                                                                      : geometry().center());
     switch (error) {
     case VokPaas::eMeetingError_StackConnectError:
-        showTip(tr("Paas server connect error"), geometry().center());
         m_windows.leavePopup()->hide();
         m_requestAnswer.withdraw();
         m_services.windows()->showHome(DovWindowsManage::eHome_ForcedOut);
         m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
         break;
     case VokPaas::eMeetingError_ExitMeetingError:
-        showTip(tr("离开会议错误"), QPoint(0, 0));
-        slot_onExitConferenceSuccessed();
-        break;
     case VokPaas::eMeetingError_CloseMeetingError:
-        showTip(tr("结束会议错误"), geometry().center());
         slot_onExitConferenceSuccessed();
         break;
     default:
@@ -372,7 +371,7 @@ void MeetingShareWindow::slot_onDovError(DovControl::eDovError error)
         return;
     if (m_services.control()->conferenceState() == DovControl::eConference_Idle)
         slot_onExitConferenceSuccessed();
-    showTip(tr("Network error"), QPoint(0, 0));
+    showTip(DovErrorText::ofDovError(error), QPoint(0, 0));
 }
 
 // ---------------------------------------------------------------- requests to project

@@ -35,7 +35,8 @@ class QGraphicsItem;
 // Two modes, decided at every use by the controller's meeting state, whose role changes it
 // follows as the in-meeting window does: this terminal projects (the render widget stays
 // hidden) or another terminal does (the received screen covers the desktop; Escape
-// leaves it). The ball's visibility says whether the overlay is in use.
+// leaves it). The ball's visibility says whether the overlay is in use. The meeting's
+// events it hears through the meeting session it shares with the in-meeting window.
 //
 // The controller reaches it as frame sink (media thread) and as provider of the windows
 // that screen capture leaves out.

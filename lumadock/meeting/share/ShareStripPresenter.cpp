@@ -54,8 +54,7 @@ void ShareStripPresenter::showSpeaker(int terminalId)
     if (terminalId == 0) {
         m_strip->setSpeakingText(blanks(13));
     } else {
-        const QString name =
-            m_services.control()->meetingInfo().terminalInfo(terminalId).nickName();
+        const QString name = m_services.control()->meetingState()->terminal(terminalId).nickName();
         m_strip->setSpeakingText(tr("%1正在讲话...").arg(name));
     }
     place();

@@ -33,7 +33,7 @@ const DovErrorRow kDovErrors[] = {
 };
 
 // A meeting error's text for each kind of window; null where that kind has none of its own
-// (a home window and the watching window then tell their default, the in-meeting window
+// (a home window and the watching window then tell their default, the meeting windows
 // nothing).
 struct MeetingErrorRow
 {
@@ -41,37 +41,47 @@ struct MeetingErrorRow
     const char* start;   // home windows, a start or join ended
     const char* watch;   // the screen-watching window
     const char* warning; // the in-meeting window's warning box
+    const char* tip;     // the in-meeting window's tip
+    const char* overlay; // the share overlay's tip
 };
+
+const char* const kConnectError = QT_TRANSLATE_NOOP("DovErrorText", "Paas server connect error");
 
 // clang-format off
 const MeetingErrorRow kMeetingErrors[] = {
     {VokPaas::eMeetingError_StackConnectError,
-     QT_TRANSLATE_NOOP("DovErrorText", "onStackConnectError"), nullptr, nullptr},
-    {VokPaas::eMeetingError_ServerConnetError, nullptr, nullptr, kServerError},
-    {VokPaas::eMeetingError_NetworkError, kNetworkError, nullptr, nullptr},
+     QT_TRANSLATE_NOOP("DovErrorText", "onStackConnectError"), nullptr, nullptr,
+     kConnectError, kConnectError},
+    {VokPaas::eMeetingError_ServerConnetError, nullptr, nullptr, kServerError, nullptr, nullptr},
+    {VokPaas::eMeetingError_NetworkError, kNetworkError, nullptr, nullptr, nullptr, nullptr},
     {VokPaas::eMeetingError_ServerReplyIllegal,
-     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "ServerReplyIllegal"), kServerError},
+     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "ServerReplyIllegal"), kServerError,
+     nullptr, nullptr},
     {VokPaas::eMeetingError_ServerReplyInvalid,
-     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "ServerReplyInvalid"), nullptr},
+     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "ServerReplyInvalid"), nullptr, nullptr, nullptr},
     {VokPaas::eMeetingError_OpenConferenceError,
-     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "OpenConferenceError"), nullptr},
+     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "OpenConferenceError"), nullptr, nullptr, nullptr},
     {VokPaas::eMeetingError_ExitMeetingError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "LeaveConference Error")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "LeaveConference Error"),
+     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "离开会议错误")},
     {VokPaas::eMeetingError_CloseMeetingError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "EndConference Error")},
-    {VokPaas::eMeetingError_JoinChairFirst, kNotStarted, kNotStarted, nullptr},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "EndConference Error"),
+     nullptr, QT_TRANSLATE_NOOP("DovErrorText", "结束会议错误")},
+    {VokPaas::eMeetingError_JoinChairFirst, kNotStarted, kNotStarted, nullptr, nullptr, nullptr},
     {VokPaas::eMeetingError_ControlError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "MeetingError ControlError")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "MeetingError ControlError"),
+     nullptr, nullptr},
     {VokPaas::eMeetingError_ModifyTerminalNameError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "ModifyTerminalNameError")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "ModifyTerminalNameError"),
+     nullptr, nullptr},
     {VokPaas::eMeetingError_MuteTerminalError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "MuteTerminalError")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "MuteTerminalError"), nullptr, nullptr},
     {VokPaas::eMeetingError_TransferMasterError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "TransferMasterError")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "TransferMasterError"), nullptr, nullptr},
     {VokPaas::eMeetingError_DropTerminalError,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "DropTerminalError")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "DropTerminalError"), nullptr, nullptr},
     {VokPaas::eMeetingError_ApplySharingFailed,
-     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "Apply share Failed")},
+     nullptr, nullptr, QT_TRANSLATE_NOOP("DovErrorText", "Apply share Failed"), nullptr, nullptr},
 };
 // clang-format on
 
@@ -121,6 +131,16 @@ QString DovErrorText::ofWatchError(VokPaas::eMeetingError error)
 QString DovErrorText::meetingWarning(VokPaas::eMeetingError error)
 {
     return meetingText(error, &MeetingErrorRow::warning, nullptr);
+}
+
+QString DovErrorText::meetingTip(VokPaas::eMeetingError error)
+{
+    return meetingText(error, &MeetingErrorRow::tip, nullptr);
+}
+
+QString DovErrorText::overlayTip(VokPaas::eMeetingError error)
+{
+    return meetingText(error, &MeetingErrorRow::overlay, nullptr);
 }
 
 QString DovErrorText::serverError()

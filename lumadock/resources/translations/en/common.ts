@@ -94,6 +94,18 @@
         <source>Apply share Failed</source>
         <translation>The request to project failed</translation>
     </message>
+    <message>
+        <source>Paas server connect error</source>
+        <translation>The meeting service could not be reached</translation>
+    </message>
+    <message>
+        <source>离开会议错误</source>
+        <translation>Leaving the meeting failed</translation>
+    </message>
+    <message>
+        <source>结束会议错误</source>
+        <translation>Ending the meeting failed</translation>
+    </message>
 </context>
 <context>
     <name>VokShowTipWidget</name>

@@ -58,10 +58,6 @@
         <translation>Projection room</translation>
     </message>
     <message>
-        <source>Network error</source>
-        <translation>Network error, please try again later</translation>
-    </message>
-    <message>
         <source>拒绝</source>
         <translation>Decline</translation>
     </message>
@@ -76,10 +72,6 @@
     <message>
         <source>邀请信息已经复制到粘贴板</source>
         <translation>The invitation was copied to the clipboard</translation>
-    </message>
-    <message>
-        <source>Paas server connect error</source>
-        <translation>The meeting service could not be reached</translation>
     </message>
 </context>
 <context>
@@ -156,22 +148,6 @@
 </context>
 <context>
     <name>MeetingShareWindow</name>
-    <message>
-        <source>Network error</source>
-        <translation>Network error, please try again later</translation>
-    </message>
-    <message>
-        <source>Paas server connect error</source>
-        <translation>The meeting service could not be reached</translation>
-    </message>
-    <message>
-        <source>离开会议错误</source>
-        <translation>Leaving the meeting failed</translation>
-    </message>
-    <message>
-        <source>结束会议错误</source>
-        <translation>Ending the meeting failed</translation>
-    </message>
     <message>
         <source>邀请信息已经复制到粘贴板</source>
         <translation>The invitation was copied to the clipboard</translation>

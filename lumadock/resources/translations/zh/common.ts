@@ -94,6 +94,18 @@
         <source>Apply share Failed</source>
         <translation>Apply share Failed</translation>
     </message>
+    <message>
+        <source>Paas server connect error</source>
+        <translation>Paas server connect error</translation>
+    </message>
+    <message>
+        <source>离开会议错误</source>
+        <translation>离开会议错误</translation>
+    </message>
+    <message>
+        <source>结束会议错误</source>
+        <translation>结束会议错误</translation>
+    </message>
 </context>
 <context>
     <name>VokShowTipWidget</name>

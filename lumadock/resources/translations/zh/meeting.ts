@@ -58,10 +58,6 @@
         <translation>投影室</translation>
     </message>
     <message>
-        <source>Network error</source>
-        <translation>网络连接异常，请稍后重试</translation>
-    </message>
-    <message>
         <source>拒绝</source>
         <translation>拒绝</translation>
     </message>
@@ -76,10 +72,6 @@
     <message>
         <source>邀请信息已经复制到粘贴板</source>
         <translation>邀请信息已经复制到粘贴板</translation>
-    </message>
-    <message>
-        <source>Paas server connect error</source>
-        <translation>Paas server connect error</translation>
     </message>
 </context>
 <context>
@@ -156,22 +148,6 @@
 </context>
 <context>
     <name>MeetingShareWindow</name>
-    <message>
-        <source>Network error</source>
-        <translation>网络连接异常，请稍后重试</translation>
-    </message>
-    <message>
-        <source>Paas server connect error</source>
-        <translation>Paas server connect error</translation>
-    </message>
-    <message>
-        <source>离开会议错误</source>
-        <translation>离开会议错误</translation>
-    </message>
-    <message>
-        <source>结束会议错误</source>
-        <translation>结束会议错误</translation>
-    </message>
     <message>
         <source>邀请信息已经复制到粘贴板</source>
         <translation>邀请信息已经复制到粘贴板</translation>
