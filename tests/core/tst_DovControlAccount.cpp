@@ -673,9 +673,13 @@ private slots:
             const DovRequestTable::Row* row = DovRequestTable::row(type);
             QVERIFY2(row, types.key(i));
             QCOMPARE(row->type, type);
-            QVERIFY(row->function && *row->function);
+            const DovRequestTypes::Path* path = DovRequestTypes::path(type);
+            QVERIFY2(path, types.key(i));
+            QCOMPARE(path->type, type);
+            QVERIFY(path->function && *path->function);
         }
         QVERIFY(!DovRequestTable::row(Type(types.keyCount())));
+        QVERIFY(!DovRequestTypes::path(Type(types.keyCount())));
     }
 
     // What the windows show is bounded: a longer name makes the whole answer invalid, and

@@ -1,7 +1,5 @@
 #include "config/RestfulConfig.h"
 
-#include "controller/DovRequestTable.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -37,7 +35,7 @@ RestfulConfig::RestfulConfig(const QString& fileName, QObject* parent)
 // A value no request type has goes to the user module with no function.
 QString RestfulConfig::url(eFuncType type) const
 {
-    const DovRequestTable::Row* row = DovRequestTable::row(type);
+    const Path* row = path(type);
     return QStringList{scheme(),
                        domainIp(),
                        product(),
@@ -71,7 +69,7 @@ void RestfulConfig::writeDefaults()
     setValue(QStringLiteral("version/curVersion"), QStringLiteral("v1"));
     for (const QString& module : moduleNames())
         setValue(QStringLiteral("modules/") + module, module);
-    for (const DovRequestTable::Row& row : DovRequestTable::rows()) {
+    for (const Path& row : kPaths) {
         const QString function = QLatin1String(row.function);
         setValue(QStringLiteral("functions/") + function, function);
     }
@@ -102,7 +100,7 @@ QString RestfulConfig::moduleName(int module) const
 
 QString RestfulConfig::functionName(int type) const
 {
-    const DovRequestTable::Row* row = DovRequestTable::row(eFuncType(type));
+    const Path* row = path(eFuncType(type));
     if (!row)
         return QString();
     const QString name = QLatin1String(row->function);

@@ -33,12 +33,6 @@ public:
     eResult result() const { return m_result; }
     bool succeeded() const { return m_result == eResult_Succeeded; }
     bool timedOut() const { return m_result == eResult_TimedOut; }
-    // A failure that no signal of an answer tells: a network error or an answer that is not
-    // valid.
-    bool failedWithoutAnswer() const
-    {
-        return m_result == eResult_NetworkError || m_result == eResult_Invalid;
-    }
 
     // The code signal_DovError reported for this failure; 0 when it reported none.
     DovControlTypes::eDovError error() const { return m_error; }
@@ -53,8 +47,8 @@ public:
         m_codeDesc = codeDesc;
     }
 
-    // What a successful answer hands its asker: the verification code of a code request;
-    // empty for the other types.
+    // What a successful answer hands its asker: the verification code of a code request,
+    // the renewed token of a profile or screen update; empty for the other types.
     QString value() const { return m_value; }
     void setValue(const QString& value) { m_value = value; }
 

@@ -8,11 +8,11 @@
 
 class DovReply;
 
-// What the program knows of each request type of the account-and-screen service, one row a
-// type: the module and function of its URL, the part of the controller whose flow takes its
-// answers, what of an answer is logged and bounded, and what its failure reports. A new type
-// is its enumerator, a row here and the method that sends it; nothing else goes by the
-// enumerators' values. Fixed tables; any thread.
+// What the program does with each request type of the account-and-screen service, one row a
+// type: the part of the controller whose flow takes its answers, what of an answer is logged,
+// bounded and handed to the asker, and what its failure reports. A new type is its
+// enumerator and URL (DovRequestTypes), a row here and the method that sends it; nothing else
+// goes by the enumerators' values. Fixed tables; any thread.
 class DovRequestTable
 {
 public:
@@ -31,8 +31,6 @@ public:
     struct Row
     {
         RestfulConfig::eFuncType type;
-        RestfulConfig::eModule module;
-        const char* function;
         ePart part;
         int fields; // eFields
         // The answer's code goes to the debug log.
