@@ -83,7 +83,7 @@ DovSingletonManage::DovSingletonManage()
     m_control->setParameter(m_parameter);
     m_control->setScreenHistory(m_sqlite);
     m_services.setNetTest(m_netTest).setScreenHistory(m_sqlite).setOptions(VokOptions::instance());
-    m_commands = new DovCmdManager(m_services, this);
+    m_commands = new DovCmdManager(m_control, m_services.options(), this);
     m_services.setCommands(m_commands);
 }
 

@@ -25,13 +25,13 @@ void logInfo(const char* text)
 
 } // namespace
 
-DovCmdManager::DovCmdManager(const DovServices& services, QObject* parent)
+DovCmdManager::DovCmdManager(DovControl* control, VokOptions* options, QObject* parent)
     : QObject(parent)
-    , m_services(services)
+    , m_control(control)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &DovCmdManager::slot_onTimerout);
-    connect(m_services.options(), &VokOptions::signal_optionRecieved, this,
+    connect(options, &VokOptions::signal_optionRecieved, this,
             &DovCmdManager::slot_onReceivedOption);
 }
 
@@ -47,35 +47,34 @@ void DovCmdManager::slot_onReceivedOption(const VokOption& option)
     const QStringList values = option.value().toStringList();
     const QString first = values.value(0);
     const QString second = values.value(1);
-    DovControl* const controller = m_services.control();
-    const bool idle = controller->conferenceState() == DovControl::eConference_Idle;
-    const bool inMeeting = controller->conferenceState() == DovControl::eConference_In;
+    const bool idle = m_control->conferenceState() == DovControl::eConference_Idle;
+    const bool inMeeting = m_control->conferenceState() == DovControl::eConference_In;
 
     switch (option.id()) {
     case eCommand_Login:
         logInfo("Receive cmdOption:login");
-        if (idle && controller->loginState() == DovControl::eLogin_None)
-            controller->login(first, second);
+        if (idle && m_control->loginState() == DovControl::eLogin_None)
+            m_control->login(first, second);
         break;
     case eCommand_JoinMeeting:
         logInfo("Receive cmdOption:joinmeeting");
-        if (idle && controller->joinConference(first, second))
+        if (idle && m_control->joinConference(first, second))
             emit signal_enteringMeeting(false);
         break;
     case eCommand_StartMeeting:
         logInfo("Receive cmdOption:startmeeting");
-        if (idle && controller->startMeeting())
+        if (idle && m_control->startMeeting())
             emit signal_enteringMeeting(true);
         break;
     case eCommand_QuitMeeting:
         logInfo("Receive cmdOption:leavemeeting");
         if (inMeeting)
-            controller->leaveConference();
+            m_control->leaveConference();
         break;
     case eCommand_EndMeeting:
         logInfo("Receive cmdOption:endmeeting");
         if (inMeeting)
-            controller->endOrLeaveConference();
+            m_control->endOrLeaveConference();
         break;
     case eCommand_TimerQuit:
         logInfo("Receive cmdOption:timerquit");
@@ -89,5 +88,5 @@ void DovCmdManager::slot_onReceivedOption(const VokOption& option)
 
 void DovCmdManager::slot_onTimerout()
 {
-    m_services.control()->leaveConference();
+    m_control->leaveConference();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/DovServices.h"
-
 #include <QObject>
 #include <QTimer>
 
+class DovControl;
 class VokOption;
+class VokOptions;
 
 // Turns the program's command options into controller calls, each only in the state it
 // makes sense in: log in (idle and logged out), join or start a meeting (idle), leave it
@@ -18,8 +18,9 @@ class DovCmdManager : public QObject
     Q_OBJECT
 
 public:
-    // Connects to the services' option table; commands go to their controller.
-    explicit DovCmdManager(const DovServices& services, QObject* parent = nullptr);
+    // Connects to the option table; commands go to the controller. Both must outlive the
+    // handler.
+    DovCmdManager(DovControl* control, VokOptions* options, QObject* parent = nullptr);
 
     DovCmdManager(const DovCmdManager&) = delete;
     DovCmdManager& operator=(const DovCmdManager&) = delete;
@@ -38,6 +39,6 @@ private slots:
     void slot_onTimerout();
 
 private:
-    DovServices m_services;
+    DovControl* m_control;
     QTimer m_timer;
 };
