@@ -1,3 +1,4 @@
+#include "ForeignAnswers.h"
 #include "TestServices.h"
 #include "TestWindows.h"
 #include "OpenUmask.h"
@@ -357,25 +358,26 @@ private slots:
         QVERIFY(m_services.answerAtOnce("user", "feedback"));
     }
 
-    void timeOut_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("feedback") << int(RestfulConfig::eFunc_Dov_Feedback) << true;
-        QTest::newRow("user update") << int(RestfulConfig::eFunc_Dov_UpdateUser) << false;
-    }
+    // The page hears its feedback through the request's own outcome alone: the controller's
+    // signals of any feedback, and the outcome of a feedback the page did not send, are not
+    // the page's.
+    void answersNotOfItsFeedbackLeaveThePage_data() { ForeignAnswers::addRows(); }
 
-    void timeOut()
+    void answersNotOfItsFeedbackLeaveThePage()
     {
-        QFETCH(int, type);
-        QFETCH(bool, shown);
+        QFETCH(QString, heard);
         m_page->show();
+        text()->setPlainText(QStringLiteral("my feedback"));
+        ForeignAnswers::emitAnswer(
+            heard, control(), RestfulConfig::eFunc_Dov_Feedback,
+            [this] {
+                emit control()->signal_userFeedbackFailed(QStringLiteral("10003"),
+                                                          QStringLiteral("bad token"));
+            },
+            [this] { emit control()->signal_userFeedbackSuccess(); });
         QVERIFY(!status()->isVisible());
-        emit control()->signal_DovTimeout(RestfulConfig::eFuncType(type));
-        QCOMPARE(status()->isVisible(), shown);
-        QCOMPARE(status()->text(), shown ? QStringLiteral("server time out") : QString());
-        m_page->clearTip();
-        QVERIFY(!status()->isVisible());
+        QCOMPARE(message(), QString());
+        QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
     }
 
     // The page lies inside the settings dialog, away from the dialog's corner: its message

@@ -364,7 +364,9 @@ private slots:
         home()->setButtonsEnabled(false);
         part<QStackedWidget>("stackedWidget")->setCurrentIndex(2);
         showHome();
-        emit control()->signal_DovTimeout(RestfulConfig::eFuncType(type));
+        const DovRequest request(RestfulConfig::eFuncType(type), 100000 + type);
+        emit control()->signal_requestEnded(
+            DovRequestOutcome(request, DovRequestOutcome::eResult_TimedOut));
         QTEST(page(), "page");
         QTEST(TestServices::shownTipText(), "tip");
         QCOMPARE(buttonsEnabled(), page() == 0 ? kAllEnabled : kAllDisabled);

@@ -99,6 +99,13 @@ QWidget* tipBubble()
     return nullptr;
 }
 
+// A login's success, as the controller reports it to the windows.
+DovRequestOutcome loginSucceeded()
+{
+    return DovRequestOutcome(DovRequest(RestfulConfig::eFunc_Dov_Login, 100002),
+                             DovRequestOutcome::eResult_Succeeded);
+}
+
 QString shownTip()
 {
     QWidget* bubble = tipBubble();
@@ -531,6 +538,14 @@ private slots:
         QTest::newRow("start page, login refused")
             << home << true << "loginFailed" << -1 << 0 << login << ""
             << "密码错误";
+        // A login is heard through its outcome alone; the controller's signals of a login
+        // are for other listeners.
+        QTest::newRow("start page, login refused signal")
+            << home << true << "loginFailedSignal" << -1 << 0 << home << ""
+            << "-";
+        QTest::newRow("login page, login succeeded signal")
+            << login << true << "loginSuccessedSignal" << -1 << 0 << login << ""
+            << "-";
         // A sign-in that no page waits for (at start-up, from the command line) tells its
         // failure on the page the user is on.
         QTest::newRow("start page, login time-out")
@@ -597,8 +612,16 @@ private slots:
         } else if (signal == QLatin1String("timeout")) {
             emit control()->signal_requestEnded(
                 DovRequestOutcome(sent, DovRequestOutcome::eResult_TimedOut));
-        } else {
+        } else if (signal == QLatin1String("loginFailed")) {
+            DovRequestOutcome refusal(DovRequest(RestfulConfig::eFunc_Dov_Login, 100002),
+                                      DovRequestOutcome::eResult_Refused);
+            refusal.setRefusal(QStringLiteral("10004"), QStringLiteral("密码错误"));
+            refusal.setError(DovControl::eDovError_Login);
+            emit control()->signal_requestEnded(refusal);
+        } else if (signal == QLatin1String("loginFailedSignal")) {
             emit control()->signal_loginFailed(QStringLiteral("10004"), QStringLiteral("密码错误"));
+        } else {
+            emit control()->signal_loginSuccessed();
         }
 
         QCOMPARE(pageIndex(), page);
@@ -767,7 +790,7 @@ private slots:
         control()->setAccountInfo(account);
         QSignalSpy userInfo(control(), &DovControl::signal_userInfoSuccess);
         QSignalSpy screenInfo(control(), &DovControl::signal_screenInfoSuccess);
-        emit control()->signal_loginSuccessed();
+        emit control()->signal_requestEnded(loginSucceeded());
         QVERIFY(personHome()->isVisible());
         auto* nickName = personHome()->findChild<QLabel*>(QStringLiteral("label_nickName"));
         QCOMPARE(nickName->toolTip(), account.nickName());
@@ -781,7 +804,7 @@ private slots:
     void loginAnswerWhileHiddenDoesNothing()
     {
         loginWindow()->hide();
-        emit control()->signal_loginSuccessed();
+        emit control()->signal_requestEnded(loginSucceeded());
         QVERIFY(!windows()->window(DovWindowsManage::eWindow_PersonHome)->isVisible());
         QVERIFY(m_server.requestsTo(userPath("info")).isEmpty());
     }

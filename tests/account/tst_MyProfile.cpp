@@ -1,4 +1,5 @@
 #include "EditPageSuite.h"
+#include "ForeignAnswers.h"
 #include "TestServices.h"
 #include "TestWindows.h"
 
@@ -214,13 +215,12 @@ private slots:
     void successSavesTheSentPassword()
     {
         QSignalSpy updated(m_page.get(), &MyProfile::signal_updateUserInfo);
+        m_services.reply("user", "update", R"({"respCode":"200","token":"tk-2","user":{}})");
         field("lineEdit")->setText(QStringLiteral("NewPass9"));
         modify()->click();
         field("lineEdit")->setText(QStringLiteral("Typed8later"));
-        QTRY_COMPARE(tip(), TestServices::kAnswered);
-        emit control()->signal_updateUserInformationSuccess(QStringLiteral("tk-2"));
 
-        QCOMPARE(tip(), QStringLiteral("user information modify success"));
+        QTRY_COMPARE(tip(), QStringLiteral("user information modify success"));
         QCOMPARE(userConfig()->password(), QStringLiteral("NewPass9"));
         QVERIFY(m_services.window(4)->isVisible());
         QCOMPARE(updated.count(), 1);
@@ -235,27 +235,25 @@ private slots:
                  QFileDevice::Permissions());
     }
 
-    void failuresShowTheirTip_data()
-    {
-        QTest::addColumn<int>("timeoutType"); // -1: a refusal
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("refused") << -1 << "昵称不合法";
-        QTest::newRow("user update timed out")
-            << int(RestfulConfig::eFunc_Dov_UpdateUser) << "server time out";
-        QTest::newRow("other request timed out")
-            << int(RestfulConfig::eFunc_Dov_Feedback) << "before";
-    }
+    // The page hears its update through the update's own outcome alone: the controller's
+    // signals of any update, and the outcome of an update the page did not send, are not
+    // the page's.
+    void answersNotOfItsUpdateLeaveThePage_data() { ForeignAnswers::addRows(); }
 
-    void failuresShowTheirTip()
+    void answersNotOfItsUpdateLeaveThePage()
     {
-        QFETCH(int, timeoutType);
-        QFETCH(QString, tip);
+        QFETCH(QString, heard);
         m_page->showTip(QStringLiteral("before"));
-        if (timeoutType < 0)
-            emit control()->signal_updateUserInformationFailed(QStringLiteral("10008"), tip);
-        else
-            emit control()->signal_DovTimeout(RestfulConfig::eFuncType(timeoutType));
-        QCOMPARE(this->tip(), tip);
+        ForeignAnswers::emitAnswer(
+            heard, control(), RestfulConfig::eFunc_Dov_UpdateUser,
+            [this] {
+                emit control()->signal_updateUserInformationFailed(QStringLiteral("10008"),
+                                                                   QStringLiteral("昵称不合法"));
+            },
+            [this] {
+                emit control()->signal_updateUserInformationSuccess(QStringLiteral("tk-2"));
+            });
+        QCOMPARE(tip(), QStringLiteral("before"));
         QCOMPARE(userConfig()->password(), kSavedPassword);
         QVERIFY(!m_services.window(4)->isVisible());
     }

@@ -1,4 +1,5 @@
 #include "EditPageSuite.h"
+#include "ForeignAnswers.h"
 #include "TestServices.h"
 #include "TestWindows.h"
 
@@ -210,47 +211,44 @@ private slots:
     // The values of the last click are stored, not what the fields show at the answer.
     void successStoresTheValuesOfTheClick()
     {
+        m_services.reply("screen", "update", R"({"respCode":"200","token":"tk-new"})");
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         field("lineEdit_password")->setText(QStringLiteral("Np2"));
         modify()->click();
         field("lineEdit_screenname")->setText(QStringLiteral("别的投影幕cd"));
         field("lineEdit_password")->setText(QStringLiteral("Xx9"));
-        QTRY_COMPARE(message()->text(), TestServices::kAnswered);
-        emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
-        QCOMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
+        QTRY_COMPARE(message()->text(), QStringLiteral("ScreenInformation modify success"));
         QCOMPARE(WidgetLook::of(message()), QStringLiteral("message"));
         QCOMPARE(userConfig()->screenName(), QStringLiteral("新投影幕ab"));
         QCOMPARE(userConfig()->screenPassword(), QStringLiteral("Np2"));
 
-        // A second answer has nothing left to store.
+        // The update has ended: a later answer, of anybody's update, stores nothing.
         userConfig()->setScreenName(QStringLiteral("投影幕20001"));
         emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
         QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
     }
 
-    void failuresKeepTheStore_data()
-    {
-        QTest::addColumn<int>("timeoutType"); // -1: a refusal
-        QTest::addColumn<QString>("message");
-        QTest::newRow("refused") << -1 << "投影幕名称已存在";
-        QTest::newRow("screen update timed out")
-            << int(RestfulConfig::eFunc_Dov_ScreenUpdate) << "server time out";
-        QTest::newRow("other request timed out")
-            << int(RestfulConfig::eFunc_Dov_UpdateUser) << TestServices::kAnswered;
-    }
+    // The page hears its update through the update's own outcome alone: the controller's
+    // signals of any update, and the outcome of an update the page did not send, are not
+    // the page's.
+    void answersNotOfItsUpdateLeaveThePage_data() { ForeignAnswers::addRows(); }
 
-    void failuresKeepTheStore()
+    void answersNotOfItsUpdateLeaveThePage()
     {
-        QFETCH(int, timeoutType);
-        QFETCH(QString, message);
+        QFETCH(QString, heard);
         field("lineEdit_screenname")->setText(QStringLiteral("新投影幕ab"));
         modify()->click();
-        QTRY_COMPARE(this->message()->text(), TestServices::kAnswered);
-        if (timeoutType < 0)
-            emit control()->signal_updateScreenInformationFailed(QStringLiteral("30001"), message);
-        else
-            emit control()->signal_DovTimeout(RestfulConfig::eFuncType(timeoutType));
-        QCOMPARE(this->message()->text(), message);
+        QTRY_COMPARE(message()->text(), TestServices::kAnswered);
+        ForeignAnswers::emitAnswer(
+            heard, control(), RestfulConfig::eFunc_Dov_ScreenUpdate,
+            [this] {
+                emit control()->signal_updateScreenInformationFailed(QStringLiteral("30001"),
+                                                                     QStringLiteral("名称已存在"));
+            },
+            [this] {
+                emit control()->signal_updateScreenInformationSuccess(QStringLiteral("tk-new"));
+            });
+        QCOMPARE(message()->text(), TestServices::kAnswered);
         QCOMPARE(userConfig()->screenName(), QStringLiteral("投影幕20001"));
         QCOMPARE(userConfig()->screenPassword(), QStringLiteral("Sp1"));
     }

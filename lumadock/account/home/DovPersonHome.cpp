@@ -108,16 +108,17 @@ DovPersonHome::DovPersonHome(QWidget* parent, const DovServices& services)
     connect(control, &DovControl::signal_loginSuccessed, this, &DovPersonHome::refreshUserInfo);
     connect(control, &DovControl::signal_openConferenceSuccessed, this,
             &DovPersonHome::slot_onOpenConferenceSuccessed);
-    // The failures of the requests a start or a meeting's end waits for; other requests'
-    // are not this page's.
-    connect(control, &DovControl::signal_requestEnded, this,
-            [this](const DovRequestOutcome& outcome) {
-                if (const DovControl::eDovError error = EnteringPageWatch::meetingFailure(outcome))
-                    slot_onDovError(error);
-            });
+    // The failures and time-outs of the requests a start or a meeting's end waits for;
+    // other requests' are not this page's.
+    connect(
+        control, &DovControl::signal_requestEnded, this, [this](const DovRequestOutcome& outcome) {
+            if (outcome.timedOut())
+                slot_onDovTimeout(outcome.request().type());
+            else if (const DovControl::eDovError error = EnteringPageWatch::meetingFailure(outcome))
+                slot_onDovError(error);
+        });
     connect(control, &DovControl::signal_meetingError, this,
             &DovPersonHome::slot_onConferenceError);
-    connect(control, &DovControl::signal_DovTimeout, this, &DovPersonHome::slot_onDovTimeout);
     connect(new EnteringPageWatch(m_enterMeeting, this, control),
             &EnteringPageWatch::signal_meetingNotOpened, this,
             [this] { enteringFailed(DovErrorText::startFailed()); });

@@ -27,6 +27,7 @@ const char* const kFieldError = "QLineEdit{border:1px solid #ef812e;color:gray;f
 ForgetS1::ForgetS1(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
+    , m_requests(services.control())
 {
     setupUi();
     m_countdown = new VerifyCodeCountdown(m_btnGetverifyNumber, this);
@@ -53,8 +54,10 @@ ForgetS1::ForgetS1(QWidget* parent, const DovServices& services)
             &ForgetS1::on_btnGetverifyNumber_clicked);
     connect(m_btnGotoNext, &QPushButton::clicked, this, &ForgetS1::on_btnGotoNext_clicked);
     connect(m_btnGotoLogin, &QPushButton::clicked, this, &ForgetS1::on_btnGotoLogin_clicked);
-    connect(m_services.control(), &DovControl::signal_requestEnded, this,
-            &ForgetS1::codeRequestEnded);
+    const auto notSent = [this](const DovRequestOutcome& outcome) { codeNotSent(outcome); };
+    m_requests.on(RestfulConfig::eFunc_Dov_SendCode,
+                  {[this](const DovRequestOutcome& outcome) { codeReceived(outcome.value()); },
+                   [this](const DovRequestOutcome&) { codeRefused(); }, notSent, notSent});
 }
 
 // Focus leaves the fields while the window goes away; the page no longer listens then.
@@ -184,7 +187,7 @@ void ForgetS1::on_btnGetverifyNumber_clicked()
     setFieldError(m_phoneNumber, false);
     m_countdown->start();
     m_requestedPhone = phone;
-    m_codeRequest = m_services.control()->getVerifyCode(phone);
+    m_requests.sent(m_services.control()->getVerifyCode(phone));
 }
 
 // An empty code leaves the one received before.
@@ -203,28 +206,16 @@ void ForgetS1::codeRefused()
     setNextActive(false);
 }
 
-void ForgetS1::codeRequestEnded(const DovRequestOutcome& outcome)
+// A bad answer lets the countdown run to its end. After a network error or a time-out no
+// code was sent, so another may be asked for at once.
+void ForgetS1::codeNotSent(const DovRequestOutcome& outcome)
 {
-    if (!outcome.isOf(m_codeRequest))
-        return;
-    switch (outcome.result()) {
-    case DovRequestOutcome::eResult_Succeeded:
-        codeReceived(outcome.value());
-        break;
-    case DovRequestOutcome::eResult_Refused:
-        codeRefused();
-        break;
-    case DovRequestOutcome::eResult_Invalid:
-        // The countdown runs to its end.
+    if (outcome.result() == DovRequestOutcome::eResult_Invalid) {
         m_labelMsg->setText(tr("can not get verify code"));
-        break;
-    case DovRequestOutcome::eResult_NetworkError:
-    case DovRequestOutcome::eResult_TimedOut:
-        // No code was sent, so another may be asked for at once.
-        m_countdown->reset();
-        m_labelMsg->setText(DovErrorText::ofFailedRequest(outcome));
-        break;
+        return;
     }
+    m_countdown->reset();
+    m_labelMsg->setText(DovErrorText::ofFailedRequest(outcome));
 }
 
 void ForgetS1::on_btnGotoNext_clicked()

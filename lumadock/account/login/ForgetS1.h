@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DovServices.h"
-#include "controller/DovRequestOutcome.h"
+#include "controller/DovOwnRequests.h"
 
 #include <QString>
 #include <QWidget>
@@ -44,10 +44,9 @@ protected:
 
 private:
     void setupUi();
-    // The outcome of this page's own code request; the others' are not the page's.
-    void codeRequestEnded(const DovRequestOutcome& outcome);
     void codeReceived(const QString& code);
     void codeRefused();
+    void codeNotSent(const DovRequestOutcome& outcome);
     void setFieldError(VokLineEditIcon* field, bool error);
     void setNextActive(bool active);
     void setCodeButtonActive(bool active);
@@ -60,8 +59,7 @@ private:
     QPushButton* m_btnGotoLogin = nullptr;
     VerifyCodeCountdown* m_countdown = nullptr;
     DovServices m_services;
-    // The code request whose answer the page waits for.
-    DovRequest m_codeRequest;
+    DovOwnRequests m_requests;
     // The last code the service returned and the phone number it was asked for.
     QString m_receivedCode;
     QString m_requestedPhone;

@@ -24,6 +24,7 @@ const char* const kFieldError = "QLineEdit{border:1px solid #ef812e;color:gray; 
 ForgetS2::ForgetS2(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
+    , m_requests(services.control())
 {
     setupUi();
     new PasteRefusingFilter(m_newPassword);
@@ -38,7 +39,14 @@ ForgetS2::ForgetS2(QWidget* parent, const DovServices& services)
             &ForgetS2::slot_password_foucsIn);
     connect(m_btnFinished, &QPushButton::clicked, this, &ForgetS2::on_btnFinished_clicked);
     connect(m_btnGotoLogin, &QPushButton::clicked, this, &ForgetS2::on_btnGotoLogin_clicked);
-    connect(m_services.control(), &DovControl::signal_requestEnded, this, &ForgetS2::requestEnded);
+    const auto failed = [this](const DovRequestOutcome& outcome) {
+        resetFailed(DovErrorText::ofFailedRequest(outcome));
+    };
+    m_requests.on(
+        RestfulConfig::eFunc_Dov_ResetPwd,
+        {[this](const DovRequestOutcome&) { slot_ResetPasswordSuccess(); },
+         [this](const DovRequestOutcome& outcome) { slot_ResetPasswordFailed(outcome.codeDesc()); },
+         failed, failed});
 }
 
 // Focus leaves the field while the window goes away; the page no longer listens then.
@@ -118,20 +126,8 @@ void ForgetS2::on_btnFinished_clicked()
         setFieldError(true);
         return;
     }
-    m_reset = m_services.control()->resetPassword(m_phone, m_verifyCode, m_password);
+    m_requests.sent(m_services.control()->resetPassword(m_phone, m_verifyCode, m_password));
     setFieldError(false);
-}
-
-void ForgetS2::requestEnded(const DovRequestOutcome& outcome)
-{
-    if (!outcome.isOf(m_reset))
-        return;
-    if (outcome.succeeded())
-        slot_ResetPasswordSuccess();
-    else if (outcome.result() == DovRequestOutcome::eResult_Refused)
-        slot_ResetPasswordFailed(outcome.codeDesc());
-    else
-        resetFailed(DovErrorText::ofFailedRequest(outcome));
 }
 
 // The code has served its purpose once the new password is stored.

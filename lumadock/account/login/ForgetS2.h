@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DovServices.h"
-#include "controller/DovRequestOutcome.h"
+#include "controller/DovOwnRequests.h"
 
 #include <QString>
 #include <QWidget>
@@ -42,13 +42,12 @@ protected:
 private:
     void setupUi();
     void setFieldError(bool error);
-    // The outcome of this page's reset request; the others' are not this page's.
-    void requestEnded(const DovRequestOutcome& outcome);
     void slot_ResetPasswordSuccess();
     void slot_ResetPasswordFailed(const QString& desc);
     void resetFailed(const QString& message);
 
     DovServices m_services;
+    DovOwnRequests m_requests;
     QLabel* m_labelMsg = nullptr;
     VokLineEditIcon* m_newPassword = nullptr;
     QPushButton* m_btnFinished = nullptr;
@@ -56,6 +55,4 @@ private:
     QString m_phone;
     QString m_verifyCode;
     QString m_password;
-    // The reset whose answer the page waits for.
-    DovRequest m_reset;
 };

@@ -100,10 +100,7 @@ LoginMainWindow::LoginMainWindow(QWidget* parent, const DovServices& services)
     connect(m_home, &DovHome::signal_gotoEnterMeetingWlg, this,
             &LoginMainWindow::slot_gotoEnterMeetingWlg);
     DovControl* control = m_services.control();
-    connect(control, &DovControl::signal_loginSuccessed, this,
-            &LoginMainWindow::slot_loginSuccessed);
     connect(control, &DovControl::signal_requestEnded, this, &LoginMainWindow::requestEnded);
-    connect(control, &DovControl::signal_loginFailed, this, &LoginMainWindow::slot_loginFailed);
     connect(control, &DovControl::signal_meetingError, this,
             &LoginMainWindow::slot_onConferenceError);
     connect(new EnteringPageWatch(m_entering, this, control),
@@ -305,8 +302,11 @@ void LoginMainWindow::slot_OnDovTimeout(RestfulConfig::eFuncType type)
 
 void LoginMainWindow::requestEnded(const DovRequestOutcome& outcome)
 {
-    if (outcome.succeeded())
+    if (outcome.succeeded()) {
+        if (outcome.request().type() == RestfulConfig::eFunc_Dov_Login)
+            slot_loginSuccessed();
         return;
+    }
     if (outcome.timedOut())
         requestTimedOut(outcome, outcome.isOf(m_login));
     else
@@ -342,15 +342,18 @@ void LoginMainWindow::requestFailed(const DovRequestOutcome& outcome)
     }
     if (!EnteringPageWatch::isMeetingRequest(type))
         return;
+    // A refused login, whoever sent it, tells the service's reason on the login page.
+    if (type == RestfulConfig::eFunc_Dov_Login
+        && outcome.result() == DovRequestOutcome::eResult_Refused) {
+        slot_loginFailed(outcome.respCode(), outcome.codeDesc());
+        return;
+    }
     const QWidget* page = m_stack->currentWidget();
     if (page == m_entering || page == m_waiting) {
         slot_onDovError(outcome.error());
         return;
     }
-    // A refused login has told its reason on the login page already.
-    const bool refusedLogin = type == RestfulConfig::eFunc_Dov_Login
-                              && outcome.result() == DovRequestOutcome::eResult_Refused;
-    if (isSignIn(type) && !refusedLogin)
+    if (isSignIn(type))
         signInFailed(DovErrorText::ofFailedRequest(outcome));
 }
 

@@ -81,8 +81,9 @@ private:
     void startLogin(const QString& phone, const QString& password);
     // A login that ended without success: the login page with the message.
     void backToLoginForm(const QString& message);
-    // The outcomes this window tells: of its own login, of the requests a start or join
-    // waits for, of the meeting's end report and of a sign-in no page waits for.
+    // The one place the window hears the account service: a login's success or refusal,
+    // whoever sent it, the failures of its own login, of the requests a start or join waits
+    // for, of the meeting's end report and of a sign-in no page waits for.
     void requestEnded(const DovRequestOutcome& outcome);
     void requestTimedOut(const DovRequestOutcome& outcome, bool ownLogin);
     void requestFailed(const DovRequestOutcome& outcome);

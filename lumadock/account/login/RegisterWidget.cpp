@@ -54,6 +54,7 @@ QLabel* hint(QWidget* page, const char* objectName, const QString& text)
 RegisterWidget::RegisterWidget(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
+    , m_requests(services.control())
 {
     setupUi();
     m_countdown = new VerifyCodeCountdown(m_btnGetVerifyCode, this);
@@ -82,8 +83,22 @@ RegisterWidget::RegisterWidget(QWidget* parent, const DovServices& services)
 
     connect(m_countdown, &VerifyCodeCountdown::signal_finished, this,
             &RegisterWidget::countdownFinished);
-    connect(m_services.control(), &DovControl::signal_requestEnded, this,
-            &RegisterWidget::requestEnded);
+    const auto notSent = [this](const DovRequestOutcome& outcome) { codeNotSent(outcome); };
+    m_requests.on(RestfulConfig::eFunc_Dov_SendCode,
+                  {[this](const DovRequestOutcome& outcome) { codeReceived(outcome.value()); },
+                   [this](const DovRequestOutcome& outcome) {
+                       codeRefused(outcome.respCode(), outcome.codeDesc());
+                   },
+                   notSent, notSent});
+    const auto registrationLost = [this](const DovRequestOutcome& outcome) {
+        registrationFailed(DovErrorText::ofFailedRequest(outcome));
+    };
+    m_requests.on(RestfulConfig::eFunc_Dov_Register,
+                  {[this](const DovRequestOutcome&) { slot_RegistUserSuccess(); },
+                   [this](const DovRequestOutcome& outcome) {
+                       slot_RegistUserFailed(outcome.respCode(), outcome.codeDesc());
+                   },
+                   registrationLost, registrationLost});
     connect(m_phoneNumber, &VokLineEditIcon::signal_focusOUt, this,
             &RegisterWidget::slot_phoneNumber_focusOut);
     connect(m_phoneNumber, &VokLineEditIcon::signal_focusIn, this,
@@ -280,7 +295,7 @@ void RegisterWidget::on_btnGetVerifyCode_clicked()
         return;
     }
     m_countdown->start();
-    m_codeRequest = m_services.control()->getRegisterVerifyCode(phone);
+    m_requests.sent(m_services.control()->getRegisterVerifyCode(phone));
     setFieldError(m_phoneNumber, false);
     setFinishedBtnNormalState();
     m_labelMsg->clear();
@@ -300,42 +315,15 @@ void RegisterWidget::codeRefused(const QString& respCode, const QString& desc)
     setFinishedBtnDisableState();
 }
 
-void RegisterWidget::requestEnded(const DovRequestOutcome& outcome)
-{
-    if (outcome.isOf(m_codeRequest)) {
-        codeRequestEnded(outcome);
-        return;
-    }
-    if (!outcome.isOf(m_registration))
-        return;
-    if (outcome.succeeded())
-        slot_RegistUserSuccess();
-    else if (outcome.result() == DovRequestOutcome::eResult_Refused)
-        slot_RegistUserFailed(outcome.respCode(), outcome.codeDesc());
-    else
-        registrationFailed(DovErrorText::ofFailedRequest(outcome));
-}
-
 // A bad answer lets the countdown run to its end, which then says that no code came. After
 // a network error or a time-out no code came either, and another may be asked for at once.
-void RegisterWidget::codeRequestEnded(const DovRequestOutcome& outcome)
+void RegisterWidget::codeNotSent(const DovRequestOutcome& outcome)
 {
-    switch (outcome.result()) {
-    case DovRequestOutcome::eResult_Succeeded:
-        codeReceived(outcome.value());
-        break;
-    case DovRequestOutcome::eResult_Refused:
-        codeRefused(outcome.respCode(), outcome.codeDesc());
-        break;
-    case DovRequestOutcome::eResult_Invalid:
-        break;
-    case DovRequestOutcome::eResult_NetworkError:
-    case DovRequestOutcome::eResult_TimedOut:
-        m_countdown->reset();
-        setFinishedBtnDisableState();
-        m_labelMsg->setText(DovErrorText::ofFailedRequest(outcome));
-        break;
-    }
+    if (outcome.result() == DovRequestOutcome::eResult_Invalid)
+        return;
+    m_countdown->reset();
+    setFinishedBtnDisableState();
+    m_labelMsg->setText(DovErrorText::ofFailedRequest(outcome));
 }
 
 void RegisterWidget::countdownFinished()
@@ -430,7 +418,7 @@ void RegisterWidget::on_btnRegFinished_clicked()
     info.setPassword(password);
     info.setEmail(email);
     info.setPic(m_avatarName);
-    m_registration = m_services.control()->registUser(info);
+    m_requests.sent(m_services.control()->registUser(info));
     setFinishedBtnDisableState();
 }
 

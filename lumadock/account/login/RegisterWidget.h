@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DovServices.h"
-#include "controller/DovRequestOutcome.h"
+#include "controller/DovOwnRequests.h"
 
 #include <QString>
 #include <QWidget>
@@ -56,17 +56,16 @@ private:
     void openPrivacyPolicy();
     bool phoneIsValid() const;
 
-    // The outcomes of this page's own requests; the others' are not the page's.
-    void requestEnded(const DovRequestOutcome& outcome);
-    void codeRequestEnded(const DovRequestOutcome& outcome);
     void codeReceived(const QString& code);
     void codeRefused(const QString& respCode, const QString& desc);
+    void codeNotSent(const DovRequestOutcome& outcome);
     void countdownFinished();
     void slot_RegistUserSuccess();
     void slot_RegistUserFailed(const QString& respCode, const QString& desc);
     void registrationFailed(const QString& message);
 
     DovServices m_services;
+    DovOwnRequests m_requests;
     QLabel* m_labelIcon = nullptr;
     QLabel* m_labelMsg = nullptr;
     QPushButton* m_btnGotoLogin = nullptr;
@@ -84,7 +83,4 @@ private:
     QString m_receivedCode;
     QString m_registeredPhone;
     QString m_avatarName;
-    // The requests whose answers the page waits for.
-    DovRequest m_codeRequest;
-    DovRequest m_registration;
 };

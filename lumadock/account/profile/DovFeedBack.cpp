@@ -41,6 +41,7 @@ bool allDigits(const QString& text)
 DovFeedBack::DovFeedBack(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
+    , m_requests(services.control())
     , m_popup(std::make_unique<DovInfoPopupWidget>(true))
 {
     setupUi();
@@ -54,21 +55,19 @@ DovFeedBack::DovFeedBack(QWidget* parent, const DovServices& services)
     connect(m_pushButtonFeedback, &QPushButton::clicked, this,
             &DovFeedBack::on_pushButton_feedback_clicked);
     DovControl* control = m_services.control();
-    connect(control, &DovControl::signal_userFeedbackSuccess, this,
-            &DovFeedBack::slot_userFeedbackSuccess);
-    connect(control, &DovControl::signal_userFeedbackFailed, this,
-            &DovFeedBack::slot_userFeedbackFailed);
-    connect(control, &DovControl::signal_DovTimeout, this, &DovFeedBack::slot_OnDovTimeout);
     connect(control, &DovControl::signal_loginSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(control, &DovControl::signal_tempUserSuccessed, this, &DovFeedBack::loadForCurrentUser);
     connect(control, &DovControl::signal_logoutSuccessed, this, &DovFeedBack::loadForCurrentUser);
-    // The answers and the time-out of the page's request have their signals; a failure
-    // without an answer is told from its outcome.
-    connect(control, &DovControl::signal_requestEnded, this,
-            [this](const DovRequestOutcome& outcome) {
-                if (outcome.isOf(m_sending) && outcome.failedWithoutAnswer())
-                    showFailure(DovErrorText::ofFailedRequest(outcome));
-            });
+    m_requests.on(
+        RestfulConfig::eFunc_Dov_Feedback,
+        {[this](const DovRequestOutcome&) { slot_userFeedbackSuccess(); },
+         [this](const DovRequestOutcome& outcome) {
+             slot_userFeedbackFailed(outcome.respCode(), outcome.codeDesc());
+         },
+         [this](const DovRequestOutcome& outcome) { slot_OnDovTimeout(outcome.request().type()); },
+         [this](const DovRequestOutcome& outcome) {
+             showFailure(DovErrorText::ofFailedRequest(outcome));
+         }});
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Accept, this, &DovFeedBack::slot_Accept);
     connect(m_popup->buttonsBar(), &VokButtonsBar::signal_Reject, this, &DovFeedBack::slot_Reject);
     // Keys reach the text box, mouse buttons its viewport.
@@ -193,7 +192,7 @@ void DovFeedBack::on_pushButton_feedback_clicked()
         showMessage(tr("feedback content is empty"));
         return;
     }
-    m_sending = m_services.control()->userFeedback(text);
+    m_requests.sent(m_services.control()->userFeedback(text));
 }
 
 void DovFeedBack::slot_userFeedbackSuccess()

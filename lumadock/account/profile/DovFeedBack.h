@@ -2,7 +2,7 @@
 
 #include "app/DovServices.h"
 #include "config/RestfulConfig.h"
-#include "controller/DovRequestOutcome.h"
+#include "controller/DovOwnRequests.h"
 
 #include <QWidget>
 
@@ -67,12 +67,11 @@ private:
     void pasteAtEnd();
 
     DovServices m_services;
+    DovOwnRequests m_requests;
     QLabel* m_labelMsg = nullptr;
     QTextEdit* m_textEditContent = nullptr;
     QPushButton* m_pushButtonFeedback = nullptr;
     std::unique_ptr<DovInfoPopupWidget> m_popup;
-    // The request the page sent last.
-    DovRequest m_sending;
     // The file of the account whose text the box holds, and the text as that file was
     // last read or written.
     QString m_strTextFile;

@@ -24,6 +24,7 @@
 MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
+    , m_requests(services.control())
 {
     setupUi();
     m_lineEditNickname->setValidator(new QRegExpValidator(
@@ -38,18 +39,18 @@ MyProfile::MyProfile(QWidget* parent, const DovServices& services)
     DovControl* control = m_services.control();
     connect(control, &DovControl::signal_userInfoSuccess, this,
             &MyProfile::slot_UserinformationSuccess);
-    connect(control, &DovControl::signal_updateUserInformationFailed, this,
-            &MyProfile::slot_updateUserInformationFailed);
-    connect(control, &DovControl::signal_updateUserInformationSuccess, this,
-            &MyProfile::slot_updateUserInformationSuccess);
-    connect(control, &DovControl::signal_DovTimeout, this, &MyProfile::slot_OnDovTimeout);
-    // The answers and the time-out of the page's request have their signals; a failure
-    // without an answer is told from its outcome.
-    connect(control, &DovControl::signal_requestEnded, this,
-            [this](const DovRequestOutcome& outcome) {
-                if (outcome.isOf(m_update) && outcome.failedWithoutAnswer())
-                    showTip(DovErrorText::ofFailedRequest(outcome));
-            });
+    m_requests.on(
+        RestfulConfig::eFunc_Dov_UpdateUser,
+        {[this](const DovRequestOutcome& outcome) {
+             slot_updateUserInformationSuccess(outcome.value());
+         },
+         [this](const DovRequestOutcome& outcome) {
+             slot_updateUserInformationFailed(outcome.respCode(), outcome.codeDesc());
+         },
+         [this](const DovRequestOutcome& outcome) { slot_OnDovTimeout(outcome.request().type()); },
+         [this](const DovRequestOutcome& outcome) {
+             showTip(DovErrorText::ofFailedRequest(outcome));
+         }});
     connect(m_lineEditNickname, &VokLineEditIcon::signal_dbclicked, this,
             &MyProfile::on_lineEdit_nickname_dbclicked);
     connect(m_lineEdit, &VokLineEditIcon::signal_dbclicked, this,
@@ -249,7 +250,7 @@ void MyProfile::on_pushButton_modify_clicked()
     info.setEmail(email);
     m_strSentPassword = password;
     resetTip();
-    m_update = m_services.control()->updateUserInformation(info);
+    m_requests.sent(m_services.control()->updateUserInformation(info));
 }
 
 // The password the service took becomes the saved login password, and the personal home

@@ -2,7 +2,7 @@
 
 #include "app/DovServices.h"
 #include "config/RestfulConfig.h"
-#include "controller/DovRequestOutcome.h"
+#include "controller/DovOwnRequests.h"
 #include "controller/UserRegInfo.h"
 
 #include <QWidget>
@@ -57,6 +57,7 @@ private:
     void editField(VokLineEditIcon* field);
 
     DovServices m_services;
+    DovOwnRequests m_requests;
     QLabel* m_label = nullptr;
     QLabel* m_labelIcon = nullptr;
     QLabel* m_labelPhone = nullptr;
@@ -64,8 +65,6 @@ private:
     VokLineEditIcon* m_lineEditNickname = nullptr;
     VokLineEditIcon* m_lineEditEmail = nullptr;
     QPushButton* m_pushButtonModify = nullptr;
-    // The request the page sent last.
-    DovRequest m_update;
     // The password of the update under way, saved once the service took it.
     QString m_strSentPassword;
 };

@@ -18,6 +18,7 @@
 ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
     : QWidget(parent)
     , m_services(services)
+    , m_requests(services.control())
 {
     setupUi();
 
@@ -47,19 +48,18 @@ ScreenSetting::ScreenSetting(QWidget* parent, const DovServices& services)
             &ScreenSetting::on_lineEdit_password_dbclicked);
     connect(m_pushButtonModify, &QPushButton::clicked, this,
             &ScreenSetting::on_pushButton_modify_clicked);
-    DovControl* control = m_services.control();
-    connect(control, &DovControl::signal_updateScreenInformationFailed, this,
-            &ScreenSetting::slot_updateScreenInformationFailed);
-    connect(control, &DovControl::signal_updateScreenInformationSuccess, this,
-            &ScreenSetting::slot_updateScreenInformationSuccess);
-    connect(control, &DovControl::signal_DovTimeout, this, &ScreenSetting::slot_OnDovTimeout);
-    // The answers and the time-out of the page's request have their signals; a failure
-    // without an answer is told from its outcome.
-    connect(control, &DovControl::signal_requestEnded, this,
-            [this](const DovRequestOutcome& outcome) {
-                if (outcome.isOf(m_update) && outcome.failedWithoutAnswer())
-                    showMessage(DovErrorText::ofFailedRequest(outcome));
-            });
+    m_requests.on(
+        RestfulConfig::eFunc_Dov_ScreenUpdate,
+        {[this](const DovRequestOutcome& outcome) {
+             slot_updateScreenInformationSuccess(outcome.value());
+         },
+         [this](const DovRequestOutcome& outcome) {
+             slot_updateScreenInformationFailed(outcome.respCode(), outcome.codeDesc());
+         },
+         [this](const DovRequestOutcome& outcome) { slot_OnDovTimeout(outcome.request().type()); },
+         [this](const DovRequestOutcome& outcome) {
+             showMessage(DovErrorText::ofFailedRequest(outcome));
+         }});
 }
 
 QLabel* ScreenSetting::addLabel(const char* objectName, const QString& text)
@@ -178,8 +178,8 @@ void ScreenSetting::on_pushButton_modify_clicked()
     m_strScreenPassword = m_lineEditPassword->text().trimmed();
     if (VokCheckInput::dovCheckNonVIPScreenName(m_strScreenName)
         && VokCheckInput::dovScreenPassword(m_strScreenPassword)) {
-        m_update = m_services.control()->updateScreenInformation(m_strScreenName,
-                                                                 m_strScreenPassword);
+        m_requests.sent(
+            m_services.control()->updateScreenInformation(m_strScreenName, m_strScreenPassword));
     }
 }
 

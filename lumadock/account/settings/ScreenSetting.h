@@ -2,7 +2,7 @@
 
 #include "app/DovServices.h"
 #include "config/RestfulConfig.h"
-#include "controller/DovRequestOutcome.h"
+#include "controller/DovOwnRequests.h"
 
 #include <QWidget>
 
@@ -46,12 +46,11 @@ private:
     void resetMessage();
 
     DovServices m_services;
+    DovOwnRequests m_requests;
     QLabel* m_labelMsg = nullptr;
     VokLineEditIcon* m_lineEditScreenName = nullptr;
     VokLineEditIcon* m_lineEditPassword = nullptr;
     QPushButton* m_pushButtonModify = nullptr;
-    // The request the page sent last.
-    DovRequest m_update;
     // The change sent by the last click of the submit button, kept until it is confirmed.
     QString m_strScreenName;
     QString m_strScreenPassword;
