@@ -371,28 +371,65 @@ struct CaptureBackendX11::Resources
                                  box.y() - area.y(), unsigned(box.width()), unsigned(box.height()));
     }
 
+    // The highest window that covers the whole of box (root coordinates) with its border box
+    // and hides what lies beneath: nothing beneath it shows there. -1 where none does.
+    std::ptrdiff_t coveringWindow(const QRect& box)
+    {
+        std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
+        for (size_t i = windows.size(); i > 0; --i) {
+            X11TopLevelStack::TopLevel& topLevel = windows[i - 1];
+            if (shows(topLevel) && !stack->blendsOver(topLevel) && topLevel.outer.contains(box)
+                && stack->shapeOf(topLevel).empty())
+                return std::ptrdiff_t(i - 1);
+        }
+        return -1;
+    }
+
+    // What drawing box as recomposite() does costs: the background where no window covers
+    // it, and the part of each window that shows there from the covering one up.
+    qint64 recompositeCost(const QRect& box, const ScreenReadCost& cost)
+    {
+        const std::ptrdiff_t covering = coveringWindow(box);
+        qint64 total = covering < 0 ? cost.read(QRegion(box)) : 0;
+        const std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
+        for (size_t i = covering < 0 ? 0 : size_t(covering); i < windows.size(); ++i) {
+            const QRect part = windows[i].outer.intersected(box);
+            if (shows(windows[i]) && !part.isEmpty())
+                total += cost.read(QRegion(part));
+        }
+        return total;
+    }
+
+    // The rows of area the boxes lie in, where area is read whole and drawing those rows from
+    // the windows at once costs less than reading them and putting the boxes together after:
+    // the windows' rows there are as wide as the screen's, and the boxes' parts are not read
+    // twice. Empty elsewhere, and under a compositing manager, whose painting (shadows,
+    // fading) the stack does not know beyond the boxes.
+    QRect rowsFromWindows(const QRect& area)
+    {
+        if (stack->composited() || boxes.empty())
+            return QRect();
+        const QRect extent = boxRegion().boundingRect();
+        const QRect rows(area.left(), extent.top(), area.width(), extent.height());
+        const ScreenReadCost cost(area);
+        if (recompositeCost(rows, cost)
+            < cost.read(QRegion(rows)) + cost.putTogether(boxes, QRegion(rows)))
+            return rows;
+        return QRect();
+    }
+
     // Draws box (root coordinates) of the screen as it would be without the excluded
     // windows into target, whose top-left is area's: as the server puts redirected windows
     // on the screen, or as a compositing manager does (translucent windows blended).
     void recomposite(const QRect& box, Picture target, const QRect& area)
     {
         std::vector<X11TopLevelStack::TopLevel>& windows = stack->windows();
-        // Nothing beneath the highest window that covers the whole box with its border
-        // box can show: start there.
-        size_t first = windows.size();
-        while (first > 0) {
-            X11TopLevelStack::TopLevel& topLevel = windows[first - 1];
-            if (shows(topLevel) && !stack->blendsOver(topLevel) && topLevel.outer.contains(box)
-                && stack->shapeOf(topLevel).empty())
-                break;
-            --first;
-        }
+        const std::ptrdiff_t covering = coveringWindow(box);
         const int left = box.x() - area.x();
         const int top = box.y() - area.y();
-        if (first == 0)
+        if (covering < 0)
             background->draw(box, target, left, top);
-        else
-            --first;
+        const size_t first = covering < 0 ? 0 : size_t(covering);
         // Bottom to top; each window replaces or is blended over what lies beneath, within
         // its shape.
         for (size_t i = first; i < windows.size(); ++i) {
@@ -608,9 +645,13 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     trap.watch(screenRequest);
     QRegion read = changed;
     QRegion within = changed;
+    const QRect rowsFromWindows = changed == QRegion(area) ? x.rowsFromWindows(area) : QRect();
+    QRect fromWindows = rowsFromWindows;
     for (;;) {
-        x.readScreen(target, area, read);
-        x.putTogether(target, area, within);
+        x.readScreen(target, area, read - fromWindows);
+        if (!fromWindows.isEmpty())
+            x.recomposite(fromWindows, target, area);
+        x.putTogether(target, area, within - fromWindows);
         // One round trip: the look at the damage, which tells what else was drawn before
         // the read, or a sync.
         QRegion drawn;
@@ -638,7 +679,10 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
             x.findBoxes(area);
             within = QRegion(area);
             changed += x.boxRegion();
+            // Drawn from a stack that has changed since: read.
+            read += fromWindows;
         }
+        fromWindows = QRect();
         if (read.isEmpty() && within.isEmpty())
             break;
         changed += within;
@@ -647,6 +691,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     // Where one was to cover an area, the excluded window may still show: such areas
     // start black.
     if (trap.errorCount() > errorsBefore) {
+        x.readScreen(target, area, QRegion(rowsFromWindows));
         x.blackenBoxes(target, area);
         x.putTogether(target, area, QRegion(area));
         XSync(display, False);

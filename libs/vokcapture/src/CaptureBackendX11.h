@@ -9,17 +9,20 @@
 // (what the user sees) straight into a shared-memory pixmap of 32 bits, opaque; only
 // where an excluded window is on top is the picture put together again in place, from
 // the pixmaps the server keeps of the windows beneath (Composite: border and shape
-// included) and from the root's background. Under a compositing manager the screen is what
-// the manager paints: translucent windows are blended as it blends them, the background is
-// the one it paints, and places an excluded window left are put together again too, since
-// the manager may not have repainted them yet. Where the server has the DAMAGE extension,
-// a grab reads only what changed since the last one (what was drawn on the screen, and
-// beneath the excluded windows what was drawn or moved there); the rest of each picture
-// is the last one's. A grab reads what the server's notices already told, and one round
-// trip then says what else changed before the read, which a second pass reads. Where the
-// server joins screens (Xinerama), pictures are drawn into a plain pixmap and copied into
-// the shared memory. The window stack is kept from X events. Pictures are lent out as
-// images over their segments. The X11 headers stay inside the source files.
+// included) and from the root's background. Where the screen is read whole and no
+// compositing manager runs, the rows the excluded windows lie in are drawn so at once, when
+// that costs less than reading them and putting the windows' areas together after. Under a
+// compositing manager the screen is what the manager paints: translucent windows are
+// blended as it blends them, the background is the one it paints, and places an excluded
+// window left are put together again too, since the manager may not have repainted them
+// yet. Where the server has the DAMAGE extension, a grab reads only what changed since the
+// last one (what was drawn on the screen, and beneath the excluded windows what was drawn
+// or moved there); the rest of each picture is the last one's. A grab reads what the
+// server's notices already told, and one round trip then says what else changed before the
+// read, which a second pass reads. Where the server joins screens (Xinerama), pictures are
+// drawn into a plain pixmap and copied into the shared memory. The window stack is kept
+// from X events. Pictures are lent out as images over their segments. The X11 headers stay
+// inside the source files.
 class VOKCAPTURE_AUTOTEST_EXPORT CaptureBackendX11 : public CaptureBackend
 {
 public:
