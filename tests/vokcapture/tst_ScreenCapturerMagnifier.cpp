@@ -2,6 +2,7 @@
 #include "RecordingCallback.h"
 #include "ScreenCapturerMagnifier.h"
 #include "SolidWindow.h"
+#include "X11ScreenProbe.h"
 #include "X11WindowFrame.h"
 
 #include <QGuiApplication>
@@ -65,6 +66,7 @@ private slots:
     void capturesNobodyHoldsTakeTurnsInTwoBuffers();
     void changeShowsInTheNextCaptureWithOrWithoutDamageReports_data();
     void changeShowsInTheNextCaptureWithOrWithoutDamageReports();
+    void frameAlongTheScreensEdgesIsLeftOut();
 
 private:
     // Captures the screen and returns the pixel at a point of the picture (0 when nothing
@@ -300,6 +302,34 @@ void tst_ScreenCapturerMagnifier::changeShowsInTheNextCaptureWithOrWithoutDamage
         QCOMPARE(capturedPixel(capturer, QPoint(250, 200)), colour.rgb());
     }
     QVERIFY(m_callback.fallbacks.isEmpty());
+}
+
+// A frame along the screen's edges, as the share overlay draws, is left out to the desktop's
+// background beneath it wherever the screen lies: on two monitors of different sizes the
+// edges border places no monitor shows.
+void tst_ScreenCapturerMagnifier::frameAlongTheScreensEdgesIsLeftOut()
+{
+    X11ScreenProbe probe;
+    QVERIFY(probe.isOpen());
+    // Squares of 8 pixels: a background put together from the wrong place shows them
+    // shifted.
+    probe.setRootPattern(qRgb(0x33, 0x66, 0x99), qRgb(0xcc, 0x99, 0x33));
+    const auto restore = qScopeGuard([&probe] { probe.clearRootPattern(); });
+    ScreenCapturerMagnifier capturer;
+    QVERIFY(capturer.Start(&m_callback));
+    capturer.Capture(screenRect());
+    QCOMPARE(m_callback.captures, 1);
+    const QImage desktop = m_callback.picture.convertToFormat(QImage::Format_RGB32);
+
+    auto frame = showSolidWindow(kRed, screenRect());
+    QVERIFY(frame);
+    const QRect inside(QPoint(0, 0), screenRect().size());
+    frame->setMask(QRegion(inside) - QRegion(inside.adjusted(5, 5, -5, -5)));
+    capturer.SetExcludedWindow(frame->winId());
+    m_callback.forget();
+    capturer.Capture(screenRect());
+    QCOMPARE(m_callback.captures, 1);
+    QCOMPARE(m_callback.picture.convertToFormat(QImage::Format_RGB32), desktop);
 }
 
 QTEST_MAIN(tst_ScreenCapturerMagnifier)

@@ -539,7 +539,8 @@ CaptureBackend::Opened CaptureBackendX11::open(const QByteArray& displayName)
     }
     x->screensJoined = screensJoined(display);
     const bool composited = compositorRuns(display, screen);
-    x->background = std::make_unique<X11ScreenBackground>(display, x->root, x->format, composited);
+    x->background = std::make_unique<X11ScreenBackground>(display, x->root, x->format, composited,
+                                                          x->screensJoined);
     {
         // A window that goes away while the tree is read is simply left out.
         X11ErrorTrap trap(display);

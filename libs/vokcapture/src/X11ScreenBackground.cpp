@@ -18,11 +18,12 @@ const XRenderColor kGrey{0x8080, 0x8080, 0x8080, 0xffff};
 } // namespace
 
 X11ScreenBackground::X11ScreenBackground(Display* display, Window root, XRenderPictFormat* format,
-                                         bool composited)
+                                         bool composited, bool screensJoined)
     : m_display(display)
     , m_root(root)
     , m_format(format)
     , m_composited(composited)
+    , m_screensJoined(screensJoined)
 {
     for (const char* name : kProperties)
         m_properties.push_back(XInternAtom(display, name, False));
@@ -77,14 +78,17 @@ void X11ScreenBackground::makeTile()
 {
     releaseTile();
     m_tileChanged = false;
+    m_tileNamed = false;
     XRenderPictureAttributes repeat{};
     repeat.repeat = True;
     if (const Pixmap named = pixmap()) {
         // A pixmap of another depth than the root's does not make a picture: grey then.
         X11ErrorTrap trap(m_display);
         m_tile = XRenderCreatePicture(m_display, named, m_format, CPRepeat, &repeat);
-        if (!trap.failed())
+        if (!trap.failed()) {
+            m_tileNamed = true;
             return;
+        }
         m_tile = 0;
     }
     m_fill = XCreatePixmap(m_display, m_root, 1, 1, unsigned(m_format->depth));
@@ -94,10 +98,10 @@ void X11ScreenBackground::makeTile()
 
 void X11ScreenBackground::draw(const QRect& box, Picture target, int left, int top)
 {
+    if (m_tileChanged && (m_composited || m_screensJoined))
+        makeTile();
     Picture source = m_backdropPicture;
-    if (m_composited) {
-        if (m_tileChanged)
-            makeTile();
+    if (m_composited || (m_screensJoined && m_tileNamed)) {
         source = m_tile;
     } else {
         // The root's background as it is now, in case it changed since the last time.

@@ -13,13 +13,17 @@
 // screen that never shows (its contents are redirected and it takes no input) and whose
 // background is the root's. Under a compositing manager it is what the manager paints:
 // the background pixmap the root's properties name, tiled from the root's corner, or
-// grey; made again when those properties change. Only the capture backend uses it, on
-// its own connection.
+// grey; made again when those properties change. Where the server joins several screens
+// into one (Xinerama), the window repeats a patterned background from the corner of the
+// screen it is drawn on, not from the root's: the pixmap the properties name stands in
+// for it there, when they name one. Only the capture backend uses it, on its own
+// connection.
 class X11ScreenBackground
 {
 public:
     // format: the root's own.
-    X11ScreenBackground(Display* display, Window root, XRenderPictFormat* format, bool composited);
+    X11ScreenBackground(Display* display, Window root, XRenderPictFormat* format, bool composited,
+                        bool screensJoined);
     ~X11ScreenBackground();
     X11ScreenBackground(const X11ScreenBackground&) = delete;
     X11ScreenBackground& operator=(const X11ScreenBackground&) = delete;
@@ -50,10 +54,13 @@ private:
     Window m_root;
     XRenderPictFormat* m_format;
     bool m_composited;
+    bool m_screensJoined;
     std::vector<Atom> m_properties;
     Window m_backdrop = 0;
     Picture m_backdropPicture = 0;
     Picture m_tile = 0;
     Pixmap m_fill = 0;
+    // The tile is the pixmap the properties name, not grey.
+    bool m_tileNamed = false;
     bool m_tileChanged = true;
 };
