@@ -25,10 +25,11 @@ const char* const kUnknownScreen = QT_TRANSLATE_NOOP("DovLinkMeeting", "ScreenNa
 const char* const kLinkFailed = QT_TRANSLATE_NOOP("DovLinkMeeting",
                                                   "The meeting link could not be opened");
 
-// The requests of a link's road: signing in, the screen's look-up and the meeting's report.
-const RestfulConfig::eFuncType kLinkRequests[] = {
-    RestfulConfig::eFunc_Dov_Login, RestfulConfig::eFunc_Dov_TmpUser,
-    RestfulConfig::eFunc_Dov_ScreenLinkInfo, RestfulConfig::eFunc_Dov_ReportMeeting};
+// The requests the controller sends on a link's road: signing in and the meeting's report.
+// The screen's look-up is the link's own request.
+const RestfulConfig::eFuncType kLinkRequests[] = {RestfulConfig::eFunc_Dov_Login,
+                                                  RestfulConfig::eFunc_Dov_TmpUser,
+                                                  RestfulConfig::eFunc_Dov_ReportMeeting};
 
 bool isLinkRequest(RestfulConfig::eFuncType type)
 {
@@ -41,6 +42,7 @@ bool isLinkRequest(RestfulConfig::eFuncType type)
 DovLinkMeeting::DovLinkMeeting(const DovServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_requests(services.control())
     , m_popup(std::make_unique<DovInfoPopupWidget>(false))
 {
     m_popup->setWindowModality(Qt::ApplicationModal);
@@ -51,8 +53,6 @@ DovLinkMeeting::DovLinkMeeting(const DovServices& services, QObject* parent)
     const auto unique = Qt::UniqueConnection;
     connect(control, &DovControl::ConferenceStateChanged, this,
             &DovLinkMeeting::slot_conferenceStateChanged, unique);
-    connect(control, &DovControl::signal_screenlinkInfoSuccess, this,
-            &DovLinkMeeting::slot_screenlinkInfoSuccess, unique);
     connect(control, &DovControl::signal_loginSuccessed, this, &DovLinkMeeting::slot_loginSuccessed,
             unique);
     connect(control, &DovControl::signal_loginFailed, this, &DovLinkMeeting::slot_loginFailed,
@@ -71,6 +71,23 @@ DovLinkMeeting::DovLinkMeeting(const DovServices& services, QObject* parent)
             &DovLinkMeeting::slot_optionRecieved, unique);
     connect(control, &DovControl::signal_requestEnded, this, &DovLinkMeeting::slot_requestEnded,
             unique);
+    // The link's own look-up of the screen; once it is answered the controller has stored
+    // the screen's join fields in its account record.
+    const auto lookupFailed = [this](const DovRequestOutcome& outcome) {
+        slot_onDovError(outcome.error());
+    };
+    m_requests.on(RestfulConfig::eFunc_Dov_ScreenLinkInfo,
+                  {[this](const DovRequestOutcome&) {
+                       const DovAccountInfo* account = m_services.control()->accountInfo();
+                       slot_screenlinkInfoSuccess(account->joinScreenName(),
+                                                  account->joinScreenPwd(), account->joinConfId());
+                   },
+                   lookupFailed,
+                   [this](const DovRequestOutcome&) {
+                       if (m_pending)
+                           fail(tr(kLinkFailed));
+                   },
+                   lookupFailed});
     connect(control, &DovControl::signal_meetingError, this,
             &DovLinkMeeting::slot_onConferenceError, unique);
     // The windows with an entering page hear of a linked meeting through the window manager.
@@ -152,7 +169,7 @@ void DovLinkMeeting::request()
         connectLogin();
         return;
     }
-    control->screenLinkInfo(m_linkId);
+    m_requests.sent(control->screenLinkInfo(m_linkId));
     disconnectLogin();
 }
 
@@ -177,7 +194,7 @@ void DovLinkMeeting::disconnectLogin()
 void DovLinkMeeting::slot_loginSuccessed()
 {
     if (!m_linkId.isEmpty() && m_pending)
-        m_services.control()->screenLinkInfo(m_linkId);
+        m_requests.sent(m_services.control()->screenLinkInfo(m_linkId));
 }
 
 void DovLinkMeeting::slot_loginFailed(QString, QString)
@@ -289,8 +306,8 @@ void DovLinkMeeting::slot_onOpenConferenceSuccessed()
         reset();
 }
 
-// Only a failure of the link's own road ends it; the profile and screen reads after a
-// login, a token refresh and the like fail on their own.
+// Only a failure of the sign-in or the report on the link's road ends it; the profile and
+// screen reads after a login, a token refresh and the like fail on their own.
 void DovLinkMeeting::slot_requestEnded(const DovRequestOutcome& outcome)
 {
     if (outcome.succeeded() || !isLinkRequest(outcome.request().type()))

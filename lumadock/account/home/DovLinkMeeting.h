@@ -2,6 +2,7 @@
 
 #include "app/DovServices.h"
 #include "controller/DovControl.h"
+#include "controller/DovOwnRequests.h"
 
 #include <QObject>
 #include <QString>
@@ -42,7 +43,7 @@ public slots:
     void slot_onOpenConferenceSuccessed();
     void slot_onExitConferenceSuccessed();
     void slot_optionRecieved(const VokOption& option);
-    // The failure of a request of the link's road: signing in, the screen's look-up, the
+    // The failure of a request the controller sends on the link's road: signing in, the
     // meeting's report.
     void slot_requestEnded(const DovRequestOutcome& outcome);
     void slot_onDovError(DovControl::eDovError error);
@@ -62,6 +63,8 @@ private:
     void disconnectLogin();
 
     DovServices m_services;
+    // The screen's look-up.
+    DovOwnRequests m_requests;
     QString m_linkId;
     QString m_targetScreenName;
     QString m_targetScreenPwd;
