@@ -307,13 +307,21 @@ private slots:
     }
 
     // While this terminal projects, the captured screen shows what lies beneath the
-    // overlay's windows, which are live, shown windows of this program.
+    // overlay's windows, which are live, shown windows of this program: the desktop, where
+    // the monitor showed it before the overlay came (a window manager may keep bars of its
+    // own over it, a taskbar or a tiled window's title, which the picture then holds).
     void captureLeavesTheOverlayOut()
     {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         GreenWindow beneath(desktop);
+        // The meeting's windows, which show between projections, away from the desktop.
+        TestMeeting::hideWindows();
         beneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+        VERIFY_ON_SCREEN(screenPixel(desktop.center()) == QColor(Qt::green),
+                         qPrintable(screenPixel(desktop.center()).name()));
+        const QImage before = screenPicture(desktop);
+        QVERIFY(!before.isNull());
 
         QSignalSpy captured(control(), &DovControl::signal_onCaptrueSuccessed);
         QVERIFY(TestMeeting::ownProjects());
@@ -354,7 +362,15 @@ private slots:
             const QRect area = window->frameGeometry().intersected(desktop);
             for (int y = area.top() + 2; y < area.bottom(); y += 17) {
                 for (int x = area.left() + 2; x < area.right(); x += 17) {
-                    QCOMPARE(picture.pixelColor(x, y), QColor(Qt::green));
+                    const QPoint shown = deviceArea(QRect(x, y, 1, 1)).topLeft();
+                    if (before.pixelColor(shown) != QColor(Qt::green))
+                        continue;
+                    QVERIFY2(picture.pixelColor(x, y) == QColor(Qt::green),
+                             qPrintable(QStringLiteral("%1 at %2,%3 beneath %4")
+                                            .arg(picture.pixelColor(x, y).name())
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(window->metaObject()->className())));
                     ++checked;
                 }
             }
