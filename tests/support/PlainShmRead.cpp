@@ -70,14 +70,13 @@ bool PlainShmRead::drawRectangles(const std::vector<Rectangle>& rectangles)
         c.pixmap = XShmCreatePixmap(display, rootWindow, segment->shmaddr, segment,
                                     unsigned(DisplayWidth(display, screen)),
                                     unsigned(DisplayHeight(display, screen)), 32);
-        c.picture = XRenderCreatePicture(display, c.pixmap,
-                                         XRenderFindStandardFormat(display, PictStandardARGB32),
-                                         0, nullptr);
+        c.picture = XRenderCreatePicture(
+            display, c.pixmap, XRenderFindStandardFormat(display, PictStandardARGB32), 0, nullptr);
         XRenderPictureAttributes everything{};
         everything.subwindow_mode = IncludeInferiors;
-        c.root = XRenderCreatePicture(display, rootWindow,
-                                      XRenderFindVisualFormat(display, DefaultVisual(display, screen)),
-                                      CPSubwindowMode, &everything);
+        c.root = XRenderCreatePicture(
+            display, rootWindow, XRenderFindVisualFormat(display, DefaultVisual(display, screen)),
+            CPSubwindowMode, &everything);
     }
     for (const Rectangle& rect : rectangles)
         XRenderComposite(display, PictOpSrc, c.root, 0, c.picture, rect.x, rect.y, 0, 0, rect.x,

@@ -393,7 +393,7 @@ void BM_ReadRectanglesAgainstOneWholeRead(benchmark::State& state)
     const int height = state.range(2) ? int(state.range(2)) : screen.height();
     // Side by side, a rectangle's width apart where there is room, in rows as far apart.
     const int step = width * count * 2 <= screen.width() * (screen.height() / height) ? width * 2
-                                                                                       : width;
+                                                                                      : width;
     const int perRow = std::max(1, screen.width() / step);
     std::vector<PlainShmRead::Rectangle> rectangles;
     for (int i = 0; i < count; ++i) {

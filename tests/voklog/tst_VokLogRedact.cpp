@@ -1,9 +1,10 @@
 #include "VokLogRedact.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <limits>
+
+#include <time.h>
 
 using Vok::VokLogRedact;
 
@@ -196,16 +197,23 @@ QString textOfSize(const QString& head, const QString& piece, const QString& tai
     return out + tail;
 }
 
-// The shortest of a few redactions of the text: a run the scheduler interrupted does not
-// count.
+// The processor time this thread has used, in nanoseconds: what other work on a loaded
+// machine takes of the processor between two readings does not count.
+qint64 threadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The shortest of a few redactions of the text, in processor time.
 qint64 fastestRedaction(const QString& text)
 {
     qint64 fastest = std::numeric_limits<qint64>::max();
     for (int run = 0; run < 5; ++run) {
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = threadTime();
         const int size = VokLogRedact::redact(text).size();
-        fastest = qMin(fastest, clock.nsecsElapsed() + (size < 0 ? 1 : 0));
+        fastest = qMin(fastest, threadTime() - start + (size < 0 ? 1 : 0));
     }
     return fastest;
 }
