@@ -1012,6 +1012,32 @@ private slots:
         shareBar()->findChild<QPushButton*>(QStringLiteral("MouseBtn"))->click();
     }
 
+    // A screenshot taken while the last one's saved tip still shows: the tip goes, and its
+    // end cannot close the new screenshot.
+    void savedTipOfTheLastScreenshotLeavesTheNextOpen()
+    {
+        QVERIFY(prepare(TestMeeting::Projecting, true));
+        const QRect screen = QApplication::desktop()->geometry();
+        QImage picture(screen.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        auto* shade = shareWindow<VokMarkShadeWidget>(QStringLiteral("VokMarkShadeWidget"));
+        auto* tip = shareWindow<ScreenSaveTipWidget>(QStringLiteral("ScreenSaveTipWidget"));
+        auto* screenshot = shareBar()->findChild<QPushButton*>(QStringLiteral("screenshotsPBtn"));
+        screenshot->click();
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(shade->isVisible());
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("savePbtn"))->click();
+        QVERIFY(tip->isVisible());
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+
+        screenshot->click();
+        emit control()->signal_onCaptrueSuccessed(picture);
+        QVERIFY(shade->isVisible());
+        QVERIFY(!tip->isVisible());
+        QVERIFY(!tip->findChild<QTimer*>(QStringLiteral("hideTimer"))->isActive());
+        shade->capture()->findChild<QPushButton*>(QStringLiteral("quitPbtn"))->click();
+    }
+
     // No picture in time: the user is told, and a late one opens nothing.
     void screenshotWithoutAPicture()
     {

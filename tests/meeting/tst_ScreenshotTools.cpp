@@ -417,6 +417,12 @@ private slots:
         QCOMPARE(check.count(), 1);
         QVERIFY(!tip.findChild<QTimer*>(QStringLiteral("hideTimer"))->isActive());
         QCOMPARE(hidden.count(), 1);
+
+        // Hidden otherwise (with the overlay, or for the next screenshot), likewise.
+        tip.showTip(QStringLiteral("11"), 100);
+        tip.hide();
+        QVERIFY(!tip.findChild<QTimer*>(QStringLiteral("hideTimer"))->isActive());
+        QCOMPARE(hidden.count(), 1);
     }
 };
 

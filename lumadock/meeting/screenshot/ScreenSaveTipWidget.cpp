@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -86,6 +87,12 @@ void ScreenSaveTipWidget::on_checkImagePbtn_clicked()
     Vok::logDebug(QStringLiteral("ScreenSaveTipWidget::on_checkImagePbtn_clicked"));
     emit signal_checkSaveImage();
     hide();
+}
+
+void ScreenSaveTipWidget::hideEvent(QHideEvent* event)
+{
+    m_timer.stop();
+    QWidget::hideEvent(event);
 }
 
 void ScreenSaveTipWidget::paintEvent(QPaintEvent*)

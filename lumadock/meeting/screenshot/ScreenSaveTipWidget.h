@@ -8,7 +8,8 @@ class QLabel;
 class QPushButton;
 
 // The small tip "图片已保存" with a button to look at the picture, shown after a
-// screenshot was saved and hidden again by its timer.
+// screenshot was saved and hidden again by its timer. Hidden otherwise, its time is over:
+// the timer's end never comes later for a tip that is gone.
 class ScreenSaveTipWidget : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setupUi();

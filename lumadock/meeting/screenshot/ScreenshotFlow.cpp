@@ -186,6 +186,9 @@ QImage ScreenshotFlow::withMarks(const QImage& picture) const
 void ScreenshotFlow::open(const QImage& image)
 {
     endWait();
+    // The tip of the last screenshot saved goes: its end closes the shade it belongs to,
+    // never this one.
+    m_saveTip->hide();
     const QRect screen = ProjectedScreen::geometry();
     m_shade->setGeometry(screen);
     m_shade->setupCapture(screen.width(), screen.height());
