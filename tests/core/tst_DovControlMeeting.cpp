@@ -245,8 +245,10 @@ private slots:
         const DovAccountInfo* info = control().accountInfo();
         QCOMPARE(info->meetingConfId(), QStringLiteral("80000001"));
         QCOMPARE(info->joinScreenName(), QStringLiteral("投影幕20001"));
-        QCOMPARE(control().currentTerminalInfo().termId(), own);
-        QCOMPARE(control().masterTerminalInfo().termId(), own);
+        // The terminal list comes from the conference service, the report's answer from the
+        // account service: either may arrive first.
+        QTRY_COMPARE(control().currentTerminalInfo().termId(), own);
+        QTRY_COMPARE(control().masterTerminalInfo().termId(), own);
         QCOMPARE(control().projectorTerminalInfo().termId(), 0);
 
         // This terminal projects: capture starts without the overlay's windows.
