@@ -11,6 +11,8 @@
 
 namespace {
 
+const int kAnswerWaitMs = 20000;
+
 bool writeFile(const QString& path, const QString& text)
 {
     QFile file(path);
@@ -53,7 +55,13 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
         return false;
     }
     const QString config = folder("data/lumadock/config/");
+    // The program's wait for an answer of the account services before it tells the user
+    // that none came: a program under the sanitizers on a busy machine may hear its answer
+    // later than a user's would, and no road here is about an answer that never comes (a
+    // page that waits for one is pictured well within it).
     const bool written = setPeerProjectsAtJoin(true)
+                         && writeFile(config + "PrivacyConfig.ini",
+                                      QString("[restful]\ntimeout=%1\n").arg(kAnswerWaitMs))
                          && writeFile(config + "RestfulConfig.ini",
                                       QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
                          && writeFile(

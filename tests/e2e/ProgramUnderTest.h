@@ -12,7 +12,8 @@
 // The real program as a user runs it, in a private profile: its own HOME and XDG folders,
 // its own copy of the program beside an engine ini whose simulated peer joins every
 // meeting (late enough for a meeting the program opens to be open before anyone projects)
-// and which offers two speakers, service files pointing at a port, and the test driver
+// and which offers two speakers, service files pointing at a port, a wait for their
+// answers that a busy machine does not outlast, and the test driver
 // listening in the private runtime folder. The simulated peer takes orders from the test,
 // writes down the conference requests the program makes and keeps a copy of the screen it
 // projects.

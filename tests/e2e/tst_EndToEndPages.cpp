@@ -43,9 +43,6 @@ private:
 
 // Long enough for a step of the program under the sanitizers on a busy machine.
 static const int kStepMs = 60000;
-// The program's wait for an account-service answer: long enough for a picture of a page
-// that waits for one, short against a step.
-static const int kAnswerWaitMs = 20000;
 static const QString kPhone = "13900000007";
 static const QString kWindow = "LoginMainWindow/";
 
@@ -56,10 +53,6 @@ void tst_EndToEndPages::initTestCase()
     QString error;
     QVERIFY2(m_services->start(&error), qPrintable(error));
     QVERIFY2(m_program.prepare(m_services->port(), &error), qPrintable(error));
-    QFile privacy(m_program.folder("data/lumadock/config/PrivacyConfig.ini"));
-    QVERIFY(privacy.open(QIODevice::WriteOnly));
-    QVERIFY(privacy.write(QString("[restful]\ntimeout=%1\n").arg(kAnswerWaitMs).toUtf8()) > 0);
-    privacy.close();
     // The services are held still from the start: the guest's sign-in waits for them, and
     // a meeting asked for meanwhile waits on the entering page for as long.
     m_services->pause();

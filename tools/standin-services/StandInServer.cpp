@@ -26,9 +26,10 @@ const size_t kMaxBodyBytes = 1024 * 1024;
 // How much of a body past the limit is read and dropped before the connection is given up.
 const size_t kDropBytes = 4 * kMaxBodyBytes;
 // A client that sends nothing for this long, or cannot take the answer, is let go. A
-// client on a loaded machine may pause a second or more between a request's head and its
-// body: the wait is as long as a whole exchange may take.
-const time_t kReadTimeoutSeconds = 5;
+// client on a loaded machine may pause for seconds between a request's head and its body
+// (a program whose own thread is busy hands its body over late): the wait is as long as
+// the longest wait for an answer a client here is given.
+const time_t kReadTimeoutSeconds = 20;
 const time_t kWriteTimeoutSeconds = 2;
 // Connections served at the same time, each on its own thread.
 const size_t kMaxConnections = 64;
