@@ -17,7 +17,9 @@
 #include "login/LoginMainWindow.h"
 #include "login/RegisterWidget.h"
 #include "look/LookScreenWidget.h"
+#include "profile/DovFeedBack.h"
 #include "projecting/ProjectingWidget.h"
+#include "prompt/DovErrorText.h"
 #include "settings/settingManager.h"
 #include "share/MeetingShareWindow.h"
 #include "share/MeetingShareWlg.h"
@@ -159,6 +161,96 @@ QStringList errorFaults(const std::function<void()>& showWindow)
     return faults;
 }
 
+// The settings pages that send a request of their own: the service path it goes to, and
+// what a user types on the page (field and text) before clicking its button.
+struct OwnRequestPage
+{
+    const char* name;
+    int tab;
+    RestfulConfig::eFuncType type;
+    const char* module;
+    const char* function;
+    const char* page;
+    TestServices::Items typed;
+    const char* button;
+};
+
+const QList<OwnRequestPage>& ownRequestPages()
+{
+    static const QList<OwnRequestPage> pages{
+        {"profile",
+         settingManager::eTab_Profile,
+         RestfulConfig::eFunc_Dov_UpdateUser,
+         "user",
+         "update",
+         "MyProfile",
+         {{"lineEdit_nickname", "张三"}, {"lineEdit", "Pass1234"}},
+         "pushButton_modify"},
+        {"screen",
+         settingManager::eTab_Screen,
+         RestfulConfig::eFunc_Dov_ScreenUpdate,
+         "screen",
+         "update",
+         "ScreenSetting",
+         {{"lineEdit_screenname", "新投影幕ab"}, {"lineEdit_password", "Np2"}},
+         "pushButton_modify"},
+        {"feedback",
+         settingManager::eTab_FeedBack,
+         RestfulConfig::eFunc_Dov_Feedback,
+         "user",
+         "feedback",
+         "DovFeedBack",
+         {{"textEdit_content", "很好用"}},
+         "pushButton_feedback"},
+    };
+    return pages;
+}
+
+// What a user does to send the page's request.
+void sendFrom(settingManager* settings, const OwnRequestPage& row)
+{
+    auto* page = settings->findChild<QWidget*>(QLatin1String(row.page));
+    // The feedback box holds the text of the account signed in.
+    if (auto* feedback = qobject_cast<DovFeedBack*>(page))
+        feedback->loadForCurrentUser();
+    for (const auto& typed : row.typed) {
+        auto* field = page->findChild<QWidget*>(typed.first);
+        if (auto* box = qobject_cast<QTextEdit*>(field))
+            box->setPlainText(typed.second);
+        else
+            qobject_cast<QLineEdit*>(field)->setText(typed.second);
+    }
+    page->findChild<QPushButton*>(QLatin1String(row.button))->click();
+}
+
+// How the service ends a page's request; a refusal's description is what the page shows.
+const QString kRefusal = QStringLiteral("名称已被占用");
+
+const QList<QPair<QString, ServiceAnswer>>& requestEndings()
+{
+    static const QList<QPair<QString, ServiceAnswer>> endings{
+        {QStringLiteral("refused"), ServiceAnswers::refused(QStringLiteral("10011"), kRefusal)},
+        {QStringLiteral("time-out"), ServiceAnswers::tooLate()},
+        {QStringLiteral("not an object"), ServiceAnswers::notAnObject()},
+        {QStringLiteral("network error"), ServiceAnswers::httpError()},
+    };
+    return endings;
+}
+
+// Whether a shown label of a shown window reads text, alone or in a longer text.
+bool labelShows(const QString& text)
+{
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible())
+            continue;
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(text))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // Every window of the program, made by its window factory, walked under the Chinese
@@ -187,6 +279,7 @@ private:
     QStringList watchingWindow(const QString& state);
     QStringList personalHome(const QString& state);
     QStringList settingsDialog(const QString& state);
+    QStringList requestEnding(settingManager* settings, const QString& state);
     QStringList inMeetingWindow(const QString& state);
     QStringList shareOverlay(const QString& state);
 
@@ -327,6 +420,12 @@ void tst_ScreenTexts::noKeyEnglishOrClippedText_data()
         QTest::newRow(qPrintable(QStringLiteral("personal home: ") + state)) << "home" << state;
     for (const char* state : {"pages", "feedback question", "context menus"})
         QTest::newRow(qPrintable(QStringLiteral("settings: ") + state)) << "settings" << state;
+    for (const OwnRequestPage& page : ownRequestPages()) {
+        for (const auto& ending : requestEndings()) {
+            const QString state = QLatin1String(page.name) + QStringLiteral(", ") + ending.first;
+            QTest::newRow(qPrintable(QStringLiteral("settings: ") + state)) << "settings" << state;
+        }
+    }
     for (const char* state :
          {"host", "host leaving", "project prompt", "request prompt", "participant card",
           "peer projects", "guest leaving", "notes", "errors"})
@@ -493,11 +592,59 @@ QStringList tst_ScreenTexts::settingsDialog(const QString& state)
         settings->findChild<QTextEdit*>()->clear();
         return faults;
     }
+    if (state != "context menus")
+        return requestEnding(settings, state);
     QStringList faults;
     for (int tab = settingManager::eTab_Audio; tab <= settingManager::eTab_FeedBack; ++tab) {
         settings->setCurrentTab(tab);
         faults << contextMenuFaults();
     }
+    return faults;
+}
+
+// A settings page's own request, sent as a user sends it and ended by the service as the
+// state names ("<page>, <ending>"): what the page shows then, which must be the text of
+// that ending.
+QStringList tst_ScreenTexts::requestEnding(settingManager* settings, const QString& state)
+{
+    const QStringList named = state.split(QStringLiteral(", "));
+    const OwnRequestPage* page = nullptr;
+    for (const OwnRequestPage& candidate : ownRequestPages()) {
+        if (named.first() == QLatin1String(candidate.name))
+            page = &candidate;
+    }
+    ServiceAnswer answer;
+    for (const auto& ending : requestEndings()) {
+        if (named.last() == ending.first)
+            answer = ending.second;
+    }
+    // The outcomes of the page's type: the page's request is the one sent now.
+    QList<DovRequestOutcome> outcomes;
+    const QMetaObject::Connection heard = QObject::connect(
+        control(), &DovControl::signal_requestEnded,
+        [&outcomes, page](const DovRequestOutcome& outcome) {
+            if (page && outcome.request().type() == page->type)
+                outcomes << outcome;
+        });
+    [&] {
+        QVERIFY(page);
+        QVERIFY(m_fixture.script(page->module, page->function, answer));
+        settings->setCurrentTab(page->tab);
+        settings->slot_IndexChanged(page->tab);
+        sendFrom(settings, *page);
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 1, 10000);
+        QVERIFY(m_fixture.answerAtOnce(page->module, page->function));
+    }();
+    QObject::disconnect(heard);
+    if (QTest::currentTestFailed())
+        return {};
+    const DovRequestOutcome& outcome = outcomes.first();
+    const QString expected = outcome.result() == DovRequestOutcome::eResult_Refused
+                                 ? kRefusal
+                                 : DovErrorText::ofFailedRequest(outcome);
+    QStringList faults = faultsAfter(state);
+    if (!labelShows(expected))
+        faults << QStringLiteral("%1: \"%2\" is not shown").arg(state, expected);
     return faults;
 }
 

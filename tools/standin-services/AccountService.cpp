@@ -1,5 +1,7 @@
 #include "AccountService.h"
 
+#include <optional>
+
 namespace {
 
 // Result codes of the service.
@@ -21,65 +23,34 @@ const char* const kNoScreenOfId = "30008";
 // The client version on offer.
 const char* const kVersion = "1.0.0";
 
-} // namespace
+using Form = FormDecoder::Form;
+using User = ServiceState::User;
 
-AccountService::AccountService(ServiceState& state, const QString& linkBase, CodeNotice notice)
-    : m_state(state)
-    , m_linkBase(linkBase)
-    , m_notice(std::move(notice))
+// What a request's handler works with: the service's state, the scheme and address meeting
+// links begin with, and the receiver of the verification codes issued.
+struct Service
 {
-    const struct
-    {
-        const char* module;
-        const char* function;
-        Handler handler;
-    } table[] = {
-        {"user", "tmpuser", &AccountService::temporaryUser},
-        {"user", "register", &AccountService::registerUser},
-        {"user", "login", &AccountService::login},
-        {"user", "sendcode", &AccountService::sendCode},
-        {"user", "logout", &AccountService::logout},
-        {"user", "info", &AccountService::userInfo},
-        {"user", "update", &AccountService::updateUser},
-        {"user", "feedback", &AccountService::feedback},
-        {"user", "updatetoken", &AccountService::updateToken},
-        {"user", "resetpwd", &AccountService::resetPassword},
-        {"version", "checkversion", &AccountService::checkVersion},
-        {"screen", "reportmeeting", &AccountService::reportMeeting},
-        {"screen", "update", &AccountService::updateScreen},
-        {"screen", "info", &AccountService::screenInfo},
-        {"screen", "screeninfo", &AccountService::screenLinkInfo},
-        {"screen", "end", &AccountService::endMeeting},
-        {"screen", "screenConfId", &AccountService::screenConfId},
-    };
-    for (const auto& entry : table)
-        m_handlers.insert(QStringLiteral("/dov/v1/%1/%2")
-                              .arg(QLatin1String(entry.module), QLatin1String(entry.function)),
-                          entry.handler);
+    ServiceState& state;
+    const QString& linkBase;
+    const AccountService::CodeNotice& notice;
+};
+
+QJsonObject success(QJsonObject fields = QJsonObject())
+{
+    fields.insert(QStringLiteral("respCode"), QLatin1String(kOk));
+    fields.insert(QStringLiteral("codeDesc"), QStringLiteral("success"));
+    return fields;
 }
 
-bool AccountService::handles(const QString& path) const
+QJsonObject failure(const char* code, const QString& description)
 {
-    return m_handlers.contains(path);
+    return QJsonObject{{QStringLiteral("respCode"), QLatin1String(code)},
+                       {QStringLiteral("codeDesc"), description}};
 }
 
-QJsonObject AccountService::reply(const QString& path, const FormDecoder::Form& form)
-{
-    return (this->*m_handlers.value(path))(form);
-}
-
-QJsonObject AccountService::malformedReply(const QString& description) const
-{
-    return failure(kMalformedBody, description);
-}
-
-QString AccountService::resultCode(const QJsonObject& reply) const
-{
-    return reply.value(QStringLiteral("respCode")).toString();
-}
-
-std::optional<QJsonObject> AccountService::checkItems(const Form& form, const QStringList& items,
-                                                      const QStringList& needed)
+// A failure when the form lacks one of items or sends one of needed empty.
+std::optional<QJsonObject> checkItems(const Form& form, const QStringList& items,
+                                      const QStringList& needed)
 {
     const QString problem = form.missingItem(items, needed);
     if (problem.isEmpty())
@@ -87,31 +58,18 @@ std::optional<QJsonObject> AccountService::checkItems(const Form& form, const QS
     return failure(kMissingItem, problem);
 }
 
-QJsonObject AccountService::badToken()
+QJsonObject badToken()
 {
     return failure(kBadToken, QStringLiteral("the token is not valid"));
 }
 
-QJsonObject AccountService::badValue(const char* item)
+QJsonObject badValue(const char* item)
 {
     return failure(kBadValue,
                    QStringLiteral("the value of %1 is not valid").arg(QLatin1String(item)));
 }
 
-QJsonObject AccountService::success(QJsonObject fields)
-{
-    fields.insert(QStringLiteral("respCode"), QLatin1String(kOk));
-    fields.insert(QStringLiteral("codeDesc"), QStringLiteral("success"));
-    return fields;
-}
-
-QJsonObject AccountService::failure(const char* code, const QString& description)
-{
-    return QJsonObject{{QStringLiteral("respCode"), QLatin1String(code)},
-                       {QStringLiteral("codeDesc"), description}};
-}
-
-QJsonObject AccountService::userObject(const User& user) const
+QJsonObject userObject(const User& user)
 {
     return QJsonObject{{QStringLiteral("uid"), user.uid},
                        {QStringLiteral("phone"), user.phone},
@@ -122,9 +80,9 @@ QJsonObject AccountService::userObject(const User& user) const
 }
 
 // The screen under every name that a reply of the screen module reads it by.
-QJsonObject AccountService::screenObject(const ServiceState::Screen& screen)
+QJsonObject screenObject(const Service& s, const ServiceState::Screen& screen)
 {
-    const User* owner = m_state.userByUid(screen.ownerUid);
+    const User* owner = s.state.userByUid(screen.ownerUid);
     const QString ownerNickName = owner ? owner->nickName : QString();
     return QJsonObject{
         {QStringLiteral("screenId"), screen.screenId},
@@ -135,33 +93,34 @@ QJsonObject AccountService::screenObject(const ServiceState::Screen& screen)
         {QStringLiteral("ownerNickname"), ownerNickName},
         {QStringLiteral("screenOwnerNickName"), ownerNickName},
         {QStringLiteral("shareUrl"),
-         m_linkBase + QStringLiteral("/joinmeeting?id=") + screen.screenId},
+         s.linkBase + QStringLiteral("/joinmeeting?id=") + screen.screenId},
     };
 }
 
-QJsonObject AccountService::signedIn(const User& user)
+// A success that signs the user in: token, user and the user's screen.
+QJsonObject signedIn(const Service& s, const User& user)
 {
-    return success({{QStringLiteral("token"), m_state.issueToken(user.uid)},
+    return success({{QStringLiteral("token"), s.state.issueToken(user.uid)},
                     {QStringLiteral("user"), userObject(user)},
-                    {QStringLiteral("screen"), screenObject(m_state.screenOf(user))}});
+                    {QStringLiteral("screen"), screenObject(s, s.state.screenOf(user))}});
 }
 
-QJsonObject AccountService::temporaryUser(const Form& form)
+QJsonObject temporaryUser(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"uid"}, {}))
         return *refusal;
     // Only a temporary user's id signs in again without a password; any other id (unknown,
     // or a registered user's) gets a new temporary user.
-    const User* user = m_state.userByUid(form.value(QStringLiteral("uid")));
+    const User* user = s.state.userByUid(form.value(QStringLiteral("uid")));
     if (!user || !user->temporary) {
         User guest;
         guest.temporary = true;
-        user = &m_state.addUser(guest);
+        user = &s.state.addUser(guest);
     }
-    return signedIn(*user);
+    return signedIn(s, *user);
 }
 
-QJsonObject AccountService::registerUser(const Form& form)
+QJsonObject registerUser(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(
             form, {"account", "nickName", "verifyCode", "email", "pwd", "pic"},
@@ -170,9 +129,9 @@ QJsonObject AccountService::registerUser(const Form& form)
     const QString phone = form.value(QStringLiteral("account"));
     if (!ServiceState::isPhone(phone))
         return badValue("account");
-    if (m_state.userByPhone(phone))
+    if (s.state.userByPhone(phone))
         return failure(kRegistered, QStringLiteral("the phone is already registered"));
-    if (!m_state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
+    if (!s.state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
     User user;
     user.phone = phone;
@@ -180,21 +139,21 @@ QJsonObject AccountService::registerUser(const Form& form)
     user.nickName = form.value(QStringLiteral("nickName"));
     user.email = form.value(QStringLiteral("email"));
     user.pic = form.value(QStringLiteral("pic"));
-    m_state.addUser(user);
+    s.state.addUser(user);
     return success();
 }
 
-QJsonObject AccountService::login(const Form& form)
+QJsonObject login(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"account", "pwd"}, {"account", "pwd"}))
         return *refusal;
-    const User* user = m_state.userByPhone(form.value(QStringLiteral("account")));
+    const User* user = s.state.userByPhone(form.value(QStringLiteral("account")));
     if (!user || !user->password.matches(form.value(QStringLiteral("pwd"))))
         return failure(kBadSignIn, QStringLiteral("wrong account or password"));
-    return signedIn(*user);
+    return signedIn(s, *user);
 }
 
-QJsonObject AccountService::sendCode(const Form& form)
+QJsonObject sendCode(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"phone", "reqType"}, {"phone", "reqType"}))
         return *refusal;
@@ -204,33 +163,33 @@ QJsonObject AccountService::sendCode(const Form& form)
         return badValue("phone");
     // A code for a password reset (0) goes to a registered phone, one for a registration (1)
     // to a phone not registered yet.
-    const bool registered = m_state.userByPhone(phone);
+    const bool registered = s.state.userByPhone(phone);
     if (reqType == QLatin1String("0") && !registered)
         return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
     if (reqType == QLatin1String("1") && registered)
         return failure(kRegistered, QStringLiteral("the phone is already registered"));
     if (reqType != QLatin1String("0") && reqType != QLatin1String("1"))
         return badValue("reqType");
-    const QString code = m_state.issueCode(phone);
-    m_notice(phone, code);
+    const QString code = s.state.issueCode(phone);
+    s.notice(phone, code);
     // The client compares the code typed with this one before it sends the request.
     return success({{QStringLiteral("verifyCode"), code}});
 }
 
-QJsonObject AccountService::logout(const Form& form)
+QJsonObject logout(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token"}, {"token"}))
         return *refusal;
-    if (!m_state.revokeToken(form.value(QStringLiteral("token"))))
+    if (!s.state.revokeToken(form.value(QStringLiteral("token"))))
         return badToken();
     return success();
 }
 
-QJsonObject AccountService::userInfo(const Form& form)
+QJsonObject userInfo(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token", "uid"}, {"token", "uid"}))
         return *refusal;
-    const User* user = m_state.userByToken(form.value(QStringLiteral("token")));
+    const User* user = s.state.userByToken(form.value(QStringLiteral("token")));
     if (!user)
         return badToken();
     if (user->uid != form.value(QStringLiteral("uid")))
@@ -238,13 +197,13 @@ QJsonObject AccountService::userInfo(const Form& form)
     return success({{QStringLiteral("user"), userObject(*user)}});
 }
 
-QJsonObject AccountService::updateUser(const Form& form)
+QJsonObject updateUser(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token", "pwd", "nickName", "email"},
                                         {"token", "pwd", "nickName"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    User* user = m_state.userByToken(token);
+    User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
     user->password = PasswordHash::of(form.value(QStringLiteral("pwd")));
@@ -253,44 +212,44 @@ QJsonObject AccountService::updateUser(const Form& form)
     return success({{QStringLiteral("token"), token}, {QStringLiteral("user"), userObject(*user)}});
 }
 
-QJsonObject AccountService::feedback(const Form& form)
+QJsonObject feedback(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token", "feedback"}, {"token", "feedback"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    const User* user = m_state.userByToken(token);
+    const User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
-    m_state.addFeedback(user->uid, form.value(QStringLiteral("feedback")));
+    s.state.addFeedback(user->uid, form.value(QStringLiteral("feedback")));
     return success({{QStringLiteral("token"), token}});
 }
 
-QJsonObject AccountService::updateToken(const Form& form)
+QJsonObject updateToken(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token"}, {"token"}))
         return *refusal;
-    const QString token = m_state.renewToken(form.value(QStringLiteral("token")));
+    const QString token = s.state.renewToken(form.value(QStringLiteral("token")));
     if (token.isEmpty())
         return badToken();
     return success({{QStringLiteral("token"), token}});
 }
 
-QJsonObject AccountService::resetPassword(const Form& form)
+QJsonObject resetPassword(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"phone", "verifyCode", "pwd"},
                                         {"phone", "verifyCode", "pwd"}))
         return *refusal;
     const QString phone = form.value(QStringLiteral("phone"));
-    User* user = m_state.userByPhone(phone);
+    User* user = s.state.userByPhone(phone);
     if (!user)
         return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
-    if (!m_state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
+    if (!s.state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
     user->password = PasswordHash::of(form.value(QStringLiteral("pwd")));
     return success();
 }
 
-QJsonObject AccountService::checkVersion(const Form& form)
+QJsonObject checkVersion(const Service&, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"versionNum", "clientType"},
                                         {"versionNum", "clientType"}))
@@ -303,13 +262,13 @@ QJsonObject AccountService::checkVersion(const Form& form)
                                  {QStringLiteral("isForce"), QStringLiteral("0")}}}});
 }
 
-QJsonObject AccountService::reportMeeting(const Form& form)
+QJsonObject reportMeeting(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"uid", "confId", "startORjoin", "token"},
                                         {"uid", "confId", "startORjoin", "token"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    const User* user = m_state.userByToken(token);
+    const User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
     if (user->uid != form.value(QStringLiteral("uid")))
@@ -318,69 +277,69 @@ QJsonObject AccountService::reportMeeting(const Form& form)
     if (startOrJoin != QLatin1String("0") && startOrJoin != QLatin1String("1"))
         return badValue("startORjoin");
     const QString confId = form.value(QStringLiteral("confId"));
-    if (!m_state.screenByConfId(confId))
+    if (!s.state.screenByConfId(confId))
         return failure(kNoConference, QStringLiteral("no conference has that id"));
-    const ServiceState::Report& report = m_state.addReport(user->uid, confId);
+    const ServiceState::Report& report = s.state.addReport(user->uid, confId);
     return success({{QStringLiteral("token"), token},
                     {QStringLiteral("screenReportId"), report.screenReportId}});
 }
 
-QJsonObject AccountService::updateScreen(const Form& form)
+QJsonObject updateScreen(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token", "screenName", "screenPwd"}, {"token"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    const User* user = m_state.userByToken(token);
+    const User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
-    ServiceState::Screen& screen = m_state.screenOf(*user);
+    ServiceState::Screen& screen = s.state.screenOf(*user);
     // An empty name keeps the screen's name and changes only its password.
     const QString name = form.value(QStringLiteral("screenName"));
     if (!name.isEmpty()) {
-        const ServiceState::Screen* holder = m_state.screenByName(name);
+        const ServiceState::Screen* holder = s.state.screenByName(name);
         if (holder && holder != &screen)
             return failure(kScreenNameTaken, QStringLiteral("the screen name is taken"));
         screen.screenName = name;
     }
     screen.screenPwd = form.value(QStringLiteral("screenPwd"));
     return success(
-        {{QStringLiteral("token"), token}, {QStringLiteral("screen"), screenObject(screen)}});
+        {{QStringLiteral("token"), token}, {QStringLiteral("screen"), screenObject(s, screen)}});
 }
 
-QJsonObject AccountService::screenInfo(const Form& form)
+QJsonObject screenInfo(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token"}, {"token"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    const User* user = m_state.userByToken(token);
+    const User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
     return success({{QStringLiteral("token"), token},
-                    {QStringLiteral("screen"), screenObject(m_state.screenOf(*user))}});
+                    {QStringLiteral("screen"), screenObject(s, s.state.screenOf(*user))}});
 }
 
-QJsonObject AccountService::screenLinkInfo(const Form& form)
+QJsonObject screenLinkInfo(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"token", "screenId"}, {"token", "screenId"}))
         return *refusal;
-    if (!m_state.userByToken(form.value(QStringLiteral("token"))))
+    if (!s.state.userByToken(form.value(QStringLiteral("token"))))
         return badToken();
-    const ServiceState::Screen* screen = m_state.screenById(form.value(QStringLiteral("screenId")));
+    const ServiceState::Screen* screen = s.state.screenById(form.value(QStringLiteral("screenId")));
     if (!screen)
         return failure(kNoScreenOfId, QStringLiteral("the screen does not exist"));
-    return success({{QStringLiteral("screen"), screenObject(*screen)}});
+    return success({{QStringLiteral("screen"), screenObject(s, *screen)}});
 }
 
-QJsonObject AccountService::endMeeting(const Form& form)
+QJsonObject endMeeting(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"screenReportId", "token"},
                                         {"screenReportId", "token"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    const User* user = m_state.userByToken(token);
+    const User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
-    ServiceState::Report* report = m_state.report(form.value(QStringLiteral("screenReportId")));
+    ServiceState::Report* report = s.state.report(form.value(QStringLiteral("screenReportId")));
     if (!report || report->uid != user->uid)
         return failure(kNoReport, QStringLiteral("no meeting report of this user has that id"));
     // Ending a report twice is not an error: the meeting is over either way.
@@ -388,17 +347,84 @@ QJsonObject AccountService::endMeeting(const Form& form)
     return success({{QStringLiteral("token"), token}});
 }
 
-QJsonObject AccountService::screenConfId(const Form& form)
+QJsonObject screenConfId(const Service& s, const Form& form)
 {
     if (const auto refusal = checkItems(form, {"screenName", "token"}, {"screenName", "token"}))
         return *refusal;
     const QString token = form.value(QStringLiteral("token"));
-    if (!m_state.userByToken(token))
+    if (!s.state.userByToken(token))
         return badToken();
-    const ServiceState::Screen* screen = m_state.screenByName(
+    const ServiceState::Screen* screen = s.state.screenByName(
         form.value(QStringLiteral("screenName")));
     if (!screen)
         return failure(kNoScreenOfName, QStringLiteral("no screen has that name"));
     return success(
-        {{QStringLiteral("token"), token}, {QStringLiteral("screen"), screenObject(*screen)}});
+        {{QStringLiteral("token"), token}, {QStringLiteral("screen"), screenObject(s, *screen)}});
+}
+
+// The handler of each request, by the module and function of its path.
+struct Route
+{
+    const char* module;
+    const char* function;
+    QJsonObject (*handler)(const Service& s, const Form& form);
+};
+
+// clang-format off
+const Route kRoutes[] = {
+    {"user", "tmpuser", temporaryUser},
+    {"user", "register", registerUser},
+    {"user", "login", login},
+    {"user", "sendcode", sendCode},
+    {"user", "logout", logout},
+    {"user", "info", userInfo},
+    {"user", "update", updateUser},
+    {"user", "feedback", feedback},
+    {"user", "updatetoken", updateToken},
+    {"user", "resetpwd", resetPassword},
+    {"version", "checkversion", checkVersion},
+    {"screen", "reportmeeting", reportMeeting},
+    {"screen", "update", updateScreen},
+    {"screen", "info", screenInfo},
+    {"screen", "screeninfo", screenLinkInfo},
+    {"screen", "end", endMeeting},
+    {"screen", "screenConfId", screenConfId},
+};
+// clang-format on
+
+} // namespace
+
+AccountService::AccountService(ServiceState& state, const QString& linkBase, CodeNotice notice)
+    : m_state(state)
+    , m_linkBase(linkBase)
+    , m_notice(std::move(notice))
+{
+    for (const Route& route : kRoutes) {
+        const auto handler = route.handler;
+        m_handlers.insert(QStringLiteral("/dov/v1/%1/%2")
+                              .arg(QLatin1String(route.module), QLatin1String(route.function)),
+                          [this, handler](const Form& form) {
+                              return handler(Service{m_state, m_linkBase, m_notice}, form);
+                          });
+    }
+}
+
+bool AccountService::handles(const QString& path) const
+{
+    return m_handlers.contains(path);
+}
+
+QJsonObject AccountService::reply(const QString& path, const FormDecoder::Form& form)
+{
+    return m_handlers.value(path)(form);
+}
+
+QJsonObject AccountService::malformedReply(const QString& description) const
+{
+    return failure(kMalformedBody, description);
+}
+
+QString AccountService::resultCode(const QJsonObject& reply) const
+{
+    return reply.value(QStringLiteral("respCode")).toString();
 }

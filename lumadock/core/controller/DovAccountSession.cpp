@@ -107,9 +107,8 @@ DovRequest DovAccountSession::loginTempUser()
 {
     disconnect(m_secretsWait);
     setLoginState(DovControlTypes::eLogin_TmpUserSent);
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_TmpUser,
-        DovRestful::formBody({{QStringLiteral("uid"), m_config->userConfig()->tmpUid()}}));
+    return send(RestfulConfig::eFunc_Dov_TmpUser,
+                {{QStringLiteral("uid"), m_config->userConfig()->tmpUid()}});
 }
 
 // The account is saved at once, the password when the answer says it is right; a password
@@ -123,9 +122,8 @@ DovRequest DovAccountSession::login(const QString& account, const QString& pwd)
         store->setPassword(QString());
     store->setAccount(account);
     m_pendingPassword = pwd;
-    return m_restful->request(RestfulConfig::eFunc_Dov_Login,
-                              DovRestful::formBody({{QStringLiteral("account"), account},
-                                                    {QStringLiteral("pwd"), StringToMD5(pwd)}}));
+    return send(RestfulConfig::eFunc_Dov_Login,
+                {{QStringLiteral("account"), account}, {QStringLiteral("pwd"), StringToMD5(pwd)}});
 }
 
 void DovAccountSession::logout()
@@ -154,70 +152,18 @@ void DovAccountSession::logout()
     ensureLogin();
 }
 
-// ---------------------------------------------------------------- the user module
+// ---------------------------------------------------------------- any request
 
-DovRequest DovAccountSession::registUser(const UserRegInfo& info)
+DovRequest DovAccountSession::send(RestfulConfig::eFuncType type,
+                                   const DovRestful::FormItems& items)
 {
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_Register,
-        DovRestful::formBody({{QStringLiteral("account"), info.phone()},
-                              {QStringLiteral("nickName"), info.nickName()},
-                              {QStringLiteral("verifyCode"), info.verifyCode()},
-                              {QStringLiteral("email"), info.email()},
-                              {QStringLiteral("pwd"), StringToMD5(info.password())},
-                              {QStringLiteral("pic"), info.pic()}}));
+    return m_restful->request(type, DovRestful::formBody(items));
 }
 
-DovRequest DovAccountSession::getVerifyCode(const QString& phone, bool forRegistration)
+DovRequest DovAccountSession::sendSigned(RestfulConfig::eFuncType type, DovRestful::FormItems items)
 {
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_SendCode,
-        DovRestful::formBody({{QStringLiteral("phone"), phone},
-                              {QStringLiteral("reqType"),
-                               forRegistration ? QStringLiteral("1") : QStringLiteral("0")}}));
-}
-
-DovRequest DovAccountSession::resetPassword(const QString& phone, const QString& verifyCode,
-                                            const QString& pwd)
-{
-    return m_restful->request(RestfulConfig::eFunc_Dov_ResetPwd,
-                              DovRestful::formBody({{QStringLiteral("phone"), phone},
-                                                    {QStringLiteral("verifyCode"), verifyCode},
-                                                    {QStringLiteral("pwd"), StringToMD5(pwd)}}));
-}
-
-DovRequest DovAccountSession::userInfo()
-{
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_UserInfo,
-        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
-                              {QStringLiteral("uid"), m_accountInfo.uid()}}));
-}
-
-// The profile page hands the password over already hashed.
-DovRequest DovAccountSession::updateUserInformation(const UserRegInfo& info)
-{
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_UpdateUser,
-        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
-                              {QStringLiteral("pwd"), info.password()},
-                              {QStringLiteral("nickName"), info.nickName()},
-                              {QStringLiteral("email"), info.email()}}));
-}
-
-DovRequest DovAccountSession::userFeedback(const QString& text)
-{
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_Feedback,
-        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()},
-                              {QStringLiteral("feedback"), text}}));
-}
-
-DovRequest DovAccountSession::updateToken()
-{
-    return m_restful->request(
-        RestfulConfig::eFunc_Dov_UpdateToken,
-        DovRestful::formBody({{QStringLiteral("token"), m_accountInfo.token()}}));
+    items.prepend({QStringLiteral("token"), m_accountInfo.token()});
+    return send(type, items);
 }
 
 // ---------------------------------------------------------------- answers

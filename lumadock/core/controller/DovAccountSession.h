@@ -4,13 +4,13 @@
 #include "controller/DovControlTypes.h"
 #include "controller/DovReplyHandler.h"
 #include "controller/DovRequest.h"
+#include "controller/DovRestful.h"
 #include "controller/UserRegInfo.h"
 
 #include <QObject>
 #include <QString>
 
 class ConfigManage;
-class DovRestful;
 class DovSqlite;
 class VokParameter;
 
@@ -18,7 +18,9 @@ class VokParameter;
 // temporary user), signing out, and the user module's requests (registration, codes,
 // password reset, profile, feedback, token renewal) with their answers. It keeps the login
 // state and the account record, and a login's password until the answer says whether it
-// may be saved.
+// may be saved. A request that changes nothing of the session when it is sent goes out
+// through send() with the items its sender built, so that such a request needs no method
+// here; its answer comes back to takeReply() by the request table's row of its type.
 class DovAccountSession : public QObject, public DovReplyHandler
 {
     Q_OBJECT
@@ -45,14 +47,10 @@ public:
     DovRequest loginTempUser();
     DovRequest login(const QString& account, const QString& pwd);
     void logout();
-    DovRequest registUser(const UserRegInfo& info);
-    // A code for a password reset, or for a registration.
-    DovRequest getVerifyCode(const QString& phone, bool forRegistration);
-    DovRequest resetPassword(const QString& phone, const QString& verifyCode, const QString& pwd);
-    DovRequest userInfo();
-    DovRequest updateUserInformation(const UserRegInfo& info);
-    DovRequest userFeedback(const QString& text);
-    DovRequest updateToken();
+    // A request of any type with its form items, in their order.
+    DovRequest send(RestfulConfig::eFuncType type, const DovRestful::FormItems& items);
+    // The same for the signed-in user: the account's token goes first.
+    DovRequest sendSigned(RestfulConfig::eFuncType type, DovRestful::FormItems items);
 
     bool takeReply(RestfulConfig::eFuncType type, const DovReply& reply) override;
     void takeBack(RestfulConfig::eFuncType type) override;

@@ -8,6 +8,7 @@
 #include "I420VideoFrame.h"
 #include "VokLogManage.h"
 #include "VokPaasSDK.h"
+#include "VokUtils.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +23,14 @@ Vok::VokLogManage* logger()
 VokPaas::VokPaasSDK* sdk()
 {
     return VokPaas::VokPaasSDK::instance();
+}
+
+// A verification code's request: for a password reset (0) or for a registration (1).
+DovRestful::FormItems codeForm(const QString& phone, bool forRegistration)
+{
+    return {
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("reqType"), forRegistration ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
 } // namespace
@@ -206,45 +215,61 @@ void DovControl::logout()
     m_session.logout();
 }
 
+// The user module's requests: each method builds its form, the session sends it.
 DovRequest DovControl::registUser(UserRegInfo info)
 {
-    return m_session.registUser(info);
+    return m_session.send(RestfulConfig::eFunc_Dov_Register,
+                          {{QStringLiteral("account"), info.phone()},
+                           {QStringLiteral("nickName"), info.nickName()},
+                           {QStringLiteral("verifyCode"), info.verifyCode()},
+                           {QStringLiteral("email"), info.email()},
+                           {QStringLiteral("pwd"), StringToMD5(info.password())},
+                           {QStringLiteral("pic"), info.pic()}});
 }
 
 DovRequest DovControl::getVerifyCode(const QString& phone)
 {
-    return m_session.getVerifyCode(phone, false);
+    return m_session.send(RestfulConfig::eFunc_Dov_SendCode, codeForm(phone, false));
 }
 
 DovRequest DovControl::getRegisterVerifyCode(const QString& phone)
 {
-    return m_session.getVerifyCode(phone, true);
+    return m_session.send(RestfulConfig::eFunc_Dov_SendCode, codeForm(phone, true));
 }
 
 DovRequest DovControl::resetPassword(const QString& phone, const QString& verifyCode,
                                      const QString& pwd)
 {
-    return m_session.resetPassword(phone, verifyCode, pwd);
+    return m_session.send(RestfulConfig::eFunc_Dov_ResetPwd,
+                          {{QStringLiteral("phone"), phone},
+                           {QStringLiteral("verifyCode"), verifyCode},
+                           {QStringLiteral("pwd"), StringToMD5(pwd)}});
 }
 
 DovRequest DovControl::userInfo()
 {
-    return m_session.userInfo();
+    return m_session.sendSigned(RestfulConfig::eFunc_Dov_UserInfo,
+                                {{QStringLiteral("uid"), accountInfo()->uid()}});
 }
 
+// The profile page hands the password over already hashed.
 DovRequest DovControl::updateUserInformation(UserRegInfo info)
 {
-    return m_session.updateUserInformation(info);
+    return m_session.sendSigned(RestfulConfig::eFunc_Dov_UpdateUser,
+                                {{QStringLiteral("pwd"), info.password()},
+                                 {QStringLiteral("nickName"), info.nickName()},
+                                 {QStringLiteral("email"), info.email()}});
 }
 
 DovRequest DovControl::userFeedback(const QString& text)
 {
-    return m_session.userFeedback(text);
+    return m_session.sendSigned(RestfulConfig::eFunc_Dov_Feedback,
+                                {{QStringLiteral("feedback"), text}});
 }
 
 DovRequest DovControl::updateToken()
 {
-    return m_session.updateToken();
+    return m_session.sendSigned(RestfulConfig::eFunc_Dov_UpdateToken, {});
 }
 
 // ---------------------------------------------------------------- screen and version

@@ -77,7 +77,9 @@ public:
 
     // ---- login and the user module of the account service
     // Each request below and in the next section returns the request sent, whose outcome
-    // signal_requestEnded reports; the meeting's reports are the conference flow's own.
+    // signal_requestEnded reports; the meeting's reports are the conference flow's own. A
+    // user-module request is its type's rows (DovRequestTypes, DovRequestTable) and a method
+    // here that builds its form and hands it to the session's one way of sending.
     // True when logged in; otherwise sends the login that fits (command line, saved
     // account, temporary user) unless one is pending, and returns false.
     bool ensureLogin();
