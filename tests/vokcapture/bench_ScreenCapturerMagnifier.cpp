@@ -391,6 +391,10 @@ void BM_ReadRectanglesAgainstOneWholeRead(benchmark::State& state)
                          * QGuiApplication::primaryScreen()->devicePixelRatio();
     const int width = state.range(1) ? int(state.range(1)) : screen.width();
     const int height = state.range(2) ? int(state.range(2)) : screen.height();
+    if (width > screen.width() || height > screen.height()) {
+        state.SkipWithError("larger than the screen");
+        return;
+    }
     // Side by side, a rectangle's width apart where there is room, in rows as far apart.
     const int step = width * count * 2 <= screen.width() * (screen.height() / height) ? width * 2
                                                                                       : width;
@@ -442,7 +446,7 @@ BENCHMARK(BM_CaptureSceneAgainstFloor)
     ->Unit(benchmark::kMillisecond);
 
 // count, width, height: one whole read; rows read one at a time; two columns; squares; a
-// window.
+// window; a rectangle wider than half the screen beside the band of rows it spans.
 BENCHMARK(BM_ReadRectanglesAgainstOneWholeRead)
     ->ArgNames({"count", "width", "height"})
     ->Args({1, 0, 0})
@@ -452,6 +456,10 @@ BENCHMARK(BM_ReadRectanglesAgainstOneWholeRead)
     ->Args({256, 16, 16})
     ->Args({1024, 16, 16})
     ->Args({1, 256, 135})
+    ->Args({1, 1200, 270})
+    ->Args({1, 0, 270})
+    ->Args({1, 2400, 540})
+    ->Args({1, 0, 540})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,8 @@ private slots:
     void readsWholeWhereReadingTheChangesCostsAsMuch_data();
     void readsWholeWhereReadingTheChangesCostsAsMuch();
     void aBoxCostsItsPartWithin();
+    void wideRectanglesAreReadAsTheRowsTheySpan_data();
+    void wideRectanglesAreReadAsTheRowsTheySpan();
 };
 
 namespace {
@@ -76,6 +78,36 @@ void tst_ScreenReadCost::aBoxCostsItsPartWithin()
     QCOMPARE(cost.putTogether(box, QRegion(0, 500, 1920, 100)), 0);
     // Rows of the whole width cost their pixels once.
     QCOMPARE(cost.read(QRegion(0, 0, 1920, 10)), ScreenReadCost::kPixelsPerRequest + 19200);
+}
+
+void tst_ScreenReadCost::wideRectanglesAreReadAsTheRowsTheySpan_data()
+{
+    QTest::addColumn<QRegion>("changed");
+    QTest::addColumn<std::vector<QRect>>("boxes");
+    QTest::addColumn<QRegion>("read");
+
+    const std::vector<QRect> none;
+    const std::vector<QRect> window{QRect(96, 108, 600, 400)};
+
+    QTest::newRow("a rectangle wider than half the screen takes its rows")
+        << QRegion(100, 200, 1200, 300) << none << QRegion(0, 200, 1920, 300);
+    QTest::newRow("a moving window's place is read alone")
+        << QRegion(40, 700, 256, 135) << none << QRegion(40, 700, 256, 135);
+    QTest::newRow("rows that would take in a window's area leave the rectangle as it is")
+        << QRegion(900, 100, 1020, 100) << window << QRegion(900, 100, 1020, 100);
+    QTest::newRow("the same rectangle away from the window takes its rows")
+        << QRegion(900, 600, 1020, 100) << window << QRegion(0, 600, 1920, 100);
+    QTest::newRow("each rectangle is weighed alone")
+        << (QRegion(0, 0, 1500, 100) + QRegion(40, 700, 256, 135)) << none
+        << (QRegion(0, 0, 1920, 100) + QRegion(40, 700, 256, 135));
+}
+
+void tst_ScreenReadCost::wideRectanglesAreReadAsTheRowsTheySpan()
+{
+    QFETCH(QRegion, changed);
+    QFETCH(std::vector<QRect>, boxes);
+    QFETCH(QRegion, read);
+    QCOMPARE(ScreenReadCost(kScreen).inCheaperRows(changed, boxes), read);
 }
 
 QTEST_APPLESS_MAIN(tst_ScreenReadCost)

@@ -293,7 +293,8 @@ struct CaptureBackendX11::Resources
         const QRegion places = boxRegion();
         for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
             stack->watch(topLevel, shows(topLevel) && places.intersects(topLevel.outer));
-        const QRegion changed = (stack->screenDrawn() + known).intersected(area);
+        const QRegion changed = inCheaperRows((stack->screenDrawn() + known).intersected(area),
+                                              area);
         // Where reading what changed costs as much as reading area whole, the whole of it
         // is read, and nothing is left to look at. What is copied from the last picture
         // is left out of the sum: a whole read leaves the next picture all to copy, and
@@ -314,6 +315,13 @@ struct CaptureBackendX11::Resources
     bool costsAsMuchAsWhole(const QRegion& read, const QRect& area) const
     {
         return ScreenReadCost(area).asMuchAsWhole(read, boxes);
+    }
+
+    // region, of area, where each rectangle is read as the rows of area's width it spans
+    // when they cost less: the rows of a rectangle narrower than area lie apart.
+    QRegion inCheaperRows(const QRegion& region, const QRect& area) const
+    {
+        return ScreenReadCost(area).inCheaperRows(region, boxes);
     }
 
     // Reads region (screen coordinates) of the screen into target, whose top-left is
@@ -631,9 +639,9 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         known += boxes + x.lastBoxes;
     bool look = false;
     QRegion changed = x.startChanges(area, whole, known, &look);
-    // The rest of the picture comes from the last one, where it lags behind.
-    if (!whole)
-        x.copyPixels(*x.current, *picture, area, picture->staleWithin(area) - changed);
+    // The rest of the picture comes from the last one, where it lags behind: copied here
+    // while the server reads what changed, which lies elsewhere in the picture.
+    QRegion fromLast = whole ? QRegion() : picture->staleWithin(area) - changed;
 
     // What changed read from the screen, then the excluded windows' areas within it put
     // together again as the window stack has them. Reading those areas too costs less
@@ -653,6 +661,11 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         if (!fromWindows.isEmpty())
             x.recomposite(fromWindows, target, area);
         x.putTogether(target, area, within - fromWindows);
+        if (!fromLast.isEmpty()) {
+            XFlush(display);
+            x.copyPixels(*x.current, *picture, area, fromLast);
+            fromLast = QRegion();
+        }
         // One round trip: the look at the damage, which tells what else was drawn before
         // the read, or a sync.
         QRegion drawn;
@@ -671,7 +684,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         const X11TopLevelStack::Changes later = x.applyEvents(screenRequest);
         if (!onScreen())
             return fail();
-        read = drawn - changed;
+        read = x.inCheaperRows(drawn - changed, area);
         // Notices that tell late of most of the screen: it is read whole.
         if (x.costsAsMuchAsWhole(read, area))
             read = QRegion(area);

@@ -35,3 +35,17 @@ bool ScreenReadCost::asMuchAsWhole(const QRegion& region, const std::vector<QRec
     const QRegion whole(m_area);
     return read(region) + putTogether(boxes, region) >= read(whole) + putTogether(boxes, whole);
 }
+
+QRegion ScreenReadCost::inCheaperRows(const QRegion& region, const std::vector<QRect>& boxes) const
+{
+    QRegion cheaper;
+    for (const QRect& rect : region) {
+        const QRect rows(m_area.left(), rect.top(), m_area.width(), rect.height());
+        const QRegion asRows(rows);
+        const QRegion alone(rect);
+        const bool rowsCheaper = rectangle(rows) + putTogether(boxes, asRows)
+                                 < rectangle(rect) + putTogether(boxes, alone);
+        cheaper += rowsCheaper ? asRows : alone;
+    }
+    return cheaper;
+}

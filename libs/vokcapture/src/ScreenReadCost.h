@@ -32,6 +32,9 @@ public:
     // Whether reading region and putting together the boxes within it costs as much as
     // reading the whole area and putting every box together whole.
     bool asMuchAsWhole(const QRegion& region, const std::vector<QRect>& boxes) const;
+    // region with each of its rectangles that costs more to read, with the boxes' parts
+    // within put together, than the rows of the area's width it spans replaced by those rows.
+    QRegion inCheaperRows(const QRegion& region, const std::vector<QRect>& boxes) const;
 
     QRect area() const { return m_area; }
 
