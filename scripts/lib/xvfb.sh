@@ -221,8 +221,16 @@ start_other_manager() {
   x_server_dirs+=("$folder")
   case "$1" in
     fluxbox)
-      : >"$folder/init"
-      launch_manager "${2:-}" window_manager_registered fluxbox -rc "$folder/init" || return 1 ;;
+      # Its home is the folder: in a home without its settings folder it would lay Debian's
+      # settings over the given ones on its first start. Its style's wallpaper, which no
+      # program here can set, is a plain colour instead: for the wallpaper its setter pops up
+      # a message window in the middle of the screen, which stays over what a test shows there.
+      mkdir "$folder/.fluxbox"
+      : >"$folder/.fluxbox/init"
+      printf 'background: solid\nbackground.pixmap:\nbackground.color: black\n' \
+        >"$folder/.fluxbox/overlay"
+      HOME="$folder" launch_manager "${2:-}" window_manager_registered \
+        fluxbox -rc "$folder/.fluxbox/init" || return 1 ;;
     xfwm4 | xfwm4comp)
       # Its settings service answers on a message bus of its own and keeps them in the
       # folder. Its compositor draws with XRender, waiting for no vertical blank (the server

@@ -34,7 +34,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -82,6 +86,15 @@ void receiveMark()
         sink.OnIndSendAssistVideolabel(conference, own, kPeer, 1, 2, 20, 255000, 1, 100, 100, 500,
                                        100, 1920, 1080);
     }));
+}
+
+// The window the X server sends the keys to, asked on a connection the test keeps.
+WId keyboardHolder()
+{
+    static xcb_connection_t* const server = xcb_connect(nullptr, nullptr);
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(server, xcb_get_input_focus(server), nullptr), &std::free);
+    return reply ? reply->focus : 0;
 }
 
 bool blue(const QColor& color)
@@ -291,7 +304,12 @@ private slots:
                  && places.at(1) < places.at(2) && places.at(3) < places.at(0)),
             qPrintable(
                 QStringLiteral("picture, ball, settings, other: %1").arg(placesText(places))));
-        QTRY_VERIFY(settings->isActiveWindow());
+        // The dialog has the keyboard, also where the window manager, which knows no window
+        // has it, puts it on a window of its own as it shows the other window, which refuses
+        // it: the server sends the keys to the dialog.
+        WId holder = 0;
+        QTRY_VERIFY2((holder = keyboardHolder()) == settings->winId() && settings->isActiveWindow(),
+                     qPrintable(QStringLiteral("the keys go to 0x%1").arg(holder, 0, 16)));
 
         settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
         QVERIFY(!settings->isVisible());

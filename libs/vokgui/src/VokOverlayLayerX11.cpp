@@ -10,10 +10,22 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 namespace {
 
 const char kFormerFlags[] = "_vok_overlay_former_flags";
 const char kKeyboard[] = "_vok_overlay_keyboard";
+// On the native window of a layer that takes the keyboard, shown and not yet given it.
+const char kAwaitsKeyboard[] = "_vok_overlay_awaits_keyboard";
+
+// The connection to the server that shows the toolkit's windows; null off X11.
+xcb_connection_t* serverOfWindows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return VokServerConnection::connection();
+}
 
 // What compositing managers read of the window: written before the window is mapped, when a
 // compositor first looks at it. A desktop window is one that compositors draw plainly and
@@ -21,9 +33,7 @@ const char kKeyboard[] = "_vok_overlay_keyboard";
 // window it does not manage.
 void describeToCompositors(const QWidget& window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    xcb_connection_t* server = VokServerConnection::connection();
+    xcb_connection_t* server = serverOfWindows();
     if (!server)
         return;
     static const xcb_atom_t type = VokServerConnection::atom("_NET_WM_WINDOW_TYPE");
@@ -39,6 +49,69 @@ void describeToCompositors(const QWidget& window)
         xcb_change_property(server, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1,
                             &opaque);
     }
+    xcb_flush(server);
+}
+
+// Whether a window is a program's (its client window carries WM_STATE) or holds one (a window
+// manager's frame, the client within it a level or two down) or lies within one.
+bool nearProgramWindow(xcb_connection_t* server, xcb_window_t window, xcb_atom_t state,
+                       int levelsDown, bool lookUp)
+{
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        server, xcb_get_property(server, 0, window, state, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr);
+    const bool carries = property && property->type != XCB_ATOM_NONE;
+    std::free(property);
+    if (carries)
+        return true;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(server, xcb_query_tree(server, window),
+                                                        nullptr);
+    if (!tree)
+        return false;
+    bool near = false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; levelsDown > 0 && !near && i < xcb_query_tree_children_length(tree); ++i)
+        near = nearProgramWindow(server, children[i], state, levelsDown - 1, false);
+    if (!near && lookUp && tree->parent != tree->root && tree->parent != XCB_WINDOW_NONE)
+        near = nearProgramWindow(server, tree->parent, state, 0, true);
+    std::free(tree);
+    return near;
+}
+
+// Whether the keyboard has gone to no program's window: to none, to the root, or to a window
+// manager's own window, where some managers put it when a window they show refuses it.
+bool keyboardWithNobody()
+{
+    xcb_connection_t* server = serverOfWindows();
+    static const xcb_atom_t state = VokServerConnection::atom("WM_STATE");
+    if (!server || state == XCB_ATOM_NONE)
+        return false;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(
+        server, xcb_get_input_focus(server), nullptr);
+    const xcb_window_t holder = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(focus);
+    if (holder == XCB_WINDOW_NONE || holder == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return true;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(server));
+    for (xcb_screen_iterator_t screen = screens; screen.rem; xcb_screen_next(&screen)) {
+        if (screen.data->root == holder)
+            return true;
+    }
+    return !nearProgramWindow(server, holder, state, 2, true);
+}
+
+// The keyboard to a shown layer. No manager hands it over, and one that took it a moment
+// before with the server's time would have a request of the toolkit's older time refused:
+// the request takes the server's time. Off X11 the toolkit activates the window.
+void giveKeyboard(QWindow& handle)
+{
+    xcb_connection_t* server = serverOfWindows();
+    if (!server) {
+        handle.requestActivate();
+        return;
+    }
+    xcb_set_input_focus(server, XCB_INPUT_FOCUS_PARENT, xcb_window_t(handle.winId()),
+                        XCB_CURRENT_TIME);
     xcb_flush(server);
 }
 
@@ -86,15 +159,26 @@ bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
             return false;
         // The native window exists and is not mapped yet.
         describeToCompositors(*window);
-        if (window->property(kKeyboard).toBool())
+        if (window->property(kKeyboard).toBool()) {
+            window->windowHandle()->setProperty(kAwaitsKeyboard, true);
             window->windowHandle()->installEventFilter(this);
+        }
     } else if (event->type() == QEvent::Expose) {
         // Focus can go only to a window the server shows; once there, it is given once.
         auto* handle = static_cast<QWindow*>(watched);
-        if (handle->isExposed()) {
-            handle->removeEventFilter(this);
-            handle->requestActivate();
+        if (handle->isExposed() && handle->property(kAwaitsKeyboard).toBool()) {
+            handle->setProperty(kAwaitsKeyboard, false);
+            giveKeyboard(*handle);
         }
+    } else if (event->type() == QEvent::FocusOut) {
+        // A manager that knows no window has the keyboard, this one being none of its, may
+        // put it on a window of its own when it shows a window that refuses it: it comes
+        // back here. A window of another program the user picked keeps it.
+        auto* handle = static_cast<QWindow*>(watched);
+        if (handle->isVisible() && handle->isExposed()
+            && !handle->property(kAwaitsKeyboard).toBool() && !QGuiApplication::focusWindow()
+            && keyboardWithNobody())
+            giveKeyboard(*handle);
     }
     return false;
 }
