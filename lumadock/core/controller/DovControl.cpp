@@ -42,6 +42,7 @@ DovControl::DovControl(ConfigManage* config, QObject* parent)
     , m_session(&m_restful, config)
     , m_screens(&m_restful, m_session.accountInfo(), config)
     , m_flow(&m_session, &m_screens, config)
+    , m_meetingState(sdk())
 {
     qRegisterMetaType<DovControl::eConferenceState>("DovControl::eConferenceState");
     qRegisterMetaType<DovControl::eLoginState>("DovControl::eLoginState");
@@ -525,13 +526,12 @@ VokPaas::MeetingInfo DovControl::meetingInfo() const
 
 VokPaas::eProjectingState DovControl::projectingState() const
 {
-    return sdk()->meetingInfo().projectingState();
+    return m_meetingState.projectingState();
 }
 
 VokPaas::TerminalInfo DovControl::masterTerminalInfo() const
 {
-    const VokPaas::MeetingInfo& meeting = sdk()->meetingInfo();
-    return meeting.terminalInfo(meeting.masterId());
+    return m_meetingState.terminal(m_meetingState.hostId());
 }
 
 VokPaas::TerminalInfo DovControl::projectorTerminalInfo() const
@@ -542,7 +542,7 @@ VokPaas::TerminalInfo DovControl::projectorTerminalInfo() const
 
 VokPaas::TerminalInfo DovControl::currentTerminalInfo() const
 {
-    return sdk()->meetingInfo().currentTerminalInfo();
+    return m_meetingState.terminal(m_meetingState.ownId());
 }
 
 DovMeetingState* DovControl::meetingState()

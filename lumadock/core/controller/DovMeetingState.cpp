@@ -5,17 +5,9 @@
 #include "MeetingInfo.h"
 #include "VokPaasSDK.h"
 
-namespace {
-
-const VokPaas::MeetingInfo& meeting()
-{
-    return VokPaas::VokPaasSDK::instance()->meetingInfo();
-}
-
-} // namespace
-
-DovMeetingState::DovMeetingState(QObject* parent)
+DovMeetingState::DovMeetingState(const VokPaas::VokPaasSDK* sdk, QObject* parent)
     : QObject(parent)
+    , m_sdk(sdk)
 {
 }
 
@@ -88,4 +80,9 @@ void DovMeetingState::conferenceStateChanged(DovControlTypes::eConferenceState s
 {
     if (state == DovControlTypes::eConference_Idle)
         m_projectorId.store(0);
+}
+
+const VokPaas::MeetingInfo& DovMeetingState::meeting() const
+{
+    return m_sdk->meetingInfo();
 }
