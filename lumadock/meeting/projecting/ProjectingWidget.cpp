@@ -15,7 +15,6 @@
 #include "common/ProjectScreenWidget.h"
 #include "common/ProjectingStatusBar.h"
 
-#include "prompt/DovErrorText.h"
 #include "prompt/DovInfoPopupWidget.h"
 #include "titlebar/DovTopBarWidget.h"
 
@@ -183,9 +182,10 @@ void ProjectingWidget::connectControl()
     relay(session, &S::terminalLeft, &Self::slot_onTerminalLeft);
     relay(session, &S::terminalStateChanged, &Self::slot_onTerminalStateChanged);
     relay(session, &S::projectRequested, &Self::slot_onApplyShareRecieved);
-    relay(session, &S::meetingOver, &Self::slot_onExitConferenceSuccessed);
+    relay(session, &S::failureTold, &Self::tellFailure);
     relay(session, &S::meetingError, &Self::slot_onConferenceError);
-    relay(session, &S::requestFailed, &Self::slot_onDovError);
+    relay(session, &S::conferenceLost, &Self::leaveLostConference);
+    relay(session, &S::meetingOver, &Self::slot_onExitConferenceSuccessed);
     relay(state, &M::projectorChanged, &Self::slot_onProjectorChanged);
     relay(state, &M::projectingStateChanged, &Self::slot_onProjectingStateChanged);
     relay(state, &M::hostChanged, &Self::slot_onMasterChanged);
@@ -516,6 +516,14 @@ void ProjectingWidget::slot_onTerminalStateChanged(int termId, VokPaas::eTermina
 
 // ---------------------------------------------------------------- failures
 
+void ProjectingWidget::tellFailure(const MeetingSession::Notice& notice)
+{
+    if (isVisible() && !notice.meetingTip.isEmpty())
+        m_notices->showTip(notice.meetingTip);
+}
+
+// What the session tells of the error and what the meeting does after it are its own; this
+// window's are the controls the failed command held, and the warning.
 void ProjectingWidget::slot_onConferenceError(int code)
 {
     const auto error = VokPaas::eMeetingError(code);
@@ -523,36 +531,26 @@ void ProjectingWidget::slot_onConferenceError(int code)
         m_projectRequest->end();
     if (!isVisible())
         return;
-    const QString tip = DovErrorText::meetingTip(error);
-    if (!tip.isEmpty())
-        m_notices->showTip(tip);
-    switch (error) {
-    case VokPaas::eMeetingError_StackConnectError:
-        m_leavePrompt->hide();
-        m_requestAnswer->withdraw();
-        m_grid->resetPaging();
-        m_exit->goHome(DovWindowsManage::eHome_ForcedOut);
-        return;
-    case VokPaas::eMeetingError_ExitMeetingError:
-    case VokPaas::eMeetingError_CloseMeetingError:
-        endOfMeeting();
-        break;
-    case VokPaas::eMeetingError_MuteTerminalError:
+    if (error == VokPaas::eMeetingError_MuteTerminalError)
         m_status->releaseMicrophoneButtons();
-        break;
-    case VokPaas::eMeetingError_ApplySharingFailed:
+    else if (error == VokPaas::eMeetingError_ApplySharingFailed)
         VokShowTipWidget::hideTip();
-        break;
-    default:
-        break;
-    }
     m_notices->warn(code);
 }
 
-// A failed request of the account service does not end the meeting: the user is told and
-// stays until the meeting is over.
+void ProjectingWidget::leaveLostConference()
+{
+    if (!isVisible())
+        return;
+    m_leavePrompt->hide();
+    m_requestAnswer->withdraw();
+    m_grid->resetPaging();
+    m_exit->goHome(DovWindowsManage::eHome_ForcedOut);
+}
+
+// A failed request of the account service does not end the meeting: the user is told, as
+// the session tells it, and stays until the meeting is over.
 void ProjectingWidget::slot_onDovError(int code)
 {
-    if (isVisible() && code == DovControl::eDovError_Network)
-        m_notices->showTip(DovErrorText::ofDovError(code));
+    tellFailure(MeetingSession::noticeOf(DovControlTypes::eDovError(code)));
 }

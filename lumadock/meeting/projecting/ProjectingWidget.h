@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MeetingSession.h"
+
 #include "app/DovServices.h"
 #include "controller/DovFrameSink.h"
 
@@ -124,6 +126,10 @@ private:
     void reloadGrid();
     // The meeting is over: prompts and timers stop, the user goes home.
     void endOfMeeting();
+    // The session's tip of a failure, while the window shows.
+    void tellFailure(const MeetingSession::Notice& notice);
+    // The conference is lost: the prompts go and the user is forced out, home.
+    void leaveLostConference();
 
     DovServices m_services;
     DovTopBarWidget* m_topBar = nullptr;

@@ -8,7 +8,6 @@
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareWlg.h"
 
-#include "prompt/DovErrorText.h"
 #include "prompt/DovInfoPopupWidget.h"
 
 #include "app/DovWindowsManage.h"
@@ -126,9 +125,11 @@ void MeetingShareWindow::connectController()
     DovControl* control = m_services.control();
     S* session = MeetingSession::of(control);
     M* state = session->state();
-    connect(session, &S::meetingOver, this, &Self::slot_onExitConferenceSuccessed);
+    connect(session, &S::failureTold, this, &Self::tellFailure);
     connect(session, &S::meetingError, this, &Self::slot_onConferenceError);
     connect(session, &S::requestFailed, this, &Self::slot_onDovError);
+    connect(session, &S::conferenceLost, this, &Self::leaveLostConference);
+    connect(session, &S::meetingOver, this, &Self::slot_onExitConferenceSuccessed);
     connect(session, &S::projectRequested, this, &Self::slot_onApplyShareRecieved);
     connect(session, &S::terminalStateChanged, this, &Self::slot_terminalStateChanged);
     connect(session, &S::terminalListChanged, this, &Self::slot_terminalListChanged);
@@ -337,41 +338,37 @@ void MeetingShareWindow::slot_terminalLeft(const VokPaas::TerminalInfo& terminal
     m_windows.bar()->slot_terminalLeft(terminal);
 }
 
-void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError error)
+void MeetingShareWindow::tellFailure(const MeetingSession::Notice& notice)
 {
-    if (!m_windows.inUse())
-        return;
-    const QString tip = DovErrorText::overlayTip(error);
-    if (!tip.isEmpty())
-        showTip(tip, error == VokPaas::eMeetingError_ExitMeetingError ? QPoint(0, 0)
-                                                                      : geometry().center());
-    switch (error) {
-    case VokPaas::eMeetingError_StackConnectError:
-        m_windows.leavePopup()->hide();
-        m_requestAnswer.withdraw();
-        m_services.windows()->showHome(DovWindowsManage::eHome_ForcedOut);
-        m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
-        break;
-    case VokPaas::eMeetingError_ExitMeetingError:
-    case VokPaas::eMeetingError_CloseMeetingError:
-        slot_onExitConferenceSuccessed();
-        break;
-    default:
-        break;
-    }
-    if (!m_marks.toolChosen())
+    if (m_windows.inUse() && !notice.overlayTip.isEmpty())
+        showTip(notice.overlayTip, notice.overlayInCorner ? QPoint(0, 0) : geometry().center());
+}
+
+// What the session tells of the error and what the meeting does after it are its own; the
+// overlay's windows are put in their order again.
+void MeetingShareWindow::slot_onConferenceError(VokPaas::eMeetingError)
+{
+    if (m_windows.inUse() && !m_marks.toolChosen())
         slot_settingManagerClose();
 }
 
+void MeetingShareWindow::leaveLostConference()
+{
+    if (!m_windows.inUse())
+        return;
+    m_windows.leavePopup()->hide();
+    m_requestAnswer.withdraw();
+    m_services.windows()->showHome(DovWindowsManage::eHome_ForcedOut);
+    m_services.windows()->hideWindow(DovWindowsManage::eWindow_MeetingShare);
+}
+
 // A failed request to the account service does not end the meeting: the overlay goes
-// home only when the meeting is over.
+// home only when the meeting is over, after the session told the failure.
 void MeetingShareWindow::slot_onDovError(DovControl::eDovError error)
 {
-    if (!m_windows.inUse() || error != DovControl::eDovError_Network)
-        return;
-    if (m_services.control()->conferenceState() == DovControl::eConference_Idle)
+    if (m_windows.inUse() && error == DovControl::eDovError_Network
+        && m_services.control()->conferenceState() == DovControl::eConference_Idle)
         slot_onExitConferenceSuccessed();
-    showTip(DovErrorText::ofDovError(error), QPoint(0, 0));
 }
 
 // ---------------------------------------------------------------- requests to project

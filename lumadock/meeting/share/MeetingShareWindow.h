@@ -4,6 +4,7 @@
 #include "controller/DovControl.h"
 #include "controller/DovExcludedWindowsProvider.h"
 #include "controller/DovFrameSink.h"
+#include "common/MeetingSession.h"
 #include "common/ProjectRequestAnswer.h"
 #include "screenshot/ScreenshotFlow.h"
 #include "share/ScreenMarkSession.h"
@@ -134,6 +135,10 @@ private:
     // This terminal projects.
     bool termidIsProjectId() const;
     void showTip(const QString& text, const QPoint& centre);
+    // The session's tip of a failure, while the overlay is in use.
+    void tellFailure(const MeetingSession::Notice& notice);
+    // The conference is lost: the prompts go, the user is forced out, home.
+    void leaveLostConference();
 
     DovServices m_services;
     ScreenMarkSession m_marks{m_services, this};
