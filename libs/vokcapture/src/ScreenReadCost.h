@@ -15,8 +15,10 @@
 // to 2.0; at 3840x2160, 1024 squares of 16 pixels 0.34, two columns of a quarter of the width
 // 1.1. So a request costs about 2500 pixels beside its own, and a rectangle narrower than the
 // area about twice its pixels, since its rows lie apart in memory where the rows of the whole
-// width follow one another. The excluded windows' areas are put together from the pixmaps
-// of the windows beneath, at the cost of as narrow a read.
+// width follow one another: a rectangle of 2400x540 at 3840x2160 0.34 to 0.41 reads, the
+// rows it spans 0.27 to 0.29; one of 1200x270 0.11 to 0.14, its rows 0.14 to 0.16. The
+// excluded windows' areas are put together from the pixmaps of the windows beneath, at the
+// cost of as narrow a read.
 class VOKCAPTURE_AUTOTEST_EXPORT ScreenReadCost
 {
 public:
