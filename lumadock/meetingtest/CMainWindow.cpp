@@ -38,6 +38,12 @@ VokPaas::VokPaasSDK* sdk()
     return VokPaas::VokPaasSDK::instance();
 }
 
+// The roles and the terminals' records, as the meeting windows read them.
+const DovMeetingState* meetingState()
+{
+    return DovSingletonManage::instance()->control()->meetingState();
+}
+
 void log(const QString& text)
 {
     Vok::VokLogManage::instance()->info(text);
@@ -144,7 +150,8 @@ void CMainWindow::warn(const QString& title, const QString& text)
 
 int CMainWindow::currentTerminalId()
 {
-    const int id = sdk()->meetingInfo().currentTerminalInfo().termId();
+    const DovMeetingState* state = meetingState();
+    const int id = state->terminal(state->ownId()).termId();
     if (id <= 0) {
         warn(tr("警告"), tr("当前未登录"));
         return 0;
@@ -228,13 +235,13 @@ void CMainWindow::on_stopShare_clicked()
 void CMainWindow::on_handup_clicked()
 {
     if (const int id = currentTerminalId())
-        sdk()->setHandup(!sdk()->meetingInfo().terminalInfo(id).bHandUp());
+        sdk()->setHandup(!meetingState()->terminal(id).bHandUp());
 }
 
 void CMainWindow::on_camera_clicked()
 {
     if (const int id = currentTerminalId())
-        sdk()->setCameraOn(!sdk()->meetingInfo().terminalInfo(id).bCameraOn());
+        sdk()->setCameraOn(!meetingState()->terminal(id).bCameraOn());
 }
 
 void CMainWindow::on_modifyTerminalName_clicked()
@@ -255,7 +262,7 @@ void CMainWindow::on_mute_clicked()
     const int id = currentTerminalId();
     if (!id)
         return;
-    const VokPaas::TerminalInfo own = sdk()->meetingInfo().terminalInfo(id);
+    const VokPaas::TerminalInfo own = meetingState()->terminal(id);
     if (own.muteState() == VokPaas::eMicState_NoExist) {
         warn(QString(), tr("当前终端没有音频采集设备"));
         return;
@@ -268,7 +275,7 @@ void CMainWindow::on_transferMaster_clicked()
     const int id = currentTerminalId();
     if (!id)
         return;
-    const QList<VokPaas::TerminalInfo> terminals = sdk()->meetingInfo().terminalList();
+    const QList<VokPaas::TerminalInfo> terminals = meetingState()->terminals().values();
     if (terminals.size() <= 1) {
         warn(QString(), tr("当前只有一个用户，不能进行转移"));
         return;
