@@ -1,5 +1,7 @@
 #include "ScreenReadCost.h"
 
+#include <algorithm>
+
 ScreenReadCost::ScreenReadCost(const QRect& area)
     : m_area(area)
 {
@@ -38,14 +40,20 @@ bool ScreenReadCost::asMuchAsWhole(const QRegion& region, const std::vector<QRec
 
 QRegion ScreenReadCost::inCheaperRows(const QRegion& region, const std::vector<QRect>& boxes) const
 {
+    // Only a rectangle wider than a kNarrowFactor-th of the area can cost more than its rows,
+    // which cost their pixels once; the region stays as it is when none does.
+    auto rowsOf = [this](const QRect& rect) {
+        return QRect(m_area.left(), rect.top(), m_area.width(), rect.height());
+    };
+    auto rowsCheaper = [&](const QRect& rect) {
+        return rect.width() * kNarrowFactor > m_area.width()
+               && rectangle(rowsOf(rect)) + putTogether(boxes, QRegion(rowsOf(rect)))
+                      < rectangle(rect) + putTogether(boxes, QRegion(rect));
+    };
+    if (std::none_of(region.begin(), region.end(), rowsCheaper))
+        return region;
     QRegion cheaper;
-    for (const QRect& rect : region) {
-        const QRect rows(m_area.left(), rect.top(), m_area.width(), rect.height());
-        const QRegion asRows(rows);
-        const QRegion alone(rect);
-        const bool rowsCheaper = rectangle(rows) + putTogether(boxes, asRows)
-                                 < rectangle(rect) + putTogether(boxes, alone);
-        cheaper += rowsCheaper ? asRows : alone;
-    }
+    for (const QRect& rect : region)
+        cheaper += rowsCheaper(rect) ? rowsOf(rect) : rect;
     return cheaper;
 }
