@@ -10,6 +10,7 @@
 #include "ShareParts.h"
 #include "X11WindowFrame.h"
 
+#include "common/CustomRectLabel.h"
 #include "screenshot/ScreenSaveTipWidget.h"
 #include "screenshot/ScreenshotFolder.h"
 #include "screenshot/VokMarkShadeWidget.h"
@@ -146,6 +147,20 @@ bool surfaceInPlace(QWidget* canvas)
                return X11WindowFrame::frameOf(canvas->winId()) == place
                       && canvas->geometry() == place;
            });
+}
+
+// Which of the windows the server stacks beneath the drawing surface, by their classes.
+QString beneathSurface(QWidget* surface, const QList<QWidget*>& windows)
+{
+    QList<WId> bottomFirst;
+    for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels())
+        bottomFirst << level.client;
+    QStringList beneath;
+    for (QWidget* window : windows) {
+        if (bottomFirst.indexOf(window->winId()) < bottomFirst.indexOf(surface->winId()))
+            beneath << window->metaObject()->className();
+    }
+    return beneath.join(' ');
 }
 
 // The peer's green line of width 20 from (100, 100) to (500, 100).
@@ -311,7 +326,8 @@ private slots:
         QTest::newRow("projecting") << int(TestMeeting::Projecting);
     }
 
-    // Whatever tool is picked, the strip, the ball and the share bar stay on the screen.
+    // Whatever tool is picked, the strip, the ball and the share bar stay on the screen, and
+    // with the frame the server stacks them above the drawing surface.
     void marksToolsLeaveTheControlsOnTop()
     {
         QFETCH(int, mode);
@@ -349,6 +365,11 @@ private slots:
                 // The stroke is seen while it is drawn: a watcher's finished stroke leaves the
                 // screen again after two seconds, which a busy machine can take to show it.
                 QVERIFY(surfaceInPlace(canvas));
+                QString beneath;
+                QTRY_VERIFY2((beneath = beneathSurface(canvas, {shareWindow<CustomRectLabel>(),
+                                                                strip, ball, bar}))
+                                 .isEmpty(),
+                             qPrintable(QStringLiteral("beneath the surface: ") + beneath));
                 row += 100;
                 const QPoint end = canvas->mapFromGlobal(QPoint(800, row));
                 drawHeld(canvas, canvas->mapFromGlobal(QPoint(400, row)), end);
