@@ -157,8 +157,7 @@ private slots:
         }
         QTest::newRow("network failure: both tell it, the overlay in the corner")
             << "request" << 2
-            << QStringList{"failureTold [Network error] [Network error] corner",
-                           "requestFailed 2"};
+            << QStringList{"failureTold [Network error] [Network error] corner", "requestFailed 2"};
         for (int code : {1, 3, 4, 8, 9, 14, 16}) {
             QTest::addRow("request failure %d: the sender's, not the meeting's", code)
                 << "request" << code << QStringList{QStringLiteral("requestFailed %1").arg(code)};
