@@ -4,10 +4,12 @@
 #include "DesktopProbe.h"
 #include "VokOverlayLayer.h"
 #include "VokOverlayStack.h"
+#include "VokShowTipWidget.h"
 #include "X11WindowFrame.h"
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -30,6 +32,24 @@ public:
         setPalette(palette);
         setGeometry(place);
     }
+};
+
+// A red layer, shown and active in a stack that raises it again over a managed window a
+// manager puts above it, as the share overlay does.
+struct KeptLayer
+{
+    explicit KeptLayer(const QRect& place)
+        : layer(Qt::red, place)
+    {
+        VokOverlayLayer::adopt(layer, VokOverlayLayer::Keyboard::Never);
+        QObject::connect(&stack, &VokOverlayStack::signal_covered, &layer, &QWidget::raise);
+        layer.show();
+        if (QTest::qWaitForWindowExposed(&layer))
+            stack.setActive(true);
+    }
+
+    Plain layer;
+    VokOverlayStack stack;
 };
 
 // A layer as large as the screen that shows only an orange ring at its edge, the rest of it
@@ -128,13 +148,10 @@ private slots:
     void layerStaysAboveManagedWindowsRaisedOverIt()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        Plain layer(Qt::red, QRect(screen.center() - QPoint(100, 100), QSize(200, 200)));
-        VokOverlayLayer::adopt(layer, VokOverlayLayer::Keyboard::Never);
-        VokOverlayStack stack;
-        connect(&stack, &VokOverlayStack::signal_covered, &layer, &QWidget::raise);
-        layer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&layer));
-        stack.setActive(true);
+        KeptLayer kept(QRect(screen.center() - QPoint(100, 100), QSize(200, 200)));
+        const Plain& layer = kept.layer;
+        const VokOverlayStack& stack = kept.stack;
+        QVERIFY(stack.isActive());
         QVERIFY(!X11WindowFrame::managed(layer.winId()));
         QCOMPARE(X11WindowFrame::frameOf(layer.winId()), layer.geometry());
 
@@ -191,6 +208,36 @@ private slots:
                                             .arg(screenPixel(inside).name())
                                             .arg(inside.x())
                                             .arg(inside.y())));
+    }
+
+    // The program's shared tip bubble over a shown layer, which the program keeps above the
+    // managed windows, is a layer too: on top, raised over the layer and left there; with no
+    // layer shown it is an ordinary window its manager keeps on top.
+    void tipBubbleShowsOverLayersAsALayer()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        KeptLayer kept(screen.adjusted(50, 50, -50, -50));
+        QVERIFY(kept.stack.isActive());
+        // The bubble is modal: shown on, it would keep the next test's windows from the keyboard.
+        const auto hidden = qScopeGuard([] { VokShowTipWidget::hideTip(); });
+
+        VokShowTipWidget::showTip(QStringLiteral("over the layer"), screen.center(), 60000,
+                                  QString(), QPixmap());
+        VokShowTipWidget* bubble = VokShowTipWidget::bubble();
+        QVERIFY(QTest::qWaitForWindowExposed(bubble));
+        // The native window's own id: the toolkit makes another as the bubble's flags change.
+        QTRY_COMPARE(topmostShown(), bubble->windowHandle()->winId());
+        QVERIFY(!X11WindowFrame::managed(bubble->windowHandle()->winId()));
+        QVERIFY(!kept.stack.covered());
+
+        kept.layer.hide();
+        kept.stack.setActive(false);
+        VokShowTipWidget::showTip(QStringLiteral("over windows"), screen.center(), 60000,
+                                  QString(), QPixmap());
+        QVERIFY(QTest::qWaitForWindowExposed(bubble));
+        QVERIFY(!VokOverlayLayer::isLayer(*bubble));
+        QVERIFY(bubble->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QTRY_VERIFY(X11WindowFrame::managed(bubble->windowHandle()->winId()));
     }
 
     // A layer that takes the keyboard has it once shown, with no window manager to hand it

@@ -2,6 +2,7 @@
 
 #include "vokgui_export.h"
 
+#include <QList>
 #include <QObject>
 
 class QWidget;
@@ -28,6 +29,8 @@ public:
     // The window goes back to the flags it had before it was adopted, hidden.
     static void release(QWidget& window);
     static bool isLayer(const QWidget& window);
+    // The top-level windows that are layers and shown now, each with its native window.
+    static QList<QWidget*> shown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,7 +13,9 @@ class QMovie;
 
 // The program's short-lived message bubble: a background picture, an icon or an
 // animation and one line of text, centred on a point and hidden again by a timer.
-// The static operations work on one process-wide bubble made on first use.
+// The static operations work on one process-wide bubble made on first use: an ordinary
+// window kept on top, or, shown while layers of an overlay show (VokOverlayLayer), which the
+// program stacks above every window a manager keeps, a layer itself, raised above them.
 class VOKGUI_EXPORT VokShowTipWidget : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     static void showMovieTip(const QString& text, const QPoint& centre, int ms,
                              const QString& background, QMovie* movie);
     static void hideTip();
+    // The process-wide bubble; null before the first tip.
+    static VokShowTipWidget* bubble();
 
     void setTextInfo(const QString& text);
     void setTextInfo(const QString& text, int ms);

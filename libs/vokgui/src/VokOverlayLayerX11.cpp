@@ -2,6 +2,7 @@
 
 #include "VokServerConnection.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QVariant>
@@ -41,7 +42,9 @@ void describeToCompositors(const QWidget& window)
     static const xcb_atom_t opacity = VokServerConnection::atom("_NET_WM_WINDOW_OPACITY");
     if (type == XCB_ATOM_NONE || desktop == XCB_ATOM_NONE || opacity == XCB_ATOM_NONE)
         return;
-    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    // The native window's own id: the widget's can name one the toolkit replaced when the
+    // window's flags changed.
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
     xcb_change_property(server, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &desktop);
     // A window that asks to be see-through keeps the opacity the toolkit gave it.
     if (window.windowOpacity() >= 1.0) {
@@ -149,6 +152,16 @@ void VokOverlayLayer::release(QWidget& window)
 bool VokOverlayLayer::isLayer(const QWidget& window)
 {
     return window.property(kFormerFlags).isValid();
+}
+
+QList<QWidget*> VokOverlayLayer::shown()
+{
+    QList<QWidget*> layers;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowHandle() && isLayer(*window))
+            layers << window;
+    }
+    return layers;
 }
 
 bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -25,10 +26,8 @@ constexpr int kRaisesPerSecond = 20;
 QSet<xcb_window_t> shownLayers()
 {
     QSet<xcb_window_t> layers;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->internalWinId() && VokOverlayLayer::isLayer(*window))
-            layers.insert(xcb_window_t(window->internalWinId()));
-    }
+    for (QWidget* window : VokOverlayLayer::shown())
+        layers.insert(xcb_window_t(window->windowHandle()->winId()));
     return layers;
 }
 

@@ -1,5 +1,7 @@
 #include "VokShowTipWidget.h"
 
+#include "VokOverlayLayer.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +67,18 @@ VokShowTipWidget* VokShowTipWidget::prepare(const QString& text, int ms, const Q
         m_showTipWidget->setWindowModality(Qt::ApplicationModal);
     }
     VokShowTipWidget* tip = m_showTipWidget;
+    // A managed window over the layers would be put beneath them again. Its flags change
+    // while the server does not show it: a window shown as a layer, mapped, would never reach
+    // the manager.
+    QList<QWidget*> layers = VokOverlayLayer::shown();
+    layers.removeOne(tip);
+    if (layers.isEmpty() == VokOverlayLayer::isLayer(*tip)) {
+        tip->hide();
+        if (layers.isEmpty())
+            VokOverlayLayer::release(*tip);
+        else
+            VokOverlayLayer::adopt(*tip, VokOverlayLayer::Keyboard::Never);
+    }
     tip->setTextInfo(text, ms);
     tip->setFixedWidth(tip->sizeHint().width() + 40);
     if (!background.isEmpty())
@@ -102,6 +116,11 @@ void VokShowTipWidget::hideTip()
 {
     if (m_showTipWidget && m_showTipWidget->isVisible())
         m_showTipWidget->hide();
+}
+
+VokShowTipWidget* VokShowTipWidget::bubble()
+{
+    return m_showTipWidget;
 }
 
 void VokShowTipWidget::setTextInfo(const QString& text)

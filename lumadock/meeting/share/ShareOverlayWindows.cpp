@@ -224,6 +224,10 @@ void ShareOverlayWindows::restack()
         if (window && window->isVisible())
             window->raise();
     }
+    // The program's shared bubble, where it shows over the overlay as a layer.
+    VokShowTipWidget* bubble = VokShowTipWidget::bubble();
+    if (bubble && bubble->isVisible() && VokOverlayLayer::isLayer(*bubble))
+        bubble->raise();
 }
 
 void ShareOverlayWindows::raiseAboveMarks()
