@@ -178,17 +178,18 @@ bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::Expose) {
         // Focus can go only to a window the server shows; once there, it is given once.
-        auto* handle = static_cast<QWindow*>(watched);
-        if (handle->isExposed() && handle->property(kAwaitsKeyboard).toBool()) {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (handle && handle->isExposed() && handle->property(kAwaitsKeyboard).toBool()) {
             handle->setProperty(kAwaitsKeyboard, false);
             giveKeyboard(*handle);
         }
     } else if (event->type() == QEvent::FocusOut) {
         // A manager that knows no window has the keyboard, this one being none of its, may
         // put it on a window of its own when it shows a window that refuses it: it comes
-        // back here. A window of another program the user picked keeps it.
-        auto* handle = static_cast<QWindow*>(watched);
-        if (handle->isVisible() && handle->isExposed()
+        // back here. A window of another program the user picked keeps it. (The widget,
+        // which hears of losing the focus too, is left to its native window.)
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (handle && handle->isVisible() && handle->isExposed()
             && !handle->property(kAwaitsKeyboard).toBool() && !QGuiApplication::focusWindow()
             && keyboardWithNobody())
             giveKeyboard(*handle);
