@@ -337,8 +337,10 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
 
     // The ball and the orange ring round the desktop are on the screen but not in what
-    // the peer gets.
-    m_underOverlay = {rectOf(driver.state("MeetingShareBallWidget")).center(), QPoint(1917, 540)};
+    // the peer gets. The ball is read in its blue, above the white screen it draws in its
+    // middle, which a white window beneath would show just as well.
+    m_underOverlay = {rectOf(driver.state("MeetingShareBallWidget")).center() - QPoint(0, 9),
+                      QPoint(1917, 540)};
     QStringList onScreen;
     for (const QPoint& point : qAsConst(m_underOverlay))
         onScreen << screenPixel(point);
