@@ -366,8 +366,8 @@ private slots:
                 // screen again after two seconds, which a busy machine can take to show it.
                 QVERIFY(surfaceInPlace(canvas));
                 QString beneath;
-                QTRY_VERIFY2((beneath = beneathSurface(canvas, {shareWindow<CustomRectLabel>(),
-                                                                strip, ball, bar}))
+                QTRY_VERIFY2((beneath = beneathSurface(
+                                  canvas, {shareWindow<CustomRectLabel>(), strip, ball, bar}))
                                  .isEmpty(),
                              qPrintable(QStringLiteral("beneath the surface: ") + beneath));
                 row += 100;

@@ -313,13 +313,25 @@ void tst_ScreenCapturerMagnifier::frameAlongTheScreensEdgesIsLeftOut()
     QVERIFY(probe.isOpen());
     // Squares of 8 pixels: a background put together from the wrong place shows them
     // shifted.
-    probe.setRootPattern(qRgb(0x33, 0x66, 0x99), qRgb(0xcc, 0x99, 0x33));
+    const QRgb first = qRgb(0x33, 0x66, 0x99);
+    const QRgb second = qRgb(0xcc, 0x99, 0x33);
+    probe.setRootPattern(first, second);
     const auto restore = qScopeGuard([&probe] { probe.clearRootPattern(); });
     ScreenCapturerMagnifier capturer;
     QVERIFY(capturer.Start(&m_callback));
-    capturer.Capture(screenRect());
-    QCOMPARE(m_callback.captures, 1);
-    const QImage desktop = m_callback.picture.convertToFormat(QImage::Format_RGB32);
+    // A compositing manager paints the new background a moment later. Along a row the
+    // squares change every 8 pixels, wherever the screen starts.
+    QImage desktop;
+    QTRY_VERIFY([&] {
+        m_callback.forget();
+        capturer.Capture(screenRect());
+        if (m_callback.captures != 1)
+            return false;
+        desktop = m_callback.picture.convertToFormat(QImage::Format_RGB32);
+        const QRgb left = desktop.pixel(0, 0);
+        const QRgb right = desktop.pixel(8, 0);
+        return (left == first && right == second) || (left == second && right == first);
+    }());
 
     auto frame = showSolidWindow(kRed, screenRect());
     QVERIFY(frame);

@@ -232,8 +232,8 @@ private slots:
 
         kept.layer.hide();
         kept.stack.setActive(false);
-        VokShowTipWidget::showTip(QStringLiteral("over windows"), screen.center(), 60000,
-                                  QString(), QPixmap());
+        VokShowTipWidget::showTip(QStringLiteral("over windows"), screen.center(), 60000, QString(),
+                                  QPixmap());
         QVERIFY(QTest::qWaitForWindowExposed(bubble));
         QVERIFY(!VokOverlayLayer::isLayer(*bubble));
         QVERIFY(bubble->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
