@@ -370,29 +370,45 @@ private slots:
         // The overlay is on the screen ...
         const QWidget* ball = shown.at(1);
         VERIFY_SHOWN(screenPixel(ball->geometry().center()) != QColor(Qt::green));
-        // ... and not in a picture captured after it showed.
-        captured.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(captured.count() >= 3, 10000);
-        const QImage picture = captured.last().first().value<QImage>();
-        QCOMPARE(picture.size(), desktop.size());
+        // ... and not in a picture captured after it showed. The overlay stays on the
+        // screen, so a capture that took it in would do so every time; a desktop's own bar
+        // may change a pixel beneath it for a moment, which the next picture no longer has.
         int checked = 0;
-        for (QWidget* window : shown) {
-            const QRect area = window->frameGeometry().intersected(desktop);
-            for (int y = area.top() + 2; y < area.bottom(); y += 17) {
-                for (int x = area.left() + 2; x < area.right(); x += 17) {
-                    const QPoint shown = deviceArea(QRect(x, y, 1, 1)).topLeft();
-                    if (before.pixelColor(shown) != QColor(Qt::green))
-                        continue;
-                    QVERIFY2(picture.pixelColor(x, y) == QColor(Qt::green),
-                             qPrintable(QStringLiteral("%1 at %2,%3 beneath %4")
-                                            .arg(picture.pixelColor(x, y).name())
-                                            .arg(x)
-                                            .arg(y)
-                                            .arg(window->metaObject()->className())));
-                    ++checked;
+        const auto firstWrongPixel = [&]() -> QString {
+            const QImage picture = captured.last().first().value<QImage>();
+            if (picture.size() != desktop.size())
+                return QStringLiteral("a picture of %1x%2")
+                    .arg(picture.width())
+                    .arg(picture.height());
+            checked = 0;
+            for (QWidget* window : shown) {
+                const QRect area = window->frameGeometry().intersected(desktop);
+                for (int y = area.top() + 2; y < area.bottom(); y += 17) {
+                    for (int x = area.left() + 2; x < area.right(); x += 17) {
+                        const QPoint shown = deviceArea(QRect(x, y, 1, 1)).topLeft();
+                        if (before.pixelColor(shown) != QColor(Qt::green))
+                            continue;
+                        if (picture.pixelColor(x, y) != QColor(Qt::green))
+                            return QStringLiteral("%1 at %2,%3 beneath %4")
+                                .arg(picture.pixelColor(x, y).name())
+                                .arg(x)
+                                .arg(y)
+                                .arg(window->metaObject()->className());
+                        ++checked;
+                    }
                 }
             }
+            return QString();
+        };
+        captured.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(captured.count() >= 3, 10000);
+        QString wrong = firstWrongPixel();
+        for (int more = 0; !wrong.isEmpty() && more < 5; ++more) {
+            const int seen = captured.count();
+            QTRY_VERIFY_WITH_TIMEOUT(captured.count() > seen, 10000);
+            wrong = firstWrongPixel();
         }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(checked > 1000);
         QVERIFY(TestMeeting::nobodyProjects());
     }

@@ -595,6 +595,10 @@ void tst_CapturePictures::drawingAfterAMoveLearntWhileTheScreenIsReadIsCapturedN
     backend->setBeforeReadHook(nullptr);
     beneath->repaintIn(QColor(0, 160, 0), beneath->rect());
     QGuiApplication::sync();
+    // A compositing manager paints the place the window left when it gets to it, which a
+    // busy machine may put after the next capture; the picture of the server is taken
+    // after the capture, so the capture waits for that painting.
+    QVERIFY(!m_probe.stablePicture().isNull());
     QVERIFY(backend->grab(screen, &frame));
     const QImage captured = frame.image.convertToFormat(QImage::Format_RGB32);
     m_windows.push_back(std::move(beneath));

@@ -27,7 +27,8 @@ namespace {
 const QString kHelper = QStringLiteral(SINGLEAPP_HELPER);
 const QString kListener = QStringLiteral(SINGLEAPP_LISTENER);
 const QString kRunAsNobody = QStringLiteral(SINGLEAPP_RUN_AS_NOBODY);
-constexpr int kWaitMs = 20000;
+// A start under the sanitizers on a machine busy with other work may take tens of seconds.
+constexpr int kWaitMs = 60000;
 
 // What a run changes in this test's environment, and whether it runs as the second
 // local user, nobody.
