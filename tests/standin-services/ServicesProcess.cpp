@@ -17,7 +17,8 @@ namespace {
 
 const int kWaitMs = 20000;
 
-std::unique_ptr<httplib::Client> clientFor(int port, bool https)
+std::unique_ptr<httplib::Client> clientFor(int port, bool https,
+                                           int waitMs = ServicesProcess::kAnswerWaitMs)
 {
     auto client = std::make_unique<httplib::Client>(
         QStringLiteral("%1://127.0.0.1:%2")
@@ -26,15 +27,17 @@ std::unique_ptr<httplib::Client> clientFor(int port, bool https)
             .toStdString());
     if (https)
         client->set_ca_cert_path(TestHttpServer::caCertificateFile().toStdString());
-    client->set_read_timeout(kWaitMs / 1000, 0);
+    client->set_read_timeout(waitMs / 1000, 0);
     return client;
 }
 
 ServicesProcess::Reply toReply(const httplib::Result& result)
 {
     ServicesProcess::Reply reply;
-    if (!result)
+    if (!result) {
+        reply.failure = QString::fromStdString(httplib::to_string(result.error()));
         return reply;
+    }
     reply.status = result->status;
     reply.body = QByteArray::fromStdString(result->body);
     reply.json = QJsonDocument::fromJson(reply.body).object();
@@ -139,10 +142,11 @@ ServicesProcess::Reply ServicesProcess::post(const QString& path, const Items& i
     return postRaw(path, encode(items));
 }
 
-ServicesProcess::Reply ServicesProcess::postRaw(const QString& path, const QByteArray& body)
+ServicesProcess::Reply ServicesProcess::postRaw(const QString& path, const QByteArray& body,
+                                                int waitMs)
 {
     return toReply(
-        clientFor(m_port, m_https)
+        clientFor(m_port, m_https, waitMs)
             ->Post(path.toStdString(), body.toStdString(), "application/x-www-form-urlencoded"));
 }
 

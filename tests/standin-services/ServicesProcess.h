@@ -19,7 +19,8 @@ public:
 
     struct Reply
     {
-        int status = 0; // 0 when no answer came
+        int status = 0;  // 0 when no answer came
+        QString failure; // why none came, for a test's message
         QByteArray body;
         QJsonObject json;
     };
@@ -42,8 +43,11 @@ public:
     QString outputLine(int index) const { return m_lines.value(index); }
     QString errorOutput() const;
 
+    // How long a request waits for its answer unless told otherwise.
+    static const int kAnswerWaitMs = 20000;
+
     Reply post(const QString& path, const Items& items);
-    Reply postRaw(const QString& path, const QByteArray& body);
+    Reply postRaw(const QString& path, const QByteArray& body, int waitMs = kAnswerWaitMs);
     Reply get(const QString& path);
     // The code the service printed for phone after the lines already looked at.
     QString waitForCode(const QString& phone);

@@ -11,7 +11,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -439,9 +438,8 @@ private slots:
         QFETCH(int, status);
         ServicesProcess services;
         QVERIFY(services.start());
-        // Made before the connection stands and sent as soon as it does: the services let a
-        // connection go that stays silent for a few seconds, which building a large body on
-        // a loaded machine can take.
+        // Made before the connection stands and sent as soon as it does, so that the time
+        // the services give a request is not spent building its body.
         const QByteArray body = formOfSize(size);
         const QByteArray request =
             "POST " + kFeedback.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type
@@ -510,13 +508,15 @@ private slots:
         for (int item = 0; form.size() < kBodyLimit - 16; ++item)
             form += "k" + QByteArray::number(item) + "=&";
         ServicesProcess::Reply longOne;
-        std::thread sender([&] { longOne = services.postRaw(kFeedback, form); });
+        // A hundred thousand items take the services a few seconds under the sanitizers,
+        // many times that on a loaded machine.
+        std::thread sender([&] { longOne = services.postRaw(kFeedback, form, 90000); });
         const ServicesProcess::Reply other = services.post(
             QStringLiteral("/dov/v1/version/checkversion"),
             {{"versionNum", "1.0.0"}, {"clientType", "windows"}});
         sender.join();
-        QCOMPARE(other.status, 200);
-        QCOMPARE(longOne.status, 200);
+        QVERIFY2(other.status == 200, qPrintable(other.failure));
+        QVERIFY2(longOne.status == 200, qPrintable(longOne.failure));
         QVERIFY(!longOne.json.value(QStringLiteral("respCode")).toString().isEmpty());
         QCOMPARE(services.terminate(), 0);
     }
@@ -557,24 +557,42 @@ private slots:
         });
         dripping.start(intervalMs);
 
-        // The client gives up after 20 s: the wait outlasts it, so the thread ends in any case.
-        std::atomic<int> status{-1};
-        std::thread client([&] {
-            status = services
-                         .post(QStringLiteral("/dov/v1/version/checkversion"),
-                               {{"versionNum", "1.0.0"}, {"clientType", "windows"}})
-                         .status;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(status != -1, 30000);
-        client.join();
-        QCOMPARE(status.load(), 200);
+        // A slow client is let go once its request has taken as long as a read may wait
+        // (20 s), so the answer comes by then even when every thread was taken.
+        QTcpSocket client;
+        QByteArray answer;
+        QObject::connect(&client, &QTcpSocket::readyRead, &client,
+                         [&] { answer += client.readAll(); });
+        QVERIFY(connectTo(client, services));
+        client.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Length: 0\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(isWhole(answer), 60000);
+        QCOMPARE(parseAnswer(answer).first, 200);
         dripping.stop();
+        slow.clear();
+        QCOMPARE(services.terminate(), 0);
+    }
+
+    // A client whose first request comes a while after it connected (its program was
+    // busy) is served: the wait for it is a read's, not the short one for a connection
+    // kept open after its request.
+    void lateFirstRequestIsServed()
+    {
+        ServicesProcess services;
+        QVERIFY(services.start());
+        QTcpSocket client;
+        QVERIFY(connectTo(client, services));
+        // Longer than a kept-open connection is waited for.
+        QTest::qWait(1500);
+        QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+        client.write("POST /dov/v1/version/checkversion HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Length: 0\r\n\r\n");
+        QCOMPARE(parseAnswer(readAnswer(client)).first, 200);
         QCOMPARE(services.terminate(), 0);
     }
 
     // Many clients connecting at once, each sending its request as soon as it is
-    // connected, all get answers. (A request sent only when the test got round to reading
-    // its answer came too late: the services give a silent connection a few seconds.)
+    // connected, all get answers.
     void burstOfConnectionsIsAnswered()
     {
         ServicesProcess services;

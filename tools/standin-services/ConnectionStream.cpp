@@ -112,9 +112,10 @@ bool ConnectionStream::start()
 
 bool ConnectionStream::awaitRequest(const std::function<bool()>& stopping)
 {
-    const auto end = Clock::now() + m_limits.idle;
+    const auto end = Clock::now() + (m_awaited ? m_limits.idle : m_limits.read);
+    m_awaited = true;
     for (;;) {
-        if (stopping() || Clock::now() >= end)
+        if (stopping())
             return false;
         pollfd ready = {m_socket, POLLIN, 0};
         const int polled = ::poll(&ready, 1,
@@ -123,7 +124,7 @@ bool ConnectionStream::awaitRequest(const std::function<bool()>& stopping)
             m_deadline = Clock::now() + m_limits.exchange;
             return true;
         }
-        if (polled < 0 && errno != EINTR)
+        if ((polled < 0 && errno != EINTR) || Clock::now() >= end)
             return false;
     }
 }
@@ -189,14 +190,14 @@ socket_t ConnectionStream::socket() const
 bool ConnectionStream::waitFor(Ready ready, Clock::duration limit) const
 {
     const auto end = std::min(Clock::now() + limit, m_deadline);
+    // The socket is looked at once more when the time is up, so that a while in which this
+    // thread was not run (a loaded machine) is not taken for the client's silence.
     for (;;) {
-        if (Clock::now() >= end)
-            return false;
         pollfd wanted = {m_socket, short(ready == Ready::Read ? POLLIN : POLLOUT), 0};
         const int polled = ::poll(&wanted, 1, millisecondsUntil(end));
         if (polled > 0)
             return true;
-        if (polled < 0 && errno != EINTR)
+        if ((polled < 0 && errno != EINTR) || Clock::now() >= end)
             return false;
     }
 }

@@ -23,7 +23,7 @@ public:
     struct Limits
     {
         Clock::duration idle;     // for the next request on a connection kept open
-        Clock::duration read;     // for one read
+        Clock::duration read;     // for one read, and for a new connection's first request
         Clock::duration write;    // for one write
         Clock::duration exchange; // for a request and its answer, or the handshake...
         size_t bytesPerSecond;    // ...and each byte moved adds its time at this rate
@@ -38,8 +38,9 @@ public:
 
     // Makes the socket non-blocking and, for TLS, shakes hands; false when that fails.
     bool start();
-    // Waits for the next request's first bytes on the socket up to the idle time, or
-    // until `stopping` answers true (it is asked every few milliseconds), and starts the
+    // Waits for the next request's first bytes on the socket, up to the read time-out for
+    // the connection's first request and the idle time for a later one, or until
+    // `stopping` answers true (it is asked every few milliseconds), and starts the
     // request's deadline; false when no request comes. Bytes already read past the last
     // request, as the HTTP library's own stream does, are not waited for.
     bool awaitRequest(const std::function<bool()>& stopping);
@@ -72,6 +73,7 @@ private:
     const Limits m_limits;
     Clock::time_point m_deadline;
     bool m_failed = false;
+    bool m_awaited = false;     // whether a request was waited for already
     std::vector<char> m_buffer; // bytes received and not yet read
     size_t m_begin = 0;
     size_t m_end = 0;

@@ -26,16 +26,16 @@ const size_t kMaxBodyBytes = 1024 * 1024;
 // How much of a body past the limit is read and dropped before the connection is given up.
 const size_t kDropBytes = 4 * kMaxBodyBytes;
 // A client that sends nothing for this long, or cannot take the answer, is let go. A
-// client on a loaded machine may pause for seconds between a request's head and its body
-// (a program whose own thread is busy hands its body over late): the wait is as long as
-// the longest wait for an answer a client here is given.
+// client on a loaded machine may pause for seconds before its first request or between a
+// request's head and its body (a program whose own thread is busy hands its body over
+// late): the wait is as long as the longest wait for an answer a client here is given.
 const time_t kReadTimeoutSeconds = 20;
 const time_t kWriteTimeoutSeconds = 2;
 // Connections served at the same time, each on its own thread.
 const size_t kMaxConnections = 64;
-// A request and its answer, or a TLS handshake, may take this long as a whole, plus the
-// time its bytes would take at the low rate, however the client dribbles them.
-const auto kExchangeTime = std::chrono::seconds(5);
+// A request and its answer, or a TLS handshake, may take as long as one read may wait,
+// plus the time its bytes would take at the low rate, however the client dribbles them.
+const auto kExchangeTime = std::chrono::seconds(kReadTimeoutSeconds);
 const size_t kLowRateBytesPerSecond = 64 * 1024;
 
 QByteArray statusBody(int status, const QString& description)
@@ -113,7 +113,9 @@ StandInServer::StandInServer(const QString& certificateFile, const QString& keyF
     }
     m_server->set_tcp_nodelay(true);
     m_server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
-    m_server->set_payload_max_length(kMaxBodyBytes);
+    // The library refuses a body that says it is longer than this before reading it; the
+    // reader below keeps the services' own limit and drops the rest of a longer body.
+    m_server->set_payload_max_length(kDropBytes);
     m_server->set_read_timeout(kReadTimeoutSeconds, 0);
     m_server->set_write_timeout(kWriteTimeoutSeconds, 0);
     // An idle connection is closed after a second, so a stop never waits long for one.
@@ -141,8 +143,12 @@ StandInServer::StandInServer(const QString& certificateFile, const QString& keyF
         }
         handle(request, body, response);
     };
+    // The library reads these methods' bodies itself, up to its own limit.
     const auto bodiless = [this](const httplib::Request& request, httplib::Response& response) {
-        handle(request, QByteArray(), response);
+        if (request.body.size() > kMaxBodyBytes)
+            refuse(request, response, 413, int(request.body.size()));
+        else
+            handle(request, QByteArray(), response);
     };
     const std::string any = ".*";
     m_server->Get(any, bodiless);
