@@ -131,6 +131,20 @@ WId topmostShown()
     return 0;
 }
 
+// The server stacks the first window's frame above the second's (a manager's own windows
+// aside, such as its pop-ups).
+bool stackedAbove(WId upper, WId lower)
+{
+    const QList<X11WindowFrame::TopLevel> levels = X11WindowFrame::topLevels();
+    const auto at = [&levels](WId client) {
+        return std::find_if(
+                   levels.begin(), levels.end(),
+                   [client](const auto& level) { return level.viewable && level.client == client; })
+               - levels.begin();
+    };
+    return at(upper) < levels.size() && at(upper) > at(lower);
+}
+
 bool red(const QColor& colour)
 {
     return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
@@ -238,6 +252,35 @@ private slots:
         QVERIFY(!VokOverlayLayer::isLayer(*bubble));
         QVERIFY(bubble->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QTRY_VERIFY(X11WindowFrame::managed(bubble->windowHandle()->winId()));
+    }
+
+    // A bubble shown over the layers outlives them: once they are gone, a window the user
+    // opens then does not cover it.
+    void tipBubbleOutlivingTheLayersStaysOverWindowsShownAfter()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        KeptLayer kept(screen.adjusted(50, 50, -50, -50));
+        QVERIFY(kept.stack.isActive());
+        const auto hidden = qScopeGuard([] { VokShowTipWidget::hideTip(); });
+        VokShowTipWidget::showTip(QStringLiteral("outliving the layer"), screen.center(), 60000,
+                                  QString(), QPixmap());
+        VokShowTipWidget* bubble = VokShowTipWidget::bubble();
+        QVERIFY(QTest::qWaitForWindowExposed(bubble));
+        QVERIFY(VokOverlayLayer::isLayer(*bubble));
+        const QPoint at = bubble->pos();
+
+        kept.stack.setActive(false);
+        kept.layer.hide();
+        QTRY_VERIFY(!VokOverlayLayer::isLayer(*bubble));
+        QVERIFY(QTest::qWaitForWindowExposed(bubble));
+        QCOMPARE(bubble->pos(), at);
+        Plain opened(Qt::blue, screen.adjusted(100, 100, -100, -100));
+        opened.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opened));
+        opened.raise();
+        opened.activateWindow();
+        QTRY_VERIFY(X11WindowFrame::managed(bubble->windowHandle()->winId()));
+        QTRY_VERIFY(stackedAbove(bubble->windowHandle()->winId(), opened.winId()));
     }
 
     // A layer that takes the keyboard has it once shown, with no window manager to hand it

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 // A window laid over the whole desktop that no window manager manages, so that none can
@@ -31,6 +33,12 @@ public:
     static bool isLayer(const QWidget& window);
     // The top-level windows that are layers and shown now, each with its native window.
     static QList<QWidget*> shown();
+    // Calls reaction in context's thread, once the event is over, each time a layer hides.
+    static QMetaObject::Connection whenALayerHides(QObject* context,
+                                                   std::function<void()> reaction);
+
+signals:
+    void layerHidden();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -49,6 +49,8 @@ protected:
 private:
     static VokShowTipWidget* prepare(const QString& text, int ms, const QString& background);
     static void place(VokShowTipWidget* tip, const QPoint& centre);
+    // The bubble, shown as a layer, stays on as a managed window once no other layer shows.
+    static void leaveLayers();
     void setupUi();
     void clearMovie();
 

@@ -164,6 +164,13 @@ QList<QWidget*> VokOverlayLayer::shown()
     return layers;
 }
 
+QMetaObject::Connection VokOverlayLayer::whenALayerHides(QObject* context,
+                                                         std::function<void()> reaction)
+{
+    return connect(&filter(), &VokOverlayLayer::layerHidden, context, std::move(reaction),
+                   Qt::QueuedConnection);
+}
+
 bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
@@ -176,6 +183,10 @@ bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
             window->windowHandle()->setProperty(kAwaitsKeyboard, true);
             window->windowHandle()->installEventFilter(this);
         }
+    } else if (event->type() == QEvent::Hide) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && window->isWindow())
+            emit layerHidden();
     } else if (event->type() == QEvent::Expose) {
         // Focus can go only to a window the server shows; once there, it is given once.
         auto* handle = qobject_cast<QWindow*>(watched);

@@ -65,6 +65,7 @@ VokShowTipWidget* VokShowTipWidget::prepare(const QString& text, int ms, const Q
                                         | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                                         | Qt::WindowStaysOnTopHint);
         m_showTipWidget->setWindowModality(Qt::ApplicationModal);
+        VokOverlayLayer::whenALayerHides(m_showTipWidget, &VokShowTipWidget::leaveLayers);
     }
     VokShowTipWidget* tip = m_showTipWidget;
     // A managed window over the layers would be put beneath them again. Its flags change
@@ -84,6 +85,22 @@ VokShowTipWidget* VokShowTipWidget::prepare(const QString& text, int ms, const Q
     if (!background.isEmpty())
         tip->setBackground(background);
     return tip;
+}
+
+// A bubble shown as a layer that outlives the other layers is stacked by nobody any more:
+// the manager would put each window it raises above it. It shows on as a managed window.
+void VokShowTipWidget::leaveLayers()
+{
+    VokShowTipWidget* tip = m_showTipWidget;
+    QList<QWidget*> layers = VokOverlayLayer::shown();
+    layers.removeOne(tip);
+    if (!tip->isVisible() || !VokOverlayLayer::isLayer(*tip) || !layers.isEmpty())
+        return;
+    const QPoint at = tip->pos();
+    tip->hide();
+    VokOverlayLayer::release(*tip);
+    tip->move(at);
+    place(tip, QPoint());
 }
 
 void VokShowTipWidget::place(VokShowTipWidget* tip, const QPoint& centre)
