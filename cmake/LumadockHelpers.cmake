@@ -101,7 +101,14 @@ function(lumadock_add_qtest name)
     endif()
     set(first FALSE)
     add_test(NAME ${test} COMMAND ${LUMADOCK_TEST_RUNNER} ${platform} $<TARGET_FILE:${name}>)
-    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    # The test library's own watchdog ends a test function that runs past its time-out (5
+    # minutes by default). On a loaded machine it was seen to end a function 0.4 s after
+    # it began, 5 minutes after the test did: its clock had run on over the functions
+    # before. It is given the test's whole time, less a moment in which it still prints
+    # where a test that hangs stands.
+    math(EXPR watchdog "(${timeout} - 5) * 1000")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout}
+                                            ENVIRONMENT QTEST_FUNCTION_TIMEOUT=${watchdog})
     if(labels)
       set_tests_properties(${test} PROPERTIES LABELS "${labels}")
     endif()
