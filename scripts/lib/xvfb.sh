@@ -81,15 +81,24 @@ launch_x_server() {
   fi
   rm -f "$file"
   # Started once a client of its own gets an answer.
-  if [ -n "$number" ] && wait_until 30 env DISPLAY=":$number" xwininfo -root >/dev/null \
-    && kill -0 "$pid" 2>/dev/null; then
+  local why
+  if [ -z "$number" ]; then
+    why="it named no display within 30 s"
+  elif ! wait_until 30 env DISPLAY=":$number" xwininfo -root >/dev/null; then
+    why="display :$number gave no answer within 30 s"
+  elif ! kill -0 "$pid" 2>/dev/null; then
+    why="it ended"
+  else
     rm -f "$log"
     x_server_pids+=("$pid")
     x_display=":$number"
     return 0
   fi
+  kill -0 "$pid" 2>/dev/null || why="it ended"
   kill "$pid" 2>/dev/null
-  echo "launch_x_server: could not start $1: $(head -c 500 "$log")" >&2
+  # Without the lines of its search for a free display number, which pass over those taken.
+  echo "launch_x_server: could not start $1 ($why): $(grep -v -e 'server already running' \
+    -e 'CreateListener' "$log" | tail -c 500)" >&2
   rm -f "$log"
   return 1
 }
