@@ -267,13 +267,12 @@ private slots:
         VokShowTipWidget* bubble = VokShowTipWidget::bubble();
         QVERIFY(QTest::qWaitForWindowExposed(bubble));
         QVERIFY(VokOverlayLayer::isLayer(*bubble));
-        const QPoint at = bubble->pos();
 
         kept.stack.setActive(false);
         kept.layer.hide();
         QTRY_VERIFY(!VokOverlayLayer::isLayer(*bubble));
+        // Managed, it is placed as its manager places such windows (a tiling one as it will).
         QVERIFY(QTest::qWaitForWindowExposed(bubble));
-        QCOMPARE(bubble->pos(), at);
         Plain opened(Qt::blue, screen.adjusted(100, 100, -100, -100));
         opened.show();
         QVERIFY(QTest::qWaitForWindowExposed(&opened));
