@@ -145,6 +145,14 @@ bool stackedAbove(WId upper, WId lower)
     return at(upper) < levels.size() && at(upper) > at(lower);
 }
 
+// The shared tip bubble with that text, shown for a minute in the middle of the screen.
+VokShowTipWidget* showBubble(const QString& text)
+{
+    VokShowTipWidget::showTip(text, QGuiApplication::primaryScreen()->geometry().center(), 60000,
+                              QString(), QPixmap());
+    return VokShowTipWidget::bubble();
+}
+
 bool red(const QColor& colour)
 {
     return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
@@ -235,9 +243,7 @@ private slots:
         // The bubble is modal: shown on, it would keep the next test's windows from the keyboard.
         const auto hidden = qScopeGuard([] { VokShowTipWidget::hideTip(); });
 
-        VokShowTipWidget::showTip(QStringLiteral("over the layer"), screen.center(), 60000,
-                                  QString(), QPixmap());
-        VokShowTipWidget* bubble = VokShowTipWidget::bubble();
+        VokShowTipWidget* bubble = showBubble(QStringLiteral("over the layer"));
         QVERIFY(QTest::qWaitForWindowExposed(bubble));
         // The native window's own id: the toolkit makes another as the bubble's flags change.
         QTRY_COMPARE(topmostShown(), bubble->windowHandle()->winId());
@@ -246,8 +252,7 @@ private slots:
 
         kept.layer.hide();
         kept.stack.setActive(false);
-        VokShowTipWidget::showTip(QStringLiteral("over windows"), screen.center(), 60000, QString(),
-                                  QPixmap());
+        showBubble(QStringLiteral("over windows"));
         QVERIFY(QTest::qWaitForWindowExposed(bubble));
         QVERIFY(!VokOverlayLayer::isLayer(*bubble));
         QVERIFY(bubble->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -262,9 +267,7 @@ private slots:
         KeptLayer kept(screen.adjusted(50, 50, -50, -50));
         QVERIFY(kept.stack.isActive());
         const auto hidden = qScopeGuard([] { VokShowTipWidget::hideTip(); });
-        VokShowTipWidget::showTip(QStringLiteral("outliving the layer"), screen.center(), 60000,
-                                  QString(), QPixmap());
-        VokShowTipWidget* bubble = VokShowTipWidget::bubble();
+        VokShowTipWidget* bubble = showBubble(QStringLiteral("outliving the layer"));
         QVERIFY(QTest::qWaitForWindowExposed(bubble));
         QVERIFY(VokOverlayLayer::isLayer(*bubble));
 
