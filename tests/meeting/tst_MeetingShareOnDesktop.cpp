@@ -373,6 +373,9 @@ private slots:
         // ... and not in a picture captured after it showed. The overlay stays on the
         // screen, so a capture that took it in would do so every time; a desktop's own bar
         // may change a pixel beneath it for a moment, which the next picture no longer has.
+        // The desktop's panels lie outside its work area: a taskbar's clock may show green
+        // digits before and others in the picture.
+        const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
         int checked = 0;
         const auto firstWrongPixel = [&]() -> QString {
             const QImage picture = captured.last().first().value<QImage>();
@@ -382,7 +385,7 @@ private slots:
                     .arg(picture.height());
             checked = 0;
             for (QWidget* window : shown) {
-                const QRect area = window->frameGeometry().intersected(desktop);
+                const QRect area = window->frameGeometry().intersected(workArea);
                 for (int y = area.top() + 2; y < area.bottom(); y += 17) {
                     for (int x = area.left() + 2; x < area.right(); x += 17) {
                         const QPoint shown = deviceArea(QRect(x, y, 1, 1)).topLeft();
