@@ -1,6 +1,7 @@
 #include "ProgramUnderTest.h"
 
 #include "DesktopProbe.h"
+#include "MeetingPathTable.h"
 #include "ScreenClaims.h"
 
 #include <QCoreApplication>
@@ -64,14 +65,9 @@ bool ProgramUnderTest::prepare(quint16 servicesPort, QString* error)
                                       QString("[restful]\ntimeout=%1\n").arg(kAnswerWaitMs))
                          && writeFile(config + "RestfulConfig.ini",
                                       QString("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(servicesPort))
-                         && writeFile(
+                         && MeetingPathTable::write(
                              config + "PaasRestfulConfig.json",
-                             QString("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
-                                     "\"Version\":{\"Version1\":\"v1\"},"
-                                     "\"Module\":{\"Conference\":\"conference\"},"
-                                     "\"Function\":{\"StartMeeting\":\"startmeeting\","
-                                     "\"JoinMeeting\":\"joinmeeting\"}}")
-                                 .arg(servicesPort));
+                             QUrl(QString("http://127.0.0.1:%1/api").arg(servicesPort)));
     if (!written)
         *error = "cannot write the profile's files";
     return written;

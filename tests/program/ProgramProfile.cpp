@@ -1,5 +1,7 @@
 #include "ProgramProfile.h"
 
+#include "MeetingPathTable.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -83,19 +85,11 @@ bool ProgramProfile::prepare(QString* error)
 
     const QString config = appDataFolder() + QStringLiteral("/config/");
     QFile restful(config + QStringLiteral("RestfulConfig.ini"));
-    QFile paas(config + QStringLiteral("PaasRestfulConfig.json"));
     const bool written =
         restful.open(QIODevice::WriteOnly)
         && restful.write(QStringLiteral("[dov]\ndomain_ip=127.0.0.1:%1\n").arg(m_port).toUtf8()) > 0
-        && paas.open(QIODevice::WriteOnly)
-        && paas.write(QStringLiteral("{\"Domain\":{\"Velnor\":\"http://127.0.0.1:%1/api\"},"
-                                     "\"Version\":{\"Version1\":\"v1\"},"
-                                     "\"Module\":{\"Conference\":\"conference\"},"
-                                     "\"Function\":{\"StartMeeting\":\"startmeeting\","
-                                     "\"JoinMeeting\":\"joinmeeting\"}}")
-                          .arg(m_port)
-                          .toUtf8())
-               > 0;
+        && MeetingPathTable::write(config + QStringLiteral("PaasRestfulConfig.json"),
+                                   QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_port)));
     if (!written)
         *error = QStringLiteral("cannot write the service files");
     return written;

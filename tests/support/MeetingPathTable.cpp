@@ -13,7 +13,8 @@ bool MeetingPathTable::write(const QString& file, const QUrl& service)
                             {"Version", QJsonObject{{"Version1", "v1"}}},
                             {"Module", QJsonObject{{"Conference", "conference"}}},
                             {"Function", QJsonObject{{"StartMeeting", "startmeeting"},
-                                                     {"JoinMeeting", "joinmeeting"}}}};
+                                                     {"JoinMeeting", "joinmeeting"}}},
+                             {"Timeout", kReplyWaitMs}};
     const QByteArray bytes = QJsonDocument(paths).toJson();
     return table.write(bytes) == bytes.size();
 }

@@ -9,6 +9,11 @@
 class MeetingPathTable
 {
 public:
+    // The table's wait for a reply: a program under the sanitizers on a busy machine may
+    // hear its answer later than a user's would, and no test that writes this table is
+    // about an answer that never comes.
+    static constexpr int kReplyWaitMs = 20000;
+
     // False when the file cannot be written.
     static bool write(const QString& file, const QUrl& service);
 };

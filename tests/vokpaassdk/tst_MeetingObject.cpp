@@ -3,6 +3,7 @@
 #include "CallServerHarness.h"
 #include "FifoInPlace.h"
 #include "LogCapture.h"
+#include "MeetingPathTable.h"
 #include "MedaloHarness.h"
 #include "MeetingCapture.h"
 #include "MeetingObject.h"
@@ -78,22 +79,27 @@ class tst_MeetingObject : public QObject
     Q_OBJECT
 
 private:
-    // A table of the service at domain; caFile, when not empty, is its "CaFile".
+    // A table of the service at domain; caFile, when not empty, is its "CaFile"; timeoutMs,
+    // when not 0, its "Timeout".
     QString writeTable(const QString& name, const QString& domain,
-                       const QString& caFile = QString())
+                       const QString& caFile = QString(),
+                       int timeoutMs = MeetingPathTable::kReplyWaitMs)
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
-        const QString ca = caFile.isEmpty() ? QString()
-                                            : QStringLiteral("\"CaFile\":\"%1\",").arg(caFile);
+        QString options;
+        if (!caFile.isEmpty())
+            options += QStringLiteral("\"CaFile\":\"%1\",").arg(caFile);
+        if (timeoutMs != 0)
+            options += QStringLiteral("\"Timeout\":%1,").arg(timeoutMs);
         file.write(
             QStringLiteral(
                 "{%2\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
                 "\"Module\":{\"Conference\":\"conference\"},"
                 "\"Function\":{\"StartMeeting\":\"startmeeting\",\"JoinMeeting\":\"joinmeeting\"}}")
-                .arg(domain, ca)
+                .arg(domain, options)
                 .toUtf8());
         return path;
     }
@@ -225,44 +231,40 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<int>("error");
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << 0 << false << 4;
-        QTest::newRow("refused connection") << 200 << QByteArray("{}") << 0 << true << 5;
-        QTest::newRow("time-out") << 200 << QByteArray(R"({"code":"200"})") << 2500 << false << 5;
-        QTest::newRow("HTTP 500") << 500 << QByteArray(R"({"code":"200"})") << 0 << false << 5;
-        QTest::newRow("JSON array") << 200 << QByteArray(R"([{"code":"200"}])") << 0 << false << 6;
-        QTest::newRow("code not 200") << 200 << QByteArray(R"({"code":"500"})") << 0 << false << 7;
-        QTest::newRow("code absent") << 200 << QByteArray(R"({"msg":"x"})") << 0 << false << 7;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>") << false << 4;
+        QTest::newRow("refused connection") << 200 << QByteArray("{}") << true << 5;
+        QTest::newRow("HTTP 500") << 500 << QByteArray(R"({"code":"200"})") << false << 5;
+        QTest::newRow("JSON array") << 200 << QByteArray(R"([{"code":"200"}])") << false << 6;
+        QTest::newRow("code not 200") << 200 << QByteArray(R"({"code":"500"})") << false << 7;
+        QTest::newRow("code absent") << 200 << QByteArray(R"({"msg":"x"})") << false << 7;
         QTest::newRow("no relay address")
             << 200
             << QByteArray(
                    R"({"code":"200","paasToken":"t","paasUid":"42","conference":{"relaymcAddr":[]}})")
-            << 0 << false << 8;
+            << false << 8;
         QTest::newRow("past the size limit")
             << 200
             << QByteArray(R"({"code":"200","pad":")")
                    + QByteArray(int(Vok::VokRestfulRequest::kMaxReplyBytes), ' ') + "\"}"
-            << 0 << false << 5;
+            << false << 5;
         for (const char* relays : {R"([["10.0.0.1:5000"]])", R"([""])", R"([{},null])"})
             QTest::addRow("relay list %s", relays)
                 << 200
                 << QByteArray(R"({"code":"200","paasToken":"t","paasUid":"42","conference":{)"
                               R"("relaymcAddr":)")
                        + relays + "}}"
-                << 0 << false << 8;
+                << false << 8;
     }
 
     void replyTable()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(int, delayMs);
         QFETCH(bool, refused);
         QFETCH(int, error);
         m_server.setReply(kJoinPath, status, body, "application/json");
-        m_server.setDelay(kJoinPath, delayMs);
         if (refused)
             m_meeting->setRestfulConfig(writeTable(QStringLiteral("refused.json"),
                                                    QStringLiteral("http://127.0.0.1:1/api")));
@@ -282,6 +284,41 @@ private slots:
             QVERIFY(log.contains(QStringLiteral("eMeetingError_ServerReplyInvalid 500")));
         if (error == 8)
             QCOMPARE(m_meeting->paasInfo().paasToken(), QStringLiteral("t"));
+        m_meeting->setRestfulConfig(m_tablePath);
+    }
+
+    void tableGivesTheWaitForAReply_data()
+    {
+        QTest::addColumn<int>("timeoutMs"); // the table's "Timeout", 0 for none
+        QTest::addColumn<bool>("opened");
+        // A second is waited for unless the table says otherwise.
+        QTest::newRow("no time-out in the table") << 0 << false;
+        QTest::newRow("not a positive number") << -5 << false;
+        QTest::newRow("longer than the reply takes") << MeetingPathTable::kReplyWaitMs << true;
+    }
+
+    // A reply that comes after one and a half seconds opens the conference where the table
+    // waits for it; where it does not, the request is given up as a network error, once.
+    void tableGivesTheWaitForAReply()
+    {
+        QFETCH(int, timeoutMs);
+        QFETCH(bool, opened);
+        m_meeting->setRestfulConfig(writeTable(QStringLiteral("wait.json"),
+                                               m_server.url(QStringLiteral("/api")).toString(),
+                                               QString(), timeoutMs));
+        m_server.setDelay(kJoinPath, 1500);
+        if (opened) {
+            QVERIFY(openConference(false));
+            QVERIFY(m_calls->errors.isEmpty());
+        } else {
+            m_server.setReply(kJoinPath, 200, kSuccessReply);
+            m_meeting->joinMeeting(meetingRequest());
+            const QPointer<Vok::VokRestfulRequest> sent = sentRequest();
+            QVERIFY(sent);
+            QTRY_VERIFY_WITH_TIMEOUT(sent.isNull(), 8000);
+            QCOMPARE(m_calls->errors, QList<eMeetingError>{eMeetingError_NetworkError});
+            QCOMPARE(CallServerHarness::requestCount(Op::InitStack), 0);
+        }
         m_server.setDelay(kJoinPath, 0);
         m_meeting->setRestfulConfig(m_tablePath);
     }

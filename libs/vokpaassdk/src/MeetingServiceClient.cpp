@@ -56,6 +56,7 @@ bool MeetingServiceClient::send(VokPaasDataHelper::HelperType type, const VokPaa
         networkRequest, QNetworkAccessManager::PostOperation,
         VokPaasDataHelper::meetingBody(type, identity, meeting),
         Vok::VokRestfulRequest::eRestfulType_Http, this);
+    request->setTimeout(m_table->timeoutMs());
     request->setData(Vok::VokRestfulRequest::eRestfulDataRole_Type, QVariant::fromValue(type));
     if (m_restful.send(request) < 0) {
         delete request;

@@ -118,9 +118,13 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
     const QString caFile = root.value(QLatin1String("CaFile")).toString();
     m_caFile = caFile.isEmpty() ? caFile
                                 : QFileInfo(readPath).absoluteDir().absoluteFilePath(caFile);
-    log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4 CA file: %5")
+    const int timeoutMs = root.value(QLatin1String("Timeout")).toInt();
+    m_timeoutMs = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
+    log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4 CA file: %5 "
+                             "time-out: %6 ms")
                   .arg(describe(m_domains), describe(m_versions), describe(m_modules),
-                       describe(m_functions), m_caFile));
+                       describe(m_functions), m_caFile)
+                  .arg(m_timeoutMs));
     return true;
 }
 
@@ -128,6 +132,12 @@ QString VokPaasRestfulInfo::caFile() const
 {
     QReadLocker locker(&m_lock);
     return m_caFile;
+}
+
+int VokPaasRestfulInfo::timeoutMs() const
+{
+    QReadLocker locker(&m_lock);
+    return m_timeoutMs;
 }
 
 QString VokPaasRestfulInfo::url(eDomain domain, eVersion version, eModule module,

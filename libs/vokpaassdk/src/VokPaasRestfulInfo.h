@@ -9,9 +9,10 @@
 namespace VokPaas {
 
 // The meeting service's path table: domain, version, module and function parts of every
-// request URL, read from PaasRestfulConfig.json, and the CA file that its optional top-level
+// request URL, read from PaasRestfulConfig.json, the CA file that its optional top-level
 // text "CaFile" names (a PEM file of the CA that signed the service's certificate, a path
-// relative to the table's folder or absolute). Safe to reload while URLs are built.
+// relative to the table's folder or absolute), and the wait for a reply that its optional
+// top-level number "Timeout" gives in milliseconds. Safe to reload while URLs are built.
 class VOKPAASSDK_AUTOTEST_EXPORT VokPaasRestfulInfo
 {
 public:
@@ -36,6 +37,11 @@ public:
     QString url(eDomain domain, eVersion version, eModule module, eFunction function) const;
     // The absolute path of the CA file the table names; empty when it names none.
     QString caFile() const;
+    // How long a request waits for its reply: the table's "Timeout" when it is a positive
+    // number, else kDefaultTimeoutMs.
+    int timeoutMs() const;
+
+    static constexpr int kDefaultTimeoutMs = 1000;
 
 private:
     static void restore(const QString& path);
@@ -46,6 +52,7 @@ private:
     QMap<int, QString> m_modules;
     QMap<int, QString> m_functions;
     QString m_caFile;
+    int m_timeoutMs = kDefaultTimeoutMs;
 };
 
 } // namespace VokPaas
