@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -171,15 +172,22 @@ bool ScreenClaims::showsAsPainted(const QString& path, const QMargins& inset, do
 }
 
 bool ScreenClaims::showsPainted(const QString& path, const QMargins& inset, double share,
-                                int timeoutMs, QImage* whole)
+                                int timeoutMs, QImage* whole, const QString& live)
 {
     m_failure.clear();
     if (!ready(path, timeoutMs))
         return false;
     const QRect area = place(path);
     const QRect inner = QRect(QPoint(0, 0), area.size()).marginsRemoved(inset);
-    // The widget paints itself in device pixels, as the screen shows it.
-    const QImage painted = m_saved.copy(deviceArea(inner));
+    // The widget paints itself in device pixels, as the screen shows it. Only the pixels it
+    // paints opaque are judged: those of the moving picture are made clear.
+    QImage painted = m_saved.copy(deviceArea(inner)).convertToFormat(QImage::Format_ARGB32);
+    if (!live.isEmpty()) {
+        QPainter clear(&painted);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        const QRect moving = place(live).translated(-area.topLeft() - inner.topLeft());
+        clear.fillRect(deviceArea(moving), Qt::transparent);
+    }
     std::function<QImage(const QRect&)> read = &ScreenClaims::picture;
     if (whole) {
         // The widget is judged in the very picture handed back, which a second read after
@@ -279,10 +287,11 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     return false;
 }
 
-QImage ScreenClaims::wholeScreenShowing(const QString& path, double share, int timeoutMs)
+QImage ScreenClaims::wholeScreenShowing(const QString& path, double share, int timeoutMs,
+                                        const QString& live)
 {
     QImage whole;
-    return showsPainted(path, QMargins(), share, timeoutMs, &whole) ? whole : QImage();
+    return showsPainted(path, QMargins(), share, timeoutMs, &whole, live) ? whole : QImage();
 }
 
 bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& before,

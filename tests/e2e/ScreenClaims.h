@@ -67,8 +67,10 @@ public:
     // The whole desktop once the screen shows the widget as it paints itself (at least the
     // share of its opaque pixels alike, as showsAsPainted); a null image, with the failure
     // told, when it does not within the time. A window just shown may not be on the screen
-    // in full yet.
-    QImage wholeScreenShowing(const QString& path, double share, int timeoutMs);
+    // in full yet. The place of the widget at live, which shows a moving picture, a frame of
+    // which the screen may show before or after the one the widget painted, is not judged.
+    QImage wholeScreenShowing(const QString& path, double share, int timeoutMs,
+                              const QString& live = QString());
     // Whether, within the time, the screen shows at least the share of the pixels the
     // widget's window leaves clear (paints nothing on) as the screen showed them before it
     // opened (`before`, of the whole screen): its clear parts neither hide nor blacken what
@@ -85,9 +87,10 @@ private:
     // Saves the widget's own picture (m_saved).
     bool save(const QString& path);
     // showsAsPainted; where whole is given, the whole desktop is read each time and the
-    // picture in which the widget was judged is kept there.
+    // picture in which the widget was judged is kept there; the place of the widget at live,
+    // when given, is not judged.
     bool showsPainted(const QString& path, const QMargins& inset, double share, int timeoutMs,
-                      QImage* whole);
+                      QImage* whole, const QString& live = QString());
     // Whether the screen at area, as read reads it, shows the widget as seen judges, within
     // the time; the failure tells the best that was seen.
     bool showsWithin(const QString& path, const QRect& area, double share, int timeoutMs,

@@ -485,7 +485,8 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QTRY_COMPARE_WITH_TIMEOUT(calls("ReqMuteAll").size(), 1, kStepMs);
     const QStringList muteAll = calls("ReqMuteAll");
     QVERIFY2(muteAll.first().endsWith(" 1"), qPrintable(muteAll.first()));
-    const QImage beneath = m_screen.wholeScreenShowing("ProjectingWidget", 0.95, kStepMs);
+    // The peer's picture moves meanwhile.
+    const QImage beneath = m_screen.wholeScreenShowing("ProjectingWidget", 0.95, kStepMs, kView);
     QVERIFY2(!beneath.isNull(), qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-participants"));
 
