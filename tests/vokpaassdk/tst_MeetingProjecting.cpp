@@ -28,6 +28,9 @@ private slots:
         meeting.setCallBack(&calls);
         QVERIFY(LocalConference::open());
         QTRY_COMPARE_WITH_TIMEOUT(calls.count(QStringLiteral("opened")), 1, 10000);
+        // The terminal list that answers the join, of a time nobody projected, is in before
+        // this terminal projects.
+        QTRY_VERIFY_WITH_TIMEOUT(calls.count(QStringLiteral("list")) >= 1, 10000);
 
         meeting.setCaptureInterval(25);
         meeting.applySharing(0);
