@@ -67,10 +67,7 @@ private:
     bool openSettings(int tab, const QString& page);
     bool closeSettings();
     bool signInToPersonHome();
-    // Hands "-s" to the running program and waits for the in-meeting window, starting again
-    // where the start ended on a network error: the meeting service's requests give up after
-    // a second, as the program is designed, and a loaded machine can keep the stand-in's
-    // answer that long; a user starts again then.
+    // Hands "-s" to the running program and waits for the in-meeting window.
     bool commandStartOpensTheMeeting();
     bool takeServicesOffline();
     bool bringServicesOnline();
@@ -212,21 +209,8 @@ bool tst_EndToEndFailures::signInToPersonHome()
 
 bool tst_EndToEndFailures::commandStartOpensTheMeeting()
 {
-    constexpr int kStarts = 3;
-    for (int start = 0; start < kStarts; ++start) {
-        if (!tipGone() || m_program->startAgain({"-s"}) != 0)
-            return false;
-        if (!QTest::qWaitFor(
-                [this] {
-                    return driver().isShown("ProjectingWidget") || isNetworkError(shownTip());
-                },
-                kStepMs))
-            return false;
-        if (driver().isShown("ProjectingWidget"))
-            return true;
-        qWarning("the meeting service's answer came too late for the program; starting again");
-    }
-    return false;
+    return tipGone() && m_program->startAgain({"-s"}) == 0
+           && QTest::qWaitFor([this] { return driver().isShown("ProjectingWidget"); }, kStepMs);
 }
 
 bool tst_EndToEndFailures::takeServicesOffline()
