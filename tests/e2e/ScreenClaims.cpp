@@ -278,12 +278,14 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
         at << text(area);
     m_failure = QString("%1, found shown at %2: in none of the %3 pictures the screen showed; at "
                         "best %4% of the pixels it paints alike, %5% needed, differing within %6 "
-                        "of its place")
+                        "of its place; the screen was read %7 times, at most %8 ms apart")
                     .arg(path, at.isEmpty() ? QString("no place") : at.join(" and "))
                     .arg(looked)
                     .arg(qRound(best.share * 100))
                     .arg(qRound(share * 100))
-                    .arg(text(best.unlike));
+                    .arg(text(best.unlike))
+                    .arg(recording.reads())
+                    .arg(recording.longestGapMs());
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "XwdFramebuffer.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -35,19 +36,41 @@ std::vector<QImage> ScreenRecording::pictures() const
     return m_pictures;
 }
 
+int ScreenRecording::reads() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_reads;
+}
+
+int ScreenRecording::longestGapMs() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_longestGapMs;
+}
+
 void ScreenRecording::run()
 {
-    // The last picture read; only this thread reads it.
+    // The last picture read and when; only this thread reads them.
     QImage last;
+    std::chrono::steady_clock::time_point lastRead;
     while (m_running) {
         QImage shown = XwdFramebuffer::read();
-        if (!shown.isNull() && shown != last) {
-            last = shown;
+        const auto now = std::chrono::steady_clock::now();
+        {
             std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_pictures.size() == size_t(kMostPictures))
-                m_pictures.erase(m_pictures.begin());
-            m_pictures.push_back(std::move(shown));
+            if (m_reads++ > 0) {
+                const auto gap =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(now - lastRead).count();
+                m_longestGapMs = std::max(m_longestGapMs, int(gap));
+            }
+            if (!shown.isNull() && shown != last) {
+                last = shown;
+                if (m_pictures.size() == size_t(kMostPictures))
+                    m_pictures.erase(m_pictures.begin());
+                m_pictures.push_back(std::move(shown));
+            }
         }
+        lastRead = now;
         std::this_thread::sleep_for(kReadEvery);
     }
 }

@@ -26,12 +26,18 @@ public:
     void stop();
     // The pictures kept so far, in the screen's device pixels, oldest first. Any time.
     std::vector<QImage> pictures() const;
+    // How often the screen was read so far, and the longest time between two reads: a busy
+    // machine may leave the recording's thread unrun for longer than a picture shows.
+    int reads() const;
+    int longestGapMs() const;
 
 private:
     void run();
 
     mutable std::mutex m_mutex;
     std::vector<QImage> m_pictures;
+    int m_reads = 0;
+    int m_longestGapMs = 0;
     std::atomic<bool> m_running{true};
     std::thread m_thread;
 };
