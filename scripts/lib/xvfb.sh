@@ -245,8 +245,14 @@ start_other_manager() {
       # folder. Its compositor draws with XRender, waiting for no vertical blank (the server
       # has none), and takes the screen's compositing selection before the manager names its
       # check window: the screen is composited once the manager has registered.
+      # Its compositor paints the desktop from the wallpaper a desktop program names (black
+      # where none is named) where the server has the root's own grey: the desktop gets a
+      # plain wallpaper of that grey, as a user's desktop has one.
       local compositor=off
-      [ "$1" = xfwm4comp ] && compositor=on
+      if [ "$1" = xfwm4comp ]; then
+        compositor=on
+        hsetroot -solid '#808080' >/dev/null || return 1
+      fi
       XDG_CONFIG_HOME="$folder" launch_manager "${2:-}" window_manager_registered \
         dbus-run-session -- xfwm4 --compositor="$compositor" --vblank=off --sm-client-disable \
         || return 1 ;;

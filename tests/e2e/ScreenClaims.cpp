@@ -53,16 +53,39 @@ Likeness sample(const QImage& painted, const std::function<bool(const QColor&)>&
     return likeness;
 }
 
+// Whether the screen shows a colour as expected, or, where the compositing manager casts
+// shadows, darkened by one: each channel by one factor, to a quarter at most.
+bool alikeOrShadowed(QRgb expected, QRgb shown, bool shadows)
+{
+    if (colourDistance(expected, shown) < 24)
+        return true;
+    const int sum = qRed(expected) + qGreen(expected) + qBlue(expected);
+    if (!shadows || sum == 0)
+        return false;
+    const double factor = double(qRed(shown) + qGreen(shown) + qBlue(shown)) / sum;
+    if (factor < DesktopSetup::kDarkestShadow || factor > 1)
+        return false;
+    for (const auto& [from, to] : {std::pair<int, int>{qRed(expected), qRed(shown)},
+                                   {qGreen(expected), qGreen(shown)},
+                                   {qBlue(expected), qBlue(shown)}}) {
+        if (qAbs(from * factor - to) > 8)
+            return false;
+    }
+    return true;
+}
+
 // How the screen shows a widget's place against what is expected there; only the pixels the
-// widget paints of the given alpha (255 opaque, 0 clear) count. The pictures are of one size.
-Likeness compare(const QImage& painted, int alpha, const QImage& expected, const QImage& shown)
+// widget paints of the given alpha (255 opaque, 0 clear) count; where shadows are cast,
+// what is expected may show darkened by one. The pictures are of one size.
+Likeness compare(const QImage& painted, int alpha, const QImage& expected, const QImage& shown,
+                 bool shadows = false)
 {
     if (painted.isNull() || painted.size() != expected.size() || painted.size() != shown.size())
         return Likeness();
     return sample(
         painted, [alpha](const QColor& paint) { return paint.alpha() == alpha; },
         [&](const QColor&, int x, int y) {
-            return colourDistance(expected.pixel(x, y), shown.pixel(x, y)) < 24;
+            return alikeOrShadowed(expected.pixel(x, y), shown.pixel(x, y), shadows);
         });
 }
 
@@ -304,8 +327,11 @@ bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& 
         return false;
     const QRect area = place(path);
     const QImage beneath = before.copy(deviceArea(area));
-    return showsWithin(path, area, share, timeoutMs,
-                       [&](const QImage& shown) { return compare(m_saved, 0, beneath, shown); });
+    // A window's shadow darkens what lies beneath, as it does round any other window.
+    const bool shadows = DesktopSetup::castsShadows();
+    return showsWithin(path, area, share, timeoutMs, [&](const QImage& shown) {
+        return compare(m_saved, 0, beneath, shown, shadows);
+    });
 }
 
 QString ScreenClaims::failure() const

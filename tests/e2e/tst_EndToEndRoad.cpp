@@ -319,9 +319,11 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
         rectOf(driver.state("MeetingShareWld/stopPBtn")).center()};
     QVERIFY(m_screen.waitExposed("MeetingShareTopBarWidget", kStepMs));
     QTRY_COMPARE_WITH_TIMEOUT(screenPixel(controls.first()), QString("#28b4d7"), kStepMs);
-    QStringList shownControls;
+    // A compositing manager may blend a window's opaque pixels over what lies beneath by a
+    // level, which a marks tool changes.
+    QList<QRgb> shownControls;
     for (const QPoint& point : controls)
-        shownControls << screenPixel(point);
+        shownControls << ScreenClaims::pixel(point).rgb();
     for (const QString& tool :
          QStringList{"MeetingShareWld/arrowBtn", "MeetingShareWld/MouseBtn"}) {
         if (!driver.isShown(tool))
@@ -330,7 +332,12 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
         if (tool.endsWith("arrowBtn"))
             QTRY_VERIFY_WITH_TIMEOUT(driver.isExposed("markCanvas"), kStepMs);
         for (int i = 0; i < controls.size(); ++i)
-            QTRY_COMPARE_WITH_TIMEOUT(screenPixel(controls.at(i)), shownControls.at(i), kStepMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                colourDistance(ScreenClaims::pixel(controls.at(i)).rgb(), shownControls.at(i)) < 6,
+                qPrintable(QString("%1 where %2 showed, beneath %3")
+                               .arg(screenPixel(controls.at(i)), QColor(shownControls.at(i)).name(),
+                                    m_screen.windowsAt(controls.at(i)))),
+                kStepMs);
         snap(tool.endsWith("arrowBtn") ? "overlay-projecting-marking"
                                        : "overlay-projecting-pointer");
     }
@@ -373,7 +380,14 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOff").size(), 1, kStepMs);
     // Without the overlay the screen shows what the projected picture showed there.
     for (const QPoint& point : qAsConst(m_underOverlay))
-        QTRY_COMPARE_WITH_TIMEOUT(screenPixel(point), projectedPixel(m_projected, point), kStepMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            screenPixel(point) == projectedPixel(m_projected, point),
+            qPrintable(QString("%1 at %2,%3 beneath %4; projected %5")
+                           .arg(screenPixel(point))
+                           .arg(point.x())
+                           .arg(point.y())
+                           .arg(m_screen.windowsAt(point), projectedPixel(m_projected, point))),
+            kStepMs);
 
     QVERIFY(m_program.orderPeer("share"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),

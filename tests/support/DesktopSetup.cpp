@@ -22,6 +22,11 @@ bool DesktopSetup::drawsStraightToTheMonitor()
     return current() == Uncomposited && qEnvironmentVariable("LUMADOCK_DESKTOP") != "dual";
 }
 
+bool DesktopSetup::castsShadows()
+{
+    return current() == Composited && qEnvironmentVariable("LUMADOCK_DESKTOP") == "picomshadow";
+}
+
 QString DesktopSetup::describe()
 {
     const QString desktop = qEnvironmentVariable("LUMADOCK_DESKTOP", QStringLiteral("unnamed"));
