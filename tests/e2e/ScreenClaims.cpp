@@ -202,15 +202,8 @@ bool ScreenClaims::showsPainted(const QString& path, const QMargins& inset, doub
         return false;
     const QRect area = place(path);
     const QRect inner = QRect(QPoint(0, 0), area.size()).marginsRemoved(inset);
-    // The widget paints itself in device pixels, as the screen shows it. Only the pixels it
-    // paints opaque are judged: those of the moving picture are made clear.
-    QImage painted = m_saved.copy(deviceArea(inner)).convertToFormat(QImage::Format_ARGB32);
-    if (!live.isEmpty()) {
-        QPainter clear(&painted);
-        clear.setCompositionMode(QPainter::CompositionMode_Source);
-        const QRect moving = place(live).translated(-area.topLeft() - inner.topLeft());
-        clear.fillRect(deviceArea(moving), Qt::transparent);
-    }
+    // The widget paints itself in device pixels, as the screen shows it.
+    const QImage painted = leftOut(m_saved, live, area.topLeft()).copy(deviceArea(inner));
     std::function<QImage(const QRect&)> read = &ScreenClaims::picture;
     if (whole) {
         // The widget is judged in the very picture handed back, which a second read after
@@ -320,18 +313,31 @@ QImage ScreenClaims::wholeScreenShowing(const QString& path, double share, int t
 }
 
 bool ScreenClaims::showsBeneathItsClearParts(const QString& path, const QImage& before,
-                                             double share, int timeoutMs)
+                                             double share, int timeoutMs, const QString& live)
 {
     m_failure.clear();
     if (!ready(path, timeoutMs))
         return false;
     const QRect area = place(path);
     const QImage beneath = before.copy(deviceArea(area));
+    const QImage painted = leftOut(m_saved, live, area.topLeft());
     // A window's shadow darkens what lies beneath, as it does round any other window.
     const bool shadows = DesktopSetup::castsShadows();
     return showsWithin(path, area, share, timeoutMs, [&](const QImage& shown) {
-        return compare(m_saved, 0, beneath, shown, shadows);
+        return compare(painted, 0, beneath, shown, shadows);
     });
+}
+
+QImage ScreenClaims::leftOut(const QImage& painted, const QString& live, const QPoint& origin)
+{
+    QImage judged = painted.convertToFormat(QImage::Format_ARGB32);
+    if (live.isEmpty())
+        return judged;
+    // Half clear: neither opaque nor clear, so that no claim judges it.
+    QPainter out(&judged);
+    out.setCompositionMode(QPainter::CompositionMode_Source);
+    out.fillRect(deviceArea(place(live).translated(-origin)), QColor(0, 0, 0, 128));
+    return judged;
 }
 
 QString ScreenClaims::failure() const

@@ -74,9 +74,10 @@ public:
     // Whether, within the time, the screen shows at least the share of the pixels the
     // widget's window leaves clear (paints nothing on) as the screen showed them before it
     // opened (`before`, of the whole screen): its clear parts neither hide nor blacken what
-    // lies beneath.
+    // lies beneath. What lies beneath at the place of the widget at live, a moving picture,
+    // is not judged.
     bool showsBeneathItsClearParts(const QString& path, const QImage& before, double share,
-                                   int timeoutMs);
+                                   int timeoutMs, const QString& live = QString());
     // Why the last of the claims above failed: what the screen showed at best, and where.
     QString failure() const;
 
@@ -86,6 +87,9 @@ private:
     bool ready(const QString& path, int timeoutMs);
     // Saves the widget's own picture (m_saved).
     bool save(const QString& path);
+    // A widget's own picture, whose place is at origin, with the place of the widget at live
+    // (when given) made half clear: judged by no claim.
+    QImage leftOut(const QImage& painted, const QString& live, const QPoint& origin);
     // showsAsPainted; where whole is given, the whole desktop is read each time and the
     // picture in which the widget was judged is kept there; the place of the widget at live,
     // when given, is not judged.

@@ -515,7 +515,7 @@ void tst_EndToEndRoad::mutesEveryoneElse()
     QVERIFY2(m_screen.showsAsPainted("ProjectingWidget/leavePrompt", QMargins(), 0.95, kStepMs),
              qPrintable(m_screen.failure()));
     QVERIFY2(m_screen.showsBeneathItsClearParts("ProjectingWidget/leavePrompt", beneath,
-                                                kClearShare, kStepMs),
+                                                kClearShare, kStepMs, kView),
              qPrintable(m_screen.failure()));
     CHECKED(snap("meeting-leave-prompt-host"));
     QVERIFY2(driver.click("ProjectingWidget/leavePrompt/buttonsBar/reject"),
