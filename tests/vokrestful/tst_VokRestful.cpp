@@ -20,6 +20,7 @@ namespace {
 // Waits for an answer as long as a request waits for it: a loaded machine (sanitizers,
 // parallel tests) can take seconds over a TLS handshake; a wait ends as soon as it holds.
 const int kReplyWaitMs = 30000;
+const int kLongBodyWaitMs = 120000;
 
 // What a receiver saw of one dispatcher. A finished request is read and released, as
 // the dispatcher's receivers must do; failed ones are left to the dispatcher.
@@ -476,10 +477,12 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
     QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
-    request->setTimeout(kReplyWaitMs);
+    // A body of 4 MB in small chunks takes a thread-sanitized process on a busy machine many
+    // times a quiet machine's time (there 0.2 s).
+    request->setTimeout(kLongBodyWaitMs);
 
     QVERIFY(dispatcher.send(request) > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), kReplyWaitMs + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), kLongBodyWaitMs + 5000);
     // Asked as it is: a compressed reply would be inflated whole, past the limit.
     QCOMPARE(m_server->requestsTo(path).value(0).header("accept-encoding"), QByteArray("identity"));
     if (!cutOff) {
@@ -489,7 +492,8 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
-    QCOMPARE(outcome.events, QStringList{QStringLiteral("error")});
+    QVERIFY2(outcome.events == QStringList{QStringLiteral("error")},
+             qPrintable(outcome.events.join(QLatin1Char(' '))));
     QCOMPARE(outcome.errors,
              QList<QNetworkReply::NetworkError>{VokRestfulRequest::kReplyTooLargeError});
     QVERIFY2(
