@@ -14,6 +14,8 @@ public:
     // about an answer that never comes.
     static constexpr int kReplyWaitMs = 20000;
 
-    // False when the file cannot be written.
-    static bool write(const QString& file, const QUrl& service);
+    // False when the file cannot be written. The table names the wait (none when 0) and,
+    // when not empty, a CA file.
+    static bool write(const QString& file, const QUrl& service, int timeoutMs = kReplyWaitMs,
+                      const QString& caFile = QString());
 };

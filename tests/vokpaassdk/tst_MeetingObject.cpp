@@ -80,28 +80,13 @@ class tst_MeetingObject : public QObject
 
 private:
     // A table of the service at domain; caFile, when not empty, is its "CaFile"; timeoutMs,
-    // when not 0, its "Timeout".
+    // when not 0, its "Timeout". Empty when it cannot be written.
     QString writeTable(const QString& name, const QString& domain,
                        const QString& caFile = QString(),
                        int timeoutMs = MeetingPathTable::kReplyWaitMs)
     {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        QString options;
-        if (!caFile.isEmpty())
-            options += QStringLiteral("\"CaFile\":\"%1\",").arg(caFile);
-        if (timeoutMs != 0)
-            options += QStringLiteral("\"Timeout\":%1,").arg(timeoutMs);
-        file.write(
-            QStringLiteral(
-                "{%2\"Domain\":{\"Velnor\":\"%1\"},\"Version\":{\"Version1\":\"v1\"},"
-                "\"Module\":{\"Conference\":\"conference\"},"
-                "\"Function\":{\"StartMeeting\":\"startmeeting\",\"JoinMeeting\":\"joinmeeting\"}}")
-                .arg(domain, options)
-                .toUtf8());
-        return path;
+        return MeetingPathTable::write(path, QUrl(domain), timeoutMs, caFile) ? path : QString();
     }
 
     // Starts (or joins) a meeting that the service and the conference both accept.
