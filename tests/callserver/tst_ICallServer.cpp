@@ -47,6 +47,7 @@ private slots:
     void deleteWaitsForRunningCallbackAndDropsPending();
     void simulatedPeerJoinsAndProjects_data();
     void simulatedPeerJoinsAndProjects();
+    void terminalListIsTheConferenceWhenTheAnswerLeaves();
     void grantedShareStopsTheOtherSharerFirst();
     void anotherConferenceStartsWithoutTheLastOnesTerminals();
     void simulatedPeerFollowsOrdersAndRequestsAreWrittenDown();
@@ -336,6 +337,22 @@ void tst_ICallServer::simulatedPeerJoinsAndProjects()
     QCOMPARE(m_sink->last("OnIndAssistVideoOn").ints, (std::vector<long long>{kConf, own, 90}));
     QCOMPARE(H::sharerId(), 90);
     QCOMPARE(H::chairId(), own);
+}
+
+void tst_ICallServer::terminalListIsTheConferenceWhenTheAnswerLeaves()
+{
+    // The peer joins and projects 500 ms after the join; the list asked for at once is
+    // answered after it: it holds the peer and names it the sharer, as the notices said.
+    QTemporaryDir dir;
+    QVERIFY(writePeerIni(dir, "project=1\r\n"));
+    const int own = join(QFile::encodeName(dir.path()).constData());
+    QVERIFY(own > 0);
+    H::script(H::Op::ReqConfTermList, H::Reply::Default, 1500);
+    QCOMPARE(m_client->ReqConfTermList(kConf, own), 1);
+    QTRY_COMPARE(m_sink->count("OnRspConfTermList"), 1);
+    QCOMPARE(m_sink->count("OnIndAssistVideoOn"), 1);
+    QCOMPARE(m_sink->last("OnRspConfTermList").ints,
+             (std::vector<long long>{1, kConf, own, own, 90, 0, 2, own, 90}));
 }
 
 void tst_ICallServer::grantedShareStopsTheOtherSharerFirst()

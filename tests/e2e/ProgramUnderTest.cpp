@@ -215,3 +215,31 @@ QString ProgramUnderTest::log() const
     QFile file(folder("program.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+QString ProgramUnderTest::logTail(int lines) const
+{
+    // A line begins with its time, "2026-01-31 12:00:00.000 ", which a repeat does not share.
+    static const int kTimeLength = 24;
+    QStringList runs;
+    QString previous;
+    int repeats = 0;
+    const auto endRun = [&] {
+        if (repeats > 0)
+            runs.last() += QString(" (%1 times more until %2)")
+                               .arg(repeats)
+                               .arg(previous.left(kTimeLength).trimmed());
+    };
+    for (const QString& line : log().split('\n')) {
+        if (!runs.isEmpty() && line.mid(kTimeLength) == previous.mid(kTimeLength)) {
+            ++repeats;
+            previous = line;
+            continue;
+        }
+        endRun();
+        runs << line;
+        previous = line;
+        repeats = 0;
+    }
+    endRun();
+    return runs.mid(qMax(0, runs.size() - lines)).join('\n');
+}

@@ -64,6 +64,9 @@ public:
     QImage nextProjectedPicture(int timeoutMs);
     // Everything the program's starts have written to their standard error so far.
     QString log() const;
+    // The log's last lines, for a failure's message: a line said again and again in a row
+    // (a message of every frame) shows once, with how often it came.
+    QString logTail(int lines) const;
 
 private:
     std::unique_ptr<QProcess> launch(const QStringList& arguments) const;

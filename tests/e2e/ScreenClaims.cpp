@@ -26,6 +26,12 @@ QString text(const QRect& area)
     return QString("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
 }
 
+// A window's own name and class after its number, where it carries one.
+QString named(const QString& name)
+{
+    return name.isEmpty() ? name : " " + name;
+}
+
 // How the screen shows a widget's place, of about 40000 pixels spread evenly over what the
 // widget paints: for each pixel that counts (by its colour as painted), whether the screen
 // shows it alike (by the pixel's colour as painted and its place).
@@ -232,9 +238,10 @@ QString ScreenClaims::windowsAt(const QPoint& point)
             continue;
         const QString client = level->viewable ? names.value(level->client) : QString();
         shown << (!client.isEmpty() ? client
-                                    : QString("0x%1%2 at %3,%4 %5x%6")
+                                    : QString("0x%1%2%3 at %4,%5 %6x%7")
                                           .arg(level->client, 0, 16)
                                           .arg(level->viewable ? "" : " (unmapped)")
+                                          .arg(named(X11WindowFrame::nameOf(level->client)))
                                           .arg(frame.x())
                                           .arg(frame.y())
                                           .arg(frame.width())

@@ -97,7 +97,7 @@ void tst_EndToEndFailures::init()
 void tst_EndToEndFailures::cleanup()
 {
     if (QTest::currentTestFailed() && m_program)
-        qInfo().noquote() << "program log:" << m_program->log().right(3000);
+        qInfo().noquote() << "program log:" << m_program->logTail(40);
     m_program.reset();
     m_services.reset();
     m_dir.reset();

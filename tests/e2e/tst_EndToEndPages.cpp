@@ -65,7 +65,7 @@ void tst_EndToEndPages::cleanup()
 {
     m_services->resume();
     if (QTest::currentTestFailed())
-        qInfo().noquote() << "program log:" << m_program.log().right(4000);
+        qInfo().noquote() << "program log:" << m_program.logTail(50);
 }
 
 QString tst_EndToEndPages::pageDifference(const QString& page, const QString& title,

@@ -128,7 +128,7 @@ void tst_EndToEndRoad::cleanup()
         return;
     m_failedStep = QTest::currentTestFunction();
     // The last lines of the program's log tell where the failed step left it.
-    qInfo().noquote() << "program log:" << m_program.log().right(4000);
+    qInfo().noquote() << "program log:" << m_program.logTail(80);
 }
 
 void tst_EndToEndRoad::snap(const QString& step, const QString& painted)

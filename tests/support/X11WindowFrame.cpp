@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -183,4 +184,26 @@ QStringList X11WindowFrame::netWmState(WId window)
     if (data)
         XFree(data);
     return names;
+}
+
+QString X11WindowFrame::nameOf(WId window)
+{
+    const ServerLook look;
+    Display* display = look.display();
+    if (!display)
+        return QString();
+    QStringList parts;
+    char* name = nullptr;
+    if (XFetchName(display, Window(window), &name) && name)
+        parts << QString("\"%1\"").arg(QString::fromLocal8Bit(name));
+    if (name)
+        XFree(name);
+    XClassHint hint = {nullptr, nullptr};
+    if (XGetClassHint(display, Window(window), &hint)) {
+        parts << QString("(%1 %2)").arg(QString::fromLocal8Bit(hint.res_name),
+                                        QString::fromLocal8Bit(hint.res_class));
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return parts.join(' ');
 }

@@ -35,4 +35,7 @@ public:
     static bool managed(WId window);
     // The states a window carries for the window manager (_NET_WM_STATE), by their names.
     static QStringList netWmState(WId window);
+    // What the window calls itself and its program (WM_NAME, WM_CLASS), for a message about
+    // a window no one else names; empty where it carries neither.
+    static QString nameOf(WId window);
 };

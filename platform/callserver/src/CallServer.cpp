@@ -326,17 +326,26 @@ int CallServer::ReqConfTermList(std::uint64_t confId, int ownId)
     if (script.reply == Reply::Drop)
         return 1;
     const bool ok = script.reply == Reply::Default;
-    std::vector<CallServerHarness::Terminal> terminals;
-    if (ok) {
-        for (const auto& entry : model.terminals)
-            terminals.push_back(entry.second);
-    }
-    const int chairId = model.chairId;
-    const int sharerId = model.sharerId;
-    const int locked = model.locked ? 1 : 0;
+    // The list is the conference as it stands when the answer leaves, as a server sends it:
+    // a change made meanwhile (a terminal that joined) comes before it, never after it.
     deliverText(
         script.reason,
-        [=](Sink& s, const char* t) mutable {
+        [this, ok, confId, ownId](Sink& s, const char* t) {
+            std::vector<CallServerHarness::Terminal> terminals;
+            int chairId = 0;
+            int sharerId = 0;
+            int locked = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_state.mutex);
+                const ConferenceModel& model = m_state.model;
+                if (ok) {
+                    for (const auto& entry : model.terminals)
+                        terminals.push_back(entry.second);
+                }
+                chairId = model.chairId;
+                sharerId = model.sharerId;
+                locked = model.locked ? 1 : 0;
+            }
             std::vector<TermEntry> list;
             for (const auto& terminal : terminals)
                 list.push_back({terminal.id, terminal.text.c_str(), terminal.muted,
