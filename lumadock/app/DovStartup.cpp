@@ -15,6 +15,7 @@
 #include "VokParameter.h"
 #include "VokReadQssFile.h"
 #include "VokWindowPlacement.h"
+#include "VokWithdrawnWindows.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -108,4 +109,5 @@ void DovStartup::installLook(QApplication& app)
     VokReadQssFile reader;
     app.setStyleSheet(reader.readAllQssFile(styleSheetFolder()));
     VokWindowPlacement::install();
+    VokWithdrawnWindows::install();
 }

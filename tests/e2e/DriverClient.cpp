@@ -97,7 +97,10 @@ bool DriverClient::waitUntilReady(const QString& path)
     const QDeadlineTimer deadline(kReadyMs);
     for (;;) {
         const QJsonObject widget = state(path);
-        if (widget.value("shown").toBool() && widget.value("enabled").toBool())
+        // A window shown a moment ago may not be on the screen yet: a window manager that
+        // is behind maps it later, and one hidden again before then it may map all the same.
+        if (widget.value("shown").toBool() && widget.value("enabled").toBool()
+            && widget.value("exposed").toBool())
             return true;
         if (deadline.hasExpired())
             return false;

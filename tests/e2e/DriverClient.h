@@ -19,13 +19,14 @@ public:
 
     QJsonObject state(const QString& path);
     bool isShown(const QString& path);
-    // Whether the X server shows the window now.
+    // Whether the X server shows the widget's window now.
     bool isExposed(const QString& path);
     QString text(const QString& path);
     // The object names of the shown top-level widgets.
     QStringList windows();
-    // Input waits until the widget is shown and enabled, as a user waits for a window the
-    // program is still busy with; it is refused if that does not happen in time.
+    // Input waits until the widget is shown and enabled and the screen shows its window, as
+    // a user waits for a window the program is still busy with; it is refused if that does
+    // not happen in time.
     bool click(const QString& path);
     bool clickAt(const QString& path, const QPoint& point);
     bool doubleClick(const QString& path);

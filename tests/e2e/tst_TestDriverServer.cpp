@@ -113,6 +113,9 @@ void tst_TestDriverServer::answers_data()
                              << QJsonObject{{"ok", true}, {"file", folder + "/window.png"}};
     QTest::newRow("shown window is exposed") << QJsonObject{{"cmd", "state"}, {"path", "window"}}
                                              << QJsonObject{{"ok", true}, {"exposed", true}};
+    QTest::newRow("a part of it tells its window's exposure")
+        << QJsonObject{{"cmd", "state"}, {"path", "window/name"}}
+        << QJsonObject{{"ok", true}, {"exposed", true}};
     QTest::newRow("pixel outside")
         << QJsonObject{{"cmd", "pixel"}, {"path", "window"}, {"x", 500}, {"y", 5}}
         << QJsonObject{{"ok", false}};

@@ -25,9 +25,9 @@ class QLocalSocket;
 //   type    path text                text into the focus widget of the widget's window
 //   key     path key                 "Return", "Escape", "Backspace", "Delete", "Tab",
 //                                    "Up", "Down", "SelectAll"
-// Points are in the widget's coordinates; "state" tells of a window whether it is
-// "exposed", shown by the X server, and its native id ("window"). What the screen shows,
-// the test reads from the X server's framebuffer itself.
+// Points are in the widget's coordinates; "state" tells whether the widget's window is
+// "exposed", shown by the X server, and of a window its native id ("window"). What the
+// screen shows, the test reads from the X server's framebuffer itself.
 class TestDriverServer : public QObject
 {
     Q_OBJECT

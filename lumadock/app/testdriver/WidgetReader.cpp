@@ -75,12 +75,13 @@ QJsonObject WidgetReader::describe(QWidget* widget)
         {QStringLiteral("enabled"), widget->isEnabled()},
         {QStringLiteral("geometry"), rectArray(screenRect(widget))},
     };
+    // Whether the X server shows the widget's window now, so that its pixels may be read and
+    // a user can reach it.
+    const QWindow* handle = widget->window()->windowHandle();
+    state[QStringLiteral("exposed")] = handle && handle->isExposed();
     if (widget->isWindow()) {
         state[QStringLiteral("title")] = widget->windowTitle();
-        // Whether the X server shows the window now, so that its pixels may be read, and
-        // its native id, for input through the X server.
-        const QWindow* handle = widget->windowHandle();
-        state[QStringLiteral("exposed")] = handle && handle->isExposed();
+        // Its native id, for input through the X server.
         if (handle)
             state[QStringLiteral("window")] = QString::number(handle->winId());
     }

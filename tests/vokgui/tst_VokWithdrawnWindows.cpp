@@ -1,0 +1,70 @@
+// A window the program hid stays off the screen, also when the window manager, behind,
+// takes it in only after it was hidden.
+#include "ManagerHeld.h"
+#include "VokWithdrawnWindows.h"
+#include "X11WindowFrame.h"
+
+#include <QWidget>
+#include <QtTest>
+
+class tst_VokWithdrawnWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowHiddenBeforeTheManagerTookItInStaysOffTheScreen_data();
+    void windowHiddenBeforeTheManagerTookItInStaysOffTheScreen();
+};
+
+void tst_VokWithdrawnWindows::initTestCase()
+{
+    if (ManagerHeld::manager() == 0)
+        QSKIP("the desktop has no window manager");
+    VokWithdrawnWindows::install();
+}
+
+void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScreen_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::newRow("prompt") << int(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QTest::newRow("window") << int(Qt::Window);
+}
+
+void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScreen()
+{
+    QFETCH(int, flags);
+    QWidget window(nullptr, Qt::WindowFlags(flags));
+    window.setGeometry(300, 200, 390, 250);
+    QWidget later;
+    later.setGeometry(100, 100, 200, 150);
+    // Another window of the program stands open, as the window a prompt belongs to does: a
+    // manager deals with the windows of a program together.
+    QWidget owner;
+    owner.setGeometry(200, 150, 600, 400);
+    owner.show();
+    window.show();
+    QTRY_VERIFY(X11WindowFrame::viewable(window.winId()) && X11WindowFrame::managed(window.winId()));
+    {
+        ManagerHeld held;
+        QVERIFY(held.held());
+        // Hidden, asked again and answered at once, before the manager got to any of it.
+        window.hide();
+        window.show();
+        window.hide();
+        QCoreApplication::processEvents();
+        held.release();
+    }
+    // The manager takes windows in in the order they were shown: once it has the later
+    // one, it has dealt with the hidden one.
+    later.show();
+    QTRY_VERIFY(X11WindowFrame::viewable(later.winId()) && X11WindowFrame::managed(later.winId()));
+    QTRY_VERIFY_WITH_TIMEOUT(!X11WindowFrame::viewable(window.winId()), 10000);
+    QVERIFY(!window.isVisible());
+    // Shown again, it shows as any window does.
+    window.show();
+    QTRY_VERIFY(X11WindowFrame::viewable(window.winId()));
+}
+
+QTEST_MAIN(tst_VokWithdrawnWindows)
+#include "tst_VokWithdrawnWindows.moc"
