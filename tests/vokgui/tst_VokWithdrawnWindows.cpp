@@ -44,7 +44,8 @@ void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScr
     owner.setGeometry(200, 150, 600, 400);
     owner.show();
     window.show();
-    QTRY_VERIFY(X11WindowFrame::viewable(window.winId()) && X11WindowFrame::managed(window.winId()));
+    QTRY_VERIFY(X11WindowFrame::viewable(window.winId())
+                && X11WindowFrame::managed(window.winId()));
     {
         ManagerHeld held;
         QVERIFY(held.held());

@@ -106,15 +106,13 @@ bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     // Which windows the program shows and hides, and when: a window manager that falls
     // behind can be told a window is shown after it was hidden again.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
-        && !event->spontaneous() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->isWindow()) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !event->spontaneous()
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
         auto* window = static_cast<QWidget*>(watched);
         Vok::logDebug(QStringLiteral("window %1 %2 0x%3")
                           .arg(event->type() == QEvent::Show ? QStringLiteral("shown")
-                                                              : QStringLiteral("hidden"),
-                               window->objectName(),
-                               QString::number(window->internalWinId(), 16)));
+                                                             : QStringLiteral("hidden"),
+                               window->objectName(), QString::number(window->internalWinId(), 16)));
     }
     // A window gets its show event just before the window system is asked to show it.
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {

@@ -36,8 +36,7 @@ void withdraw(xcb_window_t window)
     static_assert(sizeof(notice) <= sizeof(sent), "an event is 32 bytes");
     memcpy(sent, &notice, sizeof(notice));
     xcb_send_event(server, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   sent);
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, sent);
     xcb_flush(server);
 }
 
