@@ -258,13 +258,21 @@ class tst_VokSingleApp : public QObject
     Q_OBJECT
 
 private:
-    // A second start with these arguments; returns its exit code.
+    // A second start with these arguments; returns its exit code. The wait runs the event
+    // loop: the running instance's report and log lines are read meanwhile, so that it never
+    // stands still writing to a full pipe while the second start waits for its answer.
+    // Its log is left in log, where one is given.
     static int runSecond(const QString& name, const QStringList& arguments,
-                         const QString& mode = QString(), const Environment& changes = {})
+                         const QString& mode = QString(), const Environment& changes = {},
+                         QByteArray* log = nullptr)
     {
         Instance second(name, mode, QString(), changes);
         second.start(arguments);
-        if (!second.process.waitForFinished(kWaitMs))
+        const bool finished = QTest::qWaitFor(
+            [&second] { return second.process.state() == QProcess::NotRunning; }, kWaitMs);
+        if (log)
+            *log = second.log;
+        if (!finished)
             return -1;
         if (second.process.exitStatus() != QProcess::NormalExit)
             return -2;
@@ -274,7 +282,13 @@ private:
     static void endWithForceQuit(Instance& first, const QString& name,
                                  const Environment& changes = {})
     {
-        QCOMPARE(runSecond(name, {QStringLiteral("forcequit")}, QString(), changes), 0);
+        QByteArray log;
+        const int code = runSecond(name, {QStringLiteral("forcequit")}, QString(), changes, &log);
+        QVERIFY2(code == 0, qPrintable(QString("the forcequit start gave %1; its log:\n%2\nthe "
+                                               "running instance's log:\n%3")
+                                           .arg(code)
+                                           .arg(QString::fromUtf8(log.right(3000)),
+                                                QString::fromUtf8(first.log.right(3000)))));
         QVERIFY(ended(first.process));
         QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process.exitCode(), 0);
