@@ -10,5 +10,7 @@ namespace VokServerConnection {
 xcb_connection_t* connection();
 // The atom of a name on that connection; XCB_ATOM_NONE where there is none. One round trip.
 xcb_atom_t atom(const char* name);
+// The root window of the connection's first screen; XCB_WINDOW_NONE without a connection.
+xcb_window_t root();
 
 } // namespace VokServerConnection

@@ -40,4 +40,13 @@ xcb_atom_t atom(const char* name)
     return found;
 }
 
+xcb_window_t root()
+{
+    xcb_connection_t* server = connection();
+    if (!server)
+        return XCB_WINDOW_NONE;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(server));
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 } // namespace VokServerConnection

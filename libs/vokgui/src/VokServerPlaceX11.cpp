@@ -19,15 +19,14 @@ std::optional<QPoint> clientTopLeft(const QWindow& window)
     xcb_connection_t* server = VokServerConnection::connection();
     if (!server)
         return std::nullopt;
-    const xcb_setup_t* setup = xcb_get_setup(server);
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-    if (!screens.rem)
+    const xcb_window_t root = VokServerConnection::root();
+    if (root == XCB_WINDOW_NONE)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     // Errors come back with the reply, for a window gone meanwhile too.
     xcb_generic_error_t* error = nullptr;
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        server, xcb_translate_coordinates(server, id, screens.data->root, 0, 0), &error);
+        server, xcb_translate_coordinates(server, id, root, 0, 0), &error);
     std::free(error);
     if (!reply)
         return std::nullopt;

@@ -15,16 +15,14 @@
 namespace {
 
 // Unmaps the window and tells the window manager it is withdrawn, as the toolkit does when
-// it hides a window: a manager may have framed it meanwhile.
-void withdraw(xcb_window_t window)
+// it hides a window: a manager may have framed it meanwhile. False without a connection to
+// the server.
+bool withdraw(xcb_window_t window)
 {
     xcb_connection_t* server = VokServerConnection::connection();
-    if (!server)
-        return;
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(server));
-    if (!screens.rem)
-        return;
-    const xcb_window_t root = screens.data->root;
+    const xcb_window_t root = VokServerConnection::root();
+    if (!server || root == XCB_WINDOW_NONE)
+        return false;
     xcb_unmap_window(server, window);
     xcb_unmap_notify_event_t notice = {};
     notice.response_type = XCB_UNMAP_NOTIFY;
@@ -38,6 +36,7 @@ void withdraw(xcb_window_t window)
     xcb_send_event(server, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, sent);
     xcb_flush(server);
+    return true;
 }
 
 } // namespace
@@ -67,8 +66,14 @@ bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
     const QWidget* window = QWidget::find(handle->winId());
     if (!window || !window->isWindow() || window->isVisible())
         return false;
-    Vok::logInfo(QStringLiteral("window %1 0x%2 was shown after it was hidden: withdrawn again")
-                     .arg(window->objectName(), QString::number(handle->winId(), 16)));
-    withdraw(static_cast<xcb_window_t>(handle->winId()));
+    const QString which = QStringLiteral("%1 0x%2").arg(window->objectName(),
+                                                        QString::number(handle->winId(), 16));
+    if (withdraw(static_cast<xcb_window_t>(handle->winId())))
+        Vok::logInfo(
+            QStringLiteral("window %1 was shown after it was hidden: withdrawn again").arg(which));
+    else
+        Vok::logWarn(QStringLiteral("window %1 was shown after it was hidden and could not be "
+                                    "withdrawn: no connection to the server")
+                         .arg(which));
     return false;
 }
