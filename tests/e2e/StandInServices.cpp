@@ -9,7 +9,6 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -36,10 +35,10 @@ bool StandInServices::start(QString* error, const QStringList& options)
 {
     // Every start appends to the one request log.
     m_process.setStandardErrorFile(QDir(m_folder).filePath("services.log"), QIODevice::Append);
-    m_process.start(
-        QCoreApplication::applicationDirPath() + "/lumadock-services",
-        QStringList{"--port", QString::number(m_port), "--seed", QFINDTESTDATA("seed.json")}
-            + options);
+    const QString folder = QCoreApplication::applicationDirPath();
+    m_process.start(folder + "/lumadock-services",
+                    QStringList{"--port", QString::number(m_port), "--seed", folder + "/seed.json"}
+                        + options);
     if (!m_process.waitForStarted()) {
         *error = "lumadock-services did not start: " + m_process.errorString();
         return false;
