@@ -149,6 +149,18 @@ bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& 
     return true;
 }
 
+bool ProgramUnderTest::keep(const QString& step, const QImage& picture, QString* error)
+{
+    const QString gallery = qEnvironmentVariable("LUMADOCK_GALLERY");
+    if (gallery.isEmpty())
+        return true;
+    const QString file = QDir(gallery).filePath(step + ".png");
+    if (picture.save(file))
+        return true;
+    *error = "cannot save " + file;
+    return false;
+}
+
 bool ProgramUnderTest::endMeetingAsHost(int timeoutMs, QString* error)
 {
     // The host's buttons show once the program knows this terminal is the host; the leave

@@ -45,6 +45,8 @@ public:
     // alone as it paints itself, where other windows cover it on the screen; false with the
     // reason when one cannot be saved.
     bool snap(const QString& step, QString* error, const QString& painted = QString());
+    // With LUMADOCK_GALLERY set, saves a picture there named after the step.
+    bool keep(const QString& step, const QImage& picture, QString* error);
     QString folder(const QString& name) const;
 
     // Whether the simulated peer starts projecting as it joins the meetings that start

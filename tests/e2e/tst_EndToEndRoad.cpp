@@ -159,6 +159,27 @@ static QString projectedPixel(const QImage& picture, const QPoint& point)
     return QColor(picture.pixel(deviceArea(QRect(point, QSize(1, 1))).topLeft())).name();
 }
 
+// For a failure: how far the projected picture's colour at a point of the desktop reaches
+// along its row and its column, in device pixels.
+static QString projectedRunAt(const QImage& picture, const QPoint& point)
+{
+    const QPoint at = deviceArea(QRect(point, QSize(1, 1))).topLeft();
+    const QRgb colour = picture.pixel(at);
+    const auto reach = [&](QPoint step) {
+        QPoint end = at;
+        while (picture.valid(end + step) && picture.pixel(end + step) == colour)
+            end += step;
+        return end;
+    };
+    return QString("x %1-%2 on row %3, y %4-%5 on column %6")
+        .arg(reach(QPoint(-1, 0)).x())
+        .arg(reach(QPoint(1, 0)).x())
+        .arg(at.y())
+        .arg(reach(QPoint(0, -1)).y())
+        .arg(reach(QPoint(0, 1)).y())
+        .arg(at.x());
+}
+
 // Whether the screen changes within the time in each quarter of an area, as a picture that
 // fills it moves.
 static bool movesInEveryQuarter(const QRect& area, int timeoutMs)
@@ -352,6 +373,8 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     for (const QPoint& point : qAsConst(m_underOverlay))
         onScreen << screenPixel(point);
     m_projected = m_program.nextProjectedPicture(kStepMs);
+    QString error;
+    QVERIFY2(m_program.keep("overlay-projecting-sent", m_projected, &error), qPrintable(error));
     // The whole primary screen, in its device pixels.
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_projected.size(), deviceArea(primary).size());
@@ -382,11 +405,12 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     for (const QPoint& point : qAsConst(m_underOverlay))
         QTRY_VERIFY2_WITH_TIMEOUT(
             screenPixel(point) == projectedPixel(m_projected, point),
-            qPrintable(QString("%1 at %2,%3 beneath %4; projected %5")
+            qPrintable(QString("%1 at %2,%3 beneath %4; projected %5 (%6)")
                            .arg(screenPixel(point))
                            .arg(point.x())
                            .arg(point.y())
-                           .arg(m_screen.windowsAt(point), projectedPixel(m_projected, point))),
+                           .arg(m_screen.windowsAt(point), projectedPixel(m_projected, point),
+                                projectedRunAt(m_projected, point))),
             kStepMs);
 
     QVERIFY(m_program.orderPeer("share"));

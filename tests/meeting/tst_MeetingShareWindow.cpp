@@ -874,6 +874,12 @@ private slots:
         emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
         QVERIFY(!render()->isVisible());
         popupButton(shownPopup(), "reject")->click();
+
+        // A frame of the peer that projected before this terminal took over, come late,
+        // leaves the desktop being projected uncovered.
+        QVERIFY(prepare(TestMeeting::Projecting, true));
+        emit control()->signal_shareDataRecieved(4, nullptr, nullptr, nullptr, 0, 0);
+        QVERIFY(!render()->isVisible());
     }
 
     // The windows screen capture leaves out: every own window but the render widget, each

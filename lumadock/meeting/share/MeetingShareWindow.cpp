@@ -224,10 +224,12 @@ void MeetingShareWindow::showShareData(int, unsigned char* y, unsigned char* u, 
         m_windows.render()->setYUVData(y, u, v, width, height);
 }
 
+// The frames of a terminal that projected before this one took over may still come while
+// this terminal projects: its picture would cover the desktop and be sent along with it.
 void MeetingShareWindow::slot_onShareDataRecieved()
 {
-    if (m_services.control()->meetingState()->projectorId() <= 0 || !m_windows.inUse()
-        || m_windows.promptShown())
+    if (m_services.control()->meetingState()->projectorId() <= 0 || termidIsProjectId()
+        || !m_windows.inUse() || m_windows.promptShown())
         return;
     m_windows.showPicture();
 }
