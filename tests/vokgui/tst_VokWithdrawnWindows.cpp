@@ -1,5 +1,6 @@
 // A window the program hid stays off the screen, also when the window manager, behind,
-// takes it in only after it was hidden.
+// takes it in only after it was hidden; a window hidden and shown again before the manager
+// let it go shows.
 #include "ManagerHeld.h"
 #include "VokWithdrawnWindows.h"
 #include "X11WindowFrame.h"
@@ -15,6 +16,8 @@ private slots:
     void initTestCase();
     void windowHiddenBeforeTheManagerTookItInStaysOffTheScreen_data();
     void windowHiddenBeforeTheManagerTookItInStaysOffTheScreen();
+    void windowShownAgainBeforeTheManagerLetItGoShows_data();
+    void windowShownAgainBeforeTheManagerLetItGoShows();
 };
 
 void tst_VokWithdrawnWindows::initTestCase()
@@ -65,6 +68,37 @@ void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScr
     // Shown again, it shows as any window does.
     window.show();
     QTRY_VERIFY(X11WindowFrame::viewable(window.winId()));
+}
+
+void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows_data()
+{
+    windowHiddenBeforeTheManagerTookItInStaysOffTheScreen_data();
+}
+
+void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows()
+{
+    QFETCH(int, flags);
+    QWidget window(nullptr, Qt::WindowFlags(flags));
+    window.setGeometry(300, 200, 390, 250);
+    QWidget owner;
+    owner.setGeometry(200, 150, 600, 400);
+    owner.show();
+    window.show();
+    QTRY_VERIFY(X11WindowFrame::viewable(window.winId())
+                && X11WindowFrame::managed(window.winId()));
+    {
+        ManagerHeld held;
+        QVERIFY(held.held());
+        // Answered and asked again at once, as a prompt that gives way to the next one.
+        window.hide();
+        QVERIFY(!X11WindowFrame::viewable(window.winId()));
+        window.show();
+        QCoreApplication::processEvents();
+        held.release();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        X11WindowFrame::viewable(window.winId()) && X11WindowFrame::managed(window.winId()), 10000);
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(tst_VokWithdrawnWindows)

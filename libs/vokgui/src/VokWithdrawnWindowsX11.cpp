@@ -5,14 +5,22 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The name and id of a window for the log.
+QString describe(const QWidget& window, xcb_window_t id)
+{
+    return QStringLiteral("%1 0x%2").arg(window.objectName(), QString::number(id, 16));
+}
 
 // Unmaps the window and tells the window manager it is withdrawn, as the toolkit does when
 // it hides a window: a manager may have framed it meanwhile. False without a connection to
@@ -52,7 +60,9 @@ void VokWithdrawnWindows::install()
     if (!application || QGuiApplication::platformName() != QLatin1String("xcb")
         || application->findChild<VokWithdrawnWindows*>(QString(), Qt::FindDirectChildrenOnly))
         return;
-    application->installEventFilter(new VokWithdrawnWindows(application));
+    auto* windows = new VokWithdrawnWindows(application);
+    application->installEventFilter(windows);
+    application->installNativeEventFilter(windows);
 }
 
 bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
@@ -66,8 +76,7 @@ bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
     const QWidget* window = QWidget::find(handle->winId());
     if (!window || !window->isWindow() || window->isVisible())
         return false;
-    const QString which = QStringLiteral("%1 0x%2").arg(window->objectName(),
-                                                        QString::number(handle->winId(), 16));
+    const QString which = describe(*window, static_cast<xcb_window_t>(handle->winId()));
     if (withdraw(static_cast<xcb_window_t>(handle->winId())))
         Vok::logInfo(
             QStringLiteral("window %1 was shown after it was hidden: withdrawn again").arg(which));
@@ -76,4 +85,43 @@ bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
                                     "withdrawn: no connection to the server")
                          .arg(which));
     return false;
+}
+
+bool VokWithdrawnWindows::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_REPARENT_NOTIFY)
+        return false;
+    // A manager puts a window it lets go back on the root; one that no manager manages is
+    // the program's to show.
+    const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+    if (reparent->event != reparent->window || reparent->override_redirect
+        || reparent->parent != VokServerConnection::root())
+        return false;
+    // Looked at once the toolkit has taken in the events read with this one.
+    const xcb_window_t window = reparent->window;
+    QTimer::singleShot(0, this, [this, window] { showAgain(window); });
+    return false;
+}
+
+void VokWithdrawnWindows::showAgain(unsigned window)
+{
+    const QWidget* widget = QWidget::find(WId(window));
+    xcb_connection_t* server = VokServerConnection::connection();
+    if (!widget || !widget->isWindow() || !widget->isVisible() || !server)
+        return;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        server, xcb_get_window_attributes(server, window), nullptr);
+    const bool unmapped = attributes && !attributes->override_redirect
+                          && attributes->map_state == XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    if (!unmapped)
+        return;
+    xcb_map_window(server, window);
+    xcb_flush(server);
+    Vok::logInfo(QStringLiteral("window %1 was let go by the window manager while shown: shown "
+                                "again")
+                     .arg(describe(*widget, window)));
 }
