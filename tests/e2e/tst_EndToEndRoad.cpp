@@ -364,6 +364,9 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
 
+    // The peer projected until this terminal took over: its last pictures, however late
+    // they come, do not cover the desktop.
+    QVERIFY(!driver.isShown("shareRender"));
     // The ball and the orange ring round the desktop are on the screen but not in what
     // the peer gets. The ball is read in its blue, above the white screen it draws in its
     // middle, which a white window beneath would show just as well.
