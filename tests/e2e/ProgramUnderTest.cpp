@@ -140,11 +140,8 @@ bool ProgramUnderTest::snap(const QString& step, QString* error, const QString& 
         }
     }
     for (int i = 0; i < pictures.size(); ++i) {
-        const QString file = QDir(gallery).filePath(pictures.at(i) + ".png");
-        if (screen.isNull() || !screen.copy(places.at(i)).save(file)) {
-            *error = "cannot save " + file;
+        if (!keep(pictures.at(i), screen.copy(places.at(i)), error))
             return false;
-        }
     }
     return true;
 }

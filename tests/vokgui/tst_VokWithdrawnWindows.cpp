@@ -20,6 +20,20 @@ private slots:
     void windowShownAgainBeforeTheManagerLetItGoShows();
 };
 
+// Shows window with another window of the program open, as the window a prompt belongs to
+// stands open (a manager deals with the windows of a program together); true once the
+// manager has taken window in.
+static bool showBesideItsOwner(QWidget& window, QWidget& owner)
+{
+    window.setGeometry(300, 200, 390, 250);
+    owner.setGeometry(200, 150, 600, 400);
+    owner.show();
+    window.show();
+    return QTest::qWaitFor([&window] {
+        return X11WindowFrame::viewable(window.winId()) && X11WindowFrame::managed(window.winId());
+    });
+}
+
 void tst_VokWithdrawnWindows::initTestCase()
 {
     if (ManagerHeld::manager() == 0)
@@ -38,17 +52,10 @@ void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScr
 {
     QFETCH(int, flags);
     QWidget window(nullptr, Qt::WindowFlags(flags));
-    window.setGeometry(300, 200, 390, 250);
+    QWidget owner;
+    QVERIFY(showBesideItsOwner(window, owner));
     QWidget later;
     later.setGeometry(100, 100, 200, 150);
-    // Another window of the program stands open, as the window a prompt belongs to does: a
-    // manager deals with the windows of a program together.
-    QWidget owner;
-    owner.setGeometry(200, 150, 600, 400);
-    owner.show();
-    window.show();
-    QTRY_VERIFY(X11WindowFrame::viewable(window.winId())
-                && X11WindowFrame::managed(window.winId()));
     {
         ManagerHeld held;
         QVERIFY(held.held());
@@ -79,13 +86,8 @@ void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows()
 {
     QFETCH(int, flags);
     QWidget window(nullptr, Qt::WindowFlags(flags));
-    window.setGeometry(300, 200, 390, 250);
     QWidget owner;
-    owner.setGeometry(200, 150, 600, 400);
-    owner.show();
-    window.show();
-    QTRY_VERIFY(X11WindowFrame::viewable(window.winId())
-                && X11WindowFrame::managed(window.winId()));
+    QVERIFY(showBesideItsOwner(window, owner));
     {
         ManagerHeld held;
         QVERIFY(held.held());
