@@ -6,7 +6,8 @@
 // made by another client: nothing changes (a still desktop), one window moves (its share
 // of the screen given), everything changes (a full-screen window takes another colour).
 // Each against the floor in the same run, in time per capture and in the CPU time the
-// process and the X server spend on it, beside one round trip to the server.
+// process and the X server spend on it, beside one round trip to the server and a plain read
+// of the rectangle the change covers.
 // Last, what reading rectangles costs against one whole read, the figures the capture's
 // choice between reading what changed and reading the screen whole rests on.
 // Needs an X server; run it once per screen size (DISPLAY=:N.S picks the screen;
@@ -230,6 +231,9 @@ public:
         settle();
     }
 
+    // What the last step changed, in the screen's pixels.
+    QRect changed() const { return m_changed; }
+
     // The share of the screen one step changes.
     double changedShare() const
     {
@@ -330,10 +334,9 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     }
 
     const int captures = 100;
-    Costs capture, floor, roundTrip;
-    capture.wallMs.reserve(captures);
-    floor.wallMs.reserve(captures);
-    roundTrip.wallMs.reserve(captures);
+    Costs capture, floor, roundTrip, changedRead;
+    for (Costs* costs : {&capture, &floor, &roundTrip, &changedRead})
+        costs->wallMs.reserve(captures);
     long long allocations = 0;
     auto measure = [&server](Costs& costs, const std::function<void()>& work) {
         QElapsedTimer clock;
@@ -345,14 +348,37 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
         costs.processMs += BenchmarkHelpers::cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
         costs.serverMs += server.ms() - serverBefore;
     };
-    for (auto _ : state) {
-        for (int i = 0; i < captures; ++i) {
+    // Each way is measured in runs of its own, called again and again as a program that
+    // captures or reads the screen calls it, each call after one change: a whole read slows
+    // the request that follows it (a small read took 93 us after one at 3840x2160, 39 us
+    // after another small one), which would be charged to the capture were the two taken in
+    // turns. The first call of a run, after the other way's, is not counted.
+    const int runs = 10;
+    auto run = [&](Costs& costs, const std::function<void()>& work) {
+        changer.step();
+        work();
+        for (int i = 0; i < captures / runs; ++i) {
             changer.step();
-            AllocationCounter::start();
-            measure(capture, [&] { capturer.Capture(screen); });
-            allocations += AllocationCounter::stop();
-            measure(floor, [&] { plain.read(); });
-            measure(roundTrip, [&] { plain.roundTrip(); });
+            measure(costs, work);
+        }
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < runs; ++i) {
+            run(capture, [&] {
+                AllocationCounter::start();
+                capturer.Capture(screen);
+                allocations += AllocationCounter::stop();
+            });
+            run(floor, [&] { plain.read(); });
+            run(roundTrip, [&] { plain.roundTrip(); });
+            run(changedRead, [&] {
+                const QRect changed = changer.changed();
+                std::vector<PlainShmRead::Rectangle> rectangles;
+                if (!changed.isEmpty())
+                    rectangles.push_back(
+                        {changed.x(), changed.y(), changed.width(), changed.height()});
+                plain.drawRectangles(rectangles);
+            });
         }
     }
     if (callback.fallbacks != 0)
@@ -370,6 +396,9 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     const double roundTripShare = median(roundTrip.wallMs) / floorMedian;
     state.counters["round_trip_per_floor"] = roundTripShare;
     state.counters["share_and_round_trip_per_floor"] = changer.changedShare() + roundTripShare;
+    // What reading the changed rectangle alone costs on this server, with its round trip: a
+    // rectangle narrower than the screen reads at a dearer rate than the whole screen does.
+    state.counters["changed_read_per_floor"] = median(changedRead.wallMs) / floorMedian;
     const double floorCpu = floor.processMs + floor.serverMs;
     const double captureCpu = capture.processMs + capture.serverMs;
     state.counters["floor_cpu_ms"] = floorCpu / captures;
@@ -377,7 +406,7 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     state.counters["capture_process_cpu_ms"] = capture.processMs / captures;
     state.counters["capture_server_cpu_ms"] = capture.serverMs / captures;
     state.counters["capture_per_floor_cpu"] = captureCpu / floorCpu;
-    state.counters["allocations_per_capture"] = double(allocations) / captures;
+    state.counters["allocations_per_capture"] = double(allocations) / (captures + runs);
 }
 
 // What reading count rectangles of the root costs against one read of the whole root, both
