@@ -2,12 +2,14 @@
 // reference on the same screen: a plain shared-memory read of the root (the floor).
 // Prints mean and median times, their ratio and heap allocations per capture; asserts
 // nothing.
-// Then the same capture on three desktops, each capture after one change of the screen
+// Then the same capture on four desktops, each capture after one change of the screen
 // made by another client: nothing changes (a still desktop), one window moves (its share
-// of the screen given), everything changes (a full-screen window takes another colour).
-// Each against the floor in the same run, in time per capture and in the CPU time the
-// process and the X server spend on it, beside one round trip to the server and a plain read
-// of the rectangle the change covers.
+// of the screen given), everything changes (a full-screen window takes another colour), or
+// many small drawings all over the screen (text lines and cells, as a scrolling terminal
+// draws). Each against the floor in the same run, in time per capture and in the CPU time
+// the process and the X server spend on it (and the server's CPU while the screen changes,
+// against the same beside the floor), beside one round trip to the server and a plain read of
+// what the change covers.
 // Last, what reading rectangles costs against one whole read, the figures the capture's
 // choice between reading what changed and reading the screen whole rests on.
 // Needs an X server; run it once per screen size (DISPLAY=:N.S picks the screen;
@@ -136,11 +138,12 @@ void BM_CaptureExcludingTwoWindowsAgainstTheFloor(benchmark::State& state)
     state.counters["capture_per_plain_medians"] = captureMedian / plainMedian;
 }
 
-enum Scene { StillDesktop, MovingWindow, FullScreenChange };
+enum Scene { StillDesktop, MovingWindow, FullScreenChange, ManySmallDrawings };
 
 // Changes the screen between two captures, over a connection of its own, as another
 // program would: a window moves (a quarter of the screen's width and height, or an eighth),
-// or a window as large as the screen beneath everything takes another colour. Each step returns
+// a window as large as the screen beneath everything takes another colour, or that window gets
+// a few hundred small drawings spread over it, each step's a line lower. Each step returns
 // once the change is on the screen: the server has put it there, and where a compositing
 // manager runs, the manager has painted the changed area again, which it does in its own
 // time; a capture or read made before would wait for that painting in the server.
@@ -159,12 +162,16 @@ public:
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.background_pixel = 0x404040;
-        if (scene == FullScreenChange) {
+        if (scene == FullScreenChange || scene == ManySmallDrawings) {
             m_window = XCreateWindow(m_display, root, 0, 0, unsigned(screen.width()),
                                      unsigned(screen.height()), 0, CopyFromParent, InputOutput,
                                      CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
             XMapWindow(m_display, m_window);
             XLowerWindow(m_display, m_window);
+            m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+            m_font = XLoadQueryFont(m_display, "fixed");
+            if (m_font)
+                XSetFont(m_display, m_gc, m_font->fid);
         } else if (scene == MovingWindow) {
             m_place = QRect(screen.width() / 50, screen.height() * 7 / 10,
                             screen.width() / sizeDivisor, screen.height() / sizeDivisor);
@@ -198,6 +205,10 @@ public:
             return;
         if (m_screenDamage)
             XDamageDestroy(m_display, m_screenDamage);
+        if (m_font)
+            XFreeFont(m_display, m_font);
+        if (m_gc)
+            XFreeGC(m_display, m_gc);
         XRenderFreePicture(m_display, m_probe);
         XFreePixmap(m_display, m_probePixmap);
         XRenderFreePicture(m_display, m_screenPicture);
@@ -208,7 +219,7 @@ public:
     ScreenChanger(const ScreenChanger&) = delete;
     ScreenChanger& operator=(const ScreenChanger&) = delete;
 
-    bool isOpen() const { return m_display != nullptr; }
+    bool isOpen() const { return m_display != nullptr && (m_scene != ManySmallDrawings || m_font); }
 
     void step()
     {
@@ -220,28 +231,66 @@ public:
                 m_direction = -m_direction;
             const QRect before = m_place;
             m_place.translate(m_direction * 16, 0);
-            m_changed = before.united(m_place);
+            m_changed = QRegion(before.united(m_place));
             XMoveWindow(m_display, m_window, m_place.x(), m_place.y());
         } else if (m_scene == FullScreenChange) {
             m_colour = m_colour == 0x404040 ? 0x2060a0 : 0x404040;
             XSetWindowBackground(m_display, m_window, m_colour);
             XClearWindow(m_display, m_window);
             m_changed = QRect(QPoint(0, 0), m_screen);
+        } else if (m_scene == ManySmallDrawings) {
+            drawSmall();
         }
         settle();
     }
 
     // What the last step changed, in the screen's pixels.
-    QRect changed() const { return m_changed; }
+    const QRegion& changed() const { return m_changed; }
 
     // The share of the screen one step changes.
     double changedShare() const
     {
-        return double(m_changed.width()) * m_changed.height()
-               / (double(m_screen.width()) * m_screen.height());
+        double pixels = 0;
+        for (const QRect& rect : m_changed)
+            pixels += double(rect.width()) * rect.height();
+        return pixels / (double(m_screen.width()) * m_screen.height());
     }
 
 private:
+    // kLines lines of text spread evenly down the screen and across it, each beside
+    // kCellsPerLine cells of another colour, a terminal's line high: drawn a line lower than
+    // the last step's, so that every drawing changes what it covers.
+    void drawSmall()
+    {
+        static constexpr int kLines = 100;
+        static constexpr int kCellsPerLine = 3;
+        static const char kText[] = "drwxr-xr-x 2 user user 4096 build/src/capture.o -> done";
+        const int textLength = int(sizeof(kText)) - 1;
+        const int lineHeight = m_font->ascent + m_font->descent;
+        const int textWidth = XTextWidth(m_font, kText, textLength);
+        const int cellWidth = XTextWidth(m_font, "M", 1);
+        const int columns = std::max(1, m_screen.width() / (textWidth + cellWidth * 8));
+        ++m_steps;
+        m_changed = QRegion();
+        for (int i = 0; i < kLines; ++i) {
+            const int y = (i * m_screen.height() / kLines + m_steps * lineHeight)
+                          % (m_screen.height() - lineHeight);
+            const int x = (i % columns) * (textWidth + cellWidth * 8);
+            XSetForeground(m_display, m_gc, (m_steps + i) % 2 ? 0xe0e0e0 : 0x80ff80);
+            XSetBackground(m_display, m_gc, 0x101010);
+            XDrawImageString(m_display, m_window, m_gc, x, y + m_font->ascent, kText, textLength);
+            m_changed += QRect(x, y, textWidth, lineHeight);
+            for (int cell = 0; cell < kCellsPerLine; ++cell) {
+                const QRect place(x + textWidth + cellWidth * (1 + 2 * cell), y, cellWidth,
+                                  lineHeight);
+                XSetForeground(m_display, m_gc, 0x2060a0 + 0x20 * ((m_steps + cell) % 4));
+                XFillRectangle(m_display, m_window, m_gc, place.x(), place.y(),
+                               unsigned(place.width()), unsigned(place.height()));
+                m_changed += place;
+            }
+        }
+    }
+
     // Drawing a pixel of the screen into a pixmap has the server put every redirected
     // window's new contents on the screen, which it may otherwise leave until it is idle,
     // as the capture itself has it done; the round trip returns once it is done.
@@ -253,10 +302,13 @@ private:
         XSync(m_display, False);
         if (!m_screenDamage || m_changed.isEmpty())
             return;
+        auto allPainted = [this](const QRegion& painted) {
+            return (m_changed - painted).isEmpty();
+        };
         QRegion painted;
         QElapsedTimer clock;
         clock.start();
-        while (!painted.contains(m_changed) && clock.elapsed() < 1000) {
+        while (!allPainted(painted) && clock.elapsed() < 1000) {
             while (XPending(m_display) > 0) {
                 XEvent event;
                 XNextEvent(m_display, &event);
@@ -266,7 +318,7 @@ private:
                                      notice.area.height);
                 }
             }
-            if (painted.contains(m_changed))
+            if (allPainted(painted))
                 break;
             pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
             poll(&connection, 1, 10);
@@ -285,8 +337,11 @@ private:
     Picture m_probe = 0;
     int m_damageEvents = 0;
     Damage m_screenDamage = 0;
+    GC m_gc = nullptr;
+    XFontStruct* m_font = nullptr;
+    int m_steps = 0;
     QRect m_place;
-    QRect m_changed;
+    QRegion m_changed;
     int m_direction = 1;
     unsigned long m_colour = 0x404040;
 };
@@ -297,6 +352,8 @@ struct Costs
     std::vector<double> wallMs;
     double processMs = 0;
     double serverMs = 0;
+    // The server's, while the screen was changed before each call.
+    double stepServerMs = 0;
 };
 
 void BM_CaptureSceneAgainstFloor(benchmark::State& state)
@@ -338,10 +395,16 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     for (Costs* costs : {&capture, &floor, &roundTrip, &changedRead})
         costs->wallMs.reserve(captures);
     long long allocations = 0;
-    auto measure = [&server](Costs& costs, const std::function<void()>& work) {
+    // The server's CPU time while the other client changes the screen is kept apart: the
+    // server does part of its work for a capture then (what it keeps and sends of that
+    // drawing).
+    auto measure = [&server, &changer](Costs& costs, const std::function<void()>& work) {
         QElapsedTimer clock;
+        const double stepBefore = server.ms();
+        changer.step();
         const double processBefore = BenchmarkHelpers::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const double serverBefore = server.ms();
+        costs.stepServerMs += serverBefore - stepBefore;
         clock.start();
         work();
         costs.wallMs.push_back(double(clock.nsecsElapsed()) / 1.0e6);
@@ -357,10 +420,8 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     auto run = [&](Costs& costs, const std::function<void()>& work) {
         changer.step();
         work();
-        for (int i = 0; i < captures / runs; ++i) {
-            changer.step();
+        for (int i = 0; i < captures / runs; ++i)
             measure(costs, work);
-        }
     };
     for (auto _ : state) {
         for (int i = 0; i < runs; ++i) {
@@ -372,9 +433,8 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
             run(floor, [&] { plain.read(); });
             run(roundTrip, [&] { plain.roundTrip(); });
             run(changedRead, [&] {
-                const QRect changed = changer.changed();
                 std::vector<PlainShmRead::Rectangle> rectangles;
-                if (!changed.isEmpty())
+                for (const QRect& changed : changer.changed())
                     rectangles.push_back(
                         {changed.x(), changed.y(), changed.width(), changed.height()});
                 plain.drawRectangles(rectangles);
@@ -405,6 +465,9 @@ void BM_CaptureSceneAgainstFloor(benchmark::State& state)
     state.counters["capture_cpu_ms"] = captureCpu / captures;
     state.counters["capture_process_cpu_ms"] = capture.processMs / captures;
     state.counters["capture_server_cpu_ms"] = capture.serverMs / captures;
+    // The server's CPU per change while the capture runs beside it, against the same while
+    // the floor's reads do.
+    state.counters["step_server_cpu_per_floor_step"] = capture.stepServerMs / floor.stepServerMs;
     state.counters["capture_per_floor_cpu"] = captureCpu / floorCpu;
     state.counters["allocations_per_capture"] = double(allocations) / (captures + runs);
 }
@@ -471,6 +534,7 @@ BENCHMARK(BM_CaptureSceneAgainstFloor)
     ->Args({MovingWindow, 8})
     ->Args({MovingWindow, 4})
     ->Args({FullScreenChange, 0})
+    ->Args({ManySmallDrawings, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
