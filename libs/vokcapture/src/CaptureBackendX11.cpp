@@ -87,6 +87,12 @@ struct CaptureBackendX11::Resources
     // What the server says changed since the last grab; null where it cannot say, and
     // every grab reads the whole area.
     std::unique_ptr<X11ScreenDamage> damage;
+    // The last grab's look found the screen drawn on widely: reading what was drawn cost at
+    // least half of reading it whole. A screen that changes so mostly goes on doing so, each
+    // time a little elsewhere: reading it whole at once costs at most twice reading what
+    // changed, where reading only the last changes would leave the rest to a second pass
+    // after a second round trip, with the pixels copied from the last picture meanwhile.
+    bool drawnWidely = false;
 
     std::vector<WId> excluded;
     // The root's children that hold the excluded windows, found again when the window
@@ -280,12 +286,15 @@ struct CaptureBackendX11::Resources
         return region;
     }
 
-    // Where the screen changed since the last grab within area: known, and what the
-    // notices read so far tell of the screen; everything where the server cannot tell, or
-    // where whole. The windows that show within the boxes are watched from now on. Sets
-    // look when the damage has been started anew for a look after the read, which tells
-    // what else was drawn before it.
-    QRegion startChanges(const QRect& area, bool whole, const QRegion& known, bool* look)
+    // Where the screen changed since the last grab within area, as far as known before the
+    // look: known, and where the root's notice tells that the screen was drawn on, the
+    // border boxes of the windows that moved (moved), or all of it when the last look found
+    // the screen drawn on widely; everything where the server cannot tell, or where whole.
+    // The windows that show within the boxes are watched from now on. Sets look when the
+    // damage has been started anew for a look after the read, which tells what else was
+    // drawn before it.
+    QRegion startChanges(const QRect& area, bool whole, const QRegion& known, const QRegion& moved,
+                         bool* look)
     {
         *look = false;
         if (!damage)
@@ -293,21 +302,17 @@ struct CaptureBackendX11::Resources
         const QRegion places = boxRegion();
         for (X11TopLevelStack::TopLevel& topLevel : stack->windows())
             stack->watch(topLevel, shows(topLevel) && places.intersects(topLevel.outer));
-        const QRegion changed = inCheaperRows((stack->screenDrawn() + known).intersected(area),
-                                              area);
-        // Where reading what changed costs as much as reading area whole, the whole of it
-        // is read, and nothing is left to look at. What is copied from the last picture
-        // is left out of the sum: a whole read leaves the next picture all to copy, and
-        // counting that would keep every grab whole.
-        if (whole || costsAsMuchAsWhole(changed, area)) {
-            damage->discard();
-            stack->restartScreenDrawn(damage->startedAt());
-            return QRegion(area);
-        }
+        QRegion drawn;
+        if (stack->screenDrawn())
+            drawn = drawnWidely ? QRegion(area) : moved;
+        const QRegion changed = inCheaperRows((drawn + known).intersected(area), area);
         damage->restart();
-        stack->restartScreenDrawn(damage->startedAt());
+        stack->restartDrawn(damage->startedAt());
         *look = true;
-        return changed;
+        // Where reading what changed costs as much as reading area whole, the whole of it
+        // is read. What is copied from the last picture is left out of the sum: a whole read
+        // leaves the next picture all to copy, and counting that would keep every grab whole.
+        return whole || costsAsMuchAsWhole(changed, area) ? QRegion(area) : changed;
     }
 
     // Whether reading read and putting together the boxes within it costs as much as
@@ -613,8 +618,8 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         return false;
     };
     const bool excludedChanged = x.excludedChanged;
-    // What the server has sent so far, read without waiting: the damage notices among it
-    // may spare the look.
+    // What the server has sent so far, read without waiting: the events of the window stack
+    // and the damage notices among it may spare a second pass.
     XEventsQueued(display, QueuedAfterReading);
     X11TopLevelStack::Changes changes = x.applyEvents();
     if (!onScreen())
@@ -638,7 +643,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
     if (changes.background || excludedChanged)
         known += boxes + x.lastBoxes;
     bool look = false;
-    QRegion changed = x.startChanges(area, whole, known, &look);
+    QRegion changed = x.startChanges(area, whole, known, changes.places, &look);
     // The rest of the picture comes from the last one, where it lags behind: copied here
     // while the server reads what changed, which lies elsewhere in the picture.
     QRegion fromLast = whole ? QRegion() : picture->staleWithin(area) - changed;
@@ -669,10 +674,14 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         // One round trip: the look at the damage, which tells what else was drawn before
         // the read, or a sync.
         QRegion drawn;
-        if (look)
+        if (look) {
             drawn = x.damage->take().intersected(area);
-        else
+            const ScreenReadCost cost(area);
+            x.drawnWidely = 2 * cost.readWithin(x.inCheaperRows(drawn, area), x.boxes)
+                            >= cost.readWithin(QRegion(area), x.boxes);
+        } else {
             XSync(display, False);
+        }
         look = false;
         if (trap.watchedFailed())
             return fail();
@@ -685,7 +694,7 @@ bool CaptureBackendX11::grab(const QRect& area, CaptureFrame* frame)
         if (!onScreen())
             return fail();
         read = x.inCheaperRows(drawn - changed, area);
-        // Notices that tell late of most of the screen: it is read whole.
+        // A look that finds most of the screen drawn on: it is read whole.
         if (x.costsAsMuchAsWhole(read, area))
             read = QRegion(area);
         within = read + (later.drawn.intersected(x.boxRegion()).intersected(area) - changed);

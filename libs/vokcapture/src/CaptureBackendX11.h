@@ -18,12 +18,14 @@
 // yet. Where the server has the DAMAGE extension, a grab reads only what changed since the
 // last one (what was drawn on the screen, and beneath the excluded windows what was drawn
 // or moved there), a rectangle as the rows of the screen's width it spans where those cost
-// less; the rest of each picture is the last one's, copied while the server reads. A grab
-// reads what the server's notices already told, and one round trip then says what else
-// changed before the read, which a second pass reads. Where the server joins screens
-// (Xinerama), pictures are drawn into a plain pixmap and copied into the shared memory. The
-// window stack is kept from X events. Pictures are lent out as images over their segments.
-// The X11 headers stay inside the source files.
+// less; the rest of each picture is the last one's, copied while the server reads. The
+// server tells only that the screen or a watched window was drawn on since the last grab,
+// once however much is drawn; a grab reads what is known already (windows that moved, or
+// the whole screen where the last grab found it drawn on widely), and one round trip then
+// says what else changed before the read, which a second pass reads. Where the server joins
+// screens (Xinerama), pictures are drawn into a plain pixmap and copied into the shared
+// memory. The window stack is kept from X events. Pictures are lent out as images over their
+// segments. The X11 headers stay inside the source files.
 class VOKCAPTURE_AUTOTEST_EXPORT CaptureBackendX11 : public CaptureBackend
 {
 public:

@@ -32,10 +32,14 @@ qint64 ScreenReadCost::putTogether(const std::vector<QRect>& boxes, const QRegio
     return cost;
 }
 
+qint64 ScreenReadCost::readWithin(const QRegion& region, const std::vector<QRect>& boxes) const
+{
+    return read(region) + putTogether(boxes, region);
+}
+
 bool ScreenReadCost::asMuchAsWhole(const QRegion& region, const std::vector<QRect>& boxes) const
 {
-    const QRegion whole(m_area);
-    return read(region) + putTogether(boxes, region) >= read(whole) + putTogether(boxes, whole);
+    return readWithin(region, boxes) >= readWithin(QRegion(m_area), boxes);
 }
 
 QRegion ScreenReadCost::inCheaperRows(const QRegion& region, const std::vector<QRect>& boxes) const

@@ -31,6 +31,8 @@ public:
     qint64 read(const QRegion& region) const;
     // Putting together the part of each box that lies within: one rectangle a box.
     qint64 putTogether(const std::vector<QRect>& boxes, const QRegion& within) const;
+    // Reading region and putting together the boxes within it.
+    qint64 readWithin(const QRegion& region, const std::vector<QRect>& boxes) const;
     // Whether reading region and putting together the boxes within it costs as much as
     // reading the whole area and putting every box together whole.
     bool asMuchAsWhole(const QRegion& region, const std::vector<QRect>& boxes) const;

@@ -24,7 +24,7 @@ std::unique_ptr<X11ScreenDamage> X11ScreenDamage::create(Display* display, Windo
     damage->m_probe = XRenderCreatePicture(display, damage->m_probePixmap,
                                            XRenderFindStandardFormat(display, PictStandardARGB32),
                                            0, nullptr);
-    damage->m_root = XDamageCreate(display, root, XDamageReportDeltaRectangles);
+    damage->m_root = XDamageCreate(display, root, XDamageReportNonEmpty);
     damage->m_drawn = XFixesCreateRegion(display, nullptr, 0);
     return damage;
 }
@@ -37,23 +37,13 @@ X11ScreenDamage::~X11ScreenDamage()
     XFreePixmap(m_display, m_probePixmap);
 }
 
-void X11ScreenDamage::restartInto(XserverRegion region)
+void X11ScreenDamage::restart()
 {
     // Redirected windows reach the screen when the server is idle or when the screen is
     // read: reading a pixel puts everything drawn so far on it, and so into the damage.
     XRenderComposite(m_display, PictOpSrc, m_screen, 0, m_probe, 0, 0, 0, 0, 0, 0, 1, 1);
     m_startedAt = NextRequest(m_display);
-    XDamageSubtract(m_display, m_root, None, region);
-}
-
-void X11ScreenDamage::restart()
-{
-    restartInto(m_drawn);
-}
-
-void X11ScreenDamage::discard()
-{
-    restartInto(None);
+    XDamageSubtract(m_display, m_root, None, m_drawn);
 }
 
 QRegion X11ScreenDamage::take()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokcapture_export.h"
+
 #include <QRegion>
 
 #include <X11/Xlib.h>
@@ -11,10 +13,12 @@
 #include <vector>
 
 // What was drawn on the screen, as the X server's DAMAGE extension tells of the root
-// window: between two starts of the damage anew, at the cost of one round trip to look; the
-// server also sends a notice of each area newly drawn, which tells without a round trip, if
-// late, how much changed. Only the capture backend uses it, on its own connection.
-class X11ScreenDamage
+// window: between two starts of the damage anew, at the cost of one round trip to look. The
+// server sends one notice when the screen is first drawn on after a start, which tells without
+// a round trip, if late, that it changed but not where: however much the clients draw, the
+// server keeps one region and sends one notice between two looks. Only the capture backend
+// uses it, on its own connection.
+class VOKCAPTURE_AUTOTEST_EXPORT X11ScreenDamage
 {
 public:
     // screen: the root with its windows, which the server paints the pending contents of
@@ -29,26 +33,21 @@ public:
     // The first event number of the extension, whose damage notices the connection gets.
     int eventBase() const { return m_eventBase; }
 
-    // The root's damage, whose notices tell of the screen.
+    // The root's damage, whose notice tells that the screen was drawn on.
     Damage screenDamage() const { return m_root; }
 
-    // Starts the damage anew; what was drawn before is kept for take().
+    // Has the server put what it still holds of redirected windows on the screen, and
+    // starts the damage anew; what was drawn before is kept for take().
     void restart();
     // Screen coordinates drawn between the last two starts made by restart(): one round
     // trip, after which the server has also done every request sent before.
     QRegion take();
-    // Starts the damage anew, dropping what was drawn before, for a capture that reads the
-    // whole screen.
-    void discard();
-    // The request that started the damage anew last: the notices the server sent after it
-    // tell of what was drawn since.
+    // The request that started the damage anew last: a notice the server sent after it
+    // tells of drawing since.
     unsigned long startedAt() const { return m_startedAt; }
 
 private:
     X11ScreenDamage() = default;
-    // Has the server put what it still holds of redirected windows on the screen, and
-    // starts the damage anew, into region (None: dropped).
-    void restartInto(XserverRegion region);
 
     Display* m_display = nullptr;
     int m_eventBase = 0;

@@ -178,19 +178,14 @@ void X11TopLevelStack::handle(const XEvent& event, Changes* changes)
         if (m_damageEventBase >= 0 && event.type == m_damageEventBase + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
             if (damage.damage == m_screenDamage) {
-                // Notices sent before the damage started anew tell of what was taken then.
+                // A notice sent before the damage started anew tells of what was taken then.
                 if (event.xany.serial >= m_screenDrawnSince)
-                    m_screenDrawn += QRect(damage.area.x, damage.area.y, damage.area.width,
-                                           damage.area.height);
+                    m_screenDrawn = true;
                 return;
             }
             const TopLevel* topLevel = find(damage.drawable);
-            // The area lies in the window's own coordinates, whose corner the geometry
-            // gives on the screen.
             if (topLevel && topLevel->damage == damage.damage)
-                changes->drawn += QRect(damage.geometry.x + damage.area.x,
-                                        damage.geometry.y + damage.area.y, damage.area.width,
-                                        damage.area.height);
+                changes->drawn += topLevel->outer;
             return;
         }
         if (event.type == m_shapeEventBase + ShapeNotify) {
@@ -427,17 +422,22 @@ void X11TopLevelStack::setDamageEvents(int eventBase, Damage screenDamage)
     m_screenDamage = screenDamage;
 }
 
-void X11TopLevelStack::restartScreenDrawn(unsigned long since)
+void X11TopLevelStack::restartDrawn(unsigned long since)
 {
     m_screenDrawnSince = since;
-    m_screenDrawn = QRegion();
+    m_screenDrawn = false;
+    for (const TopLevel& topLevel : m_windows) {
+        if (topLevel.damage)
+            XDamageSubtract(m_display, topLevel.damage, None, None);
+    }
 }
 
 void X11TopLevelStack::watch(TopLevel& topLevel, bool watched)
 {
     if (watched && !topLevel.damage && m_damageEventBase >= 0) {
-        // Each drawing is told as it is done; nothing needs to be taken back.
-        topLevel.damage = XDamageCreate(m_display, topLevel.window, XDamageReportRawRectangles);
+        // One notice until the damage is started anew, however much is drawn; a new damage
+        // holds the whole window, so its notice comes at once.
+        topLevel.damage = XDamageCreate(m_display, topLevel.window, XDamageReportNonEmpty);
     } else if (!watched && topLevel.damage) {
         XDamageDestroy(m_display, topLevel.damage);
         topLevel.damage = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vokcapture_export.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -13,12 +15,12 @@
 // The root window's children in stacking order, bottom first, and the root's size, kept
 // current from the events of the root, its substructure and each child's shape, so that
 // a capture needs no query of the window tree. Each child can carry the pixmap the server keeps its
-// redirected contents in, border included, with a picture to composite from; what is
-// drawn into a watched child is reported.
+// redirected contents in, border included, with a picture to composite from; a watched
+// child drawn into is reported.
 // Under a compositing manager the pictures keep their alpha, and the places that traced
 // windows left are kept until taken, since the manager shows them there until it repaints.
 // Only the capture backend uses it; its display connection must not be shared.
-class X11TopLevelStack
+class VOKCAPTURE_AUTOTEST_EXPORT X11TopLevelStack
 {
 public:
     struct TopLevel
@@ -45,7 +47,8 @@ public:
         bool opacityKnown = false;
         Pixmap opacityPixmap = 0;
         Picture opacityMask = 0;
-        // Set while the window is watched: every drawing into it is reported.
+        // Set while the window is watched: the first drawing into it after each start anew
+        // is reported.
         Damage damage = 0;
     };
 
@@ -57,7 +60,7 @@ public:
         bool background = false; // the root's background property changed
         // The border boxes, before and after, of the windows whose layout changed.
         QRegion places;
-        // Screen coordinates drawn into watched windows.
+        // The border boxes of the watched windows drawn into: where within is not told.
         QRegion drawn;
 
         Changes& operator+=(const Changes& other);
@@ -104,15 +107,17 @@ public:
     void clearFormerPlaces() { m_formerPlaces.clear(); }
     // Bounding shape of the window (empty: its border box), read when it changed.
     const std::vector<XRectangle>& shapeOf(TopLevel& topLevel);
-    // Events of the DAMAGE extension, which begin at eventBase, report what is drawn
-    // into watched windows, and of screenDamage, the root's, what is drawn on the screen;
+    // Events of the DAMAGE extension, which begin at eventBase, report that watched windows
+    // were drawn into, and of screenDamage, the root's, that the screen was drawn on;
     // without it no window is watched.
     void setDamageEvents(int eventBase, Damage screenDamage);
-    // The screen areas the root's damage told of since it started anew at request since:
-    // what the connection has read of it, in order.
-    const QRegion& screenDrawn() const { return m_screenDrawn; }
-    void restartScreenDrawn(unsigned long since);
-    // From now on what is drawn into the window is reported, or no longer.
+    // Whether the root's damage told, in what the connection has read, that the screen was
+    // drawn on since it was started anew at request since.
+    bool screenDrawn() const { return m_screenDrawn; }
+    // Starts the watched windows' damage anew, just after the root's was at request since:
+    // the next drawing into each is reported again, and the screen's after since.
+    void restartDrawn(unsigned long since);
+    // From now on drawing into the window is reported, or no longer.
     void watch(TopLevel& topLevel, bool watched);
 
 private:
@@ -136,7 +141,7 @@ private:
     int m_damageEventBase = -1;
     Damage m_screenDamage = 0;
     unsigned long m_screenDrawnSince = 0;
-    QRegion m_screenDrawn;
+    bool m_screenDrawn = false;
     std::vector<Atom> m_backgroundProperties;
     Atom m_opacityProperty = None;
     bool m_composited;
