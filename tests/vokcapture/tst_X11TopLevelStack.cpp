@@ -9,6 +9,7 @@
 #include <X11/extensions/shape.h>
 
 #include <memory>
+#include <vector>
 
 // What the capture's connection is told of drawing between two starts of the damage anew:
 // that the screen and a watched window were drawn on, once each however much another client
@@ -29,6 +30,20 @@ struct DisplayCloser
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+// The damage notices among the events the connection has read, which stay queued.
+int queuedDamageNotices(Display* display, int damageEvents)
+{
+    std::vector<XEvent> events(size_t(XEventsQueued(display, QueuedAlready)));
+    for (XEvent& event : events)
+        XNextEvent(display, &event);
+    int notices = 0;
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        notices += it->type == damageEvents + XDamageNotify;
+        XPutBackEvent(display, &*it);
+    }
+    return notices;
+}
 
 } // namespace
 
@@ -100,8 +115,9 @@ void tst_X11TopLevelStack::drawingIsToldOnceBetweenTwoStarts()
     QVERIFY(pixel);
     XDestroyImage(pixel);
 
-    QVERIFY2(XEventsQueued(display, QueuedAlready) <= 2,
-             qPrintable(QStringLiteral("%1 events").arg(XEventsQueued(display, QueuedAlready))));
+    // One of the screen, one of the window.
+    const int notices = queuedDamageNotices(display, damage->eventBase());
+    QVERIFY2(notices <= 2, qPrintable(QStringLiteral("%1 damage notices").arg(notices)));
     const X11TopLevelStack::Changes changes = stack.applyQueuedEvents();
     QCOMPARE(changes.drawn, QRegion(place));
     QVERIFY(stack.screenDrawn());
