@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Vok::LogLevel;
@@ -359,6 +360,8 @@ void tst_VokLogManage::aLogFileThatTakesNoLinesIsToldOnceOnStderr_data()
         << QStringLiteral("file") << false << QStringLiteral("no log file is written");
     QTest::newRow("the file is a folder")
         << QStringLiteral("taken") << false << QStringLiteral("no log file is written");
+    QTest::newRow("the file is replaced by a FIFO")
+        << QStringLiteral("fifo") << false << QStringLiteral("no log file is written");
 }
 
 void tst_VokLogManage::aLogFileThatTakesNoLinesIsToldOnceOnStderr()
@@ -381,8 +384,13 @@ void tst_VokLogManage::aLogFileThatTakesNoLinesIsToldOnceOnStderr()
 
     // The stderr file stays far below the cap.
     const QString padding(4096, QLatin1Char('p'));
-    if (full)
+    if (full || place == QLatin1String("fifo"))
         manage->info(padding);
+    if (place == QLatin1String("fifo")) {
+        const QByteArray path = QFile::encodeName(manage->logFilePath());
+        QVERIFY(QFile::remove(manage->logFilePath()));
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    }
     const QString written = base.filePath(QStringLiteral("stderr.txt"));
     QString stderrText;
     {

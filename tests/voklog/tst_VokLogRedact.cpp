@@ -125,6 +125,13 @@ void tst_VokLogRedact::redact_data()
     QTest::newRow("a pair inside a JSON string ends with that string")
         << R"({"id":"\npwd=a","verifyCode":"Zq&x"})"
         << R"({"id":"\npwd=***","verifyCode":"***"})";
+    QTest::newRow("a key spelled with escapes") << R"({"\u0064igest":"Zq7","n":1})"
+                                                << R"({"\u0064igest":"***","n":1})";
+    QTest::newRow("a key spelled with escapes only") << R"({"\u0070\u0077\u0064": "Zq7"})"
+                                                     << R"({"\u0070\u0077\u0064": "***"})";
+    QTest::newRow("a key with an escaped quote is no secret's")
+        << R"({"pwd\"x":"a","token":"Zq7"})"
+        << R"({"pwd\"x":"a","token":"***"})";
     QTest::newRow("unclosed JSON string") << R"({"pwd":"abc)"
                                           << R"({"pwd":"***")";
     QTest::newRow("empty secret before a line break") << "pwd=\ntoken=t1"

@@ -279,6 +279,7 @@ private slots:
         // A second is waited for unless the table says otherwise.
         QTest::newRow("no time-out in the table") << 0 << false;
         QTest::newRow("not a positive number") << -5 << false;
+        QTest::newRow("past two minutes") << 2147483647 << false;
         QTest::newRow("longer than the reply takes") << MeetingPathTable::kReplyWaitMs << true;
     }
 

@@ -117,16 +117,69 @@ private slots:
                     .endsWith(QStringLiteral("/api/v1/conference/startmeeting")));
     }
 
-    void unreadableFileIsReported()
+    // With no table loaded before, a file that gives none leaves the built-in table, and
+    // the warning names the file.
+    void badFileFirstGivesTheBuiltInTable_data()
     {
-        const QString path = writeFile("{}");
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("running with rights that read any file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("not JSON") << QByteArray("{oops") << false
+                                  << QStringLiteral("Restful配置文件不是正确的Json文件：");
+        QTest::newRow("JSON array") << QByteArray("[]") << false
+                                    << QStringLiteral("Restful配置文件内容不是正确的JsonObject：");
+        QTest::newRow("unreadable")
+            << QByteArray("{}") << true << QStringLiteral("Restful配置文件打开失败：");
+    }
+
+    void badFileFirstGivesTheBuiltInTable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, unreadable);
+        QFETCH(QString, logged);
+        const QString path = writeFile(content);
+        if (unreadable) {
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("running with rights that read any file");
+        }
         LogCapture log;
         VokPaasRestfulInfo table;
-        QVERIFY(!table.fromConfig(path));
-        QVERIFY(log.contains(QStringLiteral("Restful配置文件打开失败：") + path));
+        QVERIFY(table.fromConfig(path));
+        QVERIFY2(log.contains(logged + path), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(table
+                    .url(VokPaasRestfulInfo::eDomain_Velnor, VokPaasRestfulInfo::eVersion_Version1,
+                         VokPaasRestfulInfo::eModule_Conference,
+                         VokPaasRestfulInfo::eFunction_StartMeeting)
+                    .endsWith(QStringLiteral("/api/v1/conference/startmeeting")));
+    }
+
+    // A wait past two minutes would hold a start against a silent service for as long.
+    void timeoutIsTakenWithinBounds_data()
+    {
+        QTest::addColumn<QByteArray>("timeout");
+        QTest::addColumn<int>("expected");
+        const int fallback = VokPaasRestfulInfo::kDefaultTimeoutMs;
+        QTest::newRow("none") << QByteArray() << fallback;
+        QTest::newRow("negative") << QByteArray("-5") << fallback;
+        QTest::newRow("under a second") << QByteArray("999") << fallback;
+        QTest::newRow("a second") << QByteArray("1000") << 1000;
+        QTest::newRow("two minutes") << QByteArray("120000") << 120000;
+        QTest::newRow("past two minutes") << QByteArray("120001") << fallback;
+        QTest::newRow("largest int") << QByteArray("2147483647") << fallback;
+        QTest::newRow("text") << QByteArray("\"5000\"") << fallback;
+    }
+
+    void timeoutIsTakenWithinBounds()
+    {
+        QFETCH(QByteArray, timeout);
+        QFETCH(int, expected);
+        QByteArray content = "{\"Domain\":{\"Velnor\":\"http://h\"}";
+        if (!timeout.isEmpty())
+            content += ",\"Timeout\":" + timeout;
+        VokPaasRestfulInfo table;
+        QVERIFY(table.fromConfig(writeFile(content + '}')));
+        QCOMPARE(table.timeoutMs(), expected);
     }
 };
 

@@ -31,6 +31,30 @@ void readSection(const QJsonObject& root, const char* section, const SectionKey 
         map.insert(key.index, object.value(QLatin1String(key.key)).toString());
 }
 
+// The JSON object of the file at path; false, and the reason logged with the path, when
+// it cannot be read or holds none.
+bool readTable(const QString& path, QJsonObject& table)
+{
+    Vok::VokLogManage* log = Vok::VokLogManage::instance();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log->warn(QStringLiteral("Restful配置文件打开失败：%1").arg(path));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        log->warn(QStringLiteral("Restful配置文件不是正确的Json文件：%1").arg(path));
+        return false;
+    }
+    if (!document.isObject()) {
+        log->warn(QStringLiteral("Restful配置文件内容不是正确的JsonObject：%1").arg(path));
+        return false;
+    }
+    table = document.object();
+    return true;
+}
+
 QString describe(const QMap<int, QString>& map)
 {
     QStringList parts;
@@ -83,20 +107,20 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
         readPath = builtInConfigPath();
     }
 
-    QFile file(readPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        log->warn(QStringLiteral("Restful配置文件打开失败：%1").arg(readPath));
-        return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        log->warn(QStringLiteral("Restful配置文件不是正确的Json文件"));
-        return false;
-    }
-    if (!document.isObject()) {
-        log->warn(QStringLiteral("Restful配置文件内容不是正确的JsonObject"));
-        return false;
+    QJsonObject root;
+    if (!readTable(readPath, root)) {
+        // A table loaded before is kept; with none, the built-in one serves.
+        {
+            QReadLocker locker(&m_lock);
+            if (!m_domains.isEmpty())
+                return false;
+        }
+        if (readPath == builtInConfigPath() || !readTable(builtInConfigPath(), root))
+            return false;
+        log->warn(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 gives no table; the "
+                                 "built-in table is used")
+                      .arg(readPath));
+        readPath = builtInConfigPath();
     }
 
     static const SectionKey domains[] = {{"Velnor", eDomain_Velnor}, {"Dov", eDomain_Dov}};
@@ -105,7 +129,6 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
                                          {"Screen", eModule_Screen}};
     static const SectionKey functions[] = {{"StartMeeting", eFunction_StartMeeting},
                                            {"JoinMeeting", eFunction_JoinMeeting}};
-    const QJsonObject root = document.object();
     QWriteLocker locker(&m_lock);
     m_domains.clear();
     m_versions.clear();
@@ -119,7 +142,8 @@ bool VokPaasRestfulInfo::fromConfig(const QString& path)
     m_caFile = caFile.isEmpty() ? caFile
                                 : QFileInfo(readPath).absoluteDir().absoluteFilePath(caFile);
     const int timeoutMs = root.value(QLatin1String("Timeout")).toInt();
-    m_timeoutMs = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
+    m_timeoutMs = timeoutMs >= kMinTimeoutMs && timeoutMs <= kMaxTimeoutMs ? timeoutMs
+                                                                           : kDefaultTimeoutMs;
     log->info(QStringLiteral("VokPaasRestfulInfo::fromConfig %1 %2 %3 %4 CA file: %5 "
                              "time-out: %6 ms")
                   .arg(describe(m_domains), describe(m_versions), describe(m_modules),

@@ -30,18 +30,21 @@ public:
 
     // Loads the table from path. A missing file is first restored there (folder included)
     // from the compiled-in table and made writable. A file that cannot be read or is not a
-    // JSON object leaves the table as it was; false then.
+    // JSON object leaves a table loaded before as it was (false then), and gives the
+    // compiled-in table where none was.
     bool fromConfig(const QString& path);
 
     // The four parts joined by "/"; a part missing from the table is empty.
     QString url(eDomain domain, eVersion version, eModule module, eFunction function) const;
     // The absolute path of the CA file the table names; empty when it names none.
     QString caFile() const;
-    // How long a request waits for its reply: the table's "Timeout" when it is a positive
-    // number, else kDefaultTimeoutMs.
+    // How long a request waits for its reply: the table's "Timeout" when it lies from
+    // kMinTimeoutMs to kMaxTimeoutMs, else kDefaultTimeoutMs.
     int timeoutMs() const;
 
     static constexpr int kDefaultTimeoutMs = 1000;
+    static constexpr int kMinTimeoutMs = 1000;
+    static constexpr int kMaxTimeoutMs = 120000;
 
 private:
     static void restore(const QString& path);

@@ -27,6 +27,9 @@ public:
     // True when nothing can be found at the path, or a regular file (or a link to one)
     // is there.
     static bool isMissingOrRegular(const QString& path);
+
+    // True when the path names the very file that the descriptor has open.
+    static bool isFileAt(int fd, const QString& path);
 };
 
 } // namespace Vok

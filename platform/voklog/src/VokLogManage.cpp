@@ -197,12 +197,20 @@ void VokLogManage::openFileLocked()
         std::fprintf(stderr, "log: cannot open %s; no log file is written\n", qPrintable(path));
 }
 
-// A file that takes no more lines (disk full, file made read-only) is told once and
-// written no more: the program goes on without it.
+// A file that takes no more lines (disk full, file made read-only, a FIFO put in its
+// place) is told once and written no more: the program goes on without it.
 void VokLogManage::writeFileLocked(const QByteArray& line)
 {
     if (!m_file.isOpen())
         return;
+    // A file removed or replaced since it was opened would take the lines unseen: they go
+    // where the path leads now, if that is a regular file.
+    if (!VokPrivateFiles::isFileAt(m_file.handle(), m_file.fileName())) {
+        m_file.close();
+        openFileLocked();
+        if (!m_file.isOpen())
+            return;
+    }
     if (m_file.write(line) == line.size() && m_file.flush())
         return;
     std::fprintf(stderr, "log: cannot write %s (%s); the log file gets no more lines\n",

@@ -126,6 +126,7 @@ private:
         int next = 0;      // where scanning goes on when no key is found here
         int nameStart = 0; // the key's name, without quotes
         int nameEnd = 0;
+        QString spelled; // the name a quoted key spelled with escapes stands for
         int separator = 0;
         int valueStart = 0; // past the blanks after the separator
         bool jsonMember = false;
@@ -165,7 +166,9 @@ QString Redactor::run()
         const Key key = keyAt(at);
         if (!key.found)
             at = c == QLatin1Char('"') ? searchString(at) : key.next;
-        else if (!VokLogRedact::isSecretKey(m_text.mid(key.nameStart, key.nameEnd - key.nameStart)))
+        else if (!VokLogRedact::isSecretKey(
+                     key.spelled.isNull() ? m_text.mid(key.nameStart, key.nameEnd - key.nameStart)
+                                          : key.spelled))
             at = key.separator + 1;
         else
             at = hideValues(key);
@@ -186,6 +189,18 @@ Redactor::Key Redactor::keyAt(int at) const
     key.nameStart = i;
     while (i < m_text.size() && isKeyChar(m_text.at(i)))
         ++i;
+    // A quoted key may spell its characters with escapes ("\u0064igest"): its name is
+    // what it stands for.
+    if (opened && i < m_text.size() && m_text.at(i) == QLatin1Char('\\')) {
+        const int end = jsonStringEnd(at, false);
+        const QString name = end - 1 > at && m_text.at(end - 1) == QLatin1Char('"')
+                                 ? jsonUnescape(QStringView(m_text).mid(at + 1, end - at - 2))
+                                 : QString();
+        if (!name.isEmpty() && std::all_of(name.begin(), name.end(), isKeyChar)) {
+            key.spelled = name;
+            i = end - 1;
+        }
+    }
     key.nameEnd = i;
     key.next = qMax(i, at + 1);
     if (key.nameEnd == key.nameStart)

@@ -73,4 +73,12 @@ bool VokPrivateFiles::isMissingOrRegular(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
+bool VokPrivateFiles::isFileAt(int fd, const QString& path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 } // namespace Vok
