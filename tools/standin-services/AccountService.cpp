@@ -149,7 +149,7 @@ QJsonObject login(const Service& s, const Form& form)
         return *refusal;
     const User* user = s.state.userByPhone(form.value(QStringLiteral("account")));
     if (!user || !user->password.matches(form.value(QStringLiteral("pwd"))))
-        return failure(kBadSignIn, QStringLiteral("wrong account or password"));
+        return failure(kBadSignIn, QStringLiteral("账号或密码错误"));
     return signedIn(s, *user);
 }
 
