@@ -93,7 +93,7 @@ private:
     bool m_failed = false;
     bool m_heard = false;       // whether the first request's first bytes came
     bool m_shaken = false;      // whether a TLS connection's handshake is done
-    bool m_wantsWrite = false;  // whether the handshake waits to send
+    bool m_wantsWrite = false;  // whether receiveHead waits to send (TLS)
     bool m_answered = false;    // whether anything was sent to the client
     bool m_awaited = false;     // whether a request was waited for already
     std::vector<char> m_buffer; // bytes received and not yet read
