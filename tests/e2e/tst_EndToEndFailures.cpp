@@ -259,7 +259,7 @@ void tst_EndToEndFailures::wrongPassword()
                               kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/loginPage"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(driver().text("LoginMainWindow/loginPage/label_loginmsg"),
-                              QString("wrong account or password"), kStepMs);
+                              QString("账号或密码错误"), kStepMs);
 
     QVERIFY2(sendLogin("abc12345"), qPrintable(driver().lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("DovPersonHome"), kStepMs);

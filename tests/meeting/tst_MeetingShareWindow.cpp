@@ -907,12 +907,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("handler");
         QTest::addColumn<int>("opened");
-        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("told");
         QTest::newRow("folder opens") << QByteArray("openUrl") << 1 << QString();
         // A handler that cannot be called makes opening fail.
         QTest::newRow("folder does not open")
             << QByteArray("noSuchSlot") << 0
-            << QStringLiteral("The screenshot folder could not be opened");
+            << QStringLiteral("The screenshot folder %1 could not be opened");
     }
 
     // TestMeeting::Watching: the screen is taken at once; saved, the tip offers the folder, which
@@ -939,7 +939,10 @@ private slots:
         QTEST(int(m_opened.size()), "opened");
         QVERIFY(m_opened.isEmpty()
                 || m_opened.first() == QUrl::fromLocalFile(shots.absolutePath()));
-        QTEST(shownTip<VokShowTipWidget>(), "tip");
+        // A failure names the folder.
+        QFETCH(QString, told);
+        QCOMPARE(shownTip<VokShowTipWidget>(),
+                 told.isEmpty() ? told : told.arg(shots.absolutePath()));
         QVERIFY(!shade->isVisible());
         QCOMPARE(shownWindows(), QList<int>{2});
     }

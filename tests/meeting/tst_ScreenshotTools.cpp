@@ -14,12 +14,17 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,6 +46,35 @@ QImage quarters(const QSize& size)
     painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::darkMagenta);
     return image;
 }
+
+// Files this process writes cannot grow past `bytes` while this lives: writes past it fail
+// as on a full disk (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {};
+        m_set = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        limit = {bytes, m_old.rlim_max};
+        m_set = m_set && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old = {};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_set = false;
+};
 
 QTextEdit* editor(const VokScreenCenterWidget& canvas)
 {
@@ -218,6 +252,36 @@ private slots:
         QCOMPARE(saved.count(), 0);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.first().first().toString(), folder);
+    }
+
+    void fullDiskLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("room for one block") << 4096;
+        QTest::newRow("room up to inside the image data") << 65536;
+    }
+
+    // A picture that does not fit is reported and leaves no file, not even a cut one. The
+    // disk is full for this process by its limit on the size of a file it writes.
+    void fullDiskLeavesNoFile()
+    {
+        QFETCH(int, room);
+        QImage noise(600, 600, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
+        const QString folder = m_folder.filePath(QStringLiteral("full-%1").arg(room));
+        QString saved;
+        {
+            const FileSizeLimit limit(room);
+            QVERIFY(limit.isSet());
+            saved = ScreenshotFolder::save(noise, folder, QDateTime(QDate(2024, 5, 6)));
+        }
+        QCOMPARE(saved, QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), {});
+        // With room the same picture is written whole.
+        saved = ScreenshotFolder::save(noise, folder, QDateTime(QDate(2024, 5, 6)));
+        QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), noise);
     }
 
     void screenshotFillsTheCanvas_data()

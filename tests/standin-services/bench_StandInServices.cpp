@@ -2,9 +2,16 @@
 // keep-alive connection of its own, while 8 slow clients stay attached, each sending a
 // header line every 2 s (and connecting again whenever the services let it go). Reports
 // the requests answered and not answered, the rate, the latencies, and how often the slow
-// clients were let go.
+// clients were let go. And the services with a large state file beside a small one: the
+// start should take about as much longer as the file is larger, and a request no longer.
 #include "BenchmarkHelpers.h"
 #include "ServicesProcess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -186,8 +193,99 @@ void BM_ServicesUnderLoad(benchmark::State& state)
     services.terminate();
 }
 
+// A state file of `users` temporary users, each with its screen.
+bool writeState(const QString& path, int users)
+{
+    QJsonArray entries;
+    for (int i = 0; i < users; ++i) {
+        const QString n = QString::number(i);
+        entries.append(
+            QJsonObject{{"uid", QString::number(100000 + i)},
+                        {"phone", ""},
+                        {"pwdSalt", ""},
+                        {"pwdKey", ""},
+                        {"serviceId", "svc-" + n},
+                        {"nickName", "guest " + n},
+                        {"email", ""},
+                        {"pic", "icon_01"},
+                        {"temporary", true},
+                        {"screen", QJsonObject{{"screenId", QString::number(200000 + i)},
+                                               {"screenName", "screen " + n},
+                                               {"screenPwd", ""},
+                                               {"confId", QString::number(90000000 + i)}}}});
+    }
+    QFile file(path);
+    const QByteArray json = QJsonDocument(QJsonObject{{"format", 1},
+                                                      {"users", entries},
+                                                      {"reports", QJsonArray()},
+                                                      {"meetings", QJsonArray()},
+                                                      {"paasUids", QJsonArray()}})
+                                .toJson();
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
+}
+
+struct StateTimes
+{
+    double startMs = 0;
+    double requestMs = 0; // the median of a sign-in of an unknown phone
+};
+
+bool timeState(int users, StateTimes* times)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    if (!writeState(path, users))
+        return false;
+    ServicesProcess services;
+    const Clock::time_point begin = Clock::now();
+    if (!services.start({QStringLiteral("--state"), path}))
+        return false;
+    times->startMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    std::vector<double> requests;
+    for (int i = 0; i < 30; ++i) {
+        const Clock::time_point sent = Clock::now();
+        const ServicesProcess::Reply reply = services.post(
+            QStringLiteral("/dov/v1/user/login"),
+            {{"account", "13900000000"}, {"pwd", ServicesProcess::md5("x")}});
+        if (reply.status != 200)
+            return false;
+        requests.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    }
+    times->requestMs = percentile(requests, 0.5);
+    return services.terminate() == 0;
+}
+
+void BM_LargeState(benchmark::State& state)
+{
+    constexpr int kUsers = 4000;
+    constexpr int kTimes = 4;
+    for (auto _ : state) {
+        StateTimes small;
+        StateTimes large;
+        if (!timeState(kUsers, &small) || !timeState(kTimes * kUsers, &large)) {
+            state.SkipWithError("the services did not start or answer");
+            return;
+        }
+        const double startRatio = large.startMs / small.startMs;
+        const double requestRatio = large.requestMs / small.requestMs;
+        state.counters["start_ms_small"] = small.startMs;
+        state.counters["start_ms_large"] = large.startMs;
+        state.counters["start_ratio"] = startRatio;
+        state.counters["request_ms_small"] = small.requestMs;
+        state.counters["request_ms_large"] = large.requestMs;
+        state.counters["request_ratio"] = requestRatio;
+        // Four times the users start in about four times as long, and a request takes as
+        // long; twice that leaves room for a busy machine.
+        if (startRatio > 2.0 * kTimes)
+            state.SkipWithError("the start grows faster than the state file");
+        else if (requestRatio > 2.0)
+            state.SkipWithError("a request takes longer with a larger state");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LargeState)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ServicesUnderLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

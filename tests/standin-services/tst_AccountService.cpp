@@ -190,19 +190,22 @@ private slots:
         QVERIFY(!reply.contains(QStringLiteral("verifyCode")));
     }
 
+    // A refused sign-in is told in the words the service's users read.
     void login_data()
     {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("right digest")
-            << QStringLiteral("13900000000") << md5(kPassword) << QStringLiteral("200");
-        QTest::newRow("wrong password")
-            << QStringLiteral("13900000000") << md5(QStringLiteral("x")) << QStringLiteral("10004");
+        QTest::addColumn<QString>("description");
+        const QString refused = QStringLiteral("账号或密码错误");
+        QTest::newRow("right digest") << QStringLiteral("13900000000") << md5(kPassword)
+                                      << QStringLiteral("200") << QStringLiteral("success");
+        QTest::newRow("wrong password") << QStringLiteral("13900000000") << md5(QStringLiteral("x"))
+                                        << QStringLiteral("10004") << refused;
         QTest::newRow("password in clear")
-            << QStringLiteral("13900000000") << kPassword << QStringLiteral("10004");
-        QTest::newRow("unknown account")
-            << QStringLiteral("13900000099") << md5(kPassword) << QStringLiteral("10004");
+            << QStringLiteral("13900000000") << kPassword << QStringLiteral("10004") << refused;
+        QTest::newRow("unknown account") << QStringLiteral("13900000099") << md5(kPassword)
+                                         << QStringLiteral("10004") << refused;
     }
 
     void login()
@@ -214,6 +217,7 @@ private slots:
             QStringLiteral("user/login"),
             {{QStringLiteral("account"), account}, {QStringLiteral("pwd"), pwd}});
         QCOMPARE(code(reply), expected);
+        QTEST(text(reply, "codeDesc"), "description");
         QCOMPARE(reply.contains(QStringLiteral("token")), expected == QLatin1String("200"));
     }
 

@@ -522,22 +522,29 @@ private slots:
     }
 
     // Clients that send a header line every two seconds, more of them than the machine
-    // has processors, or a byte every half second, more of them than the services have
-    // threads, keep nobody else waiting for long.
+    // has processors, a byte every half second, or nothing at all, more of them than the
+    // services have threads, keep nobody else waiting: the answer comes while every one of
+    // them is still attached.
     void slowClientsHoldNobodyUp_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("opening");
         QTest::addColumn<QByteArray>("drip");
         QTest::addColumn<int>("intervalMs");
+        const QByteArray requestLine = "POST /dov/v1/user/info HTTP/1.1\r\n";
         QTest::newRow("a header line every two seconds")
-            << qMax(8, QThread::idealThreadCount() + 1) << QByteArray("X-Slow: 1\r\n") << 2000;
+            << qMax(8, QThread::idealThreadCount() + 1) << requestLine
+            << QByteArray("X-Slow: 1\r\n") << 2000;
         QTest::newRow("a byte every half second, more clients than threads")
-            << 80 << QByteArray("a") << 500;
+            << 100 << requestLine << QByteArray("a") << 500;
+        QTest::newRow("silent, more clients than threads")
+            << 100 << QByteArray() << QByteArray() << 500;
     }
 
     void slowClientsHoldNobodyUp()
     {
         QFETCH(int, count);
+        QFETCH(QByteArray, opening);
         QFETCH(QByteArray, drip);
         QFETCH(int, intervalMs);
         ServicesProcess services;
@@ -547,8 +554,8 @@ private slots:
             slow.push_back(std::make_unique<QTcpSocket>());
             slow.back()->connectToHost(QHostAddress::LocalHost, quint16(services.port()));
             QVERIFY(slow.back()->waitForConnected(10000));
-            slow.back()->write("POST /dov/v1/user/info HTTP/1.1\r\n");
-            QVERIFY(slow.back()->flush());
+            slow.back()->write(opening);
+            QVERIFY(opening.isEmpty() || slow.back()->flush());
         }
         QTimer dripping;
         QObject::connect(&dripping, &QTimer::timeout, &dripping, [&] {
@@ -557,8 +564,7 @@ private slots:
         });
         dripping.start(intervalMs);
 
-        // A slow client is let go once its request has taken as long as a read may wait
-        // (20 s), so the answer comes by then even when every thread was taken.
+        // The answer does not wait for a slow client to be let go, 20 s after it came.
         QTcpSocket client;
         QByteArray answer;
         QObject::connect(&client, &QTcpSocket::readyRead, &client,
@@ -568,6 +574,10 @@ private slots:
                      "Content-Length: 0\r\n\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(isWhole(answer), 60000);
         QCOMPARE(parseAnswer(answer).first, 200);
+        const auto attached = std::count_if(slow.begin(), slow.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        });
+        QCOMPARE(int(attached), count);
         dripping.stop();
         slow.clear();
         QCOMPARE(services.terminate(), 0);

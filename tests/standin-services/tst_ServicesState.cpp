@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Items = ServicesProcess::Items;
 
 namespace {
@@ -193,16 +196,20 @@ private slots:
 
     void unusableStateFileIsMovedAsideAndServicesStartEmpty_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: a folder stands at the path
+        QTest::addColumn<QString>("kind"); // what stands at the path: a file, or else
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("not JSON") << QByteArray("{\"format\": 1, \"users\": [")
+        const QString file = QStringLiteral("file");
+        QTest::newRow("not JSON") << file << QByteArray("{\"format\": 1, \"users\": [")
                                   << "not a JSON object";
-        QTest::newRow("empty file") << QByteArray(" ") << "not a JSON object";
-        QTest::newRow("another format") << QByteArray(
-            R"({"format": 7, "users": [], "reports": [], "meetings": [], "paasUids": []})")
-                                        << "format 1";
+        QTest::newRow("empty file") << file << QByteArray(" ") << "not a JSON object";
+        QTest::newRow("another format")
+            << file
+            << QByteArray(
+                   R"({"format": 7, "users": [], "reports": [], "meetings": [], "paasUids": []})")
+            << "format 1";
         QTest::newRow("user without password key")
-            << QByteArray(R"({"format": 1, "reports": [], "meetings": [], "paasUids": [],
+            << file << QByteArray(R"({"format": 1, "reports": [], "meetings": [], "paasUids": [],
                 "users": [{"uid": "10001", "phone": "13800000077", "pwdSalt": "", "pwdKey": "",
                            "serviceId": "s", "nickName": "n", "email": "", "pic": "icon_01",
                            "temporary": false,
@@ -210,22 +217,40 @@ private slots:
                                       "confId": "8"}}]})")
             << "password key";
         QTest::newRow("users missing")
-            << QByteArray(R"({"format": 1, "reports": [], "meetings": [], "paasUids": []})")
+            << file << QByteArray(R"({"format": 1, "reports": [], "meetings": [], "paasUids": []})")
             << "\"users\" is not a list";
-        QTest::newRow("a folder") << QByteArray() << "moved to";
+        // Blanks after a valid state, past the largest state read.
+        QTest::newRow("too large")
+            << file
+            << QByteArray(R"({"format": 1, "users": [], "reports": [], "meetings": [],
+                              "paasUids": []})")
+                   .leftJustified(16 * 1024 * 1024 + 1, ' ')
+            << "larger than";
+        QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << "moved to";
+        // A pipe nobody writes into would be waited on for good.
+        QTest::newRow("a pipe") << QStringLiteral("pipe") << QByteArray() << "not a regular file";
+        // A device that never ends.
+        QTest::newRow("a link to an endless device")
+            << QStringLiteral("link") << QByteArray("/dev/zero") << "not a regular file";
     }
 
     void unusableStateFileIsMovedAsideAndServicesStartEmpty()
     {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
         QFETCH(QString, problem);
         QVERIFY(QDir().mkpath(QFileInfo(statePath()).path()));
-        if (content.isEmpty()) {
+        const QByteArray path = QFile::encodeName(statePath());
+        if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(statePath()));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == QLatin1String("link")) {
+            QCOMPARE(::symlink(content.constData(), path.constData()), 0);
         } else {
             QFile file(statePath());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            QCOMPARE(file.write(content), qint64(content.size()));
         }
 
         ServicesProcess services;
@@ -237,12 +262,15 @@ private slots:
         QVERIFY2(services.errorOutput().contains(notice), qPrintable(services.errorOutput()));
         // The old file is kept as it was, beside a new, empty state.
         const QStringList aside = QDir(QFileInfo(statePath()).path())
-                                      .entryList({QStringLiteral("services.json.unreadable-*")});
+                                      .entryList({QStringLiteral("services.json.unreadable-*")},
+                                                 QDir::AllEntries | QDir::System);
         QCOMPARE(aside.size(), 1);
         const QString asidePath = QFileInfo(statePath()).path() + QLatin1Char('/') + aside.first();
         QVERIFY(notice.contains(asidePath));
-        if (!content.isEmpty())
-            QCOMPARE(contentOf(asidePath), content);
+        if (kind == QLatin1String("file"))
+            QVERIFY(contentOf(asidePath) == content);
+        if (kind == QLatin1String("link"))
+            QCOMPARE(QFileInfo(asidePath).symLinkTarget(), QString::fromLatin1(content));
         QCOMPARE(code(signIn(services, "first-Pass1")), QStringLiteral("10004"));
         registerUser(services);
         QCOMPARE(services.terminate(), 0);

@@ -149,7 +149,7 @@ QJsonObject login(const Service& s, const Form& form)
         return *refusal;
     const User* user = s.state.userByPhone(form.value(QStringLiteral("account")));
     if (!user || !user->password.matches(form.value(QStringLiteral("pwd"))))
-        return failure(kBadSignIn, QStringLiteral("wrong account or password"));
+        return failure(kBadSignIn, QStringLiteral("账号或密码错误"));
     return signedIn(s, *user);
 }
 
@@ -206,9 +206,9 @@ QJsonObject updateUser(const Service& s, const Form& form)
     User* user = s.state.userByToken(token);
     if (!user)
         return badToken();
-    user->password = PasswordHash::of(form.value(QStringLiteral("pwd")));
-    user->nickName = form.value(QStringLiteral("nickName"));
-    user->email = form.value(QStringLiteral("email"));
+    s.state.setPassword(*user, PasswordHash::of(form.value(QStringLiteral("pwd"))));
+    s.state.setProfile(*user, form.value(QStringLiteral("nickName")),
+                       form.value(QStringLiteral("email")));
     return success({{QStringLiteral("token"), token}, {QStringLiteral("user"), userObject(*user)}});
 }
 
@@ -245,7 +245,7 @@ QJsonObject resetPassword(const Service& s, const Form& form)
         return failure(kNotRegistered, QStringLiteral("the phone is not registered"));
     if (!s.state.takeCode(phone, form.value(QStringLiteral("verifyCode"))))
         return failure(kBadCode, QStringLiteral("the verification code is wrong"));
-    user->password = PasswordHash::of(form.value(QStringLiteral("pwd")));
+    s.state.setPassword(*user, PasswordHash::of(form.value(QStringLiteral("pwd"))));
     return success();
 }
 
@@ -299,9 +299,9 @@ QJsonObject updateScreen(const Service& s, const Form& form)
         const ServiceState::Screen* holder = s.state.screenByName(name);
         if (holder && holder != &screen)
             return failure(kScreenNameTaken, QStringLiteral("the screen name is taken"));
-        screen.screenName = name;
     }
-    screen.screenPwd = form.value(QStringLiteral("screenPwd"));
+    s.state.setScreen(screen, name.isEmpty() ? screen.screenName : name,
+                      form.value(QStringLiteral("screenPwd")));
     return success(
         {{QStringLiteral("token"), token}, {QStringLiteral("screen"), screenObject(s, screen)}});
 }
@@ -343,7 +343,7 @@ QJsonObject endMeeting(const Service& s, const Form& form)
     if (!report || report->uid != user->uid)
         return failure(kNoReport, QStringLiteral("no meeting report of this user has that id"));
     // Ending a report twice is not an error: the meeting is over either way.
-    report->ended = true;
+    s.state.endReport(*report);
     return success({{QStringLiteral("token"), token}});
 }
 

@@ -1,7 +1,10 @@
 #include "ConnectionPool.h"
 
-ConnectionPool::ConnectionPool(size_t maxThreads)
+#include <utility>
+
+ConnectionPool::ConnectionPool(size_t maxThreads, std::function<void()> beforeShutdown)
     : m_maxThreads(maxThreads)
+    , m_beforeShutdown(std::move(beforeShutdown))
 {
 }
 
@@ -24,6 +27,8 @@ void ConnectionPool::enqueue(std::function<void()> task)
 
 void ConnectionPool::shutdown()
 {
+    if (m_beforeShutdown)
+        std::exchange(m_beforeShutdown, nullptr)();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping && m_threads.empty())

@@ -12,11 +12,12 @@
 // The threads that serve the server's connections. A connection that arrives while no
 // thread is free gets a new one, up to a cap: clients that are slow to speak each hold
 // their own thread and never keep a new connection waiting. Past the cap, connections wait
-// for the next free thread. Threads are kept until shutdown, which joins them all.
+// for the next free thread. Threads are kept until shutdown, which first lets whatever
+// feeds the pool stop, then joins them all.
 class ConnectionPool : public httplib::TaskQueue
 {
 public:
-    explicit ConnectionPool(size_t maxThreads);
+    ConnectionPool(size_t maxThreads, std::function<void()> beforeShutdown);
     ~ConnectionPool() override;
 
     ConnectionPool(const ConnectionPool&) = delete;
@@ -29,6 +30,7 @@ private:
     void work();
 
     const size_t m_maxThreads;
+    std::function<void()> m_beforeShutdown;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;

@@ -62,58 +62,108 @@ ConnectionStream::~ConnectionStream()
 {
     if (m_ssl) {
         // Only a connection that went well is closed politely; that never waits.
-        if (!m_failed)
+        if (!m_failed && m_shaken)
             SSL_shutdown(m_ssl);
         SSL_free(m_ssl);
     }
     // A client may still be sending what was refused: closed with its bytes unread, the
-    // connection would be reset and take the answer with it. The end of the answers is told
-    // and what still comes read and dropped, for a moment, before the close.
-    ::shutdown(m_socket, SHUT_WR);
-    const auto end = Clock::now() + kLingerTime;
-    char scratch[kBufferBytes];
-    for (;;) {
-        const int wait = millisecondsUntil(end);
-        pollfd ready = {m_socket, POLLIN, 0};
-        if (wait <= 0 || ::poll(&ready, 1, wait) <= 0
-            || ::recv(m_socket, scratch, sizeof scratch, 0) <= 0)
-            break;
+    // connection would be reset and take the answer with it. After an answer, the end of
+    // the answers is told and what still comes read and dropped, for a moment, before the
+    // close.
+    if (m_answered) {
+        ::shutdown(m_socket, SHUT_WR);
+        const auto end = Clock::now() + kLingerTime;
+        char scratch[kBufferBytes];
+        for (;;) {
+            const int wait = millisecondsUntil(end);
+            pollfd ready = {m_socket, POLLIN, 0};
+            if (wait <= 0 || ::poll(&ready, 1, wait) <= 0
+                || ::recv(m_socket, scratch, sizeof scratch, 0) <= 0)
+                break;
+        }
     }
     ::close(m_socket);
 }
 
 bool ConnectionStream::start()
 {
+    m_started = Clock::now();
     const int flags = ::fcntl(m_socket, F_GETFL);
     if (flags < 0 || ::fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) < 0)
         return false;
-    if (!m_tls)
+    if (!m_tls) {
+        m_shaken = true;
         return true;
+    }
     m_ssl = SSL_new(m_tls);
     if (!m_ssl || SSL_set_fd(m_ssl, int(m_socket)) != 1) {
         m_failed = true;
         return false;
     }
-    m_deadline = Clock::now() + m_limits.exchange;
-    for (;;) {
+    return true;
+}
+
+ConnectionStream::Head ConnectionStream::receiveHead()
+{
+    if (!m_heard) {
+        m_heard = true;
+        m_deadline = Clock::now() + m_limits.exchange;
+    }
+    while (!m_shaken) {
         ERR_clear_error();
         const int result = SSL_accept(m_ssl);
-        if (result == 1)
-            return true;
-        const int error = SSL_get_error(m_ssl, result);
-        const bool waits = error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE;
-        if (!waits
-            || !waitFor(error == SSL_ERROR_WANT_READ ? Ready::Read : Ready::Write, m_limits.read)) {
-            m_failed = true;
-            return false;
+        if (result == 1) {
+            m_shaken = true;
+            break;
         }
+        const int error = SSL_get_error(m_ssl, result);
+        if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+            m_failed = true;
+            return Head::Ended;
+        }
+        m_wantsWrite = error == SSL_ERROR_WANT_WRITE;
+        return Head::Incomplete;
     }
+    static const char kHeadEnd[] = "\r\n\r\n";
+    for (;;) {
+        const auto begin = m_buffer.begin() + ptrdiff_t(m_begin);
+        const auto end = m_buffer.begin() + ptrdiff_t(m_end);
+        if (std::search(begin, end, kHeadEnd, kHeadEnd + 4) != end || m_end == m_buffer.size())
+            return Head::Complete;
+        Ready blocked = Ready::Read;
+        const ssize_t received = transfer(m_buffer.data() + m_end, m_buffer.size() - m_end, false,
+                                          &blocked);
+        if (received == kWouldBlock) {
+            m_wantsWrite = blocked == Ready::Write;
+            return Head::Incomplete;
+        }
+        if (received <= 0) {
+            m_failed = received < 0;
+            return Head::Ended;
+        }
+        m_end += size_t(received);
+        m_deadline += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(received) / double(m_limits.bytesPerSecond)));
+    }
+}
+
+short ConnectionStream::receptionEvents() const
+{
+    return m_wantsWrite ? POLLOUT : POLLIN;
+}
+
+Clock::time_point ConnectionStream::receptionEnd() const
+{
+    return m_heard ? m_deadline : m_started + m_limits.read;
 }
 
 bool ConnectionStream::awaitRequest(const std::function<bool()>& stopping)
 {
-    const auto end = Clock::now() + (m_awaited ? m_limits.idle : m_limits.read);
-    m_awaited = true;
+    if (!m_awaited) {
+        m_awaited = true;
+        return !stopping();
+    }
+    const auto end = Clock::now() + m_limits.idle;
     for (;;) {
         if (stopping())
             return false;
@@ -163,6 +213,7 @@ ssize_t ConnectionStream::read(char* ptr, size_t size)
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size)
 {
+    m_answered = true;
     return transferWaiting(const_cast<char*>(ptr), size, true, m_limits.write);
 }
 

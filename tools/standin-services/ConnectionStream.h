@@ -14,7 +14,9 @@
 // a low rate, so a large body sent at any usual speed gets through, while a client that
 // sends a byte now and then is let go at the deadline, as one that sends nothing is at
 // its time-out: no client holds a server thread for long. Used by one thread at a time;
-// owns and closes the socket.
+// owns and closes the socket. A connection's first request is received without waiting
+// (receiveHead, by a ConnectionReception), so that no thread waits for a slow client's
+// head.
 class ConnectionStream : public httplib::Stream
 {
 public:
@@ -36,13 +38,28 @@ public:
     ConnectionStream(const ConnectionStream&) = delete;
     ConnectionStream& operator=(const ConnectionStream&) = delete;
 
-    // Makes the socket non-blocking and, for TLS, shakes hands; false when that fails.
+    enum class Head {
+        Incomplete, // more is to come
+        Complete,   // the first request's head is in, or as much of it as is buffered
+        Ended,      // the client closed the connection, or it failed
+    };
+
+    // Makes the socket non-blocking and, for TLS, readies the handshake; false when that
+    // fails.
     bool start();
-    // Waits for the next request's first bytes on the socket, up to the read time-out for
-    // the connection's first request and the idle time for a later one, or until
-    // `stopping` answers true (it is asked every few milliseconds), and starts the
-    // request's deadline; false when no request comes. Bytes already read past the last
-    // request, as the HTTP library's own stream does, are not waited for.
+    // Takes what has arrived of the first request, shaking hands first for TLS, without
+    // waiting. Its first bytes start its deadline.
+    Head receiveHead();
+    // What the socket must be ready for before receiveHead can go on.
+    short receptionEvents() const;
+    // When the first request's head is given up: a read's time-out after the start until
+    // its first bytes come, its deadline after.
+    Clock::time_point receptionEnd() const;
+    // The first request is there already when its head was received. Later ones are waited
+    // for on the socket, up to the idle time, or until `stopping` answers true (it is asked
+    // every few milliseconds), and start their deadline; false when no request comes.
+    // Bytes already read past the last request, as the HTTP library's own stream does, are
+    // not waited for.
     bool awaitRequest(const std::function<bool()>& stopping);
     // Whether a read or write failed, past its time-out or on an error: what still comes
     // on the connection is no longer in step with its requests, so none is taken from it.
@@ -72,7 +89,12 @@ private:
     SSL* m_ssl = nullptr;
     const Limits m_limits;
     Clock::time_point m_deadline;
+    Clock::time_point m_started;
     bool m_failed = false;
+    bool m_heard = false;       // whether the first request's first bytes came
+    bool m_shaken = false;      // whether a TLS connection's handshake is done
+    bool m_wantsWrite = false;  // whether receiveHead waits to send (TLS)
+    bool m_answered = false;    // whether anything was sent to the client
     bool m_awaited = false;     // whether a request was waited for already
     std::vector<char> m_buffer; // bytes received and not yet read
     size_t m_begin = 0;

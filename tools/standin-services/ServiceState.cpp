@@ -47,8 +47,36 @@ ServiceState::User& ServiceState::addUser(User user, Screen screen)
         screen.screenName = freeScreenName(screen.screenId);
     screen.ownerUid = user.uid;
 
+    if (!user.phone.isEmpty())
+        m_uidByPhone.insert(user.phone, user.uid);
+    m_uidByScreenId.insert(screen.screenId, user.uid);
+    m_uidByScreenName.insert(screen.screenName, user.uid);
+    m_uidByConfId.insert(screen.confId, user.uid);
+    ++m_revision;
     m_screens[user.uid] = screen;
     return m_users[user.uid] = user;
+}
+
+void ServiceState::setPassword(User& user, const PasswordHash& password)
+{
+    user.password = password;
+    ++m_revision;
+}
+
+void ServiceState::setProfile(User& user, const QString& nickName, const QString& email)
+{
+    user.nickName = nickName;
+    user.email = email;
+    ++m_revision;
+}
+
+void ServiceState::setScreen(Screen& screen, const QString& screenName, const QString& screenPwd)
+{
+    m_uidByScreenName.remove(screen.screenName);
+    m_uidByScreenName.insert(screenName, screen.ownerUid);
+    screen.screenName = screenName;
+    screen.screenPwd = screenPwd;
+    ++m_revision;
 }
 
 ServiceState::User* ServiceState::userByUid(const QString& uid)
@@ -59,12 +87,8 @@ ServiceState::User* ServiceState::userByUid(const QString& uid)
 
 ServiceState::User* ServiceState::userByPhone(const QString& phone)
 {
-    if (phone.isEmpty())
-        return nullptr;
-    for (auto& entry : m_users)
-        if (entry.second.phone == phone)
-            return &entry.second;
-    return nullptr;
+    const auto found = m_uidByPhone.constFind(phone);
+    return found == m_uidByPhone.constEnd() ? nullptr : userByUid(found.value());
 }
 
 ServiceState::Screen& ServiceState::screenOf(const User& user)
@@ -72,28 +96,29 @@ ServiceState::Screen& ServiceState::screenOf(const User& user)
     return m_screens.at(user.uid);
 }
 
+ServiceState::Screen* ServiceState::screenOwnedBy(const QHash<QString, QString>& index,
+                                                  const QString& key)
+{
+    const auto owner = index.constFind(key);
+    if (owner == index.constEnd())
+        return nullptr;
+    const auto found = m_screens.find(owner.value());
+    return found == m_screens.end() ? nullptr : &found->second;
+}
+
 ServiceState::Screen* ServiceState::screenById(const QString& screenId)
 {
-    for (auto& entry : m_screens)
-        if (entry.second.screenId == screenId)
-            return &entry.second;
-    return nullptr;
+    return screenOwnedBy(m_uidByScreenId, screenId);
 }
 
 ServiceState::Screen* ServiceState::screenByName(const QString& screenName)
 {
-    for (auto& entry : m_screens)
-        if (entry.second.screenName == screenName)
-            return &entry.second;
-    return nullptr;
+    return screenOwnedBy(m_uidByScreenName, screenName);
 }
 
 ServiceState::Screen* ServiceState::screenByConfId(const QString& confId)
 {
-    for (auto& entry : m_screens)
-        if (entry.second.confId == confId)
-            return &entry.second;
-    return nullptr;
+    return screenOwnedBy(m_uidByConfId, confId);
 }
 
 QString ServiceState::issueToken(const QString& uid)
@@ -145,6 +170,7 @@ ServiceState::Report& ServiceState::addReport(const QString& uid, const QString&
     report.screenReportId = take(m_nextReportId);
     report.uid = uid;
     report.confId = confId;
+    ++m_revision;
     return m_reports[report.screenReportId] = report;
 }
 
@@ -152,6 +178,12 @@ ServiceState::Report* ServiceState::report(const QString& screenReportId)
 {
     const auto found = m_reports.find(screenReportId);
     return found == m_reports.end() ? nullptr : &found->second;
+}
+
+void ServiceState::endReport(Report& report)
+{
+    report.ended = true;
+    ++m_revision;
 }
 
 void ServiceState::addFeedback(const QString& uid, const QString& text)
@@ -162,19 +194,27 @@ void ServiceState::addFeedback(const QString& uid, const QString& text)
 int ServiceState::paasUid(const QString& uid)
 {
     auto found = m_paasUids.find(uid);
-    if (found == m_paasUids.end())
+    if (found == m_paasUids.end()) {
         found = m_paasUids.insert(uid, m_nextPaasUid++);
+        ++m_revision;
+    }
     return found.value();
 }
 
 void ServiceState::setMeeting(const QString& confId, const Meeting& meeting)
 {
     m_meetings.insert(confId, meeting);
+    ++m_revision;
 }
 
 ServiceState::Meeting ServiceState::meeting(const QString& confId) const
 {
     return m_meetings.value(confId);
+}
+
+quint64 ServiceState::revision() const
+{
+    return m_revision;
 }
 
 QString ServiceState::randomHex(int bytes)

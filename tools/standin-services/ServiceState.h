@@ -12,6 +12,8 @@
 // Everything the stand-in services know, in memory: users (registered and temporary) with
 // one projection screen each, sign-in tokens, verification codes, meeting reports, feedback
 // texts and the meetings that were started. Not locked: the server serialises its callers.
+// Users are found by any of their keys in constant time, and what a state file keeps is
+// changed only through the operations below, which count the changes.
 class ServiceState
 {
 public:
@@ -56,6 +58,12 @@ public:
     // caller has made sure that given ids and names are not taken.
     User& addUser(User user, Screen screen = Screen());
 
+    // The user's password; the user's nickname and e-mail address.
+    void setPassword(User& user, const PasswordHash& password);
+    void setProfile(User& user, const QString& nickName, const QString& email);
+    // A screen's name (the caller has made sure no other screen has it) and watch password.
+    void setScreen(Screen& screen, const QString& screenName, const QString& screenPwd);
+
     User* userByUid(const QString& uid);
     User* userByPhone(const QString& phone);
     Screen& screenOf(const User& user);
@@ -77,6 +85,7 @@ public:
 
     Report& addReport(const QString& uid, const QString& confId);
     Report* report(const QString& screenReportId);
+    void endReport(Report& report);
 
     void addFeedback(const QString& uid, const QString& text);
 
@@ -84,6 +93,10 @@ public:
     int paasUid(const QString& uid);
     void setMeeting(const QString& confId, const Meeting& meeting);
     Meeting meeting(const QString& confId) const;
+
+    // Grows with every change of what a state file keeps: users, screens, meeting reports,
+    // meetings and the meeting service's user ids.
+    quint64 revision() const;
 
     static QString randomHex(int bytes);
     // A mobile number: 11 digits, the first a 1.
@@ -96,6 +109,7 @@ private:
     static QString take(qulonglong& next);
     static void reserve(qulonglong& next, const QString& taken);
     QString freeScreenName(const QString& screenId);
+    Screen* screenOwnedBy(const QHash<QString, QString>& index, const QString& key);
 
     std::map<QString, User> m_users;     // by uid
     std::map<QString, Screen> m_screens; // by owner uid
@@ -105,6 +119,12 @@ private:
     QVector<QPair<QString, QString>> m_feedback; // uid, text
     QHash<QString, int> m_paasUids;
     QHash<QString, Meeting> m_meetings;
+    // Owner uids by phone, screen id, screen name and conference id.
+    QHash<QString, QString> m_uidByPhone;
+    QHash<QString, QString> m_uidByScreenId;
+    QHash<QString, QString> m_uidByScreenName;
+    QHash<QString, QString> m_uidByConfId;
+    quint64 m_revision = 0;
 
     qulonglong m_nextUid = 10001;
     qulonglong m_nextScreenId = 20001;

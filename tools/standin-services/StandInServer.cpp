@@ -1,6 +1,7 @@
 #include "StandInServer.h"
 
 #include "ConnectionPool.h"
+#include "ConnectionReception.h"
 #include "ConnectionStream.h"
 #include "FormService.h"
 #include "RequestLog.h"
@@ -14,6 +15,7 @@
 #include <climits>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -47,19 +49,38 @@ QByteArray statusBody(int status, const QString& description)
         .toJson(QJsonDocument::Compact);
 }
 
-// The library's server with two changes. It listens with a backlog of five: a burst of
+// The library's server with three changes. It listens with a backlog of five: a burst of
 // connections overflows it, and the ones the kernel drops come again only a second later,
 // too late for their first request; once bound, the socket is given the system's full
-// backlog. And each connection is served through a ConnectionStream, whose waits all end
-// by a deadline, so a client that keeps sending a byte now and then holds its thread not
-// much longer than one that sends nothing. A connection whose request could not be read
-// whole is closed after the refusal: the rest of that request is no request.
+// backlog. A new connection waits for its first request in the reception, which holds no
+// thread of the pool for it, so that clients slow to send a request, or silent, never keep
+// one that has sent its own waiting for a thread. And each connection is served through a
+// ConnectionStream, whose waits all end by a deadline, so a client that keeps sending a
+// byte now and then holds its thread not much longer than one that sends nothing. A
+// connection whose request could not be read whole is closed after the refusal: the rest
+// of that request is no request.
 template <class Base> class BoundedServer : public Base
 {
 public:
     using Base::Base;
 
     void widenBacklog() { ::listen(Base::svr_sock_, SOMAXCONN); }
+
+    // The pool that serves the connections of one listening, fed by the reception until
+    // it shuts down.
+    httplib::TaskQueue* newPool()
+    {
+        auto* pool = new ConnectionPool(kMaxConnections, [this] { m_reception.stop(); });
+        m_reception.start([this, pool](std::unique_ptr<ConnectionStream> stream) {
+            pool->enqueue(
+                [this, shared = std::shared_ptr<ConnectionStream>(std::move(stream))]() mutable {
+                    // Closed here, on the pool's thread, not where the task is dropped.
+                    const auto owned = std::exchange(shared, nullptr);
+                    serve(*owned);
+                });
+        });
+        return pool;
+    }
 
 private:
     bool process_and_close_socket(socket_t socket) override
@@ -70,24 +91,31 @@ private:
         const auto seconds = [](time_t whole, time_t micro) {
             return std::chrono::seconds(whole) + std::chrono::microseconds(micro);
         };
-        ConnectionStream stream(socket, tls,
-                                {std::chrono::seconds(Base::keep_alive_timeout_sec_),
-                                 seconds(Base::read_timeout_sec_, Base::read_timeout_usec_),
-                                 seconds(Base::write_timeout_sec_, Base::write_timeout_usec_),
-                                 kExchangeTime, kLowRateBytesPerSecond});
-        if (!stream.start())
+        auto stream = std::make_unique<ConnectionStream>(
+            socket, tls,
+            ConnectionStream::Limits{std::chrono::seconds(Base::keep_alive_timeout_sec_),
+                                     seconds(Base::read_timeout_sec_, Base::read_timeout_usec_),
+                                     seconds(Base::write_timeout_sec_, Base::write_timeout_usec_),
+                                     kExchangeTime, kLowRateBytesPerSecond});
+        if (!stream->start())
             return false;
+        m_reception.admit(std::move(stream));
+        return true;
+    }
+
+    void serve(ConnectionStream& stream)
+    {
         const auto stopping = [this] { return Base::svr_sock_ == INVALID_SOCKET; };
-        bool served = false;
         for (size_t left = Base::keep_alive_max_count_; left > 0 && stream.awaitRequest(stopping);
              --left) {
             bool closed = false;
-            served = Base::process_request(stream, left == 1, closed, nullptr);
+            const bool served = Base::process_request(stream, left == 1, closed, nullptr);
             if (!served || closed || stream.failed())
                 break;
         }
-        return served;
     }
+
+    ConnectionReception m_reception;
 };
 
 // A body whose size is only known once it has all arrived.
@@ -103,16 +131,17 @@ StandInServer::StandInServer(const QString& certificateFile, const QString& keyF
     if (certificateFile.isEmpty()) {
         auto server = std::make_unique<BoundedServer<httplib::Server>>();
         m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
+        server->new_task_queue = [raw = server.get()] { return raw->newPool(); };
         m_server = std::move(server);
     } else {
         auto server = std::make_unique<BoundedServer<httplib::SSLServer>>(
             certificateFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
         m_widenBacklog = [raw = server.get()] { raw->widenBacklog(); };
+        server->new_task_queue = [raw = server.get()] { return raw->newPool(); };
         m_server = std::move(server);
         m_https = true;
     }
     m_server->set_tcp_nodelay(true);
-    m_server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
     // The library refuses a body that says it is longer than this before reading it; the
     // reader below keeps the services' own limit and drops the rest of a longer body.
     m_server->set_payload_max_length(kDropBytes);

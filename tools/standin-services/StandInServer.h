@@ -21,9 +21,9 @@ class FormService;
 // a client sends, the answer is JSON: unknown paths get 404, other methods 405, a body
 // over the one limit every body has (1 MiB, however it arrives) 413; a service failure is
 // a 200 carrying the service's failure code. A path can be made to fail: its next
-// requests get 500, as from a service in trouble. Each connection has a thread of its
-// own, and a client that stops sending, or sends too slowly to finish a request within a
-// few seconds, is let go: slow clients hold nobody up for long.
+// requests get 500, as from a service in trouble. A connection gets a thread of its own
+// once its first request's head has come; a client that stops sending, or sends too
+// slowly to finish a request within a few seconds, is let go: slow clients hold nobody up.
 class StandInServer
 {
 public:

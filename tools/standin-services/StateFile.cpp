@@ -9,10 +9,18 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const int kFormat = 1;
+// The largest state file read: room for tens of thousands of users.
+const qint64 kMaxBytes = 16 * 1024 * 1024;
 
 // The texts of keys in object, or false naming the first that is missing or not a text.
 bool texts(const QJsonObject& object, const QStringList& keys, QStringList* values, QString* error)
@@ -27,6 +35,11 @@ bool texts(const QJsonObject& object, const QStringList& keys, QStringList* valu
         values->append(value.toString());
     }
     return true;
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("larger than %1 bytes").arg(kMaxBytes);
 }
 
 template <class Hash> QStringList sortedKeys(const Hash& hash)
@@ -268,30 +281,66 @@ StateFile::LoadResult StateFile::moveAside(const QString& problem, QString* mess
     return LoadResult::MovedAside;
 }
 
+bool StateFile::read(QByteArray* content, QString* problem) const
+{
+    // Opened without blocking, so that a pipe at the path does not wait for a writer.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *problem = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (status.st_size > kMaxBytes) {
+        ::close(fd);
+        *problem = tooLarge();
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *problem = file.errorString();
+        return false;
+    }
+    // One byte more than the limit tells a file that grew past it since.
+    *content = file.read(kMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *problem = file.errorString();
+        return false;
+    }
+    if (content->size() > kMaxBytes) {
+        *problem = tooLarge();
+        return false;
+    }
+    return true;
+}
+
 StateFile::LoadResult StateFile::load(ServiceState& state, QString* message)
 {
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return LoadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return moveAside(file.errorString(), message);
-    const QByteArray json = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return moveAside(file.errorString(), message);
-    ServiceState read;
+    QByteArray json;
     QString problem;
-    if (!fromJson(json, read, &problem))
+    if (!read(&json, &problem))
         return moveAside(problem, message);
-    state = read;
-    m_saved = toJson(state);
+    ServiceState loaded;
+    if (!fromJson(json, loaded, &problem))
+        return moveAside(problem, message);
+    state = loaded;
+    m_saved = state.revision();
     return LoadResult::Loaded;
 }
 
 bool StateFile::save(const ServiceState& state, QString* error)
 {
-    const QByteArray json = toJson(state);
-    if (json == m_saved)
+    if (m_saved == state.revision())
         return true;
+    const QByteArray json = toJson(state);
     QSaveFile file(m_path);
     const bool saved = QDir().mkpath(QFileInfo(m_path).absolutePath())
                        && file.open(QIODevice::WriteOnly)
@@ -302,6 +351,6 @@ bool StateFile::save(const ServiceState& state, QString* error)
             QStringLiteral("cannot write the state file %1: %2").arg(m_path, file.errorString());
         return false;
     }
-    m_saved = json;
+    m_saved = state.revision();
     return true;
 }

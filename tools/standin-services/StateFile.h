@@ -6,11 +6,14 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 // The part of the services' state that outlives a run, kept in a JSON file: users with
 // their screens (a password only as its salted key), meeting reports, the meetings
 // started and the meeting service's user ids. Sign-ins, verification codes and feedback
 // texts are not kept. The file is written whole to a temporary file that then replaces
-// it, readable and writable by its owner only.
+// it, readable and writable by its owner only. Only a regular file of at most a few
+// megabytes is read: anything else at the path is no state.
 class StateFile
 {
 public:
@@ -28,7 +31,8 @@ public:
     // state stays empty (MovedAside); when even that fails, the services must not run
     // with this file (Failed). message tells what happened in both cases.
     LoadResult load(ServiceState& state, QString* message);
-    // Writes the state unless the file already holds it; false with the reason.
+    // Writes the state unless the file already holds it (nothing kept changed since it was
+    // read or written); false with the reason.
     bool save(const ServiceState& state, QString* error);
 
 private:
@@ -39,7 +43,11 @@ private:
     static bool readMeeting(const QJsonObject& entry, ServiceState& state, QString* error);
     static bool readPaasUid(const QJsonObject& entry, ServiceState& state, QString* error);
     LoadResult moveAside(const QString& problem, QString* message);
+    // The whole content of the file at the path if it is a regular file no larger than a
+    // state may be, read without waiting for any writer; false with the reason.
+    bool read(QByteArray* content, QString* problem) const;
 
     QString m_path;
-    QByteArray m_saved; // what the file holds now, as far as this object knows
+    // The revision of the state the file holds now, as far as this object knows.
+    std::optional<quint64> m_saved;
 };

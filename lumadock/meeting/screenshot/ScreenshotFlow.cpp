@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPainter>
@@ -212,7 +213,9 @@ void ScreenshotFlow::close()
 
 void ScreenshotFlow::openFolder()
 {
-    if (!QDesktopServices::openUrl(
-            QUrl::fromLocalFile(ScreenshotFolder::path(m_services.config()->settingConfig()))))
-        emit signal_failed(tr("The screenshot folder could not be opened"));
+    // The user is told which folder, to open it by other means.
+    const QString folder = ScreenshotFolder::path(m_services.config()->settingConfig());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        emit signal_failed(tr("The screenshot folder %1 could not be opened")
+                               .arg(QDir::toNativeSeparators(folder)));
 }

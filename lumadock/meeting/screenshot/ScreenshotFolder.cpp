@@ -2,11 +2,12 @@
 
 #include "config/SettingConfig.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -27,27 +28,34 @@ QString ScreenshotFolder::path(const SettingConfig* settings)
            + QStringLiteral("screenshot");
 }
 
+// The picture is written whole to an unnamed or temporary file in the folder first, and
+// only then given its name, by a rename that never replaces a file: a picture cut short
+// (a full disk) is never seen under a picture's name, and no name is taken by two saves.
 QString ScreenshotFolder::save(const QImage& image, const QString& folder, const QDateTime& moment)
 {
-    if (image.isNull() || !QDir().mkpath(folder))
+    // Encoded in memory first: the image writer does not tell a failed write.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || !QDir().mkpath(folder))
         return QString();
     const QString stem = folder + QLatin1Char('/')
                          + moment.toString(QStringLiteral("yyyyMMddhhmmss"));
     for (int suffix = 0; suffix < kMaxSuffix; ++suffix) {
         const QString name = suffix == 0 ? stem + QStringLiteral(".png")
                                          : stem + QStringLiteral("_%1.png").arg(suffix);
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue;
+        if (QFileInfo::exists(name))
+            continue;
+        QTemporaryFile file(stem + QStringLiteral(".XXXXXX.part"));
+        if (!file.open() || file.write(png) != png.size() || !file.flush())
             return QString();
-        }
-        if (image.save(&file, "PNG") && file.flush()) {
-            file.close();
+        if (file.rename(name)) {
+            // The temporary file's removal would now take the picture with it.
+            file.setAutoRemove(false);
             return name;
         }
-        file.remove();
-        return QString();
+        // Taken in the meantime: the next name gets the picture written again.
+        if (!QFileInfo::exists(name))
+            return QString();
     }
     return QString();
 }

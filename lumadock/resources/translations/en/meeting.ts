@@ -168,8 +168,8 @@
         <translation>The screenshot could not be saved</translation>
     </message>
     <message>
-        <source>The screenshot folder could not be opened</source>
-        <translation>The screenshot folder could not be opened</translation>
+        <source>The screenshot folder %1 could not be opened</source>
+        <translation>The screenshot folder %1 could not be opened</translation>
     </message>
 </context>
 <context>

@@ -168,8 +168,8 @@
         <translation>截屏文件保存失败</translation>
     </message>
     <message>
-        <source>The screenshot folder could not be opened</source>
-        <translation>截屏文件夹无法打开</translation>
+        <source>The screenshot folder %1 could not be opened</source>
+        <translation>截屏文件夹 %1 无法打开</translation>
     </message>
 </context>
 <context>
