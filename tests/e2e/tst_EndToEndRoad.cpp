@@ -18,6 +18,11 @@ class tst_EndToEndRoad : public QObject
 {
     Q_OBJECT
 
+public:
+    // The test reads the desktop at the scale the program takes from it, also where the
+    // desktop is set to 2x through its font DPI alone.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling); }
+
 private slots:
     void initTestCase();
     void init();
