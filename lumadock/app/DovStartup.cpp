@@ -20,7 +20,25 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <QTranslator>
+
+void DovStartup::followDesktopScale()
+{
+    if (followsDesktopScale(QProcessEnvironment::systemEnvironment()))
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+}
+
+bool DovStartup::followsDesktopScale(const QProcessEnvironment& environment)
+{
+    for (const char* variable :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+          "QT_ENABLE_HIGHDPI_SCALING", "QT_DEVICE_PIXEL_RATIO", "QT_FONT_DPI"}) {
+        if (environment.contains(QLatin1String(variable)))
+            return false;
+    }
+    return true;
+}
 
 void DovStartup::start(QApplication& app, QTranslator& translator, int argc, char** argv)
 {

@@ -4,14 +4,24 @@
 
 class QApplication;
 class QLocale;
+class QProcessEnvironment;
 class QTranslator;
 
-// The program's start-up once the application object exists, in steps that each finish
-// before the next; start() runs them in order. The steps are apart so that what each one
-// leaves behind can be checked.
+// The program's start-up: what must be chosen before the application object exists, then
+// the steps once it exists, each finishing before the next; start() runs them in order. The
+// steps are apart so that what each one leaves behind can be checked.
 class DovStartup
 {
 public:
+    // Before the application object exists: the windows take their scale from the desktop
+    // as a whole, from its screens' DPI, which a desktop set to 2x through its font DPI
+    // (Xft.dpi 192) doubles: twice as large windows with fonts of their usual size, not
+    // windows of the usual size with doubled fonts. Not where the user chose Qt's scaling.
+    static void followDesktopScale();
+    // Whether the windows take their scale from the desktop in an environment: they do
+    // unless it sets one of Qt's scaling variables, which then decide alone.
+    static bool followsDesktopScale(const QProcessEnvironment& environment);
+
     static void start(QApplication& app, QTranslator& translator, int argc, char** argv);
 
     // The version "1.0.0", the network test's signal type, and every core object.

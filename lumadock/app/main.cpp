@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     // OpenGL integration and its software renderer, for nothing but start-up time and
     // memory.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    DovStartup::followDesktopScale();
 
     // A later start hands its arguments to the running instance and ends here, saying
     // what became of them.

@@ -283,7 +283,9 @@ start_other_manager() {
 #   small125    1366x768 under openbox, with Qt's scale factor 1.25
 #   dualright   a monitor of 1366x768 and on its right the primary one of 1920x1080, under
 #               openbox
-desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright xfwm4comp icewm"
+#   xft192      3840x2160 under openbox, at twice the usual font DPI in the server's resources
+#               (Xft.dpi 192) and no Qt variable, as desktops set to 2x through their fonts
+desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright xfwm4comp icewm xft192"
 
 # start_desktop NAME [own-session]: exports LUMADOCK_DESKTOP, the name, beside what the
 # servers export.
@@ -318,6 +320,10 @@ start_desktop() {
     small125)
       start_xvfb 1366x768 "$session" && start_window_manager "$session" \
         && export QT_SCALE_FACTOR=1.25 ;;
+    xft192)
+      # Set once the manager runs, as a desktop session does; the server keeps it (-noreset).
+      start_xvfb 3840x2160 "$session" && start_window_manager "$session" \
+        && xrdb -nocpp -merge <<<'Xft.dpi: 192' ;;
     *) echo "start_desktop: no desktop named '$1' (one of: $desktop_names)" >&2; return 2 ;;
   esac
 }

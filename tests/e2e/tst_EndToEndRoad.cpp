@@ -18,6 +18,11 @@ class tst_EndToEndRoad : public QObject
 {
     Q_OBJECT
 
+public:
+    // The test reads the desktop at the scale the program takes from it, also where the
+    // desktop is set to 2x through its font DPI alone.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling); }
+
 private slots:
     void initTestCase();
     void init();
@@ -36,6 +41,7 @@ private slots:
     void leavesTheMeeting();
     void joinsByLinkThroughASecondStart();
     void screenshotWithANoteIsSaved();
+    void projectingAndScreenshotsLeaveNoXError();
     void hostEndsTheMeetingJoinedByLink();
     void peerProjectingAsItJoinsShowsInTheMeetingWindow();
     void choosesAnotherSpeaker();
@@ -749,6 +755,14 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
     QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+}
+
+// The X server answered every request the program made while it projected and took a
+// screenshot: none asked about a window that was gone.
+void tst_EndToEndRoad::projectingAndScreenshotsLeaveNoXError()
+{
+    const QStringList errors = m_program.log().split('\n').filter("XCB error");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.mid(0, 5).join('\n')));
 }
 
 void tst_EndToEndRoad::hostEndsTheMeetingJoinedByLink()

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTranslator>
 
@@ -72,6 +73,8 @@ private slots:
 
     void languageChoosesTheTranslation_data();
     void languageChoosesTheTranslation();
+    void scaleFollowsTheDesktopUnlessQtVariablesChoose_data();
+    void scaleFollowsTheDesktopUnlessQtVariablesChoose();
     void stepsLeaveTheirEffectsInOrder_data();
     void stepsLeaveTheirEffectsInOrder();
 
@@ -120,6 +123,42 @@ void tst_DovStartup::languageChoosesTheTranslation()
     QVERIFY(DovStartup::installTranslation(translator, locale));
     QCOMPARE(QCoreApplication::translate("LoginMainWindow", "DovHome"), home);
     QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_DovStartup::scaleFollowsTheDesktopUnlessQtVariablesChoose_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("none") << QString() << QString() << true;
+    QTest::newRow("platform only") << "QT_QPA_PLATFORM"
+                                   << "xcb" << true;
+    QTest::newRow("scale factor") << "QT_SCALE_FACTOR"
+                                  << "2" << false;
+    QTest::newRow("screen factors") << "QT_SCREEN_SCALE_FACTORS"
+                                    << "1.5;1" << false;
+    QTest::newRow("automatic on") << "QT_AUTO_SCREEN_SCALE_FACTOR"
+                                  << "1" << false;
+    QTest::newRow("automatic off") << "QT_AUTO_SCREEN_SCALE_FACTOR"
+                                   << "0" << false;
+    QTest::newRow("scaling off") << "QT_ENABLE_HIGHDPI_SCALING"
+                                 << "0" << false;
+    QTest::newRow("pixel ratio") << "QT_DEVICE_PIXEL_RATIO"
+                                 << "2" << false;
+    QTest::newRow("font DPI") << "QT_FONT_DPI"
+                              << "120" << false;
+}
+
+void tst_DovStartup::scaleFollowsTheDesktopUnlessQtVariablesChoose()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(bool, follows);
+    QProcessEnvironment environment;
+    environment.insert("HOME", "/home/user");
+    if (!variable.isEmpty())
+        environment.insert(variable, value);
+    QCOMPARE(DovStartup::followsDesktopScale(environment), follows);
 }
 
 void tst_DovStartup::stepsLeaveTheirEffectsInOrder_data()

@@ -45,6 +45,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static VokShowTipWidget* prepare(const QString& text, int ms, const QString& background);
@@ -53,6 +54,8 @@ private:
     static void leaveLayers();
     void setupUi();
     void clearMovie();
+    // The background picture's shape, at the bubble's size, as its mask.
+    void updateMask();
 
     static VokShowTipWidget* m_showTipWidget;
 

@@ -2,6 +2,7 @@
 
 #include "VokOverlayLayer.h"
 
+#include <QBitmap>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,6 +159,7 @@ void VokShowTipWidget::setTextInfo(const QString& text, int ms)
 void VokShowTipWidget::setBackground(const QString& path)
 {
     m_background.load(path);
+    updateMask();
 }
 
 void VokShowTipWidget::setIcon(const QPixmap& pixmap)
@@ -201,4 +203,20 @@ void VokShowTipWidget::paintEvent(QPaintEvent* event)
     Q_UNUSED(event);
     QPainter painter(this);
     painter.drawPixmap(rect(), m_background);
+}
+
+void VokShowTipWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+// Only the picture covers the desktop: where no compositing manager runs, the clear corners
+// of a translucent window would show black.
+void VokShowTipWidget::updateMask()
+{
+    if (m_background.isNull())
+        clearMask();
+    else
+        setMask(QBitmap::fromImage(m_background.toImage().scaled(size()).createAlphaMask()));
 }
