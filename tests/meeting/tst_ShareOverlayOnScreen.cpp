@@ -7,6 +7,7 @@
 #include "TestMeeting.h"
 #include "TestServices.h"
 #include "TestWindows.h"
+#include "ServerInput.h"
 #include "ShareParts.h"
 #include "X11WindowFrame.h"
 
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QDesktopServices>
 #include <QScopeGuard>
-#include <QProcess>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -210,16 +210,6 @@ bool showsText(QLabel* label)
         }
     }
     return strokes > 20;
-}
-
-// A real click of the X server's pointer at a point of the desktop, as a user makes it:
-// xdotool counts the screen's device pixels.
-bool realClick(const QPoint& point)
-{
-    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
-    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(device.x()),
-                                         QString::number(device.y()), "click", "1"})
-           == 0;
 }
 
 // The toolkit's reports of errors the X server answered, while one lives.
@@ -420,6 +410,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(away), &m_desktop, kShownOnScreenMs);
     }
 
+    // Projecting, the X server's pointer on the ball opens the bar; its clicks on the palette
+    // pick a drawing tool and the pointer again, above the drawing surface, and on the
+    // toolbar stop the projection.
+    void controlsTakeTheServersClicks()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        MeetingShareBallWidget* ball = shareBall();
+        QVERIFY(QTest::qWaitForWindowExposed(ball));
+        shareOverlay()->slot_hide();
+        const auto clickOnBar = [](const char* name) {
+            auto* button = shareBar()->findChild<QPushButton*>(QLatin1String(name));
+            return button->isVisible()
+                   && ServerInput::click(button->mapToGlobal(button->rect().center()));
+        };
+
+        QVERIFY(ServerInput::move(ball->geometry().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(shareBar()->isVisible(), kShownOnScreenMs);
+        QVERIFY(QTest::qWaitForWindowExposed(shareBar()));
+        QVERIFY(clickOnBar("arrowBtn"));
+        QVERIFY(surfaceInPlace(canvas));
+        QVERIFY(clickOnBar("MouseBtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownOnScreenMs);
+        QVERIFY(clickOnBar("stopPBtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ball->isVisible(), kShownOnScreenMs);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
+    }
+
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
     // going (as its hide timer takes it) takes nothing with it, and no timer drops the arrow.
     void projectorsOwnArrowStaysOnItsScreen()
@@ -555,7 +573,7 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
         const auto restore = qScopeGuard(
             [] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
-        QVERIFY(realClick(button->mapToGlobal(button->rect().center())));
+        QVERIFY(ServerInput::click(button->mapToGlobal(button->rect().center())));
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, kShownOnScreenMs);
         QCOMPARE(m_opened.first(),
                  QUrl::fromLocalFile(ScreenshotFolder::path(m_services.config()->settingConfig())));
