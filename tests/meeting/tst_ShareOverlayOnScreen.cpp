@@ -19,12 +19,14 @@
 #include "share/MeetingShareTopBarWidget.h"
 
 #include "config/ConfigManage.h"
+#include "app/DovWindowsManage.h"
 #include "controller/DovControl.h"
 
 #include "CallServerHarness.h"
 #include "MedaloHarness.h"
 #include "VokGLVideoRender.h"
 #include "VokGraphicsMark.h"
+#include "VokOverlayLayer.h"
 #include "VokReadQssFile.h"
 
 #include <QFrame>
@@ -33,6 +35,7 @@
 #include <QDesktopServices>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 
@@ -307,6 +310,38 @@ private slots:
         VERIFY_ON_SCREEN(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
         VERIFY_ON_SCREEN(green(screenPixel(onPeersLine)),
                          qPrintable(screenPixel(onPeersLine).name()));
+    }
+
+    void escapeThroughTheServerLeavesTheWatchedScreen_data()
+    {
+        QTest::addColumn<bool>("afterSettings");
+        QTest::newRow("as the screen shows") << false;
+        QTest::newRow("clicked after the settings closed") << true;
+    }
+
+    // Escape on the keyboard, which the X server sends where it sends the keys, leaves the
+    // watched screen for the in-meeting window: the watched screen has the keys as it shows,
+    // and again once clicked after a dialog had them.
+    void escapeThroughTheServerLeavesTheWatchedScreen()
+    {
+        QFETCH(bool, afterSettings);
+        QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
+        QVERIFY(blueShowsFullScreen());
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        if (afterSettings) {
+            QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
+            clickBar("setPBtn");
+            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+            QTRY_VERIFY(!VokOverlayLayer::isLayer(*settings));
+            QVERIFY(ServerInput::click(render->geometry().center()));
+        }
+        // The key goes after the server told where the keys go: a key pressed at once would
+        // pass the program's answer to the click.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), render->windowHandle());
+        QVERIFY(ServerInput::key(QStringLiteral("Escape")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shareBall()->isVisible(), 5000);
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{2});
     }
 
     void marksToolsLeaveTheControlsOnTop_data()

@@ -105,11 +105,13 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     connect(&m_restackQueue, &QTimer::timeout, this, &ShareOverlayWindows::restack);
     // The overlay's windows lie over the desktop where no window manager moves, frames,
     // lists or shadows them; this object stacks them in their order. The screenshot's shade
-    // and the prompts take the keyboard.
+    // and the prompts take the keyboard, and so does the watched screen, shown only while
+    // watching, for Escape to leave it; the other windows never do: they stay while this
+    // terminal projects, when the keys belong to the user's other programs.
     // The share bar is one from its making.
-    adoptAll({m_frame, m_strip, m_ball, m_render, m_tipPopup, m_screenshots->saveTip()},
+    adoptAll({m_frame, m_strip, m_ball, m_tipPopup, m_screenshots->saveTip()},
              VokOverlayLayer::Keyboard::Never);
-    VokOverlayLayer::adopt(*m_screenshots->shade(), VokOverlayLayer::Keyboard::Takes);
+    adoptAll({m_render, m_screenshots->shade()}, VokOverlayLayer::Keyboard::Takes);
     if (m_settings)
         m_settings->installEventFilter(this);
     // A window manager that raises a window the user picks above all others, the overlay too.
