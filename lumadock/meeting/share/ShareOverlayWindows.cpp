@@ -217,8 +217,7 @@ void ShareOverlayWindows::restack()
     m_strip->raise();
     if (m_bar->isVisible())
         m_bar->raise();
-    m_ball->raise();
-    // The dialogs and tips the overlay opens lie above its windows.
+    // The dialogs and tips the overlay opens lie above its windows, the ball above them.
     for (QWidget* window :
          {static_cast<QWidget*>(m_settings.data()), static_cast<QWidget*>(m_leavePopup),
           static_cast<QWidget*>(m_screenshots->shade()), static_cast<QWidget*>(m_applyPopup),
@@ -230,6 +229,7 @@ void ShareOverlayWindows::restack()
     VokShowTipWidget* bubble = VokShowTipWidget::bubble();
     if (bubble && bubble->isVisible() && VokOverlayLayer::isLayer(*bubble))
         bubble->raise();
+    m_ball->raise();
 }
 
 void ShareOverlayWindows::raiseAboveMarks()
