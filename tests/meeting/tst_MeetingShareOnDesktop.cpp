@@ -72,6 +72,16 @@ QList<int> stackPlaces(const QList<QWidget*>& windows)
     return places;
 }
 
+// The peer projects and the overlay shows, the ball and the picture on the screen.
+bool watchOverlayShown()
+{
+    if (!TestMeeting::peerProjects(kPeer))
+        return false;
+    showOverlay();
+    return QTest::qWaitForWindowExposed(shareBall())
+           && QTest::qWaitForWindowExposed(shareWindow<Vok::VokGLVideoRender>());
+}
+
 QString placesText(const QList<int>& places)
 {
     QStringList texts;
@@ -284,11 +294,8 @@ private slots:
     void settingsShowAboveTheOverlayAndOthersBeneathIt()
     {
         auto* render = shareWindow<Vok::VokGLVideoRender>();
-        QVERIFY(TestMeeting::peerProjects(kPeer));
-        showOverlay();
         MeetingShareBallWidget* ball = shareBall();
-        QVERIFY(QTest::qWaitForWindowExposed(ball));
-        QVERIFY(QTest::qWaitForWindowExposed(render));
+        QVERIFY(watchOverlayShown());
         QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
         const Qt::WindowFlags ordinary = settings->windowFlags();
         shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
@@ -332,11 +339,8 @@ private slots:
     void ballIsRaisedAboveThePrompts()
     {
         auto* render = shareWindow<Vok::VokGLVideoRender>();
-        QVERIFY(TestMeeting::peerProjects(kPeer));
-        showOverlay();
         MeetingShareBallWidget* ball = shareBall();
-        QVERIFY(QTest::qWaitForWindowExposed(ball));
-        QVERIFY(QTest::qWaitForWindowExposed(render));
+        QVERIFY(watchOverlayShown());
         shareBar()->findChild<QPushButton*>(QStringLiteral("leavePBtn"))->click();
         DovInfoPopupWidget* prompt = nullptr;
         for (DovInfoPopupWidget* shown : shareWindows<DovInfoPopupWidget>()) {
