@@ -1,6 +1,7 @@
 #include "DesktopProbe.h"
 #include "ProgramUnderTest.h"
 #include "ScreenClaims.h"
+#include "ServerInput.h"
 #include "StandInServices.h"
 
 #include <QColor>
@@ -146,16 +147,6 @@ void tst_EndToEndRoad::snap(const QString& step, const QString& painted)
 QString tst_EndToEndRoad::screenPixel(const QPoint& point)
 {
     return ScreenClaims::pixel(point).name();
-}
-
-// Moves the real pointer to a point of the desktop: xdotool counts the screen's device
-// pixels, more than the desktop's points on a scaled desktop.
-static bool movePointer(const QPoint& point)
-{
-    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
-    return QProcess::execute(
-               "xdotool", {"mousemove", QString::number(device.x()), QString::number(device.y())})
-           == 0;
 }
 
 // The colour of the projected picture, which has the screen's device pixels, at a point of
@@ -304,7 +295,7 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     const QString window = driver.state("ProjectingWidget").value("window").toString();
     QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", window}), 0);
     const QRect button = m_screen.place("ProjectingWidget/ParticipantsListWidget/projector");
-    QVERIFY(movePointer(button.center()));
+    QVERIFY(ServerInput::move(button.center()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("qtooltip_label"), kStepMs);
     QVERIFY(m_screen.waitExposed("qtooltip_label", kStepMs));
     QVERIFY(QTest::qWaitFor(
@@ -318,7 +309,7 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
              "the tip went with the pointer still on the sign");
     // The pointer goes to the corner of the screen, away from the program's windows.
-    QVERIFY(movePointer(QGuiApplication::primaryScreen()->virtualGeometry().bottomRight()));
+    QVERIFY(ServerInput::move(QGuiApplication::primaryScreen()->virtualGeometry().bottomRight()));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
 }
 
@@ -508,9 +499,8 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
              "the peer's picture does not move beneath its marks on the screen");
     CHECKED(snap("overlay-watching-pointer"));
 
-    if (!driver.isShown("MeetingShareWld/quitAllPBtn"))
-        QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
-    QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
+    // Escape on the keyboard, wherever the X server sends the keys, leaves the watched screen.
+    QVERIFY(ServerInput::key(QStringLiteral("Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markView"), kStepMs);
 }

@@ -23,7 +23,7 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <climits>
@@ -515,41 +515,47 @@ private slots:
         QCOMPARE(palette->findChild<QFrame*>(QStringLiteral("line_3"))->y(), lastRow + 45);
     }
 
-    void paletteStaysOpenWhileDrawing_data()
+    void barHidesWhateverTheTool_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("tool");
-        QTest::newRow("projecting, line") << int(TestMeeting::Projecting) << "textBtn";
-        QTest::newRow("projecting, rubber") << int(TestMeeting::Projecting) << "rubberPBtn";
-        QTest::newRow("watching, arrow") << int(TestMeeting::Watching) << "arrowBtn";
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("projecting, line") << int(TestMeeting::Projecting) << "textBtn" << 1;
+        QTest::newRow("projecting, rubber") << int(TestMeeting::Projecting) << "rubberPBtn" << 0;
+        QTest::newRow("watching, arrow") << int(TestMeeting::Watching) << "arrowBtn" << 1;
+        QTest::newRow("watching, pointer") << int(TestMeeting::Watching) << "MouseBtn" << 0;
     }
 
-    // With a tool chosen, the pointer leaving the bar or the ball to draw leaves the palette
-    // open for the next command; with the pointer tool it goes a while after the pointer left.
-    void paletteStaysOpenWhileDrawing()
+    // The pointer leaving the bar or the ball to draw, the bar goes a while after, whatever
+    // the tool; a stroke where it was draws with a drawing tool. It comes back from the ball.
+    void barHidesWhateverTheTool()
     {
         QFETCH(int, mode);
         QFETCH(QString, tool);
+        QFETCH(int, drawn);
         QVERIFY(prepare(TestMeeting::Mode(mode)));
-        auto* hideTimer = shareOverlay()->findChild<QTimer*>(QStringLiteral("barHideTimer"));
+        MeetingShareWindow* overlay = shareOverlay();
+        overlay->setBarHideInterval(50);
+        const auto restore = qScopeGuard([overlay] { overlay->setBarHideInterval(1500); });
         QEvent enter(QEvent::Enter);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBall(), &enter);
         QApplication::sendEvent(shareBar(), &enter);
         QVERIFY(shareBar()->isVisible());
         click(tool.toLatin1().constData());
+        const QRect bar = shareBar()->geometry();
         QApplication::sendEvent(shareBar(), &leave);
-        drag(QPoint(100, 100), QPoint(200, 100));
-        QApplication::sendEvent(shareBall(), &enter);
-        QApplication::sendEvent(shareBall(), &leave);
-        QVERIFY(!hideTimer->isActive());
-        QVERIFY(shareBar()->isVisible());
+        QTRY_VERIFY(!shareBar()->isVisible());
 
-        QApplication::sendEvent(shareBar(), &enter);
-        click("MouseBtn");
-        QApplication::sendEvent(shareBar(), &leave);
-        QVERIFY(hideTimer->isActive());
-        shareOverlay()->slot_hide();
+        const int before = marksOf(Vok::VokGraphicsMark::OwnGroup).size();
+        drag(canvas()->mapFromGlobal(bar.center()),
+             canvas()->mapFromGlobal(bar.center() + QPoint(60, 0)));
+        QCOMPARE(marksOf(Vok::VokGraphicsMark::OwnGroup).size(), before + drawn);
+
+        QApplication::sendEvent(shareBall(), &enter);
+        QVERIFY(shareBar()->isVisible());
+        QApplication::sendEvent(shareBall(), &leave);
+        QTRY_VERIFY(!shareBar()->isVisible());
     }
 
     // Marks received through the conference reach the canvas; none while not in use.

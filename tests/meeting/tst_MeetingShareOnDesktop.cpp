@@ -15,6 +15,8 @@
 #include "screenshot/VokScreenCapture.h"
 #include "screenshot/VokScreenCenterWidget.h"
 
+#include "prompt/DovInfoPopupWidget.h"
+
 #include "app/DovSingletonManage.h"
 #include "app/DovWindowsManage.h"
 #include "controller/DovControl.h"
@@ -68,6 +70,16 @@ QList<int> stackPlaces(const QList<QWidget*>& windows)
     for (QWidget* window : windows)
         places << clients.indexOf(window->winId());
     return places;
+}
+
+// The peer projects and the overlay shows, the ball and the picture on the screen.
+bool watchOverlayShown()
+{
+    if (!TestMeeting::peerProjects(kPeer))
+        return false;
+    showOverlay();
+    return QTest::qWaitForWindowExposed(shareBall())
+           && QTest::qWaitForWindowExposed(shareWindow<Vok::VokGLVideoRender>());
 }
 
 QString placesText(const QList<int>& places)
@@ -275,17 +287,15 @@ private slots:
     }
 
     // Settings opened from the share bar show above the overlay's windows, which no window
-    // manager manages; another program's window that its manager raises over the ball is
-    // put beneath it again, while the dialog shows and after it closed with its close
-    // button, when it is an ordinary window again.
+    // manager manages, the ball aside (put in their order again, the windows have the ball
+    // on top); another program's window that its manager raises over the ball is put beneath
+    // it again, while the dialog shows and after it closed with its close button, when it is
+    // an ordinary window again.
     void settingsShowAboveTheOverlayAndOthersBeneathIt()
     {
         auto* render = shareWindow<Vok::VokGLVideoRender>();
-        QVERIFY(TestMeeting::peerProjects(kPeer));
-        showOverlay();
         MeetingShareBallWidget* ball = shareBall();
-        QVERIFY(QTest::qWaitForWindowExposed(ball));
-        QVERIFY(QTest::qWaitForWindowExposed(render));
+        QVERIFY(watchOverlayShown());
         QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
         const Qt::WindowFlags ordinary = settings->windowFlags();
         shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
@@ -301,7 +311,7 @@ private slots:
         QTRY_VERIFY2(
             (places = stackPlaces({render, ball, settings, &other}),
              places.size() == 4 && !places.contains(-1) && places.at(0) < places.at(1)
-                 && places.at(1) < places.at(2) && places.at(3) < places.at(0)),
+                 && places.at(0) < places.at(2) && places.at(3) < places.at(0)),
             qPrintable(
                 QStringLiteral("picture, ball, settings, other: %1").arg(placesText(places))));
         // The dialog has the keyboard, also where the window manager, which knows no window
@@ -321,6 +331,31 @@ private slots:
             qPrintable(QStringLiteral("picture, ball, other: %1").arg(placesText(places))));
         QTRY_VERIFY(!VokOverlayLayer::isLayer(*settings));
         QCOMPARE(settings->windowFlags(), ordinary);
+        QVERIFY(TestMeeting::nobodyProjects());
+    }
+
+    // Put in their order again after a prompt opened (here as a mark comes), the overlay's
+    // windows have the prompt above the picture and the ball above the prompt.
+    void ballIsRaisedAboveThePrompts()
+    {
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        MeetingShareBallWidget* ball = shareBall();
+        QVERIFY(watchOverlayShown());
+        shareBar()->findChild<QPushButton*>(QStringLiteral("leavePBtn"))->click();
+        DovInfoPopupWidget* prompt = nullptr;
+        for (DovInfoPopupWidget* shown : shareWindows<DovInfoPopupWidget>()) {
+            if (shown->isVisible())
+                prompt = shown;
+        }
+        QVERIFY(prompt);
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
+        receiveMark();
+        QList<int> places;
+        QTRY_VERIFY2(
+            (places = stackPlaces({render, prompt, ball}),
+             !places.contains(-1) && places.at(0) < places.at(1) && places.at(1) < places.at(2)),
+            qPrintable(QStringLiteral("picture, prompt, ball: %1").arg(placesText(places))));
+        prompt->hide();
         QVERIFY(TestMeeting::nobodyProjects());
     }
 

@@ -765,6 +765,30 @@ private slots:
         QVERIFY(!shareBall()->isVisible());
     }
 
+    void settingsStayOnTopOnceClosed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("watching") << int(TestMeeting::Watching);
+        QTest::newRow("projecting") << int(TestMeeting::Projecting);
+    }
+
+    // Opened from the share bar, the settings dialog is one of the overlay's windows while it
+    // shows; closed, it is an ordinary window again, with its own flags and on top for good.
+    void settingsStayOnTopOnceClosed()
+    {
+        QFETCH(int, mode);
+        QVERIFY(prepare(TestMeeting::Mode(mode), true));
+        QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
+        settings->hide();
+        QTRY_VERIFY(!VokOverlayLayer::isLayer(*settings));
+        const Qt::WindowFlags ordinary = settings->windowFlags() & ~Qt::WindowStaysOnTopHint;
+        shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
+        QVERIFY(VokOverlayLayer::isLayer(*settings));
+        settings->hide();
+        QTRY_VERIFY(!VokOverlayLayer::isLayer(*settings));
+        QCOMPARE(settings->windowFlags(), ordinary | Qt::WindowStaysOnTopHint);
+    }
+
     // The settings dialog brings the bar's mark page however it is opened, also from
     // another window while the overlay is up.
     void settingsShownBringTheMarkPage()

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -440,6 +441,39 @@ private slots:
         QVERIFY(CallServerHarness::waitForRequest(Op::RspAssistVideoProxy, 3));
         QCOMPARE(lastRequest(Op::RspAssistVideoProxy).texts.at(0), std::string("Reject Share"));
         QCOMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
+    }
+
+    void agreementReasonIsNeverTranslated_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("Chinese") << ":/translations/lumadock_zh.qm";
+        QTest::newRow("English") << ":/translations/lumadock_en.qm";
+    }
+
+    // The applicant's terminal reads the reason of an agreement in its own words: it goes in
+    // the same words whatever catalogue this terminal loaded when its window was made.
+    void agreementReasonIsNeverTranslated()
+    {
+        QFETCH(QString, catalogue);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue));
+        QCoreApplication::installTranslator(&translator);
+        ProjectingWidget translated(nullptr, TestServices::program());
+        QCoreApplication::removeTranslator(&translator);
+        meeting()->hide();
+        translated.show();
+        auto* asked = translated.findChild<DovInfoPopupWidget*>(QStringLiteral("requestPrompt"));
+        const int answers = CallServerHarness::requestCount(Op::RspAssistVideoProxy);
+
+        CallServerHarness::remoteShareRequest(5);
+        QTRY_VERIFY(asked->isVisible());
+        asked->buttonsBar()->findChild<QPushButton*>(QStringLiteral("accept"))->click();
+        CallServerHarness::Request answer;
+        QVERIFY(
+            CallServerHarness::waitForRequest(Op::RspAssistVideoProxy, answers + 1, 5000, &answer));
+        QCOMPARE(answer.texts.at(0), std::string("Accept Reason"));
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 5);
+        QVERIFY(TestMeeting::nobodyProjects());
     }
 
     void askingToProjectAsTheHost()

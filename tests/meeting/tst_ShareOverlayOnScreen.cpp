@@ -7,6 +7,7 @@
 #include "TestMeeting.h"
 #include "TestServices.h"
 #include "TestWindows.h"
+#include "ServerInput.h"
 #include "ShareParts.h"
 #include "X11WindowFrame.h"
 
@@ -18,12 +19,14 @@
 #include "share/MeetingShareTopBarWidget.h"
 
 #include "config/ConfigManage.h"
+#include "app/DovWindowsManage.h"
 #include "controller/DovControl.h"
 
 #include "CallServerHarness.h"
 #include "MedaloHarness.h"
 #include "VokGLVideoRender.h"
 #include "VokGraphicsMark.h"
+#include "VokOverlayLayer.h"
 #include "VokReadQssFile.h"
 
 #include <QFrame>
@@ -31,8 +34,8 @@
 #include <QLabel>
 #include <QDesktopServices>
 #include <QScopeGuard>
-#include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 
@@ -212,16 +215,6 @@ bool showsText(QLabel* label)
     return strokes > 20;
 }
 
-// A real click of the X server's pointer at a point of the desktop, as a user makes it:
-// xdotool counts the screen's device pixels.
-bool realClick(const QPoint& point)
-{
-    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
-    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(device.x()),
-                                         QString::number(device.y()), "click", "1"})
-           == 0;
-}
-
 // The toolkit's reports of errors the X server answered, while one lives.
 class XErrorsHeard
 {
@@ -317,6 +310,38 @@ private slots:
         VERIFY_ON_SCREEN(blue(screenPixel(away)), qPrintable(screenPixel(away).name()));
         VERIFY_ON_SCREEN(green(screenPixel(onPeersLine)),
                          qPrintable(screenPixel(onPeersLine).name()));
+    }
+
+    void escapeThroughTheServerLeavesTheWatchedScreen_data()
+    {
+        QTest::addColumn<bool>("afterSettings");
+        QTest::newRow("as the screen shows") << false;
+        QTest::newRow("clicked after the settings closed") << true;
+    }
+
+    // Escape on the keyboard, which the X server sends where it sends the keys, leaves the
+    // watched screen for the in-meeting window: the watched screen has the keys as it shows,
+    // and again once clicked after a dialog had them.
+    void escapeThroughTheServerLeavesTheWatchedScreen()
+    {
+        QFETCH(bool, afterSettings);
+        QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
+        QVERIFY(blueShowsFullScreen());
+        auto* render = shareWindow<Vok::VokGLVideoRender>();
+        if (afterSettings) {
+            QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
+            clickBar("setPBtn");
+            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
+            QTRY_VERIFY(!VokOverlayLayer::isLayer(*settings));
+            QVERIFY(ServerInput::click(render->geometry().center()));
+        }
+        // The key goes after the server told where the keys go: a key pressed at once would
+        // pass the program's answer to the click.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), render->windowHandle());
+        QVERIFY(ServerInput::key(QStringLiteral("Escape")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shareBall()->isVisible(), 5000);
+        QCOMPARE(TestMeeting::shownWindows(), QList<int>{2});
     }
 
     void marksToolsLeaveTheControlsOnTop_data()
@@ -418,6 +443,34 @@ private slots:
                          qPrintable(screenPixel(QPoint(600, 600)).name()));
         // A window manager takes the hidden surface's frame away in its own time.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(away), &m_desktop, kShownOnScreenMs);
+    }
+
+    // Projecting, the X server's pointer on the ball opens the bar; its clicks on the palette
+    // pick a drawing tool and the pointer again, above the drawing surface, and on the
+    // toolbar stop the projection.
+    void controlsTakeTheServersClicks()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+        MeetingShareBallWidget* ball = shareBall();
+        QVERIFY(QTest::qWaitForWindowExposed(ball));
+        shareOverlay()->slot_hide();
+        const auto clickOnBar = [](const char* name) {
+            auto* button = shareBar()->findChild<QPushButton*>(QLatin1String(name));
+            return button->isVisible()
+                   && ServerInput::click(button->mapToGlobal(button->rect().center()));
+        };
+
+        QVERIFY(ServerInput::move(ball->geometry().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(shareBar()->isVisible(), kShownOnScreenMs);
+        QVERIFY(QTest::qWaitForWindowExposed(shareBar()));
+        QVERIFY(clickOnBar("arrowBtn"));
+        QVERIFY(surfaceInPlace(canvas));
+        QVERIFY(clickOnBar("MouseBtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isVisible(), kShownOnScreenMs);
+        QVERIFY(clickOnBar("stopPBtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ball->isVisible(), kShownOnScreenMs);
+        QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
     }
 
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar
@@ -555,7 +608,7 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
         const auto restore = qScopeGuard(
             [] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
-        QVERIFY(realClick(button->mapToGlobal(button->rect().center())));
+        QVERIFY(ServerInput::click(button->mapToGlobal(button->rect().center())));
         QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, kShownOnScreenMs);
         QCOMPARE(m_opened.first(),
                  QUrl::fromLocalFile(ScreenshotFolder::path(m_services.config()->settingConfig())));

@@ -15,8 +15,8 @@ class QWidget;
 // compositing managers to draw it as it is: the window type they draw without shadow,
 // dimming or a see-through of an unfocused window, and an explicit full opacity unless the
 // window asks for less. A layer that takes the keyboard is given the input focus each time it
-// is on the screen (no manager hands it over, and a click does not); the others never take
-// it. Off X11 only the flags apply.
+// is on the screen and each time it is clicked (no manager hands it over, and the toolkit does
+// not on a click); the others never take it. Off X11 only the flags apply.
 // GUI thread only.
 class VOKGUI_EXPORT VokOverlayLayer : public QObject
 {

@@ -194,6 +194,11 @@ bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
             handle->setProperty(kAwaitsKeyboard, false);
             giveKeyboard(*handle);
         }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        // The toolkit activates no such window on a click: a click gives it the keyboard back
+        // after another window had it.
+        if (auto* handle = qobject_cast<QWindow*>(watched))
+            giveKeyboard(*handle);
     } else if (event->type() == QEvent::FocusOut) {
         // A manager that knows no window has the keyboard, this one being none of its, may
         // put it on a window of its own when it shows a window that refuses it: it comes

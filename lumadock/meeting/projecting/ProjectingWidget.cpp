@@ -67,8 +67,9 @@ ProjectingWidget::ProjectingWidget(QWidget* parent, const DovServices& services)
     m_projectPrompt = newPrompt(QStringLiteral("projectPrompt"));
     m_cardPopup = new ParticipantCardPopup(this, m_services);
 
+    // The reason goes to the applicant's terminal, which reads it in no locale of this one.
     m_requestAnswer = new ProjectRequestAnswer(
-        m_requestPrompt, {tr("拒绝"), tr("Accept Reason"), false}, m_services, this);
+        m_requestPrompt, {tr("拒绝"), QStringLiteral("Accept Reason"), false}, m_services, this);
     m_projectRequest = new ProjectRequest(m_projectPrompt, m_grid, this, m_notices.get(),
                                           m_services);
 

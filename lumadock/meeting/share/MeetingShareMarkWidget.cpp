@@ -108,13 +108,7 @@ void MeetingShareMarkWidget::reset()
 
 void MeetingShareMarkWidget::setToolMarker(int tool)
 {
-    m_tool = tool;
     showOnly(m_toolMarkers, tool);
-}
-
-bool MeetingShareMarkWidget::toolChosen() const
-{
-    return m_tool != 0;
 }
 
 void MeetingShareMarkWidget::setColorMarker(int color)

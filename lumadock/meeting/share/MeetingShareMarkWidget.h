@@ -20,8 +20,6 @@ public:
     void reset();
     // 0 mouse, 1 arrow, 2 rectangle, 3 text; any other value hides every tool marker.
     void setToolMarker(int tool);
-    // A drawing tool or the rubber is marked, not the mouse.
-    bool toolChosen() const;
     // 0 red, 1 blue, 2 yellow, 3 peach; other values change nothing.
     void setColorMarker(int color);
     // The toolbar mode: while this terminal projects (1, 3) every erase button is
@@ -67,7 +65,6 @@ private:
     void placeEraseButtons(const QList<QPushButton*>& offered);
 
     QList<QLabel*> m_toolMarkers;  // mouse, arrow, rectangle, text
-    int m_tool = 0;                // the tool marked, as setToolMarker takes it
     QList<QLabel*> m_colorMarkers; // red, blue, yellow, peach
     QPushButton* m_rubber = nullptr;
     QPushButton* m_eraserAll = nullptr;

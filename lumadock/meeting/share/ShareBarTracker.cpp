@@ -2,7 +2,6 @@
 
 #include "common/ProjectedScreen.h"
 #include "share/MeetingShareBallWidget.h"
-#include "share/MeetingShareMarkWidget.h"
 #include "share/MeetingShareWlg.h"
 
 #include <QEvent>
@@ -77,15 +76,6 @@ void ShareBarTracker::toggleBar(bool open)
     }
 }
 
-// While a drawing tool is chosen the pointer leaves the bar to draw: the palette stays open
-// for the next tool, colour or erase command, which would otherwise land on the drawing
-// surface where the bar was.
-void ShareBarTracker::startHiding()
-{
-    if (!m_bar->palette()->toolChosen())
-        m_hideTimer.start();
-}
-
 bool ShareBarTracker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ball) {
@@ -95,11 +85,11 @@ bool ShareBarTracker::eventFilter(QObject* watched, QEvent* event)
             m_hideTimer.stop();
             m_bar->show();
         } else if (event->type() == QEvent::Leave) {
-            startHiding();
+            m_hideTimer.start();
         }
     } else if (watched == m_bar) {
         if (event->type() == QEvent::Leave)
-            startHiding();
+            m_hideTimer.start();
         else if (event->type() == QEvent::Enter && m_hideTimer.isActive())
             m_hideTimer.stop();
     }

@@ -9,8 +9,8 @@ class MeetingShareWlg;
 
 // The share bar beside the floating ball: placed next to the ball, opened while the
 // pointer is on the ball, and hidden a while after the pointer left the ball or the bar,
-// unless it came to the bar in time or a drawing tool is chosen. It watches the pointer
-// over both.
+// unless it came to the bar in time, whatever tool is chosen: it comes back from the ball.
+// It watches the pointer over both.
 class ShareBarTracker : public QObject
 {
     Q_OBJECT
@@ -33,8 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startHiding();
-
     MeetingShareBallWidget* m_ball;
     MeetingShareWlg* m_bar;
     QTimer m_hideTimer{this};

@@ -105,11 +105,13 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     connect(&m_restackQueue, &QTimer::timeout, this, &ShareOverlayWindows::restack);
     // The overlay's windows lie over the desktop where no window manager moves, frames,
     // lists or shadows them; this object stacks them in their order. The screenshot's shade
-    // and the prompts take the keyboard.
+    // and the prompts take the keyboard, and so does the watched screen, shown only while
+    // watching, for Escape to leave it; the other windows never do: they stay while this
+    // terminal projects, when the keys belong to the user's other programs.
     // The share bar is one from its making.
-    adoptAll({m_frame, m_strip, m_ball, m_render, m_tipPopup, m_screenshots->saveTip()},
+    adoptAll({m_frame, m_strip, m_ball, m_tipPopup, m_screenshots->saveTip()},
              VokOverlayLayer::Keyboard::Never);
-    VokOverlayLayer::adopt(*m_screenshots->shade(), VokOverlayLayer::Keyboard::Takes);
+    adoptAll({m_render, m_screenshots->shade()}, VokOverlayLayer::Keyboard::Takes);
     if (m_settings)
         m_settings->installEventFilter(this);
     // A window manager that raises a window the user picks above all others, the overlay too.
@@ -215,8 +217,7 @@ void ShareOverlayWindows::restack()
     m_strip->raise();
     if (m_bar->isVisible())
         m_bar->raise();
-    m_ball->raise();
-    // The dialogs and tips the overlay opens lie above its windows.
+    // The dialogs and tips the overlay opens lie above its windows, the ball above them.
     for (QWidget* window :
          {static_cast<QWidget*>(m_settings.data()), static_cast<QWidget*>(m_leavePopup),
           static_cast<QWidget*>(m_screenshots->shade()), static_cast<QWidget*>(m_applyPopup),
@@ -228,6 +229,7 @@ void ShareOverlayWindows::restack()
     VokShowTipWidget* bubble = VokShowTipWidget::bubble();
     if (bubble && bubble->isVisible() && VokOverlayLayer::isLayer(*bubble))
         bubble->raise();
+    m_ball->raise();
 }
 
 void ShareOverlayWindows::raiseAboveMarks()

@@ -57,8 +57,8 @@ public:
     void setShown(bool shown, bool watching);
     // The received screen came: the render widget shows, the frame and the ball above it.
     void showPicture();
-    // Each window in its order, the marks above the picture, the ball above them, the
-    // dialogs and tips shown over the overlay on top.
+    // Each window in its order, the marks above the picture, the dialogs and tips shown over
+    // the overlay above them, the ball on top.
     void restack();
     // The marks' windows cover the desktop: the controls stay above them.
     void raiseAboveMarks();

@@ -62,10 +62,6 @@
         <translation>Decline</translation>
     </message>
     <message>
-        <source>Accept Reason</source>
-        <translation>Accept</translation>
-    </message>
-    <message>
         <source>您的账号正在另一地点加入本投影室,您被迫离开</source>
         <translation>Your account joined this room from another place, so you had to leave</translation>
     </message>

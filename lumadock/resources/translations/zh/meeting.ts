@@ -62,10 +62,6 @@
         <translation>拒绝</translation>
     </message>
     <message>
-        <source>Accept Reason</source>
-        <translation>同意</translation>
-    </message>
-    <message>
         <source>您的账号正在另一地点加入本投影室,您被迫离开</source>
         <translation>您的账号正在另一地点加入本投影室,您被迫离开</translation>
     </message>

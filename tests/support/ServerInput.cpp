@@ -1,0 +1,40 @@
+#include "ServerInput.h"
+
+#include "DesktopProbe.h"
+
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+
+namespace {
+
+// The point in the screen's device pixels, which xdotool counts: more than the desktop's
+// points on a scaled desktop.
+QStringList moveTo(const QPoint& point)
+{
+    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(device.x()),
+            QString::number(device.y())};
+}
+
+bool send(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+} // namespace
+
+bool ServerInput::move(const QPoint& point)
+{
+    return send(moveTo(point));
+}
+
+bool ServerInput::click(const QPoint& point)
+{
+    return send(moveTo(point) << QStringLiteral("click") << QStringLiteral("1"));
+}
+
+bool ServerInput::key(const QString& name)
+{
+    return send({QStringLiteral("key"), name});
+}
