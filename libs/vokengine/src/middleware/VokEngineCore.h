@@ -161,7 +161,9 @@ private:
     // go, so the worker's last pass calls no slot into an application that has left main
     // (the media core's render calls end with the media uninit), and the engine stops.
     // Registered with atexit once the call-signalling and media state exist, so it runs
-    // before their static destructors and before the engine's own.
+    // before their static destructors and before the engine's own, but after those of
+    // statics made later (a logger's, Qt's): a caller whose callbacks use such statics
+    // stops the engine before main returns, as the conference SDK does.
     static void stopAtExit();
     // Undoes what start set up, the worker excepted (it is joined or never ran).
     void teardown();
