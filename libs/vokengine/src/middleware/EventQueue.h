@@ -29,8 +29,8 @@ struct tsk_mutex_s;
 // A record that only carries a state (StateOf gives its key: which state of which
 // terminal) replaces the record of the same key still waiting: the older one is freed
 // unhandled and the newer goes to the back, whatever the bounds. So at most one record of
-// each key waits, a burst of one state never fills the queue, and the last word on a
-// state is never what a full queue drops.
+// each key waits and a burst of one state never fills the queue: its last word gets in
+// whenever its first did.
 class VOKENGINE_AUTOTEST_EXPORT EventQueue
 {
 public:
