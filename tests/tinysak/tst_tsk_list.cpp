@@ -21,6 +21,8 @@ private slots:
     void keepsFifoOrder();
     void refusesNullData();
     void clearAndDestroyFreeEveryBlock();
+    void removeDataTakesOutThatItemOnly_data();
+    void removeDataTakesOutThatItemOnly();
     void nullListIsHarmless();
     void strndupCutsAndTerminates();
 };
@@ -65,8 +67,38 @@ void tst_tsk_list::clearAndDestroyFreeEveryBlock()
     QCOMPARE(g_freed, 5);
 }
 
+void tst_tsk_list::removeDataTakesOutThatItemOnly_data()
+{
+    QTest::addColumn<int>("removed"); // index into the blocks 0 to 3; 4: one not in the list
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QList<int>>("left");
+
+    QTest::newRow("the first") << 0 << 0 << QList<int>{1, 2, 3};
+    QTest::newRow("one in the middle") << 2 << 0 << QList<int>{0, 1, 3};
+    QTest::newRow("the last") << 3 << 0 << QList<int>{0, 1, 2};
+    QTest::newRow("one not in the list") << 4 << -1 << QList<int>{0, 1, 2, 3};
+}
+
+void tst_tsk_list::removeDataTakesOutThatItemOnly()
+{
+    QFETCH(int, removed);
+    int blocks[5] = {0, 1, 2, 3, 4};
+    tsk_list_t* list = tsk_list_create();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(tsk_list_push_back_data(list, &blocks[i]), 0);
+
+    QTEST(tsk_list_remove_data(list, &blocks[removed]), "result");
+
+    QList<int> left;
+    while (void* data = tsk_list_pop_front_data(list))
+        left << *static_cast<int*>(data);
+    QTEST(left, "left");
+    tsk_list_destroy(&list, nullptr);
+}
+
 void tst_tsk_list::nullListIsHarmless()
 {
+    QCOMPARE(tsk_list_remove_data(nullptr, &g_freed), -1);
     QCOMPARE(tsk_list_push_back_data(nullptr, &g_freed), -1);
     QCOMPARE(tsk_list_pop_front_data(nullptr), nullptr);
     QCOMPARE(tsk_list_count(nullptr), size_t(0));

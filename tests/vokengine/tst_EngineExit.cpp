@@ -1,5 +1,6 @@
-// A process that leaves the engine running and returns from main must end cleanly: the
-// helper program does exactly that in a child process.
+// A process that leaves the engine running and returns from main must end cleanly, the
+// engine used directly or through the conference SDK: the helper programs do exactly that
+// in a child process.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -17,18 +18,24 @@ private slots:
 
 void tst_EngineExit::returningFromMainWithTheEngineRunningExitsCleanly_data()
 {
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("helper");
+    QTest::addColumn<QString>("mode"); // the helper's argument after the base folder
     QTest::addColumn<QByteArray>("ini");
 
+    const QString engine = QStringLiteral("vokengine_exit_helper");
+    const QString sdk = QStringLiteral("voksdk_exit_helper"); // its mode: a burst's size
     const QByteArray log("[debug]\nen_log=1\n");
-    QTest::newRow("initialised only") << "init" << log;
-    QTest::newRow("in a meeting, sharing") << "share" << log;
+    QTest::newRow("initialised only") << engine << "init" << log;
+    QTest::newRow("in a meeting, sharing") << engine << "share" << log;
     QTest::newRow("in a meeting, watching a peer's share")
-        << "watch" << log + "[simpeer]\nenabled=1\nid=90\nname=90:Peer:\nproject=1\n";
+        << engine << "watch" << log + "[simpeer]\nenabled=1\nid=90\nname=90:Peer:\nproject=1\n";
+    QTest::newRow("through the SDK, in a quiet meeting") << sdk << "0" << log;
+    QTest::newRow("through the SDK, behind 5000 share starts and stops") << sdk << "5000" << log;
 }
 
 void tst_EngineExit::returningFromMainWithTheEngineRunningExitsCleanly()
 {
+    QFETCH(QString, helper);
     QFETCH(QString, mode);
     QFETCH(QByteArray, ini);
 
@@ -40,7 +47,10 @@ void tst_EngineExit::returningFromMainWithTheEngineRunningExitsCleanly()
     file.close();
 
     QProcess child;
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vokengine_exit_helper"),
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMADOCK_LOG_STDERR"), QStringLiteral("off"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + helper,
                 {base.path(), mode});
     QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
     // A hang at exit shows as a child that never finishes.

@@ -21,6 +21,8 @@ private slots:
     void processTakesUpToItsBound();
     void boundsDropRecordsAndLogEachBurstOnce_data();
     void boundsDropRecordsAndLogEachBurstOnce();
+    void latestStateReplacesTheOneWaiting_data();
+    void latestStateReplacesTheOneWaiting();
 };
 
 namespace {
@@ -43,19 +45,61 @@ EventQueue::Kind kindOf(int32_t id)
     return id == 5003 ? EventQueue::Kind::StateChange : EventQueue::Kind::Ordinary;
 }
 
-// The event id each step letter pushes.
-int32_t stepEvent(QChar step)
+// Here events 5012 and 5013 (mute on and off) only carry the mute state of their terminal.
+bool stateOf(const EngineEvent& event, EventQueue::StateKey* key)
 {
-    switch (step.toLatin1()) {
-    case 'm':
-        return 5019;
-    case 'h':
-        return 5009;
-    case 's':
-        return 5003;
-    default:
-        return 5001;
+    if (event.id != 5012 && event.id != 5013)
+        return false;
+    *key = {1, static_cast<const UserEvent&>(event).termId};
+    return true;
+}
+
+// The record each step letter pushes.
+std::unique_ptr<UserEvent> stepEvent(QChar step)
+{
+    const char letter = step.toLatin1();
+    int32_t id = 5001;
+    if (letter == 'm')
+        id = 5019;
+    else if (letter == 'h')
+        id = 5009;
+    else if (letter == 's')
+        id = 5003;
+    else if (letter == 'a' || letter == 'c')
+        id = 5012;
+    else if (letter == 'b')
+        id = 5013;
+    auto event = std::make_unique<UserEvent>(id);
+    event->termId = letter == 'c' ? 2 : 1;
+    return event;
+}
+
+// Runs the steps of a table (see its rows) on queue; what the "p" steps and the draining
+// of the queue handled, by the steps that pushed them.
+QList<int> runSteps(EventQueue& queue, const QString& steps, int capacity)
+{
+    QList<int> handled;
+    const auto record = [&handled](EngineEvent& event) {
+        handled << static_cast<UserEvent&>(event).value;
+    };
+    for (int step = 0; step < steps.size(); ++step) {
+        if (steps.at(step) == QLatin1Char('p')) {
+            if (queue.process(record) != 1)
+                return {-1};
+            continue;
+        }
+        if (steps.at(step) == QLatin1Char('w')) {
+            tsk_time_advance_ms(EventQueue::kBurstQuietMs);
+            continue;
+        }
+        std::unique_ptr<UserEvent> event = stepEvent(steps.at(step));
+        event->value = step;
+        queue.push(std::move(event));
+        if (queue.count() > capacity)
+            return {-2};
     }
+    while (queue.process(record, 100) > 0) { }
+    return handled;
 }
 
 } // namespace
@@ -199,33 +243,46 @@ void tst_EventQueue::boundsDropRecordsAndLogEachBurstOnce()
 
     tsk_debug_set_error_cb(recordError);
     tsk_time_use_manual_clock(5000);
-    EventQueue queue("test", kindOf, capacity, bulkCapacity, reserve);
-    QList<int> handled;
-    const auto record = [&handled](EngineEvent& event) {
-        handled << static_cast<UserEvent&>(event).value;
-    };
-    for (int step = 0; step < steps.size(); ++step) {
-        if (steps.at(step) == QLatin1Char('p')) {
-            QCOMPARE(queue.process(record), 1);
-            continue;
-        }
-        if (steps.at(step) == QLatin1Char('w')) {
-            tsk_time_advance_ms(EventQueue::kBurstQuietMs);
-            continue;
-        }
-        auto event = std::make_unique<UserEvent>(stepEvent(steps.at(step)));
-        event->value = step;
-        queue.push(std::move(event));
-        QVERIFY(queue.count() <= capacity);
-    }
-    while (queue.process(record, 100) > 0) { }
+    EventQueue queue("test", kindOf, nullptr, capacity, bulkCapacity, reserve);
 
-    QTEST(handled, "handled");
+    QTEST(runSteps(queue, steps, capacity), "handled");
     QCOMPARE(queue.droppedCount(), (long long)dropped);
     std::lock_guard<std::mutex> lock(g_errorsMutex);
     QCOMPARE(g_errors.size(), errorLines);
     for (const QString& line : g_errors)
         QVERIFY2(line.contains(QStringLiteral("test queue")), qPrintable(line));
+}
+
+void tst_EventQueue::latestStateReplacesTheOneWaiting_data()
+{
+    QTest::addColumn<int>("capacity");
+    // As above; "a" and "b" push mute on and off for terminal 1, "c" mute on for
+    // terminal 2.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("handled");
+    QTest::addColumn<int>("dropped");
+
+    QTest::newRow("a burst of one state leaves its last word")
+        << 8 << "ababab" << QList<int>{5} << 0;
+    QTest::newRow("the last word goes behind what came before it")
+        << 8 << "anb" << QList<int>{1, 2} << 0;
+    QTest::newRow("each terminal keeps its own state") << 8 << "acba" << QList<int>{1, 3} << 0;
+    QTest::newRow("a state already handled is not replaced") << 8 << "apb" << QList<int>{0, 2} << 0;
+    QTest::newRow("the last word gets into a full queue") << 2 << "anbab" << QList<int>{1, 4} << 0;
+    QTest::newRow("a state with none waiting is bounded like the others")
+        << 2 << "nnab" << QList<int>{0, 1} << 2;
+}
+
+// A record that only carries a state makes the one of the same state and terminal still
+// waiting superfluous: the queue keeps the later one only, in the later one's place.
+void tst_EventQueue::latestStateReplacesTheOneWaiting()
+{
+    QFETCH(int, capacity);
+    QFETCH(QString, steps);
+    EventQueue queue("test", kindOf, stateOf, capacity, 2, 0);
+
+    QTEST(runSteps(queue, steps, capacity), "handled");
+    QTEST(int(queue.droppedCount()), "dropped");
 }
 
 QTEST_GUILESS_MAIN(tst_EventQueue)

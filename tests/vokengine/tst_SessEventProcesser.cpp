@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 using Op = CallServerHarness::Op;
 using Sink = ICALLSERVER::ICallServerInfoSink;
@@ -104,6 +105,8 @@ private slots:
     void peerNameEndsOnAWholeCharacter();
     void stateChangeIsHeardBehindAFlood_data();
     void stateChangeIsHeardBehindAFlood();
+    void lastStateOfABurstIsHeard_data();
+    void lastStateOfABurstIsHeard();
     void noticeDrivesTheMediaCore_data();
     void noticeDrivesTheMediaCore();
     void peerP2PAddressesAreBounded_data();
@@ -439,6 +442,95 @@ void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood()
     QCOMPARE(EngineRecorder::count(floodSlot) + queue.droppedCount() - droppedBefore,
              (long long)size);
     QVERIFY(g_burstLines <= 1); // one burst, logged once
+}
+
+void tst_SessEventProcesser::lastStateOfABurstIsHeard_data()
+{
+    QTest::addColumn<Flood>("burst");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<Notice>("last");           // the peer's last word, after the burst
+    QTest::addColumn<QList<int>>("stateSlots"); // where the application hears this state
+    QTest::addColumn<QString>("expected");      // the last call of those slots, %o for own id
+
+    // Each alternating burst starts with the state its last word gives.
+    const Flood offAndOn = [](Sink& s, int o, int i) {
+        if (i % 2 == 0)
+            s.OnIndAssistVideoOff(kConf, o, 7);
+        else
+            s.OnIndAssistVideoOn(kConf, o, 7);
+    };
+    const Flood on = [](Sink& s, int o, int) { s.OnIndAssistVideoOn(kConf, o, 7); };
+    const Flood leavesAndJoins = [](Sink& s, int o, int i) {
+        if (i % 2 == 0)
+            s.OnIndTerLeaveConf(kConf, o, "gone", 7);
+        else
+            s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
+    };
+    const Flood joins = [](Sink& s, int o, int) {
+        s.OnIndNewTerJoinConf(kConf, o, "u7:S:p", 7, false, false);
+    };
+    const Flood unmutesAndMutes = [](Sink& s, int o, int i) {
+        if (i % 2 == 0)
+            s.OnIndCancelTerMute(kConf, o, 3, 7);
+        else
+            s.OnIndTerMute(kConf, o, 3, 7);
+    };
+    const Flood names = [](Sink& s, int o, int i) {
+        s.OnIndChangeName(kConf, o, 7, std::to_string(i).c_str());
+    };
+    const Notice off = [](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, 7); };
+    const Notice leave = [](Sink& s, int o) { s.OnIndTerLeaveConf(kConf, o, "gone", 7); };
+    const Notice unmute = [](Sink& s, int o) { s.OnIndCancelTerMute(kConf, o, 3, 7); };
+    const Notice lastName = [](Sink& s, int o) { s.OnIndChangeName(kConf, o, 7, "last"); };
+    const QList<int> sharing{6, 7};
+    const QList<int> presence{10, 11};
+
+    QTest::newRow("projection off after 6000 offs and ons")
+        << offAndOn << 6000 << off << sharing << "7:7";
+    QTest::newRow("projection off after 5000 ons") << on << 5000 << off << sharing << "7:7";
+    QTest::newRow("leave after 5000 leaves and joins")
+        << leavesAndJoins << 5000 << leave << presence << "11:%o,gone,7";
+    QTest::newRow("leave after 5000 joins") << joins << 5000 << leave << presence << "11:%o,gone,7";
+    QTest::newRow("unmuted after 5000 unmutes and mutes")
+        << unmutesAndMutes << 5000 << unmute << QList<int>{14, 15} << "15:%o,3,7";
+    QTest::newRow("last name after 5000 names")
+        << names << 5000 << lastName << QList<int>{16} << "16:%o,7,last";
+}
+
+// A peer's burst of notices that each carry one state of one terminal, larger than the
+// queue, is all queued before the worker takes any: the application still ends with the
+// state the peer gave last.
+void tst_SessEventProcesser::lastStateOfABurstIsHeard()
+{
+    QFETCH(Flood, burst);
+    QFETCH(int, size);
+    QFETCH(Notice, last);
+    QFETCH(QList<int>, stateSlots);
+    QFETCH(QString, expected);
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    QVERIFY(reach(kInConf));
+    QVERIFY(drainWorker());
+    VokEngineCore& core = VokEngineCore::instance();
+    const int own = core.ownTermId;
+    EngineRecorder::reset();
+
+    {
+        EngineLock worker(core); // no pass takes a record until the whole burst is queued
+        QVERIFY(CallServerHarness::inject([=](Sink& sink) {
+            for (int i = 0; i < size; ++i)
+                burst(sink, own, i);
+            last(sink, own);
+        }));
+        QVERIFY(CallServerHarness::waitIdle(60000));
+    }
+    QVERIFY(drainWorker());
+
+    QString heard;
+    for (const QString& call : EngineRecorder::calls()) {
+        if (stateSlots.contains(call.section(QLatin1Char(':'), 0, 0).toInt()))
+            heard = call;
+    }
+    QCOMPARE(heard, QString(expected).replace(QStringLiteral("%o"), QString::number(own)));
 }
 
 void tst_SessEventProcesser::noticeDrivesTheMediaCore_data()

@@ -5,6 +5,7 @@
 
 #include "VokLogManage.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QSet>
 
@@ -77,6 +78,9 @@ VokSdkUnderlie::VokSdkUnderlie()
     m_table.onOtherTermRunningStatus = onOtherTermRunningStatus;
     fillVideoSlots(m_table);
     initSdk();
+    // The engine's thread calls into this object, which logs, until the engine stops: it
+    // stops with the application object, before main returns and statics are destroyed.
+    qAddPostRoutine([] { VokEngine_Uninit(); });
 
     m_devicePoll.setInterval(kDevicePollIntervalMs);
     connect(&m_devicePoll, &QTimer::timeout, this, &VokSdkUnderlie::slot_onTimerOut);

@@ -28,6 +28,10 @@ TINYSAK_EXPORT int tsk_list_push_back_data(tsk_list_t* list, void* data);
 /* Removes the first item and returns its block (now the caller's); NULL when empty. */
 TINYSAK_EXPORT void* tsk_list_pop_front_data(tsk_list_t* list);
 
+/* Removes the item holding data, looked for from the back; the block stays the caller's.
+ * 0 when it was found, -1 otherwise. */
+TINYSAK_EXPORT int tsk_list_remove_data(tsk_list_t* list, const void* data);
+
 /* The first item's block without removing it; NULL when empty or no list. */
 TINYSAK_EXPORT void* tsk_list_front_data(const tsk_list_t* list);
 

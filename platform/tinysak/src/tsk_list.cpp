@@ -1,6 +1,8 @@
 #include "tsk_list.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <new>
 
 struct tsk_list_s
@@ -41,6 +43,17 @@ void* tsk_list_pop_front_data(tsk_list_t* list)
     void* data = list->items.front();
     list->items.pop_front();
     return data;
+}
+
+int tsk_list_remove_data(tsk_list_t* list, const void* data)
+{
+    if (!list || !data)
+        return -1;
+    const auto found = std::find(list->items.rbegin(), list->items.rend(), data);
+    if (found == list->items.rend())
+        return -1;
+    list->items.erase(std::next(found).base());
+    return 0;
 }
 
 void* tsk_list_front_data(const tsk_list_t* list)

@@ -28,12 +28,13 @@ private:
 
 } // namespace
 
-EventQueue::EventQueue(const char* name, Classifier classify, int capacity, int bulkCapacity,
-                       int reserve)
+EventQueue::EventQueue(const char* name, Classifier classify, StateOf stateOf, int capacity,
+                       int bulkCapacity, int reserve)
     : m_list(tsk_list_create())
     , m_mutex(tsk_mutex_create())
     , m_name(name)
     , m_classify(classify)
+    , m_stateOf(stateOf)
     , m_capacity(capacity)
     , m_bulkCapacity(bulkCapacity)
     , m_reserve(reserve)
@@ -78,16 +79,41 @@ long long EventQueue::endQuietBurst(Ledger& ledger, uint64_t nowMs)
     return std::exchange(ledger.droppedRun, 0);
 }
 
+bool EventQueue::waitingKey(const EngineEvent& event, uint64_t* key) const
+{
+    StateKey state;
+    if (m_stateOf == nullptr || !m_stateOf(event, &state))
+        return false;
+    *key = static_cast<uint64_t>(static_cast<uint32_t>(state.state)) << 32
+           | static_cast<uint32_t>(state.terminal);
+    return true;
+}
+
+std::unique_ptr<EngineEvent> EventQueue::takeWaiting(uint64_t key)
+{
+    const auto found = m_waiting.find(key);
+    if (found == m_waiting.end())
+        return nullptr;
+    std::unique_ptr<EngineEvent> event(found->second);
+    m_waiting.erase(found);
+    tsk_list_remove_data(m_list, event.get());
+    --m_ledgers[event->id].queued;
+    return event;
+}
+
 int EventQueue::push(std::unique_ptr<EngineEvent> event)
 {
     if (!event)
         return -1;
     const int32_t id = event->id;
     const Kind kind = kindOf(id);
+    uint64_t key = 0;
+    const bool carriesState = waitingKey(*event, &key);
     const uint64_t nowMs = tsk_time_now_ms();
     long long endedBurst = 0;
     bool burstStarted = false;
     int held = 0;
+    std::unique_ptr<EngineEvent> replaced; // freed outside the mutex
     {
         QueueLock lock(m_mutex);
         if (m_list == nullptr)
@@ -95,13 +121,18 @@ int EventQueue::push(std::unique_ptr<EngineEvent> event)
         held = static_cast<int>(tsk_list_count(m_list));
         Ledger& ledger = m_ledgers[id];
         endedBurst = endQuietBurst(ledger, nowMs);
-        if (!hasRoom(kind, ledger, held)) {
+        const bool replacing = carriesState && m_waiting.count(key) != 0;
+        if (!replacing && !hasRoom(kind, ledger, held)) {
             ++m_droppedTotal;
             burstStarted = ledger.droppedRun++ == 0;
             ledger.lastDropMs = nowMs;
         } else {
             if (tsk_list_push_back_data(m_list, event.get()) != 0)
                 return -1;
+            if (replacing)
+                replaced = takeWaiting(key);
+            if (carriesState)
+                m_waiting[key] = event.get();
             event.release();
             ++ledger.queued;
         }
@@ -127,6 +158,9 @@ int EventQueue::process(const Handler& handler, int maxRecords)
             if (!event)
                 break;
             --m_ledgers[event->id].queued;
+            uint64_t key = 0;
+            if (waitingKey(*event, &key))
+                m_waiting.erase(key);
             taken.push_back(std::move(event));
         }
     }
@@ -159,6 +193,7 @@ void EventQueue::clear()
 {
     QueueLock lock(m_mutex);
     tsk_list_clear(m_list, freeRecord);
+    m_waiting.clear();
     for (auto& entry : m_ledgers)
         entry.second.queued = 0;
 }

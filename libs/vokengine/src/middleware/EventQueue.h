@@ -25,14 +25,29 @@ struct tsk_mutex_s;
 // A record past its bound is dropped. Drops of one event id less than kBurstQuietMs apart
 // make one burst: its first drop is logged, and its count once a record of that id comes
 // after a quiet spell (engine clock).
+//
+// A record that only carries a state (StateOf gives its key: which state of which
+// terminal) replaces the record of the same key still waiting: the older one is freed
+// unhandled and the newer goes to the back, whatever the bounds. So at most one record of
+// each key waits and a burst of one state never fills the queue: its last word gets in
+// whenever its first did.
 class VOKENGINE_AUTOTEST_EXPORT EventQueue
 {
 public:
     enum class Kind { Repeated, Ordinary, StateChange };
 
+    // Which state (a number the StateOf function chooses) of which terminal.
+    struct StateKey
+    {
+        int32_t state = 0;
+        int32_t terminal = 0;
+    };
+
     using Handler = std::function<void(EngineEvent&)>;
     // Null: every record is ordinary.
     using Classifier = Kind (*)(int32_t eventId);
+    // Sets *key and returns true for a record that only carries a state. Null: none does.
+    using StateOf = bool (*)(const EngineEvent& event, StateKey* key);
 
     static constexpr int kDefaultCapacity = 4096;
     static constexpr int kDefaultReserve = 1024;
@@ -41,14 +56,15 @@ public:
 
     // name: the queue's name in the log.
     explicit EventQueue(const char* name = "event", Classifier classify = nullptr,
-                        int capacity = kDefaultCapacity, int bulkCapacity = kDefaultBulkCapacity,
-                        int reserve = kDefaultReserve);
+                        StateOf stateOf = nullptr, int capacity = kDefaultCapacity,
+                        int bulkCapacity = kDefaultBulkCapacity, int reserve = kDefaultReserve);
     ~EventQueue();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
-    // Appends the record; a null record is ignored, one that cannot be queued (past a
-    // bound, or no list) is freed. 0 when queued, -1 otherwise.
+    // Appends the record (in place of the waiting record of its state, if any); a null
+    // record is ignored, one that cannot be queued (past a bound, or no list) is freed.
+    // 0 when queued, -1 otherwise.
     int push(std::unique_ptr<EngineEvent> event);
 
     // Takes up to maxRecords records from the front at once, then hands each in turn to
@@ -77,15 +93,22 @@ private:
     // Ends ledger's burst when its last drop was a quiet spell before nowMs; returns the
     // ended burst's count (0: none ended).
     static long long endQuietBurst(Ledger& ledger, uint64_t nowMs);
+    // The key of event's state in m_waiting; false when it carries more than a state.
+    bool waitingKey(const EngineEvent& event, uint64_t* key) const;
+    // Takes the record waiting under key out of the list, under the mutex; null: none.
+    std::unique_ptr<EngineEvent> takeWaiting(uint64_t key);
 
     tsk_list_s* m_list;
     tsk_mutex_s* m_mutex;
     const char* m_name;
     Classifier m_classify;
+    StateOf m_stateOf;
     int m_capacity;
     int m_bulkCapacity;
     int m_reserve;
     // Guarded by m_mutex.
     std::unordered_map<int32_t, Ledger> m_ledgers;
+    // The record of each state key that waits in the list.
+    std::unordered_map<uint64_t, EngineEvent*> m_waiting;
     long long m_droppedTotal = 0;
 };

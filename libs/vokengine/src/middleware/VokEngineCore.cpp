@@ -82,6 +82,34 @@ EventQueue::Kind scmEventKind(int32_t id)
     }
 }
 
+// The terminal states a peer's notice can carry alone; a later notice of the same state
+// of the same terminal supersedes one still waiting.
+enum ScmState { kStateSharing = 1, kStatePresence, kStateMute, kStateName };
+
+bool scmEventState(const EngineEvent& event, EventQueue::StateKey* key)
+{
+    const auto& scm = static_cast<const ScmEvent&>(event);
+    switch (scm.id) {
+    case kScmAssistVideoOn:
+    case kScmAssistVideoOff:
+        *key = {kStateSharing, scm.b};
+        return true;
+    case kScmNewTerJoinConf:
+    case kScmTerLeaveConf:
+        *key = {kStatePresence, scm.b};
+        return true;
+    case kScmTerMute:
+    case kScmCancelTerMute:
+        *key = {kStateMute, scm.c};
+        return true;
+    case kScmChangeName:
+        *key = {kStateName, scm.b};
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 VokEngineCore& VokEngineCore::instance()
@@ -95,7 +123,7 @@ VokEngineCore::VokEngineCore()
     , channels(*this)
     , m_engineMutex(tsk_mutex_create())
     , m_userQueue("user event", userEventKind)
-    , m_scmQueue("callserver event", scmEventKind)
+    , m_scmQueue("callserver event", scmEventKind, scmEventState)
 {
 }
 

@@ -33,7 +33,9 @@ struct tsk_thread_s;
 // kEventsPerPass of each kind, so neither queue can starve the other. Both queues are
 // bounded, marks, texts and raised hands more tightly, and keep room for state changes
 // (EventQueue), so a burst of those from a peer never keeps a state change out and
-// delays it by a few passes at most.
+// delays it by a few passes at most. A notice of a terminal's sharing, presence, mute or
+// name replaces the one of the same terminal and state still waiting, so a burst of them
+// ends in the peer's last word.
 //
 // Values that direct API calls read from any thread (status, ids, the P2P peer, the
 // callback table, the media table) are atomic; everything else belongs to the worker
@@ -159,7 +161,9 @@ private:
     // go, so the worker's last pass calls no slot into an application that has left main
     // (the media core's render calls end with the media uninit), and the engine stops.
     // Registered with atexit once the call-signalling and media state exist, so it runs
-    // before their static destructors and before the engine's own.
+    // before their static destructors and before the engine's own, but after those of
+    // statics made later (a logger's, Qt's): a caller whose callbacks use such statics
+    // stops the engine before main returns, as the conference SDK does.
     static void stopAtExit();
     // Undoes what start set up, the worker excepted (it is joined or never ran).
     void teardown();
