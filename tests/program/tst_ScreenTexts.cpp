@@ -293,11 +293,6 @@ void tst_ScreenTexts::initTestCase()
     QVERIFY(
         DovStartup::installTranslation(m_translator, QLocale(QLocale::Chinese, QLocale::China)));
     DovStartup::installLook(*app);
-    // Widgets whose style sheets name no font show the system's default font; the windows
-    // are laid out for the 12-pixel YaHei of the desktops they were designed on.
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
     QVERIFY(
         m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{0, 1, 2, 3, 4, 5})));
     m_fixture.serveMeetings();
