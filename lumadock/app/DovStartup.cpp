@@ -18,6 +18,7 @@
 #include "VokWithdrawnWindows.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QProcessEnvironment>
@@ -123,6 +124,11 @@ QString DovStartup::styleSheetFolder()
 void DovStartup::installLook(QApplication& app)
 {
     FontSubstitution::install();
+    // Widgets whose style sheets name no font show the application's: the windows are
+    // laid out for the 12-pixel YaHei, not for whatever font and size the desktop gives.
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     app.setWindowIcon(QIcon(QStringLiteral(":/image/image/dov_logo.ico")));
     VokReadQssFile reader;
     app.setStyleSheet(reader.readAllQssFile(styleSheetFolder()));

@@ -50,7 +50,8 @@ public:
     static bool installTranslation(QTranslator& translator, const QLocale& locale);
     // The resource folder of the program's style sheets: ":/qss/<application name>/".
     static QString styleSheetFolder();
-    // The window icon, the fonts the windows name, every style sheet of the folder, where
-    // windows open on the screen, and that a window hidden stays off it.
+    // The window icon, the fonts the windows name and the one they show where they name
+    // none, every style sheet of the folder, where windows open on the screen, and that a
+    // window hidden stays off it.
     static void installLook(QApplication& app);
 };

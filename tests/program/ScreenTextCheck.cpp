@@ -63,7 +63,7 @@ bool showsTitle(QWidget* window)
     return type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen;
 }
 
-int buttonTextRoom(QAbstractButton* button)
+QRect buttonTextRoom(QAbstractButton* button)
 {
     QStyleOptionButton option;
     option.initFrom(button);
@@ -77,13 +77,13 @@ int buttonTextRoom(QAbstractButton* button)
         contents = QStyle::SE_RadioButtonContents;
     else if (auto* push = qobject_cast<QPushButton*>(button); push && push->isFlat())
         option.features |= QStyleOptionButton::Flat;
-    int room = button->style()->subElementRect(contents, &option, button).width();
+    QRect room = button->style()->subElementRect(contents, &option, button);
     if (contents == QStyle::SE_PushButtonContents && !button->icon().isNull())
-        room -= button->iconSize().width() + 4;
+        room.setLeft(room.left() + button->iconSize().width() + 4);
     return room;
 }
 
-int placeholderRoom(QLineEdit* edit)
+QRect placeholderRoom(QLineEdit* edit)
 {
     QStyleOptionFrame option;
     option.initFrom(edit);
@@ -97,7 +97,26 @@ int placeholderRoom(QLineEdit* edit)
                                                          edit);
     const QMargins margins = edit->textMargins();
     // The line edit keeps two pixels free on each side of its text.
-    return contents.width() - margins.left() - margins.right() - 4;
+    return contents.adjusted(margins.left() + 2, margins.top(), -margins.right() - 2,
+                             -margins.bottom());
+}
+
+// The part of a widget that its parents and its window leave on view, in its coordinates.
+QRect onView(QWidget* widget)
+{
+    QRect area = widget->rect();
+    QPoint offset;
+    for (QWidget* part = widget; !part->isWindow(); part = part->parentWidget()) {
+        offset += part->pos();
+        area &= part->parentWidget()->rect().translated(-offset);
+    }
+    return area;
+}
+
+// Whether one widget lies inside the other.
+bool nested(QWidget* a, QWidget* b)
+{
+    return a->isAncestorOf(b) || b->isAncestorOf(a);
 }
 
 } // namespace
@@ -180,24 +199,38 @@ void ScreenTextCheck::checkWidth(QWidget* widget, const QString& what, const QSt
     }
 }
 
-void ScreenTextCheck::checkWidget(QWidget* widget, QStringList& faults)
+void ScreenTextCheck::checkWidget(QWidget* widget, Language language, QStringList& faults,
+                                  QList<TextPlace>& places)
 {
     widget->ensurePolished();
+    const auto read = [&](const QString& what, const QString& text) {
+        if (language == Chinese)
+            checkText(widget, what, text, faults);
+    };
+    const auto place = [&](const QString& what, const QString& text, Qt::Alignment alignment,
+                           const QRect& room) {
+        const QSize size = QFontMetrics(widget->font()).size(0, plainText(text));
+        places << TextPlace{widget, what, text,
+                            QStyle::alignedRect(widget->layoutDirection(), alignment, size, room),
+                            room};
+    };
     if (!widget->toolTip().isEmpty())
-        checkText(widget, QStringLiteral("tool tip"), widget->toolTip(), faults);
+        read(QStringLiteral("tool tip"), widget->toolTip());
     if (widget->isWindow() && showsTitle(widget)) {
         // A warning box has the empty title of the design; desktops name it after the
         // program.
         if (widget->windowTitle().isEmpty() && !qobject_cast<QMessageBox*>(widget))
             faults << QStringLiteral("%1, window title: none").arg(where(widget));
-        checkText(widget, QStringLiteral("window title"), widget->windowTitle(), faults);
+        read(QStringLiteral("window title"), widget->windowTitle());
     }
 
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         const QString text = label->text();
         if (text.isEmpty())
             return;
-        checkText(widget, QStringLiteral("text"), text, faults);
+        read(QStringLiteral("text"), text);
+        if (text.contains(QChar(0x2026)))
+            faults << QStringLiteral("%1, text: elided: \"%2\"").arg(where(widget), text);
         const int margin = label->margin() + qMax(label->indent(), 0);
         const QRect room = label->contentsRect().adjusted(margin, label->margin(), -margin,
                                                           -label->margin());
@@ -212,8 +245,10 @@ void ScreenTextCheck::checkWidget(QWidget* widget, QStringList& faults)
                               .arg(room.height())
                               .arg(text);
             }
+            places << TextPlace{widget, QStringLiteral("text"), text, needed, room};
         } else {
             checkWidth(widget, QStringLiteral("text"), text, room.width(), faults);
+            place(QStringLiteral("text"), text, label->alignment(), room);
         }
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         const auto* tool = qobject_cast<QToolButton*>(button);
@@ -221,46 +256,88 @@ void ScreenTextCheck::checkWidget(QWidget* widget, QStringList& faults)
             || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly
                 && !tool->icon().isNull()))
             return;
-        checkText(widget, QStringLiteral("text"), button->text(), faults);
-        checkWidth(widget, QStringLiteral("text"), button->text(), buttonTextRoom(button), faults);
+        read(QStringLiteral("text"), button->text());
+        const QRect room = buttonTextRoom(button);
+        checkWidth(widget, QStringLiteral("text"), button->text(), room.width(), faults);
+        const bool box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        place(QStringLiteral("text"), button->text(),
+              box ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, room);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (edit->placeholderText().isEmpty())
             return;
-        checkText(widget, QStringLiteral("placeholder"), edit->placeholderText(), faults);
-        checkWidth(widget, QStringLiteral("placeholder"), edit->placeholderText(),
-                   placeholderRoom(edit), faults);
+        read(QStringLiteral("placeholder"), edit->placeholderText());
+        const QRect room = placeholderRoom(edit);
+        checkWidth(widget, QStringLiteral("placeholder"), edit->placeholderText(), room.width(),
+                   faults);
+        place(QStringLiteral("placeholder"), edit->placeholderText(), edit->alignment(), room);
     } else if (auto* box = qobject_cast<QTextEdit*>(widget)) {
-        checkText(widget, QStringLiteral("placeholder"), box->placeholderText(), faults);
+        read(QStringLiteral("placeholder"), box->placeholderText());
         if (box->isReadOnly())
-            checkText(widget, QStringLiteral("text"), box->toPlainText(), faults);
+            read(QStringLiteral("text"), box->toPlainText());
     } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator() && action->isVisible())
-                checkText(widget, QStringLiteral("menu entry"), entryText(action->text()), faults);
+                read(QStringLiteral("menu entry"), entryText(action->text()));
         }
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int index = 0; index < tabs->count(); ++index)
-            checkText(widget, QStringLiteral("tab"), tabs->tabText(index), faults);
+            read(QStringLiteral("tab"), tabs->tabText(index));
     }
 }
 
-QStringList ScreenTextCheck::faultsIn(QWidget* window)
+void ScreenTextCheck::checkPlaces(const QList<TextPlace>& places, QStringList& faults)
+{
+    // What of each text shows: the part of its widget's room that its parents leave on
+    // view, in the window's coordinates.
+    QList<QRect> shown;
+    for (const TextPlace& text : places) {
+        const QRect drawn = text.drawn & text.room;
+        const QRect onScreen = drawn & onView(text.widget);
+        if (onScreen != drawn) {
+            faults << QStringLiteral("%1, %2: cut off by the widgets around it (%3 of %4 px "
+                                     "wide, %5 of %6 px high on view): \"%7\"")
+                          .arg(where(text.widget), text.what)
+                          .arg(onScreen.width())
+                          .arg(drawn.width())
+                          .arg(onScreen.height())
+                          .arg(drawn.height())
+                          .arg(text.text);
+        }
+        QWidget* window = text.widget->window();
+        shown << onScreen.translated(text.widget->mapTo(window, QPoint(0, 0)));
+    }
+    for (int first = 0; first < places.size(); ++first) {
+        for (int second = first + 1; second < places.size(); ++second) {
+            const TextPlace& a = places.at(first);
+            const TextPlace& b = places.at(second);
+            if (a.widget->window() != b.widget->window() || nested(a.widget, b.widget)
+                || !shown.at(first).intersects(shown.at(second)))
+                continue;
+            faults << QStringLiteral("%1, %2: runs into %3: \"%4\" and \"%5\"")
+                          .arg(where(a.widget), a.what, where(b.widget), a.text, b.text);
+        }
+    }
+}
+
+QStringList ScreenTextCheck::faultsIn(QWidget* window, Language language)
 {
     QStringList faults;
     if (!window->isVisible())
         return faults;
-    checkWidget(window, faults);
+    QList<TextPlace> places;
+    checkWidget(window, language, faults, places);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->isVisible() && child->window() == window)
-            checkWidget(child, faults);
+            checkWidget(child, language, faults, places);
     }
+    checkPlaces(places, faults);
     return faults;
 }
 
-QStringList ScreenTextCheck::faultsOnScreen()
+QStringList ScreenTextCheck::faultsOnScreen(Language language)
 {
     QStringList faults;
     for (QWidget* window : QApplication::topLevelWidgets())
-        faults << faultsIn(window);
+        faults << faultsIn(window, language);
     return faults;
 }

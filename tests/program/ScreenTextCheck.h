@@ -1,23 +1,28 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
-// Reads what the shown windows put in front of a user of the Chinese interface: the texts
-// of labels, buttons, check boxes, menu entries, tool tips, placeholders, the read-only
-// text of text boxes and the titles of top-level windows. It reports every text that is a
-// key or a class name, English words outside the designed error texts, or a placeholder
-// nobody filled, and every text wider than the part of its widget that shows it, measured
-// with the widget's own font (the one its style sheets give it).
+// Reads what the shown windows put in front of a user: the texts of labels, buttons, check
+// boxes, menu entries, tool tips, placeholders, the read-only text of text boxes and the
+// titles of top-level windows. It reports every text wider than the part of its widget that
+// shows it, measured with the widget's own font (the one its style sheets give it), every
+// text cut off by the widgets around it or by its window, and every text that runs into
+// another. In the Chinese interface it also reports every text that is a key or a class
+// name, English words outside the designed error texts, or a placeholder nobody filled.
 class ScreenTextCheck
 {
 public:
+    enum Language { Chinese, English };
+
     // One line per fault: where, what, and the text; empty when every text reads well.
-    static QStringList faultsOnScreen();
+    static QStringList faultsOnScreen(Language language = Chinese);
     // The same for one widget and its shown children.
-    static QStringList faultsIn(QWidget* window);
+    static QStringList faultsIn(QWidget* window, Language language = Chinese);
 
     // What is wrong with a text a user reads; empty when nothing is.
     static QString readingFault(const QString& text);
@@ -25,9 +30,24 @@ public:
     static const QList<QPair<QString, QString>>& englishByDesign();
 
 private:
-    static void checkWidget(QWidget* widget, QStringList& faults);
+    // Where a widget draws a text of its own: the whole text as it lays it out, and the
+    // part of the widget that shows it, both in the widget's coordinates.
+    struct TextPlace
+    {
+        QWidget* widget;
+        QString what;
+        QString text;
+        QRect drawn;
+        QRect room;
+    };
+
+    static void checkWidget(QWidget* widget, Language language, QStringList& faults,
+                            QList<TextPlace>& places);
     static void checkText(QWidget* widget, const QString& what, const QString& text,
                           QStringList& faults);
     static void checkWidth(QWidget* widget, const QString& what, const QString& text, int available,
                            QStringList& faults);
+    // Texts that the widgets around them or their window cut off, and texts that run into
+    // one another.
+    static void checkPlaces(const QList<TextPlace>& places, QStringList& faults);
 };

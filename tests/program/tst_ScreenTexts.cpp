@@ -28,6 +28,7 @@
 #include "VokShowTipWidget.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +46,12 @@ namespace {
 constexpr int kPeer = 7;
 const QString kPeerName = QStringLiteral("李四");
 const QString kPhone = QStringLiteral("13800000000");
+
+const QLocale kChinese(QLocale::Chinese, QLocale::China);
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+
+// The language of the catalogue the windows were made under.
+ScreenTextCheck::Language shownLanguage = ScreenTextCheck::Chinese;
 
 using TestMeeting::control;
 using TestMeeting::ownId;
@@ -74,7 +81,7 @@ QStringList faultsAfter(const QString& what)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList faults;
-    for (const QString& fault : ScreenTextCheck::faultsOnScreen())
+    for (const QString& fault : ScreenTextCheck::faultsOnScreen(shownLanguage))
         faults << what + QStringLiteral(": ") + fault;
     return faults;
 }
@@ -115,7 +122,7 @@ QStringList contextMenuFaults()
         }
         for (QMenu* menu : menus) {
             menu->popup(QPoint(10, 10));
-            faults << ScreenTextCheck::faultsIn(menu);
+            faults << ScreenTextCheck::faultsIn(menu, shownLanguage);
             delete menu;
         }
     }
@@ -253,11 +260,12 @@ bool labelShows(const QString& text)
 
 } // namespace
 
-// Every window of the program, made by its window factory, walked under the Chinese
-// catalogue and the program's style sheets: each page of each window, the prompts, the
-// notices of every error, the account panel and the context menus. Nowhere may a key, a
-// class name or English words (beyond the error texts the design gives in English) reach
-// the screen, and no text may be wider than the widget that shows it.
+// Every window of the program, made by its window factory, walked under the Chinese and
+// then the English catalogue and the program's style sheets: each page of each window, the
+// prompts, the notices of every error, the account panel and the context menus. No text may
+// be wider than the widget that shows it, cut off by the widgets around it or run into
+// another, and in Chinese nowhere may a key, a class name or English words (beyond the
+// error texts the design gives in English) reach the screen.
 class tst_ScreenTexts : public QObject
 {
     Q_OBJECT
@@ -275,6 +283,7 @@ private slots:
     void nicknameRuleTextsAgreeWithTheCheck();
 
 private:
+    void loadLanguage(const QLocale& locale);
     QStringList loginWindow(const QString& page);
     QStringList watchingWindow(const QString& state);
     QStringList personalHome(const QString& state);
@@ -290,14 +299,8 @@ private:
 void tst_ScreenTexts::initTestCase()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    QVERIFY(
-        DovStartup::installTranslation(m_translator, QLocale(QLocale::Chinese, QLocale::China)));
+    QVERIFY(DovStartup::installTranslation(m_translator, kChinese));
     DovStartup::installLook(*app);
-    // Widgets whose style sheets name no font show the system's default font; the windows
-    // are laid out for the 12-pixel YaHei of the desktops they were designed on.
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
     QVERIFY(
         m_fixture.start(std::make_unique<TestWindows>(m_fixture, QList<int>{0, 1, 2, 3, 4, 5})));
     m_fixture.serveMeetings();
@@ -315,6 +318,21 @@ void tst_ScreenTexts::initTestCase()
     control()->setAccountInfo(account);
     control()->setLoginState(DovControl::eLogin_Logined);
     QVERIFY(TestServices::program().config()->userConfig()->setIsRegister(true));
+}
+
+// The catalogue of the locale in place of the one before, and the windows made anew under
+// it, as the program makes them once it has loaded its catalogue.
+void tst_ScreenTexts::loadLanguage(const QLocale& locale)
+{
+    const ScreenTextCheck::Language language = locale.language() == QLocale::English
+                                                   ? ScreenTextCheck::English
+                                                   : ScreenTextCheck::Chinese;
+    if (language == shownLanguage)
+        return;
+    hideEverything();
+    QVERIFY(DovStartup::installTranslation(m_translator, locale));
+    windows()->init();
+    shownLanguage = language;
 }
 
 void tst_ScreenTexts::cleanupTestCase()
@@ -371,9 +389,17 @@ void tst_ScreenTexts::clippedTextsAreFound_data()
     QTest::newRow("button wide enough") << "button" << 200 << false;
     QTest::newRow("placeholder too long") << "line edit" << 60 << true;
     QTest::newRow("placeholder fits") << "line edit" << 200 << false;
+    QTest::newRow("label cut by its frame") << "label in a frame" << 40 << true;
+    QTest::newRow("label inside its frame") << "label in a frame" << 200 << false;
+    QTest::newRow("label running into the next") << "label beside another" << 40 << true;
+    QTest::newRow("label clear of the next") << "label beside another" << 100 << false;
+    QTest::newRow("label elided") << "elided label" << 60 << true;
+    QTest::newRow("label whole") << "elided label" << 200 << false;
 }
 
-// A text of eight ideographs, 96 pixels at the 12-pixel font, in widgets of that width.
+// A text of eight ideographs, 96 pixels at the 12-pixel font, in widgets of that width, in
+// a frame of that width, beside another text that far from its start, or elided to that
+// width.
 void tst_ScreenTexts::clippedTextsAreFound()
 {
     QFETCH(QString, kind);
@@ -388,6 +414,20 @@ void tst_ScreenTexts::clippedTextsAreFound()
         auto* label = new QLabel(text, &window);
         label->setWordWrap(kind == "wrapped label");
         shown = label;
+    } else if (kind == "label in a frame") {
+        auto* frame = new QFrame(&window);
+        frame->setGeometry(0, 0, width, 20);
+        shown = new QLabel(text, frame);
+        width = 200;
+    } else if (kind == "label beside another") {
+        shown = new QLabel(text, &window);
+        (new QLabel(QStringLiteral("投影幕"), &window))->setGeometry(width, 0, 100, 20);
+        width = 100;
+    } else if (kind == "elided label") {
+        auto* label = new QLabel(&window);
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
+        shown = label;
+        width = 200;
     } else if (kind == "button") {
         shown = new QPushButton(text, &window);
     } else {
@@ -408,37 +448,58 @@ void tst_ScreenTexts::clippedTextsAreFound()
 
 void tst_ScreenTexts::noKeyEnglishOrClippedText_data()
 {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("state");
+    QList<QPair<QString, QString>> states;
     for (const char* page : {"guest home", "login", "password reset", "new password",
                              "registration", "pages", "notes", "errors"})
-        QTest::newRow(qPrintable(QStringLiteral("login window: ") + page)) << "login" << page;
+        states.append({QStringLiteral("login"), QLatin1String(page)});
     for (const char* state : {"watch page", "password prompt", "errors"})
-        QTest::newRow(qPrintable(QStringLiteral("screen watching: ") + state)) << "watch" << state;
+        states.append({QStringLiteral("watch"), QLatin1String(state)});
     for (const char* state :
          {"home", "account panel", "logout question", "help", "network notices", "errors"})
-        QTest::newRow(qPrintable(QStringLiteral("personal home: ") + state)) << "home" << state;
+        states.append({QStringLiteral("home"), QLatin1String(state)});
     for (const char* state : {"pages", "feedback question", "context menus"})
-        QTest::newRow(qPrintable(QStringLiteral("settings: ") + state)) << "settings" << state;
+        states.append({QStringLiteral("settings"), QLatin1String(state)});
     for (const OwnRequestPage& page : ownRequestPages()) {
-        for (const auto& ending : requestEndings()) {
-            const QString state = QLatin1String(page.name) + QStringLiteral(", ") + ending.first;
-            QTest::newRow(qPrintable(QStringLiteral("settings: ") + state)) << "settings" << state;
-        }
+        for (const auto& ending : requestEndings())
+            states.append({QStringLiteral("settings"),
+                           QLatin1String(page.name) + QStringLiteral(", ") + ending.first});
     }
     for (const char* state :
          {"host", "host leaving", "project prompt", "request prompt", "participant card",
           "peer projects", "guest leaving", "notes", "errors"})
-        QTest::newRow(qPrintable(QStringLiteral("in meeting: ") + state)) << "meeting" << state;
+        states.append({QStringLiteral("meeting"), QLatin1String(state)});
     for (const char* state : {"watching", "share bar", "marking", "screenshot", "projecting",
                               "leave prompts", "request prompt", "notes", "errors"})
-        QTest::newRow(qPrintable(QStringLiteral("share overlay: ") + state)) << "overlay" << state;
+        states.append({QStringLiteral("overlay"), QLatin1String(state)});
+    const QMap<QString, QString> windowNames{
+        {QStringLiteral("login"), QStringLiteral("login window")},
+        {QStringLiteral("watch"), QStringLiteral("screen watching")},
+        {QStringLiteral("home"), QStringLiteral("personal home")},
+        {QStringLiteral("settings"), QStringLiteral("settings")},
+        {QStringLiteral("meeting"), QStringLiteral("in meeting")},
+        {QStringLiteral("overlay"), QStringLiteral("share overlay")},
+    };
+    for (const QLocale& locale : {kChinese, kEnglish}) {
+        for (const auto& state : states) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1: %2: %3")
+                               .arg(locale.name(), windowNames.value(state.first), state.second)))
+                << locale << state.first << state.second;
+        }
+    }
 }
 
 void tst_ScreenTexts::noKeyEnglishOrClippedText()
 {
+    QFETCH(QLocale, locale);
     QFETCH(QString, window);
     QFETCH(QString, state);
+    loadLanguage(locale);
+    if (QTest::currentTestFailed())
+        return;
     hideEverything();
     QStringList faults;
     if (window == "login")

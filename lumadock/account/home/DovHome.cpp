@@ -52,7 +52,13 @@ void DovHome::setupUi()
     addLabel("label_version", QRect(20, 245, 80, 25), tr("Version 1.0"));
     addButton("btn_login", QRect(475, 245, 41, 25))->setText(tr("login"));
     addLabel("label_line", QRect(515, 245, 16, 25), QStringLiteral("|"));
-    addButton("btn_register", QRect(520, 245, 40, 25))->setText(tr("register"));
+    QPushButton* signUp = addButton("btn_register", QRect(520, 245, 40, 25));
+    signUp->setText(tr("register"));
+    // Longer words than the design's take room to the right, clear of the bar before them.
+    signUp->ensurePolished();
+    const int needed = signUp->fontMetrics().horizontalAdvance(signUp->text()) + 4;
+    if (needed > signUp->width())
+        signUp->resize(needed, signUp->height());
 
     QMetaObject::connectSlotsByName(this);
 }

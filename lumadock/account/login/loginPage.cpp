@@ -109,13 +109,16 @@ void loginPage::setupUi()
 
     m_btnGohome = button(this, "btn_gohome_do", QString());
     m_btnGohome->setFixedSize(18, 18);
+    // The links keep their widths where their words fit and grow to longer words.
     m_btnForget = button(this, "btn_forget_do", tr("ForgetPass"));
-    m_btnForget->setFixedWidth(66);
+    m_btnForget->setMinimumWidth(66);
+    m_btnForget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_btnForget->setFlat(true);
     auto* line = new QLabel(QStringLiteral("|"), this);
     line->setObjectName(QStringLiteral("label_line"));
     m_btnReg = button(this, "btn_reg_do", tr("Register"));
-    m_btnReg->setFixedWidth(40);
+    m_btnReg->setMinimumWidth(40);
+    m_btnReg->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_btnReg->setFlat(true);
 
     auto* column = new QVBoxLayout();

@@ -78,8 +78,7 @@ VokLineEditIcon* MyProfile::addField(QVBoxLayout* layout, const char* captionNam
                                      const char* lineName)
 {
     auto* row = new QHBoxLayout();
-    QLabel* label = addLabel(row, captionName, caption);
-    label->setFixedSize(50, 34);
+    addLabel(row, captionName, caption);
     auto* field = new VokLineEditIcon(this);
     field->setObjectName(QLatin1String(objectName));
     field->setMinimumSize(240, 34);
@@ -109,7 +108,6 @@ void MyProfile::setupUi()
 
     auto* phoneRow = new QHBoxLayout();
     QLabel* phoneCaption = addLabel(phoneRow, "label_phoneTip", tr("phone:"));
-    phoneCaption->setFixedSize(50, 34);
     m_labelPhone = addLabel(phoneRow, "label_phone", QString());
     phoneRow->addStretch();
     layout->addLayout(phoneRow);
@@ -125,6 +123,19 @@ void MyProfile::setupUi()
     addLabel(layout, "label_nicknamehelp", tr("长度2-16位可包含字母、数字、汉字、下划线"))
         ->setMinimumHeight(20);
     m_lineEditEmail = addField(layout, "label_emailTip", tr("Email:"), "lineEdit_email", "label_5");
+
+    // The captions make one column, 50 pixels wide, or as wide as the longest needs.
+    const QList<QLabel*> captions{phoneCaption,
+                                  findChild<QLabel*>(QStringLiteral("label_passwordTip")),
+                                  findChild<QLabel*>(QStringLiteral("label_nickNameTip")),
+                                  findChild<QLabel*>(QStringLiteral("label_emailTip"))};
+    int captionWidth = 50;
+    for (QLabel* caption : captions) {
+        caption->ensurePolished();
+        captionWidth = qMax(captionWidth, caption->sizeHint().width());
+    }
+    for (QLabel* caption : captions)
+        caption->setFixedSize(captionWidth, 34);
 
     m_pushButtonModify = new QPushButton(tr("modify"), this);
     m_pushButtonModify->setObjectName(QStringLiteral("pushButton_modify"));

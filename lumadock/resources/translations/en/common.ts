@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>server time out</source>
-        <translation>The server did not answer, please try again later</translation>
+        <translation>No answer from the server, try again later</translation>
     </message>
     <message>
         <source>ServerReplyIllegal</source>
@@ -130,7 +130,7 @@
     </message>
     <message>
         <source>不结束此次投影活动，您稍后可以通过点击“我要投影”回来。</source>
-        <translation>The projection goes on; you can come back later with &quot;Project my screen&quot;.</translation>
+        <translation>The projection goes on; come back with &quot;Project my screen&quot;.</translation>
     </message>
 </context>
 <context>

@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>check update</source>
-        <translation>Check for updates</translation>
+        <translation>Find updates</translation>
     </message>
     <message>
         <source>logout</source>

@@ -103,7 +103,7 @@
     <name>DovHome</name>
     <message>
         <source>see others</source>
-        <translation>Watch someone&apos;s screen</translation>
+        <translation>Watch a screen</translation>
     </message>
     <message>
         <source>I want</source>
@@ -200,7 +200,7 @@
     </message>
     <message>
         <source>请输入验证码</source>
-        <translation>Enter the verification code</translation>
+        <translation>Enter the code</translation>
     </message>
     <message>
         <source>获取验证码</source>
@@ -290,7 +290,7 @@
     </message>
     <message>
         <source>请输入验证码</source>
-        <translation>Enter the verification code</translation>
+        <translation>Enter the code</translation>
     </message>
     <message>
         <source>获取验证码</source>

@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>邀请信息已经复制到粘贴板</source>
-        <translation>The invitation was copied to the clipboard</translation>
+        <translation>Invitation copied to the clipboard</translation>
     </message>
 </context>
 <context>
@@ -146,7 +146,7 @@
     <name>MeetingShareWindow</name>
     <message>
         <source>邀请信息已经复制到粘贴板</source>
-        <translation>The invitation was copied to the clipboard</translation>
+        <translation>Invitation copied to the clipboard</translation>
     </message>
     <message>
         <source>不同意</source>
@@ -292,7 +292,7 @@
     <name>DovUserInfoWidget</name>
     <message>
         <source>昵  称：</source>
-        <translation>Nickname:</translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>静音此人</source>
@@ -376,7 +376,7 @@
     <name>MeetingShareAttendeeWdg</name>
     <message>
         <source>参与人</source>
-        <translation>Participants</translation>
+        <translation>People</translation>
     </message>
     <message>
         <source>全部静音</source>
@@ -407,7 +407,7 @@
     </message>
     <message>
         <source>清除别人画的</source>
-        <translation>Clear others&apos; marks</translation>
+        <translation>Clear other marks</translation>
     </message>
     <message>
         <source>橡皮擦</source>

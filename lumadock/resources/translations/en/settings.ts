@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>nickname:</source>
-        <translation>Nickname:</translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>Email:</source>
