@@ -222,7 +222,7 @@ start_compositor() {
 # Whether xcompmgr has registered on DISPLAY: its own window, a child of the root named
 # "xcompmgr", is made just before it takes the screen's compositing selection.
 xcompmgr_registered() {
-  xwininfo -root -children | grep -q '^ *0x[0-9a-f]* "xcompmgr"'
+  xwininfo -root -children | grep '^ *0x[0-9a-f]* "xcompmgr"' >/dev/null
 }
 
 # start_xcompmgr [own-session]: xcompmgr, a compositing manager that casts a shadow under
