@@ -219,6 +219,20 @@ start_compositor() {
   export LUMADOCK_COMPOSITOR_PID="${x_server_pids[-1]}"
 }
 
+# Whether xcompmgr has registered on DISPLAY: its own window, a child of the root named
+# "xcompmgr", is made just before it takes the screen's compositing selection.
+xcompmgr_registered() {
+  xwininfo -root -children | grep '^ *0x[0-9a-f]* "xcompmgr"' >/dev/null
+}
+
+# start_xcompmgr [own-session]: xcompmgr, a compositing manager that casts a shadow under
+# every window, those no window manager manages too, unless the window was made as one of
+# the desktop (it reads a window's type once, when the window is made).
+start_xcompmgr() {
+  launch_manager "${1:-}" xcompmgr_registered xcompmgr -c || return 1
+  export LUMADOCK_COMPOSITOR_PID="${x_server_pids[-1]}"
+}
+
 # start_other_manager NAME [own-session]: one of the other window managers users have, with
 # settings of its own kept beside the server (none of the user's): fluxbox, xfwm4 without
 # its compositor, xfwm4comp (xfwm4 with its compositor), i3, a tiling manager without a
@@ -281,11 +295,12 @@ start_other_manager() {
 #   icewm       under icewm, with its taskbar
 #   scale15     2560x1440 under openbox, with Qt's scale factor 1.5
 #   small125    1366x768 under openbox, with Qt's scale factor 1.25
+#   xcompmgr    under openbox with xcompmgr casting shadows
 #   dualright   a monitor of 1366x768 and on its right the primary one of 1920x1080, under
 #               openbox
 #   xft192      3840x2160 under openbox, at twice the usual font DPI in the server's resources
 #               (Xft.dpi 192) and no Qt variable, as desktops set to 2x through their fonts
-desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright xfwm4comp icewm xft192"
+desktop_names="bare openbox composited scale2 dual picomshadow fluxbox xfwm4 i3 scale15 small125 dualright xfwm4comp icewm xft192 xcompmgr"
 
 # start_desktop NAME [own-session]: exports LUMADOCK_DESKTOP, the name, beside what the
 # servers export.
@@ -324,6 +339,9 @@ start_desktop() {
       # Set once the manager runs, as a desktop session does; the server keeps it (-noreset).
       start_xvfb 3840x2160 "$session" && start_window_manager "$session" \
         && xrdb -nocpp -merge <<<'Xft.dpi: 192' ;;
+    xcompmgr)
+      start_xvfb 1920x1080 "$session" && start_window_manager "$session" \
+        && start_xcompmgr "$session" ;;
     *) echo "start_desktop: no desktop named '$1' (one of: $desktop_names)" >&2; return 2 ;;
   esac
 }

@@ -328,6 +328,18 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QVERIFY(!driver.isShown("MeetingShareWld/quitAllPBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOn").size(), 1, kStepMs);
     CHECKED(snap("overlay-projecting"));
+    // Each of the overlay's windows lies on the screen, in the screen's pixels too.
+    const QRect available = deviceArea(QGuiApplication::primaryScreen()->availableGeometry());
+    for (const char* window :
+         {"MeetingShareWld", "MeetingShareBallWidget", "MeetingShareTopBarWidget"}) {
+        const QRect place = deviceArea(m_screen.place(window));
+        QVERIFY2(available.contains(place), qPrintable(QString("%1 at %2,%3 %4x%5")
+                                                           .arg(window)
+                                                           .arg(place.x())
+                                                           .arg(place.y())
+                                                           .arg(place.width())
+                                                           .arg(place.height())));
+    }
 
     // A marks tool leaves the share bar, the strip and the ball on the screen; the pointer
     // brings the desktop back.
@@ -367,8 +379,9 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     // The ball and the orange ring round the desktop are on the screen but not in what
     // the peer gets. The ball is read in its blue, above the white screen it draws in its
     // middle, which a white window beneath would show just as well.
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
     m_underOverlay = {rectOf(driver.state("MeetingShareBallWidget")).center() - QPoint(0, 9),
-                      QPoint(1917, 540)};
+                      QPoint(primary.right() - 2, primary.center().y())};
     QStringList onScreen;
     for (const QPoint& point : qAsConst(m_underOverlay))
         onScreen << screenPixel(point);
@@ -376,7 +389,6 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QString error;
     QVERIFY2(m_program.keep("overlay-projecting-sent", m_projected, &error), qPrintable(error));
     // The whole primary screen, in its device pixels.
-    const QRect primary = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(m_projected.size(), deviceArea(primary).size());
     for (int i = 0; i < m_underOverlay.size(); ++i)
         QVERIFY2(
@@ -401,17 +413,20 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("MeetingShareBallWidget"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOff").size(), 1, kStepMs);
-    // Without the overlay the screen shows what the projected picture showed there.
+    // Without the overlay the screen shows what the projected picture showed there, where
+    // the in-meeting window, shown again, leaves the desktop to be seen.
+    const QRect meetingWindow = m_screen.place("ProjectingWidget");
     for (const QPoint& point : qAsConst(m_underOverlay))
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            screenPixel(point) == projectedPixel(m_projected, point),
-            qPrintable(QString("%1 at %2,%3 beneath %4; projected %5 (%6)")
-                           .arg(screenPixel(point))
-                           .arg(point.x())
-                           .arg(point.y())
-                           .arg(m_screen.windowsAt(point), projectedPixel(m_projected, point),
-                                projectedRunAt(m_projected, point))),
-            kStepMs);
+        if (!meetingWindow.contains(point))
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                screenPixel(point) == projectedPixel(m_projected, point),
+                qPrintable(QString("%1 at %2,%3 beneath %4; projected %5 (%6)")
+                               .arg(screenPixel(point))
+                               .arg(point.x())
+                               .arg(point.y())
+                               .arg(m_screen.windowsAt(point), projectedPixel(m_projected, point),
+                                    projectedRunAt(m_projected, point))),
+                kStepMs);
 
     QVERIFY(m_program.orderPeer("share"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),
@@ -464,27 +479,33 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     QVERIFY2(m_screen.moves("markCanvas", kStepMs),
              "the peer's picture does not move beneath the drawing surface on the screen");
     // A red arrow (the pen's colour before another is chosen) to the right shows on the
-    // screen, over the picture.
-    QVERIFY2(driver.drag("markCanvas", QPoint(400, 300), QPoint(800, 300)),
+    // screen, over the picture, left of the share bar, which a small screen has in its
+    // middle.
+    QVERIFY2(driver.drag("markCanvas", QPoint(100, 300), QPoint(500, 300)),
              qPrintable(driver.lastError()));
     const QPoint canvas = rectOf(driver.state("markCanvas")).topLeft();
-    const QRect onOwnArrow(canvas + QPoint(700, 298), QSize(80, 5));
+    const QRect onOwnArrow(canvas + QPoint(400, 298), QSize(80, 5));
     QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onOwnArrow, Qt::red) > 100; },
                             kStepMs));
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoLabel").size(), 1, kStepMs);
     const QStringList sent = calls("IndSendAssistVideoLabel").first().split(' ');
-    // Added (1), an arrow (1), red, from its start to its tip, on a screen of 1920 x 1080.
+    // Added (1), an arrow (1), red, from its start to its tip, on a screen of its size in
+    // points.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QString across = QString::number(screen.width());
+    const QString down = QString::number(screen.height());
     QCOMPARE(sent.mid(3, 2), QStringList({"1", "1"}));
     QCOMPARE(sent.at(6), QString("255000000"));
-    QCOMPARE(sent.mid(8), QStringList({"400", "300", "800", "300", "1920", "1080"}));
+    QCOMPARE(sent.mid(8), QStringList({"100", "300", "500", "300", across, down}));
     // A watcher's stroke goes again after a while; it lives on at the projector's.
     QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onOwnArrow, Qt::red) == 0; },
                             kStepMs));
 
     // The peer's blue arrow further down stays, with the pointer picked again too, over the
     // moving picture.
-    QVERIFY(m_program.orderPeer("mark 1 1 4 255 1 400 700 1000 700 1920 1080"));
-    const QRect onPeersArrow(canvas + QPoint(900, 698), QSize(80, 5));
+    QVERIFY(
+        m_program.orderPeer(QString("mark 1 1 4 255 1 400 500 1000 500 %1 %2").arg(across, down)));
+    const QRect onPeersArrow(canvas + QPoint(900, 498), QSize(80, 5));
     QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100; },
                             kStepMs));
     CHECKED(snap("overlay-watching-marks"));

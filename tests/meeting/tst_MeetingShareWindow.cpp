@@ -4,6 +4,7 @@
 #include "ShareParts.h"
 
 #include "common/CustomRectLabel.h"
+#include "common/ProjectedScreen.h"
 #include "settings/settingManager.h"
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareTopBarWidget.h"
@@ -42,6 +43,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -821,10 +823,11 @@ private slots:
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(shareBall(), &enter);
         QVERIFY(shareBar()->isVisible());
-        QCOMPARE(shareBar()->pos(),
-                 ShareBarTracker::barGeometry(shareBall()->geometry(), shareBar()->size(),
-                                              QApplication::desktop()->size())
-                     .topLeft());
+        // Beside the ball, moved up as far as it takes to lie on the screen.
+        const QRect beside = ShareBarTracker::barGeometry(
+            shareBall()->geometry(), shareBar()->size(), QApplication::desktop()->size());
+        const int lowest = ProjectedScreen::available().bottom() + 1 - shareBar()->height();
+        QCOMPARE(shareBar()->pos(), QPoint(beside.x(), qMin(beside.y(), lowest)));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(shareBall(), &leave);
         QVERIFY(hideTimer->isActive());
@@ -877,6 +880,84 @@ private slots:
         QFETCH(QRect, ball);
         QFETCH(QRect, bar);
         QCOMPARE(ShareBarTracker::barGeometry(ball, QSize(254, 638), desktop), bar);
+    }
+
+    void barLiesInsideTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("ball");
+        QTest::addColumn<bool>("folded");
+        // The ball's own place at the top right, and low at the left.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint start(screen.right() + 1 - 242, 20);
+        const QPoint low(100, screen.bottom() - 150);
+        QTest::newRow("at its place") << start << false;
+        QTest::newRow("at its place, folded") << start << true;
+        QTest::newRow("low") << low << false;
+    }
+
+    // Opened from the ball, the bar lies inside the screen's available area, the palette's
+    // and the toolbar's buttons within it, also on a screen lower than the bar.
+    void barLiesInsideTheScreen()
+    {
+        QFETCH(QPoint, ball);
+        QFETCH(bool, folded);
+        QVERIFY(prepare(TestMeeting::Projecting, true));
+        const auto restore = qScopeGuard([] { shareBar()->slot_pushWlg(); });
+        if (folded)
+            shareBar()->slot_stretchWlg();
+        shareBall()->move(ball);
+        shareOverlay()->slot_iconClicked(true);
+        QVERIFY(shareBar()->isVisible());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(available.contains(shareBar()->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(shareBar()->x())
+                                .arg(shareBar()->y())
+                                .arg(shareBar()->width())
+                                .arg(shareBar()->height())));
+        for (const char* button : {"arrowBtn", "eraserOtherPBtn", "stopPBtn"}) {
+            auto* shown = shareBar()->findChild<QPushButton*>(QLatin1String(button));
+            QVERIFY2(available.contains(QRect(shown->mapToGlobal(QPoint()), shown->size())),
+                     button);
+        }
+    }
+
+    void withinDevicePixels_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QSize>("within");
+        QTest::newRow("1920x1080 at 1") << QSize(1920, 1080) << 1.0 << QSize(1920, 1080);
+        QTest::newRow("1366x768 at 1.25") << QSize(1366, 768) << 1.25 << QSize(1092, 612);
+        QTest::newRow("1920x1080 at 1.25") << QSize(1920, 1080) << 1.25 << QSize(1535, 863);
+        QTest::newRow("2560x1440 at 1.5") << QSize(2560, 1440) << 1.5 << QSize(1706, 959);
+        QTest::newRow("1920x1080 at 1.75") << QSize(1920, 1080) << 1.75 << QSize(1096, 616);
+        QTest::newRow("3840x2160 at 2") << QSize(3840, 2160) << 2.0 << QSize(1919, 1079);
+    }
+
+    // A window flush with the right or bottom edge of the part of a screen that the overlay's
+    // windows take ends within the screen's device pixels, wherever the toolkit's rounding of
+    // its place and size falls.
+    void withinDevicePixels()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(qreal, scale);
+        QFETCH(QSize, within);
+        // The screen in points as the toolkit gives it: its size rounded.
+        const QRect points(QPoint(0, 0), pixels / scale);
+        const QRect area = ProjectedScreen::withinDevicePixels(points, QPoint(0, 0), scale);
+        QCOMPARE(area.size(), within);
+        const auto end = [scale](int start, int length) {
+            return qRound(start * scale) + qRound(length * scale);
+        };
+        for (int length : {70, 254, 638}) {
+            for (int shift = 0; shift < 4; ++shift) {
+                const int left = area.right() + 1 - length - shift;
+                const int top = area.bottom() + 1 - length - shift;
+                QVERIFY2(end(left, length) <= pixels.width(), qPrintable(QString::number(left)));
+                QVERIFY2(end(top, length) <= pixels.height(), qPrintable(QString::number(top)));
+            }
+        }
     }
 
     void speakerAndFrames()

@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QPainter>
 #include <QDesktopServices>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -64,6 +65,13 @@ bool alike(const QColor& a, const QColor& b)
     return colourDistance(a.rgb(), b.rgb()) < 12;
 }
 
+// Whether a colour shows as bright as another, its brightest part within a tenth of the
+// other's: a see-through drawing surface may lay a faint veil over it, but nothing darkens it.
+bool asBright(const QColor& shown, const QColor& beneath)
+{
+    return shown.value() * 10 >= beneath.value() * 9;
+}
+
 // The peer projects a blue picture, which the overlay shows over the whole desktop.
 bool blueShowsFullScreen()
 {
@@ -77,6 +85,18 @@ bool blueShowsFullScreen()
             return blue(screenPixel(render->geometry().center()));
         },
         10000);
+}
+
+// The colour the render widget paints the received picture in, at its centre.
+QColor pictureColour()
+{
+    auto* render = shareWindow<Vok::VokGLVideoRender>();
+    QImage own(render->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&own);
+        render->paintShown(painter, own.rect());
+    }
+    return own.pixelColor(own.rect().center());
 }
 
 // The colour a window paints itself at a point of the desktop.
@@ -414,6 +434,60 @@ private slots:
                                    .arg(i)
                                    .arg(before.at(i).name(), stackedAbove(owners.at(i)))));
         }
+    }
+
+    void desktopKeepsItsBrightnessBeneathTheOverlay_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("projecting") << int(TestMeeting::Projecting) << QString();
+        QTest::newRow("projecting, arrow") << int(TestMeeting::Projecting) << "arrowBtn";
+        QTest::newRow("watching") << int(TestMeeting::Watching) << QString();
+        QTest::newRow("watching, arrow") << int(TestMeeting::Watching) << "arrowBtn";
+    }
+
+    // Away from the controls, what lies beneath the overlay shows as bright as it is, with
+    // a marks tool chosen or without, on the screen and in the picture sent: a compositing
+    // manager that casts a shadow under every window finds no layer to cast one under.
+    void desktopKeepsItsBrightnessBeneathTheOverlay()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, tool);
+        QColor beneath(Qt::green);
+        if (mode == TestMeeting::Watching) {
+            QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
+            QVERIFY(blueShowsFullScreen());
+            beneath = pictureColour();
+        } else {
+            QVERIFY(projectOverGreenDesktop());
+        }
+        if (!tool.isEmpty()) {
+            clickBar(qPrintable(tool));
+            QVERIFY(surfaceInPlace(shareWindow<Vok::VokGraphicsMark>()));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(shareBall()));
+        const auto why = [&](const QColor& shown, const QPoint& point) {
+            return QStringLiteral("%1 at %2,%3, %4 beneath")
+                .arg(shown.name())
+                .arg(point.x())
+                .arg(point.y())
+                .arg(beneath.name());
+        };
+        const QList<QPoint> points{QPoint(12, 540), QPoint(480, 300), QPoint(960, 800),
+                                   QPoint(1600, 1000)};
+        for (const QPoint& point : points)
+            VERIFY_ON_SCREEN(asBright(screenPixel(point), beneath),
+                             qPrintable(why(screenPixel(point), point)));
+        if (mode == TestMeeting::Projecting) {
+            QSignalSpy captured(TestMeeting::control(), &DovControl::signal_onCaptrueSuccessed);
+            QTRY_VERIFY_WITH_TIMEOUT(captured.count() >= 2, kShownOnScreenMs);
+            const QImage picture = captured.last().first().value<QImage>();
+            for (const QPoint& point : points)
+                QVERIFY2(alike(picture.pixelColor(point), beneath),
+                         qPrintable(why(picture.pixelColor(point), point)));
+        }
+        if (!tool.isEmpty())
+            clickBar("MouseBtn");
     }
 
     // Projecting, while marking: the desktop shows beside the marks, not a plain fill of the

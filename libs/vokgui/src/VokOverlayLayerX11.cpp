@@ -28,6 +28,38 @@ xcb_connection_t* serverOfWindows()
     return VokServerConnection::connection();
 }
 
+// A window of this connection's own, never shown, under the root.
+xcb_window_t hiddenWindow(xcb_connection_t* server)
+{
+    static const xcb_window_t made = [server] {
+        const xcb_window_t id = xcb_generate_id(server);
+        xcb_create_window(server, XCB_COPY_FROM_PARENT, id, VokServerConnection::root(), -1, -1, 1,
+                          1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return id;
+    }();
+    return made;
+}
+
+// A compositing manager that reads a window's type only as the window comes under the root,
+// made there or put there (one that casts a shadow under every other window, a layer covering
+// the desktop too), can read it before it is written, while the toolkit makes the window: the
+// window leaves the root and comes back to its place, where it is read again. Done once the
+// server has done it, before the toolkit maps the window.
+void putUnderTheRootAgain(xcb_connection_t* server, xcb_window_t id)
+{
+    xcb_get_geometry_reply_t* place = xcb_get_geometry_reply(server, xcb_get_geometry(server, id),
+                                                             nullptr);
+    if (!place)
+        return;
+    const xcb_window_t root = place->root;
+    const int16_t x = place->x;
+    const int16_t y = place->y;
+    std::free(place);
+    xcb_reparent_window(server, id, hiddenWindow(server), 0, 0);
+    xcb_reparent_window(server, id, root, x, y);
+    std::free(xcb_get_input_focus_reply(server, xcb_get_input_focus(server), nullptr));
+}
+
 // What compositing managers read of the window: written before the window is mapped, when a
 // compositor first looks at it. A desktop window is one that compositors draw plainly and
 // count as focused; the type is the window's own, since no window manager reads it for a
@@ -52,7 +84,7 @@ void describeToCompositors(const QWidget& window)
         xcb_change_property(server, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1,
                             &opaque);
     }
-    xcb_flush(server);
+    putUnderTheRootAgain(server, id);
 }
 
 // Whether a window is a program's (its client window carries WM_STATE) or holds one (a window

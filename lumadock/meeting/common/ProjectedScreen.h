@@ -10,4 +10,12 @@ class ProjectedScreen
 public:
     // Its place on the desktop; empty while the desktop has no screen.
     static QRect geometry();
+    // Where the overlay's windows may lie: its available area (less the desktop's panels)
+    // within its device pixels; empty while the desktop has no screen.
+    static QRect available();
+    // Of an available area of points on a screen that starts at origin and has scale
+    // device pixels to a point, the part in which a window ends within the screen's device
+    // pixels. The toolkit rounds the area's size to points, and a window's place and size
+    // each to device pixels: a window flush with the rounded edge can end a pixel past it.
+    static QRect withinDevicePixels(const QRect& area, const QPoint& origin, qreal scale);
 };

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kWidth = 242;
+constexpr int kHeight = 600; // the pages and the toolbar
 constexpr int kFoldedPages = 526;
 constexpr int kUnfoldedPages = 404;
 
@@ -22,6 +24,7 @@ constexpr int kUnfoldedPages = 404;
 MeetingShareWlg::MeetingShareWlg(QWidget* parent, const DovServices& services)
     : VokShadowBorderWidget(parent)
     , m_services(services)
+    , m_pageHeight(kUnfoldedPages)
 {
     setObjectName(QStringLiteral("MeetingShareWld"));
     setWindowTitle(QStringLiteral("Lumadock"));
@@ -29,7 +32,7 @@ MeetingShareWlg::MeetingShareWlg(QWidget* parent, const DovServices& services)
     // A layer over the desktop from the start: its parts are made in the window they stay in.
     VokOverlayLayer::adopt(*this, VokOverlayLayer::Keyboard::Never);
     setAttribute(Qt::WA_TranslucentBackground);
-    setCenterFrameFixSize(242, 600);
+    setCenterFrameFixSize(kWidth, kHeight);
     // The centre frame's style comes before its parts, which would otherwise all take
     // their style again.
     setBackgroundColor(QStringLiteral("rgba(3, 12, 23,230)"));
@@ -137,11 +140,24 @@ void MeetingShareWlg::slot_attendeeWlgShow()
 
 void MeetingShareWlg::setPageHeight(int height)
 {
-    m_stack->setFixedHeight(height);
-    m_attendees->setFixedHeight(height);
-    m_palette->setFixedHeight(height);
+    m_pageHeight = height;
+    const int shown = height - m_cut;
+    m_stack->setFixedHeight(shown);
+    m_attendees->setFixedHeight(shown);
+    m_palette->setFixedHeight(shown);
     // The list under the attendees' 48-pixel title.
-    m_attendees->setListSize(242, height - 48);
+    m_attendees->setListSize(kWidth, shown - 48);
+}
+
+void MeetingShareWlg::fitHeight(int room)
+{
+    // What the window lacks of room at its full height.
+    const int cut = qBound(0, height() + m_cut - room, kUnfoldedPages);
+    if (cut == m_cut)
+        return;
+    m_cut = cut;
+    setCenterFrameFixSize(kWidth, kHeight - m_cut);
+    setPageHeight(m_pageHeight);
 }
 
 void MeetingShareWlg::slot_stretchWlg()

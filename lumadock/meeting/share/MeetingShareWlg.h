@@ -33,6 +33,8 @@ public:
     // Back to the palette, the toolbar unfolded and in its mode; the microphone button
     // too unless keepMute.
     void reset(bool keepMute);
+    // No taller than room: on a short screen the pages give up the height the bar lacks.
+    void fitHeight(int room);
     // The toolbar mode (see MeetingShareTopWidget), also for the palette; the mute-all
     // button only for the master.
     void setToolbarMode(int mode);
@@ -101,4 +103,7 @@ private:
     MeetingShareMarkWidget* m_palette = nullptr;
     MeetingShareAttendeeWdg* m_attendees = nullptr;
     MeetingShareTopWidget* m_toolbar = nullptr;
+    // The pages' height, folded or not, and what a short screen takes of it.
+    int m_pageHeight;
+    int m_cut = 0;
 };

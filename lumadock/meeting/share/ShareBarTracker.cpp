@@ -4,6 +4,8 @@
 #include "share/MeetingShareBallWidget.h"
 #include "share/MeetingShareWlg.h"
 
+#include "VokWindowPlacement.h"
+
 #include <QEvent>
 
 namespace {
@@ -47,12 +49,17 @@ QRect ShareBarTracker::barGeometry(const QRect& ball, const QSize& bar, const QS
     return QRect(left, top, w, h);
 }
 
+// Beside the ball, and then within the screen's available area, as every window.
 void ShareBarTracker::placeBar()
 {
+    const QRect area = ProjectedScreen::available();
+    m_bar->fitHeight(area.height());
     const QRect screen = ProjectedScreen::geometry();
-    m_bar->setGeometry(
-        barGeometry(m_ball->geometry().translated(-screen.topLeft()), m_bar->size(), screen.size())
-            .translated(screen.topLeft()));
+    const QRect beside = barGeometry(m_ball->geometry().translated(-screen.topLeft()),
+                                     m_bar->size(), screen.size())
+                             .translated(screen.topLeft());
+    m_bar->move(
+        VokWindowPlacement::placed(QRect(beside.topLeft(), m_bar->size()), area, area).topLeft());
 }
 
 void ShareBarTracker::setHideInterval(int ms)
