@@ -91,6 +91,9 @@ private slots:
         home()->move(300, 200);
         home()->show();
         QVERIFY(QTest::qWaitForWindowExposed(home()));
+        // Exposed is not yet on the screen: until a busy compositing manager has drawn the
+        // window, the desktop's plain ground shows where the checks look.
+        VERIFY_SHOWN(shownAsPainted(*home()) > 0.95);
     }
 
     void captionsStandOnAPlainGroundAndCanBeRead_data()

@@ -290,7 +290,8 @@ void tst_DovNetTest::systemPingIsJudgedByExitStatus_data()
     // The output holds "0%" too, but no reply came.
     QTest::newRow("all lost") << "echo '0 received, 100% packet loss'; exit 1" << 10000 << false;
     QTest::newRow("no route") << "echo 'Network is unreachable' >&2; exit 2" << 10000 << false;
-    QTest::newRow("outlasts its time") << "exec sleep 30" << 200 << false;
+    // Time enough for the stand-in to start and write its arguments on a busy machine.
+    QTest::newRow("outlasts its time") << "exec sleep 30" << 3000 << false;
     QTest::newRow("no ping program") << "" << 10000 << false;
 }
 

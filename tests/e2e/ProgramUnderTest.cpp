@@ -178,6 +178,11 @@ bool ProgramUnderTest::endMeetingAsHost(int timeoutMs, QString* error)
     return true;
 }
 
+qint64 ProgramUnderTest::processId() const
+{
+    return m_first ? m_first->processId() : 0;
+}
+
 int ProgramUnderTest::waitForEnd(int timeoutMs)
 {
     if (!m_first->waitForFinished(timeoutMs))

@@ -36,6 +36,8 @@ public:
     int waitForEnd(int timeoutMs);
 
     DriverClient& driver() { return m_driver; }
+    // The first instance's process id; 0 before it started.
+    qint64 processId() const;
     // The host ends the meeting shown in the in-meeting window through its leave prompt;
     // false with the reason when a step does not come in time.
     bool endMeetingAsHost(int timeoutMs, QString* error);

@@ -3,6 +3,7 @@
 #include "DesktopProbe.h"
 #include "DesktopSetup.h"
 #include "DriverClient.h"
+#include "ManagerHeld.h"
 #include "ScreenRecording.h"
 #include "X11WindowFrame.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -256,7 +258,7 @@ QImage ScreenClaims::wholeScreen()
 }
 
 bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recording, double share,
-                                   int timeoutMs)
+                                   int timeoutMs, qint64 program)
 {
     m_failure.clear();
     if (!save(path))
@@ -265,17 +267,33 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     // window just shown at its place yet, and once the widget hides its path may name
     // another.
     std::vector<QRect> places;
+    const auto addPlace = [&places](const QJsonObject& state) {
+        const QRect at = placeIn(state);
+        if (state.value("shown").toBool() && !at.isEmpty()
+            && std::find(places.begin(), places.end(), at) == places.end())
+            places.push_back(at);
+    };
+    // The program stands still while the server still shows the widget's window: the widget
+    // stays until the screen has shown it, however late a busy machine lets the screen draw
+    // it or the recording read it. Its place is known before, as the driver in the program
+    // answers no more.
+    const QJsonObject state = m_driver.state(path);
+    addPlace(state);
+    std::optional<ManagerHeld> held;
+    if (!places.empty()) {
+        held.emplace(pid_t(program));
+        if (!held->held()
+            || !X11WindowFrame::viewable(WId(state.value("window").toString().toULongLong())))
+            held.reset();
+    }
     Likeness best;
     size_t looked = 0;
     const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
     const bool blended = DesktopSetup::current() == DesktopSetup::Composited;
     const bool shown = QTest::qWaitFor(
         [&] {
-            const QJsonObject state = m_driver.state(path);
-            const QRect at = placeIn(state);
-            if (state.value("shown").toBool() && !at.isEmpty()
-                && std::find(places.begin(), places.end(), at) == places.end())
-                places.push_back(at);
+            if (!held)
+                addPlace(m_driver.state(path));
             const std::vector<QImage> pictures = recording.pictures();
             looked = pictures.size();
             for (const QRect& area : places) {
@@ -294,6 +312,7 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
         },
         timeoutMs);
     recording.stop();
+    held.reset();
     if (shown)
         return true;
     QStringList at;

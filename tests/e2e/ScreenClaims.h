@@ -53,9 +53,10 @@ public:
     // in a picture of the recording, which this stops: at least the share of the pixels it
     // paints alike, where it paints translucent blended over whatever lies beneath as the
     // desktop shows it. For a widget that shows for a short time, recorded from before it
-    // showed; call it while the widget still shows, so that its path names it.
+    // showed; call it while the widget still shows, so that its path names it. The program
+    // (its process) is held still meanwhile while the server still shows the widget.
     bool showedAsPainted(const QString& path, ScreenRecording& recording, double share,
-                         int timeoutMs);
+                         int timeoutMs, qint64 program);
 
     // The windows the X server shows at a point, top first: the program's by their names, any
     // other (a window manager's frame without its client) by its id and place; for a failure

@@ -59,7 +59,8 @@ private:
     // failure is told in m_failure.
     bool seenOnScreen(const QString& path);
     // Whether the screen showed the tip shown now as it paints itself in a picture of the
-    // recording, made from before what set the tip off: a tip shows for 3 s only.
+    // recording, made from before what set the tip off: a tip shows for 3 s only, which the
+    // program, held still while the tip shows, lets last until the screen showed it.
     bool tipSeenOnScreen(ScreenRecording& recording);
     // A tip with the network-error text shows, on the screen too (tipSeenOnScreen).
     bool networkErrorTipSeen(ScreenRecording& recording);
@@ -169,7 +170,8 @@ bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording)
     ScreenClaims screen(driver());
     // Of the pixels the tip changes on the screen, a picture read while the server or the
     // compositing manager was still putting it there may lack a few.
-    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kTipFoundMs))
+    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kTipFoundMs,
+                               m_program->processId()))
         return true;
     m_failure = screen.failure();
     return false;

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 using Op = CallServerHarness::Op;
@@ -37,6 +39,17 @@ QList<int> rows(const QWidget& page)
             ids << id.toInt();
     }
     return ids;
+}
+
+// The mutes of a terminal the call server has received.
+int mutesOf(int terminal)
+{
+    const std::vector<CallServerHarness::Request> journal = CallServerHarness::journal();
+    return int(std::count_if(journal.cbegin(), journal.cend(),
+                             [terminal](const CallServerHarness::Request& request) {
+                                 return request.op == Op::ReqTerMute && request.ints.size() > 1
+                                        && request.ints.at(1) == terminal;
+                             }));
 }
 
 QString count(const QWidget& page)
@@ -151,14 +164,20 @@ private slots:
         page.onTerminalStateChanged(3, VokPaas::eTerminalState_NickName, QStringLiteral("Drei"));
         QCOMPARE(layer(tile, ParticipantsWidget::NickNameLayer)->toolTip(), QStringLiteral("Drei"));
 
-        // The microphone's look follows the meeting's record of the terminal.
+        // The microphone's look follows the meeting's record of the terminal. The record
+        // changes as the request is made, before the call server has it: the request is
+        // waited for, so that it reaches no later test.
+        const int mutes = CallServerHarness::requestCount(Op::ReqTerMute);
         QVERIFY(control()->setTerminalMute(3, true));
+        QVERIFY(CallServerHarness::waitForRequest(Op::ReqTerMute, mutes + 1));
         QTRY_COMPARE(control()->meetingInfo().terminalInfo(3).muteState(),
                      VokPaas::eMicState_Muted);
         page.onTerminalStateChanged(3, VokPaas::eTerminalState_Mic, 1);
         QVERIFY(!layer(tile, ParticipantsWidget::MicStateLayer)->isHidden());
         QVERIFY(layer(tile, ParticipantsWidget::VoiceLevelLayer)->isHidden());
+        const int unmutes = CallServerHarness::requestCount(Op::ReqCancelTerMute);
         QVERIFY(control()->setTerminalMute(3, false));
+        QVERIFY(CallServerHarness::waitForRequest(Op::ReqCancelTerMute, unmutes + 1));
         QTRY_COMPARE(control()->meetingInfo().terminalInfo(3).muteState(),
                      VokPaas::eMicState_UnMuted);
         page.onTerminalStateChanged(3, VokPaas::eTerminalState_Mic, 2);
@@ -218,19 +237,26 @@ private slots:
         MeetingShareWlg bar(nullptr, m_services.services());
         auto* page = bar.findChild<MeetingShareAttendeeWdg*>();
         page->onTerminalJoinedOrLeft();
-        const int before = CallServerHarness::requestCount(Op::ReqTerMute);
+        const int own = TestMeeting::ownId();
+        const int before = mutesOf(9);
+        const int ownBefore = mutesOf(own);
         QVERIFY(TestMeeting::setMaster(7));
         emit page->signal_setTerminalMute(9, true);
         QVERIFY(CallServerHarness::waitIdle());
-        QCOMPARE(CallServerHarness::requestCount(Op::ReqTerMute), before);
+        QCOMPARE(mutesOf(9), before);
 
-        QVERIFY(TestMeeting::setMaster(TestMeeting::ownId()));
+        QVERIFY(TestMeeting::setMaster(own));
         emit page->signal_setTerminalMute(9, true);
-        QVERIFY(CallServerHarness::waitForRequest(Op::ReqTerMute, before + 1));
+        QTRY_COMPARE(mutesOf(9), before + 1);
         // Muting itself through the list changes its own toolbar button.
-        emit page->signal_setTerminalMute(TestMeeting::ownId(), true);
+        emit page->signal_setTerminalMute(own, true);
         QVERIFY(bar.findChild<QPushButton*>(QStringLiteral("mutePBtn"))->isHidden());
         QVERIFY(!bar.findChild<QPushButton*>(QStringLiteral("muteRmovePBtn"))->isHidden());
+        // The call server has the requests in the order they were made: once the last is
+        // there, a mute asked while another terminal was master would be there too. (The
+        // call server's notice of its own mute has this terminal ask once more.)
+        QTRY_VERIFY(mutesOf(own) > ownBefore);
+        QCOMPARE(mutesOf(9), before + 1);
     }
 };
 

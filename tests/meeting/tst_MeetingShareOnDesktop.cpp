@@ -319,7 +319,11 @@ private slots:
         // it: the server sends the keys to the dialog.
         WId holder = 0;
         QTRY_VERIFY2((holder = keyboardHolder()) == settings->winId() && settings->isActiveWindow(),
-                     qPrintable(QStringLiteral("the keys go to 0x%1").arg(holder, 0, 16)));
+                     qPrintable(QStringLiteral("the keys go to 0x%1%2, the dialog 0x%3 is %4")
+                                    .arg(holder, 0, 16)
+                                    .arg(X11WindowFrame::nameOf(holder).prepend(' '))
+                                    .arg(settings->winId(), 0, 16)
+                                    .arg(settings->isActiveWindow() ? "active" : "inactive")));
 
         settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();
         QVERIFY(!settings->isVisible());
