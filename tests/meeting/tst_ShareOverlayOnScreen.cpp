@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QDesktopServices>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
@@ -579,6 +580,13 @@ private slots:
         MeetingShareWindow* overlay = shareOverlay();
         const QList<QWidget*> controls{shareWindow<MeetingShareTopBarWidget>(), shareBall(),
                                        shareBar()};
+        // The bar goes by its timer once the pointer has left it, as the stacking changes
+        // beneath the pointer: it is held open while its place in the stack is judged.
+        auto* hideTimer = overlay->findChild<QTimer*>(QStringLiteral("barHideTimer"));
+        QVERIFY(hideTimer);
+        const int hideMs = hideTimer->interval();
+        hideTimer->setInterval(24 * 3600 * 1000);
+        const auto restoreHide = qScopeGuard([&] { hideTimer->setInterval(hideMs); });
         {
             const ManagerHeld held;
             QVERIFY2(held.held(),
