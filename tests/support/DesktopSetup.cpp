@@ -1,6 +1,7 @@
 #include "DesktopSetup.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <X11/Xlib.h>
 
@@ -24,7 +25,8 @@ bool DesktopSetup::drawsStraightToTheMonitor()
 
 bool DesktopSetup::castsShadows()
 {
-    return current() == Composited && qEnvironmentVariable("LUMADOCK_DESKTOP") == "picomshadow";
+    static const QStringList shadowing{QStringLiteral("picomshadow"), QStringLiteral("xcompmgr")};
+    return current() == Composited && shadowing.contains(qEnvironmentVariable("LUMADOCK_DESKTOP"));
 }
 
 QString DesktopSetup::describe()

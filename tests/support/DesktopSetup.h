@@ -17,8 +17,8 @@ public:
     // gets to it.
     static bool drawsStraightToTheMonitor();
     // Whether the compositing manager casts every window's shadow over what lies beneath
-    // it and round it, darkening it to a quarter at most (picom's own default opacity), which
-    // rounding may take a little further.
+    // it and round it, darkening it to a quarter at most (the default opacity of both picom
+    // and xcompmgr), which rounding may take a little further.
     static bool castsShadows();
     static constexpr double kDarkestShadow = 0.22;
     // For a suite's log, e.g. "X server :90, the openbox desktop, without a compositing
