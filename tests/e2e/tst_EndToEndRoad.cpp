@@ -698,6 +698,9 @@ static int redPixels(const QImage& picture, const QRect& area)
 void tst_EndToEndRoad::screenshotWithANoteIsSaved()
 {
     DriverClient& driver = m_program.driver();
+    // The button shows once the screen joined by link projects, which may come after its name.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget/ProjectScreenWidget/fullScreen"),
+                             kStepMs);
     QVERIFY2(driver.click("ProjectingWidget/ProjectScreenWidget/fullScreen"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
