@@ -116,6 +116,7 @@ private:
     static void onRspConfTermList(bool ok, uint64_t confId, int ownId, int chairId, int projectorId,
                                   int extra, _VokTermInfo** list, int count,
                                   const char* text); // 4
+    static bool takesSharingNotice(const char* notice);
     static void onRspSendDualVideo(bool ok, uint64_t confId, int termId,
                                    const char* reason);                                  // 5
     static void onRecvDualVideoOpen(uint64_t confId, int id, int termId);                // 6
@@ -155,6 +156,9 @@ private:
     _VOKENGINE_CALLBACK m_table{};
     // Set before every join; cleared while the capture-device list is empty.
     std::atomic<bool> m_audioDevicePresent{true};
+    // From the engine's start for a conference to its stop: notices the engine still hands
+    // on after a conference was left belong to none, and are not taken.
+    std::atomic<bool> m_inConference{false};
     VokSdkFrameCache m_frameCache;
     QTimer m_devicePoll;
 };

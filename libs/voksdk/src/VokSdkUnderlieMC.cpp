@@ -132,6 +132,7 @@ int VokSdkUnderlie::initMC(const char** relays, int count, int termUId, quint64 
             .arg(count)
             .arg(termUId)
             .arg(ipAndPort));
+    m_inConference = true;
     const int result = VokEngine_InitMC(relays, count, termUId, ipAndPort);
     const QString line = QStringLiteral("call VokEngine_InitMC: returnValue= %1").arg(result);
     if (result == 0)
@@ -144,6 +145,7 @@ int VokSdkUnderlie::initMC(const char** relays, int count, int termUId, quint64 
 
 int VokSdkUnderlie::unInitMC()
 {
+    m_inConference = false;
     const int result = VokEngine_UnInitMC();
     emit signal_unInitMC(result == 0);
     return result;

@@ -71,9 +71,22 @@ void VokSdkUnderlie::setCallBack(VokSdk::CallBack* callBack)
 
 // ---- sharing callbacks (engine worker thread) ----
 
+// A sharing notice that comes after the conference was left would set a projector that the
+// next conference starts with.
+bool VokSdkUnderlie::takesSharingNotice(const char* notice)
+{
+    if (instance()->m_inConference)
+        return true;
+    log(QStringLiteral("VokSdkUnderlie::%1 after the conference was left: ignored")
+            .arg(QLatin1String(notice)));
+    return false;
+}
+
 void VokSdkUnderlie::onRspSendDualVideo(bool ok, uint64_t, int termId, const char* reason)
 {
     log(QStringLiteral("VokSdkUnderlie::onRspSendDualVideo %1 %2").arg(ok).arg(termId));
+    if (!takesSharingNotice("onRspSendDualVideo"))
+        return;
     if (ok)
         sdk()->setProjector(termId);
     emit sdk()->signal_applyShareReply(ok, QString::fromLatin1(reason));
@@ -81,6 +94,8 @@ void VokSdkUnderlie::onRspSendDualVideo(bool ok, uint64_t, int termId, const cha
 
 void VokSdkUnderlie::onRecvDualVideoOpen(uint64_t, int, int termId)
 {
+    if (!takesSharingNotice("onRecvDualVideoOpen"))
+        return;
     if (termId == sdk()->projectorId()) {
         log(QStringLiteral("VokSdkUnderlie::onRecvDualVideoOpen the send_id is not changed %1")
                 .arg(termId));
@@ -93,6 +108,8 @@ void VokSdkUnderlie::onRecvDualVideoOpen(uint64_t, int, int termId)
 
 void VokSdkUnderlie::onRecvDualVideoClose(uint64_t, int termId)
 {
+    if (!takesSharingNotice("onRecvDualVideoClose"))
+        return;
     emit sdk()->signal_sharingFinished();
     if (sdk()->projectorId() == 0) {
         log(QStringLiteral("VokSdkUnderlie::onRecvDualVideoClose current has not projector"));
