@@ -769,6 +769,8 @@ void tst_SessEventProcesser::localP2PAddressIsSentOnceAfterEachChange()
 void tst_SessEventProcesser::unregisteredObjectHearsNothing()
 {
     QVERIFY(reach(kInConf));
+    // What reaching the conference queued is heard before the count starts.
+    QVERIFY(drainWorker());
     VokEngine_RegisterCallBack(EngineRecorder::object());
     QCOMPARE(VokEngine_UnRegisterCallBack(), 0);
     EngineRecorder::reset();
