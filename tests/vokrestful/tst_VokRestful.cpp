@@ -3,7 +3,10 @@
 #include "TestHttpServer.h"
 #include "VokRestful.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QSslConfiguration>
 #include <QtTest>
@@ -431,38 +434,46 @@ void tst_VokRestful::replyPastTheLimitIsCutOff_data()
     QTest::addColumn<int>("chunkBytes");  // of an endless body without a length; -1: the
                                           // body holds after a byte past the limit
     QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("holdMs"); // the thread busy once the server has the request
     QTest::addColumn<bool>("cutOff");
 
     const qint64 limit = VokRestfulRequest::kMaxReplyBytes;
     const QByteArray octets = "application/octet-stream";
     const QByteArray json = "{\"pad\":\"" + QByteArray(int(limit), 'a') + "\"}";
-    QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << 0 << octets
+    QTest::newRow("at the limit") << QByteArray(int(limit), 'a') << qint64(0) << 0 << octets << 0
                                   << false;
     QTest::newRow("a byte past it")
-        << QByteArray(int(limit) + 1, 'a') << qint64(0) << 0 << octets << true;
+        << QByteArray(int(limit) + 1, 'a') << qint64(0) << 0 << octets << 0 << true;
     QTest::newRow("JSON past it, which the server would compress")
-        << json << qint64(0) << 0 << QByteArray("application/json") << true;
-    QTest::newRow("300 MB announced") << QByteArray() << qint64(300'000'000) << 0 << octets << true;
+        << json << qint64(0) << 0 << QByteArray("application/json") << 0 << true;
+    QTest::newRow("300 MB announced")
+        << QByteArray() << qint64(300'000'000) << 0 << octets << 0 << true;
     // However small or large the chunks, the cut comes from the bytes read, never from the
-    // time-out: the network layer stops telling of progress once the reply's buffer fills.
+    // time-out.
     QTest::newRow("streamed without a length in 4 KB chunks")
-        << QByteArray() << qint64(-1) << 4 * 1024 << octets << true;
+        << QByteArray() << qint64(-1) << 4 * 1024 << octets << 0 << true;
     QTest::newRow("streamed without a length in 64 KB chunks")
-        << QByteArray() << qint64(-1) << 64 * 1024 << octets << true;
+        << QByteArray() << qint64(-1) << 64 * 1024 << octets << 0 << true;
     QTest::newRow("streamed without a length in 1 MB chunks")
-        << QByteArray() << qint64(-1) << 1024 * 1024 << octets << true;
+        << QByteArray() << qint64(-1) << 1024 * 1024 << octets << 0 << true;
     QTest::newRow("a byte past the limit without a length, then nothing")
-        << QByteArray() << qint64(-1) << -1 << octets << true;
+        << QByteArray() << qint64(-1) << -1 << octets << 0 << true;
+    // Nothing reads the connection while the thread is busy, so nothing piles up meanwhile.
+    QTest::newRow("streamed in 1 MB chunks while the thread is busy")
+        << QByteArray() << qint64(-1) << 1024 * 1024 << octets << 1500 << true;
+    QTest::newRow("streamed in 64 KB chunks while the thread is busy")
+        << QByteArray() << qint64(-1) << 64 * 1024 << octets << 1500 << true;
 }
 
 // A reply past the limit ends in an error as soon as its length or its bytes tell, long
-// before its time-out; the log says why.
+// before its time-out, having read at most one piece past the limit; the log says why.
 void tst_VokRestful::replyPastTheLimitIsCutOff()
 {
     QFETCH(QByteArray, body);
     QFETCH(qint64, endless);
     QFETCH(int, chunkBytes);
     QFETCH(QByteArray, contentType);
+    QFETCH(int, holdMs);
     QFETCH(bool, cutOff);
 
     const QString path = QStringLiteral("/large");
@@ -477,12 +488,19 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
     VokRestful dispatcher;
     Outcome outcome(&dispatcher);
     QPointer<VokRestfulRequest> request = postRequest(m_server->url(path), "a=1");
-    // A body of 4 MB in small chunks takes a thread-sanitized process on a busy machine many
-    // times a quiet machine's time (there 0.2 s).
+    // Far beyond the cut's own time even on a busy machine: the cut never comes from it.
     request->setTimeout(kLongBodyWaitMs);
 
     QVERIFY(dispatcher.send(request) > 0);
+    if (holdMs > 0) {
+        QVERIFY(m_server->waitForRequest(path));
+        // The thread is busy elsewhere (a long paint, a slow disk) while the body streams.
+        QThread::msleep(ulong(holdMs));
+    }
+    QElapsedTimer sinceFree;
+    sinceFree.start();
     QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), kLongBodyWaitMs + 5000);
+    const qint64 tookMs = sinceFree.elapsed();
     // Asked as it is: a compressed reply would be inflated whole, past the limit.
     QCOMPARE(m_server->requestsTo(path).value(0).header("accept-encoding"), QByteArray("identity"));
     if (!cutOff) {
@@ -496,10 +514,19 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
              qPrintable(outcome.events.join(QLatin1Char(' '))));
     QCOMPARE(outcome.errors,
              QList<QNetworkReply::NetworkError>{VokRestfulRequest::kReplyTooLargeError});
-    QVERIFY2(
-        log.contains(
-            QStringLiteral("reply cut off past %1 bytes").arg(VokRestfulRequest::kMaxReplyBytes)),
-        qPrintable(log.lines().join(QLatin1Char('\n'))));
+    const QRegularExpression cutLine(
+        QStringLiteral("reply cut off past %1 bytes \\(-?\\d+ announced, (\\d+) received\\)")
+            .arg(limit));
+    QRegularExpressionMatch cut;
+    for (const QString& line : log.lines())
+        if (!cut.hasMatch())
+            cut = cutLine.match(line);
+    QVERIFY2(cut.hasMatch(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    const qint64 received = cut.captured(1).toLongLong();
+    QVERIFY2(received <= limit + VokRestfulRequest::kReadBytes,
+             qPrintable(QStringLiteral("%1 bytes read").arg(received)));
+    // A quiet machine takes some tens of milliseconds; a busy, sanitized one many times that.
+    QVERIFY2(tookMs < 10000, qPrintable(QStringLiteral("cut after %1 ms").arg(tookMs)));
 }
 
 void tst_VokRestful::httpsVerifiesThePeer_data()

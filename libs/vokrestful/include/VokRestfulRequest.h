@@ -29,6 +29,9 @@ class VOKRESTFUL_EXPORT VokRestfulRequest : public QObject
 public:
     // Every reply the services give is a few kilobytes of JSON.
     static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+    // Bytes read from the connection at a time: a reply cut off has held at most
+    // kMaxReplyBytes + kReadBytes of its body.
+    static constexpr qint64 kReadBytes = 64 * 1024;
     // "Invalid or unexpected response".
     static constexpr QNetworkReply::NetworkError kReplyTooLargeError =
         QNetworkReply::ProtocolFailure;
@@ -66,9 +69,6 @@ public:
     qint64 elapsedSinceSend() const;
     QNetworkReply* replayPtr() const;
     bool isFinished() const;
-    // The reply passed the limit, or ended before the body it announced was all there: the
-    // request failed, whatever the reply says.
-    bool isIncomplete() const;
 
     // CA certificates trusted for this request besides the system's.
     void setCaCertificates(const QList<QSslCertificate>& certificates);
@@ -101,7 +101,6 @@ private slots:
 
 private:
     void slot_replyError(QNetworkReply::NetworkError code);
-    void slot_replyFinished();
     void cutOffPastTheLimit(qint64 received, qint64 announced);
 
     int m_iId = 0;
@@ -116,9 +115,6 @@ private:
     QElapsedTimer m_sendClock;
     QList<QSslCertificate> m_caCertificates;
     bool m_cutOff = false;
-    bool m_endedShort = false;
-    // Bytes of the body received so far, as the reply reported them.
-    qint64 m_received = 0;
 };
 
 } // namespace Vok

@@ -2,10 +2,10 @@
 
 #include "VokLogManage.h"
 #include "VokPrivateFiles.h"
+#include "VokRestfulAccessManager.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QTimerEvent>
 
 #include <atomic>
@@ -99,7 +99,7 @@ int VokRestful::send(VokRestfulRequest* request)
 
     if (!m_caCertificates.isEmpty())
         request->setCaCertificates(request->caCertificates() + m_caCertificates);
-    request->send(new QNetworkAccessManager(request));
+    request->send(new VokRestfulAccessManager(request));
 
     if (!m_sendMap.contains(request->getId()))
         m_sendMap.insert(request->getId(), request);
@@ -114,7 +114,7 @@ void VokRestful::slot_finished()
     if (!request)
         return;
     QNetworkReply* reply = request->replayPtr();
-    if (!reply || reply->error() != QNetworkReply::NoError || request->isIncomplete())
+    if (!reply || reply->error() != QNetworkReply::NoError)
         return;
     // Reply bytes may hold secrets: only their count is logged.
     VokLogManage::instance()->info(

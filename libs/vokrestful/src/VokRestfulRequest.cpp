@@ -5,8 +5,6 @@
 
 #include <QSslConfiguration>
 
-#include <algorithm>
-
 namespace Vok {
 
 namespace {
@@ -210,21 +208,16 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
                                    + VokLogRedact::redact(body) + QStringLiteral(" (")
                                    + QString::number(body.size()) + QStringLiteral(" bytes)"));
 
-    // The reply buffers a bounded amount, whatever the network delivers meanwhile. Once
-    // its buffer is full the network layer waits for it to be read, and tells nothing
-    // more: the buffer holds a block past the limit, so the cut comes first.
-    m_reply->setReadBufferSize(2 * kMaxReplyBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
         cutOffPastTheLimit(0, announced.isValid() ? announced.toLongLong() : -1);
     });
-    // Progress is told at most every so often, and not at all once the read buffer is
-    // full; every piece of the body that arrives is told at once.
+    // Every piece of the body is told as it arrives, before the next is read.
     connect(m_reply, &QNetworkReply::readyRead, this,
             [this] { cutOffPastTheLimit(m_reply->bytesAvailable(), -1); });
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             &VokRestfulRequest::slot_updateDataReadProgress);
-    connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::slot_replyFinished);
+    connect(m_reply, &QNetworkReply::finished, this, &VokRestfulRequest::signal_finished);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &VokRestfulRequest::slot_replyError);
     connect(m_reply, &QNetworkReply::sslErrors, this, &VokRestfulRequest::signal_sslErrors);
     return true;
@@ -232,8 +225,7 @@ bool VokRestfulRequest::send(QNetworkAccessManager* manager)
 
 void VokRestfulRequest::slot_updateDataReadProgress(qint64 received, qint64 total)
 {
-    m_received = received;
-    cutOffPastTheLimit(std::max(received, m_reply ? m_reply->bytesAvailable() : 0), total);
+    cutOffPastTheLimit(received, total);
 }
 
 void VokRestfulRequest::cutOffPastTheLimit(qint64 received, qint64 announced)
@@ -257,29 +249,6 @@ void VokRestfulRequest::cutOffPastTheLimit(qint64 received, qint64 announced)
 void VokRestfulRequest::slot_replyError(QNetworkReply::NetworkError code)
 {
     emit signal_error(m_cutOff ? kReplyTooLargeError : code);
-}
-
-void VokRestfulRequest::slot_replyFinished()
-{
-    if (m_reply->error() == QNetworkReply::NoError) {
-        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        // Cut off as it finished: too late to abort, the reply itself knows of no error.
-        if (m_cutOff) {
-            emit signal_error(kReplyTooLargeError);
-        } else if (m_operation != QNetworkAccessManager::HeadOperation && announced.isValid()
-                   && std::max(m_received, m_reply->bytesAvailable()) < announced.toLongLong()) {
-            // The server closed the connection before the whole body came; depending on when
-            // it sees the close, the network layer finishes such a reply without an error.
-            m_endedShort = true;
-            emit signal_error(QNetworkReply::RemoteHostClosedError);
-        }
-    }
-    emit signal_finished();
-}
-
-bool VokRestfulRequest::isIncomplete() const
-{
-    return m_cutOff || m_endedShort;
 }
 
 void VokRestfulRequest::toAbort()
