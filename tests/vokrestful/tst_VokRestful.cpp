@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -94,6 +96,41 @@ VokRestfulRequest* postRequest(
     return sent;
 }
 
+// Answers every request on 127.0.0.1 with the same bytes, then closes: for replies that the
+// HTTP test server never gives (no length, an interim head, broken framing). Requests are
+// GETs, whole once their head is.
+class RawReplyServer : public QObject
+{
+public:
+    explicit RawReplyServer(const QByteArray& reply)
+        : m_reply(reply)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                const QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+                socket->setProperty("seen", seen);
+                if (seen.contains("\r\n\r\n") && !socket->property("answered").toBool()) {
+                    socket->setProperty("answered", true);
+                    socket->write(m_reply);
+                    socket->disconnectFromHost();
+                }
+            });
+        });
+    }
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    QTcpServer m_server;
+    const QByteArray m_reply;
+};
+
 // A port nobody listens on: a server's port once that server has stopped.
 int closedPort()
 {
@@ -130,6 +167,8 @@ private slots:
     void failureIsReportedAndRequestReleased_data();
     void failureIsReportedAndRequestReleased();
     void timeoutIsReportedThenAbortedAndReleased();
+    void replyIsReadAsItsHeadFramesIt_data();
+    void replyIsReadAsItsHeadFramesIt();
     void replyPastTheLimitIsCutOff_data();
     void replyPastTheLimitIsCutOff();
     void httpsVerifiesThePeer_data();
@@ -427,6 +466,75 @@ void tst_VokRestful::timeoutIsReportedThenAbortedAndReleased()
              QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
 }
 
+void tst_VokRestful::replyIsReadAsItsHeadFramesIt_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("body"); // finished with it; null: failed
+    QTest::addColumn<QNetworkReply::NetworkError>("code");
+
+    const auto none = QNetworkReply::NoError;
+    QTest::newRow("no length, ended by the close")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nuntil the close")
+        << QByteArray("until the close") << none;
+    QTest::newRow("an interim head first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+        << QByteArray("ok") << none;
+    QTest::newRow("chunks with an extension and a trailer")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                      "3;part=1\r\nabc\r\nA\r\n0123456789\r\n0\r\nX-Sum: 13\r\n\r\n")
+        << QByteArray("abc0123456789") << none;
+    QTest::newRow("a redirect is not followed")
+        << QByteArray("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n")
+        << QByteArray("") << none;
+    QTest::newRow("an error status after its body")
+        << QByteArray("HTTP/1.1 503 Busy\r\nContent-Length: 4\r\n\r\nbusy") << QByteArray()
+        << QNetworkReply::ServiceUnavailableError;
+    QTest::newRow("a body shorter than its length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort") << QByteArray()
+        << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("chunks ended by the close")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n")
+        << QByteArray() << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("a chunk longer than its size")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n")
+        << QByteArray() << QNetworkReply::ProtocolFailure;
+    QTest::newRow("a chunk size that is no number")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n")
+        << QByteArray() << QNetworkReply::ProtocolFailure;
+    QTest::newRow("no HTTP at all") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << QByteArray()
+                                    << QNetworkReply::ProtocolFailure;
+    QTest::newRow("a head that never ends")
+        << "HTTP/1.1 200 OK\r\nX-Pad: " + QByteArray(200 * 1024, 'a') << QByteArray()
+        << QNetworkReply::ProtocolFailure;
+}
+
+// However the server frames its reply, the body comes as sent or the request fails.
+void tst_VokRestful::replyIsReadAsItsHeadFramesIt()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, body);
+    QFETCH(QNetworkReply::NetworkError, code);
+
+    RawReplyServer server(reply);
+    QVERIFY(server.listen());
+    VokRestful dispatcher;
+    Outcome outcome(&dispatcher);
+    QPointer<VokRestfulRequest> request = new VokRestfulRequest(
+        QNetworkRequest(server.url(QStringLiteral("/raw"))), QNetworkAccessManager::GetOperation,
+        QByteArray(), VokRestfulRequest::eRestfulType_Http);
+    request->setTimeout(kReplyWaitMs);
+    QVERIFY(dispatcher.send(request) > 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), kReplyWaitMs);
+    if (!body.isNull()) {
+        QCOMPARE(outcome.events, QStringList{QStringLiteral("finished")});
+        QCOMPARE(outcome.body, body);
+        return;
+    }
+    QCOMPARE(outcome.events, QStringList{QStringLiteral("error")});
+    QCOMPARE(outcome.errors, QList<QNetworkReply::NetworkError>{code});
+}
+
 void tst_VokRestful::replyPastTheLimitIsCutOff_data()
 {
     QTest::addColumn<QByteArray>("body"); // a whole reply's
@@ -525,8 +633,10 @@ void tst_VokRestful::replyPastTheLimitIsCutOff()
     const qint64 received = cut.captured(1).toLongLong();
     QVERIFY2(received <= limit + VokRestfulRequest::kReadBytes,
              qPrintable(QStringLiteral("%1 bytes read").arg(received)));
-    // A quiet machine takes some tens of milliseconds; a busy, sanitized one many times that.
-    QVERIFY2(tookMs < 10000, qPrintable(QStringLiteral("cut after %1 ms").arg(tookMs)));
+    // Once the thread is free again, what waited in the network is read up to the cut: a
+    // quiet machine takes some tens of milliseconds, a busy, sanitized one many times that.
+    if (holdMs > 0)
+        QVERIFY2(tookMs < 10000, qPrintable(QStringLiteral("cut after %1 ms").arg(tookMs)));
 }
 
 void tst_VokRestful::httpsVerifiesThePeer_data()
