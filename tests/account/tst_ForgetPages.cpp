@@ -169,8 +169,8 @@ private slots:
         QVERIFY(showActive(page));
         auto* countdown = page.findChild<VerifyCodeCountdown*>();
         countdown->setTickInterval(3600 * 1000);
-        askForCode(page, kPhone);
-        QVERIFY(m_server.waitForRequest(userPath("sendcode")));
+        // Answered before the page goes: a late answer would reach the next test's page.
+        QVERIFY(askForCodeAndWait(page, kPhone));
         QStringList texts;
         for (int tick = 1; tick <= 60; ++tick) {
             countdown->slot_tick();
