@@ -354,7 +354,8 @@ private slots:
         QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
         QVERIFY(
             m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->isEnabled());
-        QCOMPARE(m_services.formsTo("user", "feedback").size(), 1);
+        // A request given up early may reach the service only after the page gave it up.
+        QTRY_COMPARE(m_services.formsTo("user", "feedback").size(), 1);
         QVERIFY(m_services.answerAtOnce("user", "feedback"));
     }
 
