@@ -12,6 +12,7 @@
 #include "update/DovUpdateSingleton.h"
 
 #include "FontSubstitution.h"
+#include "VokModalHiding.h"
 #include "VokParameter.h"
 #include "VokReadQssFile.h"
 #include "VokWindowPlacement.h"
@@ -134,4 +135,5 @@ void DovStartup::installLook(QApplication& app)
     app.setStyleSheet(reader.readAllQssFile(styleSheetFolder()));
     VokWindowPlacement::install();
     VokWithdrawnWindows::install();
+    VokModalHiding::install();
 }

@@ -1,9 +1,12 @@
+#include "ManagerHeld.h"
 #include "ProgramUnderTest.h"
 #include "ScreenClaims.h"
 #include "ScreenRecording.h"
+#include "ServerInput.h"
 #include "StandInServices.h"
 
 #include <QCryptographicHash>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -36,6 +39,7 @@ private slots:
     void homeActionsTellWhenTheServicesAreOff();
     void settingsTellWhenTheServicesAreOff();
     void commandStartRefusedIsTold();
+    void promptClosedUnderThePointerLeavesNoXError();
 
 private:
     // Starts the program in a new profile pointing at the services' port.
@@ -509,6 +513,37 @@ void tst_EndToEndFailures::commandStartRefusedIsTold()
     QVERIFY(!driver().isShown("ProjectingWidget"));
 
     QVERIFY(commandStartOpensTheMeeting());
+}
+
+// The prompt to project, closed again and again by a click through the X server on its
+// cancel button: the pointer lies over the prompt as it hides, while the window manager
+// takes the prompt's frame down. The program asks the server about no window that is gone.
+void tst_EndToEndFailures::promptClosedUnderThePointerLeavesNoXError()
+{
+    if (ManagerHeld::manager() == 0)
+        QSKIP("the desktop has no window manager to frame the prompt");
+    startProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/dov/v1/user/tmpuser"), QString("200"),
+                              kStepMs);
+    QVERIFY(tipGone());
+    QVERIFY2(driver().click("LoginMainWindow/DovHome/btn_iTake"), qPrintable(driver().lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("ProjectingWidget"), kStepMs);
+    const QString prompt = "ProjectingWidget/projectPrompt";
+    ScreenClaims screen(driver());
+    const QPoint away = QGuiApplication::primaryScreen()->virtualGeometry().bottomRight();
+    // A close met the frame being taken down about once in twenty-five.
+    for (int close = 0; close < 60; ++close) {
+        // The pointer comes from elsewhere each time, as a user's does.
+        QVERIFY(ServerInput::move(away));
+        QVERIFY2(driver().click("ProjectingWidget/ParticipantsListWidget/projector"),
+                 qPrintable(driver().lastError()));
+        QVERIFY(screen.waitExposed(prompt, kStepMs));
+        QVERIFY(ServerInput::click(screen.place(prompt + "/buttonsBar/reject").center()));
+        QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(prompt), kStepMs);
+    }
+    const QStringList errors = m_program->log().split('\n').filter("XCB error");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.mid(0, 5).join('\n')));
 }
 
 QTEST_MAIN(tst_EndToEndFailures)

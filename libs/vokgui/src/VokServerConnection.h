@@ -12,5 +12,8 @@ xcb_connection_t* connection();
 xcb_atom_t atom(const char* name);
 // The root window of the connection's first screen; XCB_WINDOW_NONE without a connection.
 xcb_window_t root();
+// Unmaps the window and tells the window manager it is withdrawn, as the toolkit does when
+// it hides a window: a manager may have framed it meanwhile. False without a connection.
+bool withdraw(xcb_window_t window);
 
 } // namespace VokServerConnection

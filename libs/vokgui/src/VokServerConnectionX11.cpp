@@ -49,4 +49,26 @@ xcb_window_t root()
     return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+bool withdraw(xcb_window_t window)
+{
+    xcb_connection_t* server = connection();
+    const xcb_window_t root = VokServerConnection::root();
+    if (!server || root == XCB_WINDOW_NONE)
+        return false;
+    xcb_unmap_window(server, window);
+    xcb_unmap_notify_event_t notice = {};
+    notice.response_type = XCB_UNMAP_NOTIFY;
+    notice.event = root;
+    notice.window = window;
+    notice.from_configure = 0;
+    // The event is sent as 32 bytes, whatever the structure's own size.
+    char sent[32] = {};
+    static_assert(sizeof(notice) <= sizeof(sent), "an event is 32 bytes");
+    memcpy(sent, &notice, sizeof(notice));
+    xcb_send_event(server, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, sent);
+    xcb_flush(server);
+    return true;
+}
+
 } // namespace VokServerConnection

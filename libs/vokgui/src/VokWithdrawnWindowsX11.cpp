@@ -12,7 +12,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -20,31 +19,6 @@ namespace {
 QString describe(const QWidget& window, xcb_window_t id)
 {
     return QStringLiteral("%1 0x%2").arg(window.objectName(), QString::number(id, 16));
-}
-
-// Unmaps the window and tells the window manager it is withdrawn, as the toolkit does when
-// it hides a window: a manager may have framed it meanwhile. False without a connection to
-// the server.
-bool withdraw(xcb_window_t window)
-{
-    xcb_connection_t* server = VokServerConnection::connection();
-    const xcb_window_t root = VokServerConnection::root();
-    if (!server || root == XCB_WINDOW_NONE)
-        return false;
-    xcb_unmap_window(server, window);
-    xcb_unmap_notify_event_t notice = {};
-    notice.response_type = XCB_UNMAP_NOTIFY;
-    notice.event = root;
-    notice.window = window;
-    notice.from_configure = 0;
-    // The event is sent as 32 bytes, whatever the structure's own size.
-    char sent[32] = {};
-    static_assert(sizeof(notice) <= sizeof(sent), "an event is 32 bytes");
-    memcpy(sent, &notice, sizeof(notice));
-    xcb_send_event(server, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, sent);
-    xcb_flush(server);
-    return true;
 }
 
 } // namespace
@@ -77,7 +51,7 @@ bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
     if (!window || !window->isWindow() || window->isVisible())
         return false;
     const QString which = describe(*window, static_cast<xcb_window_t>(handle->winId()));
-    if (withdraw(static_cast<xcb_window_t>(handle->winId())))
+    if (VokServerConnection::withdraw(static_cast<xcb_window_t>(handle->winId())))
         Vok::logInfo(
             QStringLiteral("window %1 was shown after it was hidden: withdrawn again").arg(which));
     else
