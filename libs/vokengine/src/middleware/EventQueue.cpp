@@ -171,6 +171,28 @@ int EventQueue::process(const Handler& handler, int maxRecords)
     return static_cast<int>(taken.size());
 }
 
+int EventQueue::drop(const Filter& which)
+{
+    std::vector<std::unique_ptr<EngineEvent>> dropped; // freed outside the mutex
+    QueueLock lock(m_mutex);
+    if (m_list == nullptr)
+        return 0;
+    for (size_t left = tsk_list_count(m_list); left > 0; --left) {
+        std::unique_ptr<EngineEvent> event(
+            static_cast<EngineEvent*>(tsk_list_pop_front_data(m_list)));
+        if (!which(*event) && tsk_list_push_back_data(m_list, event.get()) == 0) {
+            event.release();
+            continue;
+        }
+        --m_ledgers[event->id].queued;
+        uint64_t key = 0;
+        if (waitingKey(*event, &key))
+            m_waiting.erase(key);
+        dropped.push_back(std::move(event));
+    }
+    return static_cast<int>(dropped.size());
+}
+
 bool EventQueue::isEmpty() const
 {
     QueueLock lock(m_mutex);

@@ -44,6 +44,7 @@ public:
     };
 
     using Handler = std::function<void(EngineEvent&)>;
+    using Filter = std::function<bool(const EngineEvent&)>;
     // Null: every record is ordinary.
     using Classifier = Kind (*)(int32_t eventId);
     // Sets *key and returns true for a record that only carries a state. Null: none does.
@@ -70,6 +71,10 @@ public:
     // Takes up to maxRecords records from the front at once, then hands each in turn to
     // handler outside the mutex and frees it. Returns how many were handled.
     int process(const Handler& handler, int maxRecords = 1);
+
+    // Frees, unhandled, the waiting records that which names; the others keep their order.
+    // Returns how many went.
+    int drop(const Filter& which);
 
     bool isEmpty() const;
     int count() const;
