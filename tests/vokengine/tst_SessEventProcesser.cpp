@@ -420,6 +420,9 @@ void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood()
     EventQueue& queue = VokEngineCore::instance().scmQueue();
     const long long droppedBefore = queue.droppedCount();
     EngineRecorder::reset();
+    // The engine's clock stands still through the flood, so that its drops make one burst
+    // however the threads are run: on a loaded machine a second may pass between two.
+    tsk_time_use_manual_clock(tsk_time_now_ms());
     g_burstLines = 0;
     tsk_debug_set_error_cb(countBurstLine);
 
