@@ -76,6 +76,17 @@ bool drainWorker()
     return true;
 }
 
+// This terminal in the conference with terminal 7, all that reaching it queued handled
+// and nothing recorded yet.
+bool inConferenceWithSeven()
+{
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    if (!reach(kInConf) || !drainWorker())
+        return false;
+    EngineRecorder::reset();
+    return true;
+}
+
 std::atomic<int> g_burstLines{0};
 
 // Counts the queue's lines about a burst of drops.
@@ -512,12 +523,9 @@ void tst_SessEventProcesser::lastStateOfABurstIsHeard()
     QFETCH(Notice, last);
     QFETCH(QList<int>, stateSlots);
     QFETCH(QString, expected);
-    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
-    QVERIFY(reach(kInConf));
-    QVERIFY(drainWorker());
+    QVERIFY(inConferenceWithSeven());
     VokEngineCore& core = VokEngineCore::instance();
     const int own = core.ownTermId;
-    EngineRecorder::reset();
 
     {
         EngineLock worker(core); // no pass takes a record until the whole burst is queued
@@ -812,12 +820,9 @@ void tst_SessEventProcesser::noticeWaitingAtTheExitIsDropped()
 {
     QFETCH(Notice, notice);
     QFETCH(QString, expected);
-    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
-    QVERIFY(reach(kInConf));
-    QVERIFY(drainWorker());
+    QVERIFY(inConferenceWithSeven());
     VokEngineCore& core = VokEngineCore::instance();
     const int own = core.ownTermId;
-    EngineRecorder::reset();
 
     {
         EngineLock worker(core); // the notice waits in the queue when the exit is handled

@@ -101,6 +101,14 @@ std::unique_ptr<EngineEvent> EventQueue::takeWaiting(uint64_t key)
     return event;
 }
 
+void EventQueue::forget(const EngineEvent& event)
+{
+    --m_ledgers[event.id].queued;
+    uint64_t key = 0;
+    if (waitingKey(event, &key))
+        m_waiting.erase(key);
+}
+
 int EventQueue::push(std::unique_ptr<EngineEvent> event)
 {
     if (!event)
@@ -157,10 +165,7 @@ int EventQueue::process(const Handler& handler, int maxRecords)
                 static_cast<EngineEvent*>(tsk_list_pop_front_data(m_list)));
             if (!event)
                 break;
-            --m_ledgers[event->id].queued;
-            uint64_t key = 0;
-            if (waitingKey(*event, &key))
-                m_waiting.erase(key);
+            forget(*event);
             taken.push_back(std::move(event));
         }
     }
@@ -184,10 +189,7 @@ int EventQueue::drop(const Filter& which)
             event.release();
             continue;
         }
-        --m_ledgers[event->id].queued;
-        uint64_t key = 0;
-        if (waitingKey(*event, &key))
-            m_waiting.erase(key);
+        forget(*event);
         dropped.push_back(std::move(event));
     }
     return static_cast<int>(dropped.size());

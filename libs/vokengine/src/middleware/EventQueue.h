@@ -100,6 +100,8 @@ private:
     static long long endQuietBurst(Ledger& ledger, uint64_t nowMs);
     // The key of event's state in m_waiting; false when it carries more than a state.
     bool waitingKey(const EngineEvent& event, uint64_t* key) const;
+    // Takes a record out of the list's bookkeeping as it leaves the list, under the mutex.
+    void forget(const EngineEvent& event);
     // Takes the record waiting under key out of the list, under the mutex; null: none.
     std::unique_ptr<EngineEvent> takeWaiting(uint64_t key);
 
