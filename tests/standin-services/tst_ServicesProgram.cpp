@@ -126,6 +126,17 @@ private slots:
         QVERIFY2(!hasSanitizerReport(services.errorOutput()), qPrintable(services.errorOutput()));
     }
 
+    // A stop that comes as soon as the port is printed, while the server may still be
+    // getting ready to serve, is taken all the same.
+    void stopsOnSigtermAsSoonAsItsPortIsPrinted()
+    {
+        for (int start = 0; start < 10; ++start) {
+            ServicesProcess services;
+            QVERIFY(services.start());
+            QCOMPARE(services.terminate(), 0);
+        }
+    }
+
     void startRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");

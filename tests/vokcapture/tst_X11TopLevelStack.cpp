@@ -109,11 +109,9 @@ void tst_X11TopLevelStack::drawingIsToldOnceBetweenTwoStarts()
     }
     XFreeGC(client.get(), gc);
     XSync(client.get(), False);
-    // Reading a pixel has the server put the window's drawing on the screen; the round trip
-    // brings every notice it sent before.
-    XImage* pixel = XGetImage(display, root, 0, 0, 1, 1, AllPlanes, ZPixmap);
-    QVERIFY(pixel);
-    XDestroyImage(pixel);
+    // The server has put the redirected window's drawing on the screen before it answered
+    // the client; this round trip brings every notice it sent the capture before.
+    XSync(display, False);
 
     // One of the screen, one of the window.
     const int notices = queuedDamageNotices(display, damage->eventBase());

@@ -23,6 +23,8 @@ private slots:
     void boundsDropRecordsAndLogEachBurstOnce();
     void latestStateReplacesTheOneWaiting_data();
     void latestStateReplacesTheOneWaiting();
+    void dropTakesOutTheNamedRecords_data();
+    void dropTakesOutTheNamedRecords();
 };
 
 namespace {
@@ -90,6 +92,12 @@ QList<int> runSteps(EventQueue& queue, const QString& steps, int capacity)
         }
         if (steps.at(step) == QLatin1Char('w')) {
             tsk_time_advance_ms(EventQueue::kBurstQuietMs);
+            continue;
+        }
+        if (steps.at(step) == QLatin1Char('d')) {
+            queue.drop([](const EngineEvent& event) {
+                return static_cast<const UserEvent&>(event).termId == 1;
+            });
             continue;
         }
         std::unique_ptr<UserEvent> event = stepEvent(steps.at(step));
@@ -276,6 +284,30 @@ void tst_EventQueue::latestStateReplacesTheOneWaiting_data()
 // A record that only carries a state makes the one of the same state and terminal still
 // waiting superfluous: the queue keeps the later one only, in the later one's place.
 void tst_EventQueue::latestStateReplacesTheOneWaiting()
+{
+    QFETCH(int, capacity);
+    QFETCH(QString, steps);
+    EventQueue queue("test", kindOf, stateOf, capacity, 2, 0);
+
+    QTEST(runSteps(queue, steps, capacity), "handled");
+    QTEST(int(queue.droppedCount()), "dropped");
+}
+
+void tst_EventQueue::dropTakesOutTheNamedRecords_data()
+{
+    QTest::addColumn<int>("capacity");
+    // As above; "d" drops the waiting records of terminal 1 (every step's record but "c").
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("handled");
+    QTest::addColumn<int>("dropped"); // past a bound
+
+    QTest::newRow("the others stay") << 8 << "ncnsd" << QList<int>{1} << 0;
+    QTest::newRow("a dropped state no longer waits") << 8 << "adb" << QList<int>{2} << 0;
+    QTest::newRow("room comes back") << 2 << "nndnn" << QList<int>{3, 4} << 0;
+    QTest::newRow("room for marks comes back") << 8 << "mmdmm" << QList<int>{3, 4} << 0;
+}
+
+void tst_EventQueue::dropTakesOutTheNamedRecords()
 {
     QFETCH(int, capacity);
     QFETCH(QString, steps);

@@ -76,6 +76,17 @@ bool drainWorker()
     return true;
 }
 
+// This terminal in the conference with terminal 7, all that reaching it queued handled
+// and nothing recorded yet.
+bool inConferenceWithSeven()
+{
+    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
+    if (!reach(kInConf) || !drainWorker())
+        return false;
+    EngineRecorder::reset();
+    return true;
+}
+
 std::atomic<int> g_burstLines{0};
 
 // Counts the queue's lines about a burst of drops.
@@ -114,6 +125,8 @@ private slots:
     void localP2PAddressIsSentOnceAfterEachChange_data();
     void localP2PAddressIsSentOnceAfterEachChange();
     void unregisteredObjectHearsNothing();
+    void noticeWaitingAtTheExitIsDropped_data();
+    void noticeWaitingAtTheExitIsDropped();
 
 private:
     QTemporaryDir m_dir;
@@ -418,6 +431,9 @@ void tst_SessEventProcesser::stateChangeIsHeardBehindAFlood()
     EventQueue& queue = VokEngineCore::instance().scmQueue();
     const long long droppedBefore = queue.droppedCount();
     EngineRecorder::reset();
+    // The engine's clock stands still through the flood, so that its drops make one burst
+    // however the threads are run: on a loaded machine a second may pass between two.
+    tsk_time_use_manual_clock(tsk_time_now_ms());
     g_burstLines = 0;
     tsk_debug_set_error_cb(countBurstLine);
 
@@ -507,12 +523,9 @@ void tst_SessEventProcesser::lastStateOfABurstIsHeard()
     QFETCH(Notice, last);
     QFETCH(QList<int>, stateSlots);
     QFETCH(QString, expected);
-    CallServerHarness::addTerminal({7, "u7:Seven:p", false, false, false, false});
-    QVERIFY(reach(kInConf));
-    QVERIFY(drainWorker());
+    QVERIFY(inConferenceWithSeven());
     VokEngineCore& core = VokEngineCore::instance();
     const int own = core.ownTermId;
-    EngineRecorder::reset();
 
     {
         EngineLock worker(core); // no pass takes a record until the whole burst is queued
@@ -779,6 +792,51 @@ void tst_SessEventProcesser::unregisteredObjectHearsNothing()
     QVERIFY(drainWorker());
     QCOMPARE(EngineRecorder::calls().size(), 1);
     QVERIFY(EngineRecorder::calls().front().startsWith(QStringLiteral("13:")));
+}
+
+void tst_SessEventProcesser::noticeWaitingAtTheExitIsDropped_data()
+{
+    QTest::addColumn<Notice>("notice");
+    QTest::addColumn<QString>("expected"); // the calls after the exit's, %o for own id
+
+    QTest::newRow("4015 share starts")
+        << Notice([](Sink& s, int o) { s.OnIndAssistVideoOn(kConf, o, 7); }) << "";
+    QTest::newRow("4016 share stops")
+        << Notice([](Sink& s, int o) { s.OnIndAssistVideoOff(kConf, o, 7); }) << "";
+    QTest::newRow("4011 chair passes")
+        << Notice([](Sink& s, int o) { s.OnIndChairTransfer(kConf, o, 7); }) << "";
+    QTest::newRow("4009 hand up") << Notice([](Sink& s, int o) {
+        s.OnIndNotifyTerHandUp(kConf, o, 7, true);
+    }) << "";
+    QTest::newRow("4002 the stack's notice is no conference's")
+        << Notice([](Sink& s, int) { s.OnFiniStack(7); }) << "25:2";
+    QTest::newRow("4015 another conference's share")
+        << Notice([](Sink& s, int o) { s.OnIndAssistVideoOn(kConf + 1, o, 7); }) << "6:%o,7";
+}
+
+// A notice of the conference that still waits when the conference is left is of no
+// conference once handled: it is not handed on.
+void tst_SessEventProcesser::noticeWaitingAtTheExitIsDropped()
+{
+    QFETCH(Notice, notice);
+    QFETCH(QString, expected);
+    QVERIFY(inConferenceWithSeven());
+    VokEngineCore& core = VokEngineCore::instance();
+    const int own = core.ownTermId;
+
+    {
+        EngineLock worker(core); // the notice waits in the queue when the exit is handled
+        QVERIFY(deliver(notice, own));
+        QVERIFY(CallServerHarness::waitIdle());
+        QCOMPARE(VokEngine_ExitConf(kConf, own, "bye"), 0);
+    }
+    QVERIFY(drainWorker());
+
+    QStringList calls = EngineRecorder::calls();
+    QVERIFY2(!calls.isEmpty() && calls.takeFirst().startsWith(QStringLiteral("3:")),
+             qPrintable(EngineRecorder::calls().join(QLatin1Char(';'))));
+    QCOMPARE(calls.join(QLatin1Char(';')),
+             QString(expected).replace(QStringLiteral("%o"), QString::number(own)));
 }
 
 QTEST_GUILESS_MAIN(tst_SessEventProcesser)

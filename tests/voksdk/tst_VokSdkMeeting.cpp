@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "MedaloHarness.h"
 #include "VokEngine.h"
+#include "VokEngineCore.h"
 #include "VokSdk.h"
 #include "VokSdkUnderlie.h"
 #include "tsk_time.h"
@@ -210,6 +211,18 @@ QStringList requests(Op op)
     return lines;
 }
 
+// Returns once the engine worker has handled every notice the stand-in delivered so far.
+bool drainEngine()
+{
+    if (!CallServerHarness::waitIdle())
+        return false;
+    VokEngineCore& core = VokEngineCore::instance();
+    if (!QTest::qWaitFor([&core] { return core.scmQueue().isEmpty(); }))
+        return false;
+    EngineLock pass(core); // the pass that took the last notice has finished
+    return true;
+}
+
 } // namespace
 
 #define EVENTS qPrintable(m_recorder->events.join(QLatin1Char('\n')))
@@ -251,6 +264,7 @@ private slots:
     void framesOnlyFromTheProjector();
     void storedOutputDeviceIsNotSetAgain();
     void rawVideoWhileNobodyProjectsIsDropped();
+    void shareNoticeAfterTheExitLeavesTheNextConferenceAlone();
 
 private:
     Vok::VokSdkConferenceInfo conference() const;
@@ -654,6 +668,31 @@ void tst_VokSdkMeeting::rawVideoWhileNobodyProjectsIsDropped()
     QCOMPARE(
         m_sdk->setVideoRawStream(kVokVideoStreamShare, kVokVideoRawARGB, 8, 4, planes, lengths), 0);
     QCOMPARE(MedaloHarness::state().rawFrameCount, 0);
+}
+
+void tst_VokSdkMeeting::shareNoticeAfterTheExitLeavesTheNextConferenceAlone()
+{
+    CallServerHarness::addTerminal({7, "Remote", false, false, false, false});
+    OPEN_MEETING();
+    QVERIFY(m_sdk->leaveConference());
+    WAIT_EVENT("exit");
+    // Sent before the server saw the exit, handed on by the engine after it.
+    QVERIFY(CallServerHarness::inject(
+        [](ICALLSERVER::ICallServerInfoSink& sink) { sink.OnIndAssistVideoOn(kConf, 3, 7); }));
+    QVERIFY(drainEngine());
+    QCOMPARE(m_sdk->projectorId(), 0);
+    // Whatever the notice made the facade say has been heard.
+    QCoreApplication::sendPostedEvents();
+    m_recorder->events.clear();
+
+    // The next conference starts with terminal 7 projecting, and says so.
+    CallServerHarness::remoteShareStart(7);
+    CallServerHarness::setNextTerminalId(3);
+    OPEN_MEETING();
+    WAIT_EVENT("projector:7,0");
+    WAIT_EVENT("projecting:1,0");
+    QTRY_VERIFY(!MedaloHarness::state().shareReceive.empty());
+    QCOMPARE(MedaloHarness::state().shareReceive.front(), 7);
 }
 
 QTEST_MAIN(tst_VokSdkMeeting)

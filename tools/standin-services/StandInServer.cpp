@@ -256,6 +256,11 @@ bool StandInServer::serve()
     return m_server->listen_after_bind();
 }
 
+bool StandInServer::isServing() const
+{
+    return m_server->is_running();
+}
+
 void StandInServer::stop()
 {
     m_server->stop();

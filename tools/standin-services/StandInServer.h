@@ -47,6 +47,8 @@ public:
     void failOnce(const QString& path);
     // Serves until stop(); false when serving failed.
     bool serve();
+    // Whether serve() serves: a stop asked before it does is not taken.
+    bool isServing() const;
     void stop();
 
 private:

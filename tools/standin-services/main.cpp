@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -169,11 +170,17 @@ int main(int argc, char* argv[])
 
     for (;;) {
         std::atomic<bool> stopping{false};
+        std::atomic<bool> ended{false};
         std::thread serving([&] {
             server.serve();
+            ended = true;
             if (!stopping)
                 kill(getpid(), SIGUSR1);
         });
+        // A stop signal is taken once the server serves, or it would be lost and the wait
+        // for the serving thread below would never end; until then it stays pending.
+        while (!server.isServing() && !ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         printLine(QStringLiteral("listening on 127.0.0.1:%1").arg(bound));
         if (!stateNotice.isEmpty()) {
             tellStateProblem(stateNotice);

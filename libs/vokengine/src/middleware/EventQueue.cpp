@@ -101,6 +101,14 @@ std::unique_ptr<EngineEvent> EventQueue::takeWaiting(uint64_t key)
     return event;
 }
 
+void EventQueue::forget(const EngineEvent& event)
+{
+    --m_ledgers[event.id].queued;
+    uint64_t key = 0;
+    if (waitingKey(event, &key))
+        m_waiting.erase(key);
+}
+
 int EventQueue::push(std::unique_ptr<EngineEvent> event)
 {
     if (!event)
@@ -157,10 +165,7 @@ int EventQueue::process(const Handler& handler, int maxRecords)
                 static_cast<EngineEvent*>(tsk_list_pop_front_data(m_list)));
             if (!event)
                 break;
-            --m_ledgers[event->id].queued;
-            uint64_t key = 0;
-            if (waitingKey(*event, &key))
-                m_waiting.erase(key);
+            forget(*event);
             taken.push_back(std::move(event));
         }
     }
@@ -169,6 +174,25 @@ int EventQueue::process(const Handler& handler, int maxRecords)
         event.reset();
     }
     return static_cast<int>(taken.size());
+}
+
+int EventQueue::drop(const Filter& which)
+{
+    std::vector<std::unique_ptr<EngineEvent>> dropped; // freed outside the mutex
+    QueueLock lock(m_mutex);
+    if (m_list == nullptr)
+        return 0;
+    for (size_t left = tsk_list_count(m_list); left > 0; --left) {
+        std::unique_ptr<EngineEvent> event(
+            static_cast<EngineEvent*>(tsk_list_pop_front_data(m_list)));
+        if (!which(*event) && tsk_list_push_back_data(m_list, event.get()) == 0) {
+            event.release();
+            continue;
+        }
+        forget(*event);
+        dropped.push_back(std::move(event));
+    }
+    return static_cast<int>(dropped.size());
 }
 
 bool EventQueue::isEmpty() const

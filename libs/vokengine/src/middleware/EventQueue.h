@@ -44,6 +44,7 @@ public:
     };
 
     using Handler = std::function<void(EngineEvent&)>;
+    using Filter = std::function<bool(const EngineEvent&)>;
     // Null: every record is ordinary.
     using Classifier = Kind (*)(int32_t eventId);
     // Sets *key and returns true for a record that only carries a state. Null: none does.
@@ -71,6 +72,10 @@ public:
     // handler outside the mutex and frees it. Returns how many were handled.
     int process(const Handler& handler, int maxRecords = 1);
 
+    // Frees, unhandled, the waiting records that which names; the others keep their order.
+    // Returns how many went.
+    int drop(const Filter& which);
+
     bool isEmpty() const;
     int count() const;
     // Records dropped since the queue was made.
@@ -95,6 +100,8 @@ private:
     static long long endQuietBurst(Ledger& ledger, uint64_t nowMs);
     // The key of event's state in m_waiting; false when it carries more than a state.
     bool waitingKey(const EngineEvent& event, uint64_t* key) const;
+    // Takes a record out of the list's bookkeeping as it leaves the list, under the mutex.
+    void forget(const EngineEvent& event);
     // Takes the record waiting under key out of the list, under the mutex; null: none.
     std::unique_ptr<EngineEvent> takeWaiting(uint64_t key);
 

@@ -2,6 +2,7 @@
 
 #include "EngineLog.h"
 #include "ICallServer.h"
+#include "ScmEvent.h"
 #include "UserEvent.h"
 #include "VokEngineCore.h"
 #include "tsk_time.h"
@@ -136,6 +137,7 @@ void UserEventProcesser::exitConf(VokEngineCore& core, UserEvent& event)
         return;
     }
     core.status = GSTATUS_IDLE;
+    dropNoticesOfTheConference(core);
     core.p2pPeer = 0;
     MediaOperations* media = core.media();
     media->setP2PAvailable(false);
@@ -152,6 +154,21 @@ void UserEventProcesser::exitConf(VokEngineCore& core, UserEvent& event)
     core.dual.toIdle();
     media->talkStop();
     core.notify(&_VOKENGINE_CALLBACK::onExitConf, &IVokengineCallback::onExitConf, nullptr);
+}
+
+// The notices of the conference left that still wait belong to none now: handed on, a
+// share start would be taken for the next conference's. A join answer still goes on, so
+// that a late grant is left again.
+void UserEventProcesser::dropNoticesOfTheConference(VokEngineCore& core)
+{
+    const uint64_t conf = core.confId;
+    const int dropped = core.scmQueue().drop([conf](const EngineEvent& queued) {
+        const auto& notice = static_cast<const ScmEvent&>(queued);
+        return notice.confId == conf && notice.id != kScmRspJoinConf;
+    });
+    if (dropped > 0)
+        VOK_INFO("%s: %d notices of conference %lld dropped.", __func__, dropped,
+                 static_cast<long long>(conf));
 }
 
 void UserEventProcesser::selectVideo(VokEngineCore& core, UserEvent& event)

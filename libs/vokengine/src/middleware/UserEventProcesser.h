@@ -15,6 +15,7 @@ private:
     static void unInitMC(VokEngineCore& core);
     static void joinConf(VokEngineCore& core, UserEvent& event);
     static void exitConf(VokEngineCore& core, UserEvent& event);
+    static void dropNoticesOfTheConference(VokEngineCore& core);
     static void selectVideo(VokEngineCore& core, UserEvent& event);
     static void inConfVerb(VokEngineCore& core, UserEvent& event);
 };
