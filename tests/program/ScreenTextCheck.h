@@ -14,15 +14,28 @@ class QWidget;
 // text cut off by the widgets around it or by its window, and every text that runs into
 // another. In the Chinese interface it also reports every text that is a key or a class
 // name, English words outside the designed error texts, or a placeholder nobody filled.
+// On an X server it also reads the texts where a monitor shows them (Xvfb's framebuffer).
 class ScreenTextCheck
 {
 public:
     enum Language { Chinese, English };
 
-    // One line per fault: where, what, and the text; empty when every text reads well.
+    // One line per fault: where, what, and the text; empty when every text reads well. On an
+    // X server, the faults the monitor shows too.
     static QStringList faultsOnScreen(Language language = Chinese);
     // The same for one widget and its shown children.
     static QStringList faultsIn(QWidget* window, Language language = Chinese);
+
+    // What the monitor shows of a shown window's texts, read from the framebuffer of the X
+    // server in DISPLAY once it shows them as the window paints them: each text in the part
+    // of its room that its parents, the screen and the windows above leave on view, against
+    // the ground its own widget gives it there. A text is cut when its ink touches an edge of
+    // that part that its laid-out text runs past, or when it is laid out wider than that part
+    // (or, wrapped, higher); it runs into another when ink lies where
+    // their laid-out texts meet. Texts another window lies over are left to that window.
+    static QStringList faultsOnMonitor(QWidget* window);
+    // Whether the windows show on an X server, not offscreen.
+    static bool onDesktop();
 
     // What is wrong with a text a user reads; empty when nothing is.
     static QString readingFault(const QString& text);
@@ -39,7 +52,11 @@ private:
         QString text;
         QRect drawn;
         QRect room;
+        bool wraps;
     };
+
+    // The texts of a window and its shown children, with the faults found on the way.
+    static QList<TextPlace> placesIn(QWidget* window, Language language, QStringList& faults);
 
     static void checkWidget(QWidget* widget, Language language, QStringList& faults,
                             QList<TextPlace>& places);

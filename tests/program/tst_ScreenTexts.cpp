@@ -444,6 +444,13 @@ void tst_ScreenTexts::clippedTextsAreFound()
     QCOMPARE(faults.size(), clipped ? 1 : 0);
     if (clipped)
         QVERIFY2(faults.first().contains(QStringLiteral("/shown")), qPrintable(faults.first()));
+    if (!ScreenTextCheck::onDesktop())
+        return;
+    // The monitor shows each of these but the elided text, which fits where it shows.
+    const QStringList seen = ScreenTextCheck::faultsOnMonitor(&window);
+    QCOMPARE(seen.isEmpty(), !clipped || kind == "elided label");
+    for (const QString& fault : seen)
+        QVERIFY2(fault.contains(QStringLiteral("/shown")), qPrintable(fault));
 }
 
 void tst_ScreenTexts::noKeyEnglishOrClippedText_data()

@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>Check Mic</source>
-        <translation>Test microphone</translation>
+        <translation>Test mic</translation>
     </message>
     <message>
         <source>check audio</source>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>check Mic</source>
-        <translation>Microphone test</translation>
+        <translation>Test mic</translation>
     </message>
     <message>
         <source>stop</source>
