@@ -34,7 +34,21 @@ bool ServerInput::click(const QPoint& point)
     return send(moveTo(point) << QStringLiteral("click") << QStringLiteral("1"));
 }
 
+bool ServerInput::drag(const QPoint& from, const QPoint& to)
+{
+    QStringList arguments = moveTo(from) << QStringLiteral("mousedown") << QStringLiteral("1");
+    const int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        arguments << moveTo(from + (to - from) * step / steps);
+    return send(arguments << QStringLiteral("mouseup") << QStringLiteral("1"));
+}
+
 bool ServerInput::key(const QString& name)
 {
     return send({QStringLiteral("key"), name});
+}
+
+bool ServerInput::type(const QString& text)
+{
+    return send({QStringLiteral("type"), text});
 }

@@ -64,7 +64,7 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     const QRect screen = ProjectedScreen::geometry();
 
     m_frame = new CustomRectLabel();
-    m_frame->setGeometry(screen);
+    m_frame->setGeometry(ProjectedScreen::covered());
     auto* inner = new QVBoxLayout();
     inner->addSpacing(0);
     m_frame->setInnerLayout(inner);
