@@ -22,6 +22,16 @@ bool send(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
+// Keys pressed and released as a quick hand does: a key held up between the two by a busy
+// machine would repeat where the server repeats held keys.
+bool sendKeys(const QStringList& arguments)
+{
+    static const bool unrepeated = QProcess::execute(QStringLiteral("xset"),
+                                                     {QStringLiteral("r"), QStringLiteral("off")})
+                                   == 0;
+    return unrepeated && send(arguments);
+}
+
 } // namespace
 
 bool ServerInput::move(const QPoint& point)
@@ -45,10 +55,10 @@ bool ServerInput::drag(const QPoint& from, const QPoint& to)
 
 bool ServerInput::key(const QString& name)
 {
-    return send({QStringLiteral("key"), name});
+    return sendKeys({QStringLiteral("key"), name});
 }
 
 bool ServerInput::type(const QString& text)
 {
-    return send({QStringLiteral("type"), text});
+    return sendKeys({QStringLiteral("type"), text});
 }
