@@ -1,5 +1,7 @@
 #include "DriverClient.h"
 
+#include "ServerInput.h"
+
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,6 +121,45 @@ bool DriverClient::clickAt(const QString& path, const QPoint& point)
     waitUntilReady(path);
     return succeeded(
         request({{"cmd", "click"}, {"path", path}, {"x", point.x()}, {"y", point.y()}}));
+}
+
+bool DriverClient::readyIn(const QString& path, QRect* place)
+{
+    if (!waitUntilReady(path)) {
+        m_lastError = path + " is not shown, enabled and on the screen";
+        return false;
+    }
+    const QJsonArray geometry = state(path).value("geometry").toArray();
+    *place = QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(),
+                   geometry.at(3).toInt());
+    return true;
+}
+
+bool DriverClient::clickOnScreen(const QString& path)
+{
+    QRect place;
+    if (!readyIn(path, &place))
+        return false;
+    m_lastError = "the X server took no click";
+    return ServerInput::click(place.topLeft() + QPoint(place.width() / 2, place.height() / 2));
+}
+
+bool DriverClient::clickOnScreenAt(const QString& path, const QPoint& point)
+{
+    QRect place;
+    if (!readyIn(path, &place))
+        return false;
+    m_lastError = "the X server took no click";
+    return ServerInput::click(place.topLeft() + point);
+}
+
+bool DriverClient::dragOnScreen(const QString& path, const QPoint& from, const QPoint& to)
+{
+    QRect place;
+    if (!readyIn(path, &place))
+        return false;
+    m_lastError = "the X server took no drag";
+    return ServerInput::drag(place.topLeft() + from, place.topLeft() + to);
 }
 
 bool DriverClient::doubleClick(const QString& path)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,12 @@ public:
     bool clickAt(const QString& path, const QPoint& point);
     bool doubleClick(const QString& path);
     bool drag(const QString& path, const QPoint& from, const QPoint& to);
+    // The same input through the X server (tests/support ServerInput) at the widget's place
+    // on the screen, once the widget is ready as above: the server gives it to whatever
+    // window it gives input there, so stacking, input shapes and focus decide where it lands.
+    bool clickOnScreen(const QString& path);
+    bool clickOnScreenAt(const QString& path, const QPoint& point);
+    bool dragOnScreen(const QString& path, const QPoint& from, const QPoint& to);
     // Clicks the field, selects what it holds and types the text over it.
     bool fill(const QString& path, const QString& text);
     bool key(const QString& path, const QString& key);
@@ -40,6 +47,9 @@ public:
 
 private:
     bool waitUntilReady(const QString& path);
+    // Where the widget lies on the desktop, once it is ready for input; false, with the
+    // reason told, when it is not in time.
+    bool readyIn(const QString& path, QRect* place);
     bool succeeded(const QJsonObject& answer);
 
     QLocalSocket m_socket;

@@ -254,7 +254,15 @@ QString ScreenClaims::windowsAt(const QPoint& point)
 
 QImage ScreenClaims::wholeScreen()
 {
-    return picture(QGuiApplication::primaryScreen()->virtualGeometry());
+    // The framebuffer whole: the desktop's size in points, rounded at a scale that is not
+    // whole, can pass its last pixel.
+    QGuiApplication::sync();
+    QString error;
+    QImage whole = XwdFramebuffer::read(QRect(), &error);
+    if (whole.isNull())
+        qWarning("wholeScreen: %s", qPrintable(error));
+    whole.setDevicePixelRatio(desktopScale());
+    return whole.convertToFormat(QImage::Format_RGB32);
 }
 
 bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recording, double share,

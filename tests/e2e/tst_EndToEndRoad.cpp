@@ -3,6 +3,7 @@
 #include "ScreenClaims.h"
 #include "ServerInput.h"
 #include "StandInServices.h"
+#include "X11WindowFrame.h"
 
 #include <QColor>
 #include <QImage>
@@ -34,6 +35,7 @@ private slots:
     void projectsItsDesktopWithoutTheOverlay();
     void watchesThePeerProjectingFullScreen();
     void drawsAnArrowAndGetsThePeersMark();
+    void typesIntoTheSettingsAndLeavesWithEscape();
     void mutesEveryoneElse();
     void hostRolePassesToThePeer();
     void leavesAsAParticipant();
@@ -64,6 +66,13 @@ private:
     // The share overlay's strip shows the screen's name on the screen, and while nobody
     // speaks nothing beside it: no dark block of the strip's speaking part.
     void stripShowsNoDarkBlock();
+    // A click on a button of the share bar through the X server, as a user gives it: on the
+    // ball, which opens the bar, then on the button.
+    void clickOnTheBar(const QString& button);
+    // The pointer goes to the corner of the screen, away from the program's windows.
+    static void pointerAway();
+    // Every window the program shows lies on the primary screen, as the X server has it.
+    void windowsLieOnThePrimaryScreen();
     // The conference requests of one operation the program made so far.
     QStringList calls(const QString& operation) const;
     // Opens the settings dialog from the personal home, or brings it forward, on a tab.
@@ -251,6 +260,49 @@ void tst_EndToEndRoad::stripShowsNoDarkBlock()
         kStepMs));
 }
 
+void tst_EndToEndRoad::clickOnTheBar(const QString& button)
+{
+    DriverClient& driver = m_program.driver();
+    QVERIFY2(driver.clickOnScreen("MeetingShareBallWidget"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.clickOnScreen("MeetingShareWld/" + button), qPrintable(driver.lastError()));
+}
+
+// The primary screen in the screen's device pixels: its place scaled, within the X server's
+// root window, which a size in points rounded up at a scale that is not whole passes.
+static QRect primaryDevicePixels()
+{
+    return deviceArea(QGuiApplication::primaryScreen()->geometry())
+        .intersected(X11WindowFrame::rootGeometry());
+}
+
+void tst_EndToEndRoad::windowsLieOnThePrimaryScreen()
+{
+    const QRect screen = primaryDevicePixels();
+    const QJsonArray windows =
+        m_program.driver().request({{"cmd", "windows"}}).value("windows").toArray();
+    QVERIFY(!windows.isEmpty());
+    for (const QJsonValue& value : windows) {
+        const QJsonObject window = value.toObject();
+        const QRect place = X11WindowFrame::frameOf(
+            window.value("window").toString().toULongLong());
+        QVERIFY2(
+            screen.contains(place),
+            qPrintable(QString("%1 %2 at %3,%4 %5x%6, the screen %7x%8")
+                           .arg(window.value("class").toString(), window.value("name").toString())
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height())
+                           .arg(screen.width())
+                           .arg(screen.height())));
+    }
+}
+
+void tst_EndToEndRoad::pointerAway()
+{
+    QVERIFY(ServerInput::move(QGuiApplication::primaryScreen()->virtualGeometry().bottomRight()));
+}
+
 QStringList tst_EndToEndRoad::calls(const QString& operation) const
 {
     return m_program.calls().filter(QRegularExpression("^" + operation + " "));
@@ -308,8 +360,7 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     // tip of this length ten seconds.
     QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
              "the tip went with the pointer still on the sign");
-    // The pointer goes to the corner of the screen, away from the program's windows.
-    QVERIFY(ServerInput::move(QGuiApplication::primaryScreen()->virtualGeometry().bottomRight()));
+    CHECKED(pointerAway());
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
 }
 
@@ -340,6 +391,7 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
                                                            .arg(place.width())
                                                            .arg(place.height())));
     }
+    CHECKED(windowsLieOnThePrimaryScreen());
 
     // A marks tool leaves the share bar, the strip and the ball on the screen; the pointer
     // brings the desktop back.
@@ -354,11 +406,8 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QList<QRgb> shownControls;
     for (const QPoint& point : controls)
         shownControls << ScreenClaims::pixel(point).rgb();
-    for (const QString& tool :
-         QStringList{"MeetingShareWld/arrowBtn", "MeetingShareWld/MouseBtn"}) {
-        if (!driver.isShown(tool))
-            QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
-        QVERIFY2(driver.click(tool), qPrintable(driver.lastError()));
+    for (const QString& tool : QStringList{"arrowBtn", "MouseBtn"}) {
+        CHECKED(clickOnTheBar(tool));
         if (tool.endsWith("arrowBtn"))
             QTRY_VERIFY_WITH_TIMEOUT(driver.isExposed("markCanvas"), kStepMs);
         for (int i = 0; i < controls.size(); ++i)
@@ -389,7 +438,7 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
     QString error;
     QVERIFY2(m_program.keep("overlay-projecting-sent", m_projected, &error), qPrintable(error));
     // The whole primary screen, in its device pixels.
-    QCOMPARE(m_projected.size(), deviceArea(primary).size());
+    QCOMPARE(m_projected.size(), primaryDevicePixels().size());
     for (int i = 0; i < m_underOverlay.size(); ++i)
         QVERIFY2(
             projectedPixel(m_projected, m_underOverlay.at(i)) != onScreen.at(i),
@@ -409,8 +458,9 @@ void tst_EndToEndRoad::projectsItsDesktopWithoutTheOverlay()
 void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
 {
     DriverClient& driver = m_program.driver();
-    QVERIFY2(driver.click("MeetingShareWld/stopPBtn"), qPrintable(driver.lastError()));
+    CHECKED(clickOnTheBar("stopPBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    CHECKED(pointerAway());
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("MeetingShareBallWidget"), kStepMs);
     QTRY_COMPARE_WITH_TIMEOUT(calls("IndSendAssistVideoOff").size(), 1, kStepMs);
     // Without the overlay the screen shows what the projected picture showed there, where
@@ -464,6 +514,7 @@ void tst_EndToEndRoad::watchesThePeerProjectingFullScreen()
                                 .arg(ball.y())
                                 .arg(seen, m_screen.windowsAt(corner))));
     }
+    CHECKED(windowsLieOnThePrimaryScreen());
     CHECKED(snap("overlay-watching"));
 }
 
@@ -471,8 +522,7 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
 {
     DriverClient& driver = m_program.driver();
     // The ball opens the bar with the palette.
-    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
-    QVERIFY2(driver.click("MeetingShareWld/arrowBtn"), qPrintable(driver.lastError()));
+    CHECKED(clickOnTheBar("arrowBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("markCanvas"), kStepMs);
     QVERIFY(m_screen.waitExposed("markCanvas", kStepMs));
     // The peer's picture goes on moving beneath the drawing surface.
@@ -481,7 +531,7 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
     // A red arrow (the pen's colour before another is chosen) to the right shows on the
     // screen, over the picture, left of the share bar, which a small screen has in its
     // middle.
-    QVERIFY2(driver.drag("markCanvas", QPoint(100, 300), QPoint(500, 300)),
+    QVERIFY2(driver.dragOnScreen("markCanvas", QPoint(100, 300), QPoint(500, 300)),
              qPrintable(driver.lastError()));
     const QPoint canvas = rectOf(driver.state("markCanvas")).topLeft();
     const QRect onOwnArrow(canvas + QPoint(400, 298), QSize(80, 5));
@@ -510,20 +560,47 @@ void tst_EndToEndRoad::drawsAnArrowAndGetsThePeersMark()
                             kStepMs));
     CHECKED(snap("overlay-watching-marks"));
     CHECKED(snap("overlay-watching-marks", "markView"));
-    if (!driver.isShown("MeetingShareWld/MouseBtn"))
-        QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
-    QVERIFY2(driver.click("MeetingShareWld/MouseBtn"), qPrintable(driver.lastError()));
+    CHECKED(clickOnTheBar("MouseBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markCanvas"), kStepMs);
     QVERIFY(QTest::qWaitFor([&] { return ScreenClaims::pixelsNear(onPeersArrow, Qt::blue) > 100; },
                             kStepMs));
     QVERIFY2(m_screen.moves("markView", kStepMs),
              "the peer's picture does not move beneath its marks on the screen");
     CHECKED(snap("overlay-watching-pointer"));
+}
 
-    // Escape on the keyboard, wherever the X server sends the keys, leaves the watched screen.
+// Over the watched screen, the settings opened from the share bar take the keys the X server
+// sends once a field is clicked; a click on the picture afterwards gives the keys back to the
+// watched screen, which Escape, wherever the server sends the keys, leaves.
+void tst_EndToEndRoad::typesIntoTheSettingsAndLeavesWithEscape()
+{
+    DriverClient& driver = m_program.driver();
+    CHECKED(clickOnTheBar("setPBtn"));
+    // The feedback page; the tabs stand in a column, 40 high each.
+    QVERIFY2(driver.clickOnScreenAt("settingManager/tabBar", QPoint(80, 40 * 5 + 20)),
+             qPrintable(driver.lastError()));
+    const QString field = "settingManager/DovFeedBack/textEdit_content";
+    QVERIFY2(driver.clickOnScreen(field), qPrintable(driver.lastError()));
+    // Keys typed at once would pass the program's answer to the click.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.state(field).value("focus").toBool(), kStepMs);
+    QVERIFY(ServerInput::type("Seen 4 you"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(field), QString("Seen 4 you"), kStepMs);
+    // Emptied again: the dialog would ask about a feedback left unsent as it closes.
+    QVERIFY(ServerInput::key(QStringLiteral("ctrl+a")));
+    QVERIFY(ServerInput::key(QStringLiteral("BackSpace")));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.text(field), QString(), kStepMs);
+    QVERIFY2(driver.clickOnScreen("settingManager/topBar/toolBtnClose"),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("settingManager"), kStepMs);
+
+    // Below the strip, left of the ball and the bar.
+    QVERIFY2(driver.clickOnScreenAt("shareRender", QPoint(200, 200)),
+             qPrintable(driver.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.state("shareRender").value("active").toBool(), kStepMs);
     QVERIFY(ServerInput::key(QStringLiteral("Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("markView"), kStepMs);
+    CHECKED(pointerAway());
 }
 
 void tst_EndToEndRoad::mutesEveryoneElse()
@@ -704,8 +781,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QVERIFY2(driver.click("ProjectingWidget/ProjectScreenWidget/fullScreen"),
              qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("MeetingShareBallWidget"), kStepMs);
-    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
-    QVERIFY2(driver.click("MeetingShareWld/screenshotsPBtn"), qPrintable(driver.lastError()));
+    CHECKED(clickOnTheBar("screenshotsPBtn"));
     const QString canvas = "VokMarkShadeWidget/VokScreenCenterWidget";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(canvas), kStepMs);
     // Beside the screenshot's panel the screen shows the shade as it paints itself: the
@@ -719,10 +795,10 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QTemporaryDir before;
     QVERIFY(driver.save(canvas, before.path(), "plain"));
 
-    QVERIFY2(driver.click("VokMarkShadeWidget/notePBtn"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.clickOnScreen("VokMarkShadeWidget/notePBtn"), qPrintable(driver.lastError()));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text("VokMarkShadeWidget/notePBtn"), QString("注释中..."),
                               kStepMs);
-    QVERIFY2(driver.clickAt(canvas, QPoint(60, 50)), qPrintable(driver.lastError()));
+    QVERIFY2(driver.clickOnScreenAt(canvas, QPoint(60, 50)), qPrintable(driver.lastError()));
     const QString editor = canvas + "/noteEditor";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(editor), kStepMs);
     QVERIFY2(driver.fill(editor, "HELLO"), qPrintable(driver.lastError()));
@@ -734,7 +810,7 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const QDir folder(m_program.folder("data/lumadock/screenshot"));
     QCOMPARE(setting("Common/CaptrueScreenLocation"), folder.path());
     const QStringList earlier = folder.entryList({"*.png"}, QDir::Files);
-    QVERIFY2(driver.click("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
+    QVERIFY2(driver.clickOnScreen("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ScreenSaveTipWidget"), kStepMs);
     // The tip shows its text (white) on the screen.
     QVERIFY(m_screen.waitExposed("ScreenSaveTipWidget", kStepMs));
@@ -766,9 +842,9 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
 
     // The tip goes by itself and takes the capture with it; the bar leaves full screen.
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("VokMarkShadeWidget"), kStepMs);
-    QVERIFY2(driver.click("MeetingShareBallWidget"), qPrintable(driver.lastError()));
-    QVERIFY2(driver.click("MeetingShareWld/quitAllPBtn"), qPrintable(driver.lastError()));
+    CHECKED(clickOnTheBar("quitAllPBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ProjectingWidget"), kStepMs);
+    CHECKED(pointerAway());
 }
 
 // The X server answered every request the program made while it projected and took a

@@ -336,8 +336,10 @@ private slots:
     void escapeThroughTheServerLeavesTheWatchedScreen_data()
     {
         QTest::addColumn<bool>("afterSettings");
-        QTest::newRow("as the screen shows") << false;
-        QTest::newRow("clicked after the settings closed") << true;
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("as the screen shows") << false << false;
+        QTest::newRow("clicked after the settings closed") << true << false;
+        QTest::newRow("clicked beside the peer's mark after the settings closed") << true << true;
     }
 
     // Escape on the keyboard, which the X server sends where it sends the keys, leaves the
@@ -346,9 +348,21 @@ private slots:
     void escapeThroughTheServerLeavesTheWatchedScreen()
     {
         QFETCH(bool, afterSettings);
+        QFETCH(bool, marks);
         QVERIFY(TestMeeting::enter(TestMeeting::Watching, true));
         QVERIFY(blueShowsFullScreen());
         auto* render = shareWindow<Vok::VokGLVideoRender>();
+        if (marks) {
+            // The peer's mark shows over the picture once the pointer is picked again after a
+            // drawing tool.
+            receiveMark();
+            auto* canvas = shareWindow<Vok::VokGraphicsMark>();
+            QTRY_COMPARE_WITH_TIMEOUT(canvas->scene()->items().size(), 1, kShownOnScreenMs);
+            clickBar("arrowBtn");
+            QVERIFY(surfaceInPlace(canvas));
+            clickBar("MouseBtn");
+            QVERIFY(QTest::qWaitForWindowExposed(canvas->view()));
+        }
         if (afterSettings) {
             QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
             clickBar("setPBtn");
@@ -546,6 +560,27 @@ private slots:
         QVERIFY(clickOnBar("stopPBtn"));
         QTRY_VERIFY_WITH_TIMEOUT(!ball->isVisible(), kShownOnScreenMs);
         QTRY_COMPARE(TestMeeting::control()->projectorTerminalInfo().termId(), 0);
+    }
+
+    // The overlay gone with the X server's pointer on the share bar and shown again soon
+    // after, the pointer elsewhere: the bar shows with it and stays, as nobody left it since.
+    void barShownAgainStaysWhileNobodyLeavesIt()
+    {
+        QVERIFY(projectOverGreenDesktop());
+        MeetingShareWlg* bar = shareBar();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        QVERIFY(ServerInput::move(bar->geometry().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->underMouse(), kShownOnScreenMs);
+        MeetingShareWindow* overlay = shareOverlay();
+        overlay->hide();
+        QVERIFY(ServerInput::move(QPoint(12, 540)));
+        // What the server told of the pointer meanwhile is heard before the overlay shows.
+        QGuiApplication::sync();
+        QCoreApplication::processEvents();
+        overlay->show();
+        QVERIFY(bar->isVisible());
+        // Longer than the bar's hide timer runs.
+        QVERIFY2(!QTest::qWaitFor([&] { return !bar->isVisible(); }, 3000), "the bar went");
     }
 
     // Projecting, an arrow drawn with the marks tool stays on this screen: the share bar

@@ -53,6 +53,11 @@ class tst_Desktops : public QObject
 {
     Q_OBJECT
 
+public:
+    // The scale the program takes from the desktop, also where the desktop is set to 2x
+    // through its font DPI alone.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling); }
+
 private slots:
     void initTestCase();
     void screensScaleAndManagersAreTheDesktops();
@@ -76,7 +81,7 @@ void tst_Desktops::screensScaleAndManagersAreTheDesktops()
         {"bare", {1, 1, false, false}},     {"openbox", {1, 1, true, false}},
         {"composited", {1, 1, true, true}}, {"scale2", {1, 2, true, false}},
         {"dual", {2, 1, true, false}},      {"xfwm4comp", {1, 1, true, true}},
-        {"icewm", {1, 1, true, false}},
+        {"icewm", {1, 1, true, false}},     {"xft192", {1, 2, true, false}},
     };
     QVERIFY2(desktops.contains(m_desktop), qPrintable("no desktop named " + m_desktop));
     const Expected expected = desktops.value(m_desktop);

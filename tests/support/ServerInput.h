@@ -14,6 +14,11 @@ class ServerInput
 public:
     static bool move(const QPoint& point);
     static bool click(const QPoint& point);
+    // The left button pressed at one point, the pointer moved to the other in steps and the
+    // button released there, as a hand draws a stroke.
+    static bool drag(const QPoint& from, const QPoint& to);
     // A key by its X name, pressed and released ("Escape", "a").
     static bool key(const QString& name);
+    // Text typed key by key, to whatever window has the keyboard.
+    static bool type(const QString& text);
 };

@@ -26,8 +26,10 @@ class QLocalSocket;
 //   key     path key                 "Return", "Escape", "Backspace", "Delete", "Tab",
 //                                    "Up", "Down", "SelectAll"
 // Points are in the widget's coordinates; "state" tells whether the widget's window is
-// "exposed", shown by the X server, and of a window its native id ("window"). What the
-// screen shows, the test reads from the X server's framebuffer itself.
+// "exposed", shown by the X server, whether the widget has the keyboard focus ("focus") in
+// the window that has the keys ("active"), and of a window its native id ("window"), which
+// "windows" tells of each. What the screen shows, the test reads from the X server's
+// framebuffer itself.
 class TestDriverServer : public QObject
 {
     Q_OBJECT

@@ -42,7 +42,6 @@ void WidgetReader::addText(QWidget* widget, QJsonObject* state)
         else
             out[QStringLiteral("password")] = true;
         out[QStringLiteral("textLength")] = edit->text().size();
-        out[QStringLiteral("focus")] = edit->hasFocus();
     } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
         out[QStringLiteral("text")] = text->toPlainText();
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -79,6 +78,9 @@ QJsonObject WidgetReader::describe(QWidget* widget)
     // a user can reach it.
     const QWindow* handle = widget->window()->windowHandle();
     state[QStringLiteral("exposed")] = handle && handle->isExposed();
+    // Where the keys go: the widget takes them in its window, which has them from the server.
+    state[QStringLiteral("focus")] = widget->hasFocus();
+    state[QStringLiteral("active")] = widget->isActiveWindow();
     if (widget->isWindow()) {
         state[QStringLiteral("title")] = widget->windowTitle();
         // Its native id, for input through the X server.
@@ -91,12 +93,15 @@ QJsonObject WidgetReader::describe(QWidget* widget)
 
 QJsonObject WidgetReader::describeWindow(QWidget* window)
 {
-    return QJsonObject{
+    QJsonObject description{
         {QStringLiteral("name"), window->objectName()},
         {QStringLiteral("class"), QString::fromLatin1(window->metaObject()->className())},
         {QStringLiteral("title"), window->windowTitle()},
         {QStringLiteral("geometry"), rectArray(screenRect(window))},
     };
+    if (const QWindow* handle = window->windowHandle())
+        description[QStringLiteral("window")] = QString::number(handle->winId());
+    return description;
 }
 
 QImage WidgetReader::picture(QWidget* widget)

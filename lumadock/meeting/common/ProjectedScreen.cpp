@@ -26,6 +26,15 @@ QRect ProjectedScreen::geometry()
     return screen ? screen->geometry() : QRect();
 }
 
+QRect ProjectedScreen::covered()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect();
+    return withinDevicePixels(screen->geometry(), screen->geometry().topLeft(),
+                              screen->devicePixelRatio());
+}
+
 QRect ProjectedScreen::available()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

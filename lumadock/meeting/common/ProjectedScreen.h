@@ -10,6 +10,9 @@ class ProjectedScreen
 public:
     // Its place on the desktop; empty while the desktop has no screen.
     static QRect geometry();
+    // Where a window that covers it lies: its place, ending within its device pixels; empty
+    // while the desktop has no screen.
+    static QRect covered();
     // Where the overlay's windows may lie: its available area (less the desktop's panels)
     // within its device pixels; empty while the desktop has no screen.
     static QRect available();

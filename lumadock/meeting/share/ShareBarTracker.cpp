@@ -83,6 +83,9 @@ void ShareBarTracker::toggleBar(bool open)
     }
 }
 
+// The pointer leaving the ball or the bar as it goes (hidden with the overlay) starts no
+// hiding, and a hiding still to come ends with the bar hidden: the bar shown again with the
+// overlay stays until the pointer leaves it.
 bool ShareBarTracker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ball) {
@@ -91,13 +94,14 @@ bool ShareBarTracker::eventFilter(QObject* watched, QEvent* event)
             placeBar();
             m_hideTimer.stop();
             m_bar->show();
-        } else if (event->type() == QEvent::Leave) {
+        } else if (event->type() == QEvent::Leave && m_ball->isVisible()) {
             m_hideTimer.start();
         }
     } else if (watched == m_bar) {
-        if (event->type() == QEvent::Leave)
+        if (event->type() == QEvent::Leave && m_bar->isVisible())
             m_hideTimer.start();
-        else if (event->type() == QEvent::Enter && m_hideTimer.isActive())
+        else if ((event->type() == QEvent::Enter || event->type() == QEvent::Hide)
+                 && m_hideTimer.isActive())
             m_hideTimer.stop();
     }
     return QObject::eventFilter(watched, event);

@@ -64,7 +64,7 @@ ShareOverlayWindows::ShareOverlayWindows(QWidget* overlay, ScreenMarkSession* ma
     const QRect screen = ProjectedScreen::geometry();
 
     m_frame = new CustomRectLabel();
-    m_frame->setGeometry(screen);
+    m_frame->setGeometry(ProjectedScreen::covered());
     auto* inner = new QVBoxLayout();
     inner->addSpacing(0);
     m_frame->setInnerLayout(inner);
@@ -317,10 +317,14 @@ bool ShareOverlayWindows::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The marks' windows cover the received picture: without a compositing manager they
-// would hide it behind their own ground, so they show it beneath the marks themselves.
+// would hide it behind their own ground, so they show it beneath the marks themselves. The
+// marks' view then covers the whole picture and only shows it: the picture beneath takes the
+// clicks, and with them the keys.
 void ShareOverlayWindows::showPictureBeneathMarks(bool show)
 {
     Vok::VokGraphicsMark* canvas = m_marks->canvas();
+    canvas->view()->winId();
+    canvas->view()->windowHandle()->setFlag(Qt::WindowTransparentForInput, show);
     if (!show) {
         canvas->setBackdrop(nullptr);
         return;
