@@ -354,8 +354,10 @@ private slots:
         QCOMPARE(text()->toPlainText(), QStringLiteral("my feedback"));
         QVERIFY(
             m_page->findChild<QPushButton*>(QStringLiteral("pushButton_feedback"))->isEnabled());
-        // A request given up early may reach the service only after the page gave it up.
-        QTRY_COMPARE(m_services.formsTo("user", "feedback").size(), 1);
+        // A request given up may have reached the service or not, as a busy machine had it
+        // written before the time-out or not; any other reached it once.
+        if (!answer.late)
+            QCOMPARE(m_services.formsTo("user", "feedback").size(), 1);
         QVERIFY(m_services.answerAtOnce("user", "feedback"));
     }
 

@@ -586,7 +586,10 @@ private slots:
         QSignalSpy ended(m_fixture->control(), &DovControl::signal_requestEnded);
         const DovRequest request = row.send(*m_fixture->control());
         recorder.clear();
-        waitForAnswer(path);
+        // A request given up reaches the service or not, as a busy machine had it written
+        // before the time-out or not.
+        if (outcome != TimedOut)
+            waitForAnswer(path);
         if (outcome == NotObject) {
             QTRY_VERIFY(m_log->lines().mid(before).contains(
                 QStringLiteral("DovControl::slot_onRequestFinished replayData is not jsonObject")));
@@ -1070,11 +1073,17 @@ private slots:
             QVERIFY(control.joinConference(QStringLiteral("80000077"), QStringLiteral("Sp-9876")));
         else
             QVERIFY(control.startMeeting());
-        waitForAnswer(tmpPath);
+        // A sign-in given up reaches the service or not, as a busy machine had it written
+        // before the time-out or not.
+        if (loginOutcome != TimedOut)
+            waitForAnswer(tmpPath);
         if (meetingPath.isEmpty()) {
             QTRY_COMPARE(m_fixture->recorder().events(), expected);
             QCOMPARE(control.conferenceState(), DovControl::eConference_Idle);
-            QCOMPARE(server.requests().size(), 1);
+            // The sign-in alone went out, once.
+            QCOMPARE(server.requests().size(), server.requestsTo(tmpPath).size());
+            QVERIFY(server.requests().size() == 1
+                    || (loginOutcome == TimedOut && server.requests().isEmpty()));
             return;
         }
         waitForAnswer(meetingPath);

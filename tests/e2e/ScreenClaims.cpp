@@ -266,11 +266,9 @@ QImage ScreenClaims::wholeScreen()
 }
 
 bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recording, double share,
-                                   int timeoutMs, qint64 program)
+                                   int timeoutMs, qint64 program, const QJsonObject& seen)
 {
     m_failure.clear();
-    if (!save(path))
-        return false;
     // Each place the widget is found at while it shows: a window manager may not have put a
     // window just shown at its place yet, and once the widget hides its path may name
     // another.
@@ -285,15 +283,29 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     // stays until the screen has shown it, however late a busy machine lets the screen draw
     // it or the recording read it. Its place is known before, as the driver in the program
     // answers no more.
-    const QJsonObject state = m_driver.state(path);
-    addPlace(state);
     std::optional<ManagerHeld> held;
-    if (!places.empty()) {
+    const auto holdWhileShown = [&](const QJsonObject& state) {
+        addPlace(state);
+        if (!state.value("shown").toBool())
+            return;
         held.emplace(pid_t(program));
         if (!held->held()
             || !X11WindowFrame::viewable(WId(state.value("window").toString().toULongLong())))
             held.reset();
+    };
+    if (!seen.isEmpty()) {
+        // Found shown by the caller a moment ago: held before the driver is asked for the
+        // widget's picture, until a read of the screen began and ended while it stood still.
+        holdWhileShown(seen);
+        const int reads = recording.reads();
+        if (held)
+            QTest::qWaitFor([&] { return recording.reads() > reads + 1; }, timeoutMs);
+        held.reset();
     }
+    if (!save(path))
+        return false;
+    if (seen.isEmpty())
+        holdWhileShown(m_driver.state(path));
     Likeness best;
     size_t looked = 0;
     const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();

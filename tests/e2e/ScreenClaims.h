@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QJsonObject>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -54,9 +55,11 @@ public:
     // paints alike, where it paints translucent blended over whatever lies beneath as the
     // desktop shows it. For a widget that shows for a short time, recorded from before it
     // showed; call it while the widget still shows, so that its path names it. The program
-    // (its process) is held still meanwhile while the server still shows the widget.
+    // (its process) is held still meanwhile while the server still shows the widget. Given the
+    // widget's state as the caller found it shown, the program is held at once, before it is
+    // asked anything, until the screen was read while it stood still.
     bool showedAsPainted(const QString& path, ScreenRecording& recording, double share,
-                         int timeoutMs, qint64 program);
+                         int timeoutMs, qint64 program, const QJsonObject& seen = QJsonObject());
 
     // The windows the X server shows at a point, top first: the program's by their names, any
     // other (a window manager's frame without its client) by its id and place; for a failure

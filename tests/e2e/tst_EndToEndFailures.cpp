@@ -65,7 +65,7 @@ private:
     // Whether the screen showed the tip shown now as it paints itself in a picture of the
     // recording, made from before what set the tip off: a tip shows for 3 s only, which the
     // program, held still while the tip shows, lets last until the screen showed it.
-    bool tipSeenOnScreen(ScreenRecording& recording);
+    bool tipSeenOnScreen(ScreenRecording& recording, const QJsonObject& seen = QJsonObject());
     // A tip with the network-error text shows, on the screen too (tipSeenOnScreen).
     bool networkErrorTipSeen(ScreenRecording& recording);
     // From the personal home page to the settings dialog's tab of that index.
@@ -169,13 +169,13 @@ bool tst_EndToEndFailures::seenOnScreen(const QString& path)
     return false;
 }
 
-bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording)
+bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording, const QJsonObject& seen)
 {
     ScreenClaims screen(driver());
     // Of the pixels the tip changes on the screen, a picture read while the server or the
     // compositing manager was still putting it there may lack a few.
-    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kTipFoundMs,
-                               m_program->processId()))
+    if (screen.showedAsPainted("ShowTipWidget", recording, 0.8, kTipFoundMs, m_program->processId(),
+                               seen))
         return true;
     m_failure = screen.failure();
     return false;
@@ -183,11 +183,21 @@ bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording)
 
 bool tst_EndToEndFailures::networkErrorTipSeen(ScreenRecording& recording)
 {
-    if (!QTest::qWaitFor([this] { return isNetworkError(shownTip()); }, kStepMs)) {
+    // The tip's state as it was found showing the text: the program is held from there on,
+    // however soon a busy machine lets the tip's three seconds pass.
+    QJsonObject seen;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            seen = driver().state("ShowTipWidget");
+            return seen.value("shown").toBool()
+                   && isNetworkError(driver().text("ShowTipWidget/label"));
+        },
+        kStepMs);
+    if (!found) {
         m_failure = QString("no network-error tip showed; the tip now: \"%1\"").arg(shownTip());
         return false;
     }
-    return tipSeenOnScreen(recording);
+    return tipSeenOnScreen(recording, seen);
 }
 
 bool tst_EndToEndFailures::openSettings(int tab, const QString& page)
