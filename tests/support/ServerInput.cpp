@@ -6,15 +6,49 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 // The point in the screen's device pixels, which xdotool counts: more than the desktop's
 // points on a scaled desktop.
+QPoint devicePoint(const QPoint& point)
+{
+    return deviceArea(QRect(point, QSize(1, 1))).topLeft();
+}
+
+// Where the server has the pointer now, in device pixels.
+QPoint pointer()
+{
+    static Display* const display = XOpenDisplay(nullptr);
+    Window root = 0;
+    Window child = 0;
+    int x = -1;
+    int y = -1;
+    int inWindowX = 0;
+    int inWindowY = 0;
+    unsigned int buttons = 0;
+    if (!display
+        || !XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &inWindowX,
+                          &inWindowY, &buttons))
+        return QPoint(-1, -1);
+    return QPoint(x, y);
+}
+
+// A move from where the pointer is, in device pixels; it returns once the server moved the
+// pointer, which xdotool waits to see move: not at all where it is there already.
+QStringList moveTo(const QPoint& point, const QPoint& from)
+{
+    const QPoint device = devicePoint(point);
+    QStringList move{QStringLiteral("mousemove")};
+    if (device != from)
+        move << QStringLiteral("--sync");
+    return move << QString::number(device.x()) << QString::number(device.y());
+}
+
 QStringList moveTo(const QPoint& point)
 {
-    const QPoint device = deviceArea(QRect(point, QSize(1, 1))).topLeft();
-    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(device.x()),
-            QString::number(device.y())};
+    return moveTo(point, pointer());
 }
 
 bool send(const QStringList& arguments)
@@ -48,8 +82,12 @@ bool ServerInput::drag(const QPoint& from, const QPoint& to)
 {
     QStringList arguments = moveTo(from) << QStringLiteral("mousedown") << QStringLiteral("1");
     const int steps = 10;
-    for (int step = 1; step <= steps; ++step)
-        arguments << moveTo(from + (to - from) * step / steps);
+    QPoint at = devicePoint(from);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint next = from + (to - from) * step / steps;
+        arguments << moveTo(next, at);
+        at = devicePoint(next);
+    }
     return send(arguments << QStringLiteral("mouseup") << QStringLiteral("1"));
 }
 
