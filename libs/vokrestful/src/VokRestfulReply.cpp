@@ -203,13 +203,13 @@ void VokRestfulReply::readHead()
         const int headEnd = m_raw.indexOf("\r\n\r\n");
         if (headEnd < 0) {
             if (m_raw.size() > kMaxHeadBytes)
-                end(QNetworkReply::ProtocolFailure, tr("The reply's head is too long"));
+                end(QNetworkReply::ProtocolFailure, QStringLiteral("The reply's head is too long"));
             return;
         }
         const QByteArray head = m_raw.left(headEnd);
         m_raw.remove(0, headEnd + 4);
         if (!takeHead(head))
-            end(QNetworkReply::ProtocolFailure, tr("The reply's head cannot be read"));
+            end(QNetworkReply::ProtocolFailure, QStringLiteral("The reply's head cannot be read"));
     }
 }
 
@@ -281,7 +281,8 @@ void VokRestfulReply::readBody()
             bool valid = false;
             m_remaining = digits.toLongLong(&valid, 16);
             if (!valid || m_remaining < 0) {
-                end(QNetworkReply::ProtocolFailure, tr("A chunk of the reply has no size"));
+                end(QNetworkReply::ProtocolFailure,
+                    QStringLiteral("A chunk of the reply has no size"));
                 return;
             }
             m_stage = m_remaining == 0 ? Stage::Trailer : Stage::ChunkData;
@@ -291,7 +292,8 @@ void VokRestfulReply::readBody()
             if (!takeLine(&line))
                 return;
             if (!line.isEmpty()) {
-                end(QNetworkReply::ProtocolFailure, tr("A chunk of the reply is longer than told"));
+                end(QNetworkReply::ProtocolFailure,
+                    QStringLiteral("A chunk of the reply is longer than told"));
                 return;
             }
             m_stage = Stage::ChunkSize;
@@ -314,7 +316,7 @@ bool VokRestfulReply::takeLine(QByteArray* line)
     const int lineEnd = m_raw.indexOf("\r\n");
     if (lineEnd < 0) {
         if (m_raw.size() > kMaxHeadBytes)
-            end(QNetworkReply::ProtocolFailure, tr("A line of the reply is too long"));
+            end(QNetworkReply::ProtocolFailure, QStringLiteral("A line of the reply is too long"));
         return false;
     }
     *line = m_raw.left(lineEnd);
@@ -338,11 +340,12 @@ void VokRestfulReply::endWithStatus()
         return;
     }
     end(errorOfStatus(status),
-        tr("Error transferring %1 - server replied: %2")
+        QStringLiteral("Error transferring %1 - server replied: %2")
             .arg(url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
                  attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
 }
 
+// The error texts go to the log, never before the user: they are not translated.
 void VokRestfulReply::end(QNetworkReply::NetworkError code, const QString& message)
 {
     closeSocket();
@@ -380,7 +383,7 @@ void VokRestfulReply::abort()
     if (isFinished())
         return;
     closeSocket();
-    complete(QNetworkReply::OperationCanceledError, tr("Operation canceled"));
+    complete(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
 }
 
 qint64 VokRestfulReply::bytesAvailable() const
