@@ -492,12 +492,12 @@ QStringList ScreenTextCheck::faultsIn(QWidget* window, Language language)
     return faults;
 }
 
-QStringList ScreenTextCheck::faultsOnScreen(Language language)
+QStringList ScreenTextCheck::faultsOnScreen(Language language, Monitor monitor)
 {
     QStringList faults;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         faults << faultsIn(window, language);
-        if (onDesktop())
+        if (monitor == ReadTheMonitor && onDesktop())
             faults << faultsOnMonitor(window);
     }
     return faults;

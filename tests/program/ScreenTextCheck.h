@@ -20,9 +20,12 @@ class ScreenTextCheck
 public:
     enum Language { Chinese, English };
 
+    enum Monitor { ReadTheMonitor, LayoutOnly };
+
     // One line per fault: where, what, and the text; empty when every text reads well. On an
-    // X server, the faults the monitor shows too.
-    static QStringList faultsOnScreen(Language language = Chinese);
+    // X server, the faults the monitor shows too, unless asked for the layout alone.
+    static QStringList faultsOnScreen(Language language = Chinese,
+                                      Monitor monitor = ReadTheMonitor);
     // The same for one widget and its shown children.
     static QStringList faultsIn(QWidget* window, Language language = Chinese);
 

@@ -77,11 +77,12 @@ void hideEverything()
 }
 
 // What the shown windows read once their layouts have placed every widget.
-QStringList faultsAfter(const QString& what)
+QStringList faultsAfter(const QString& what,
+                        ScreenTextCheck::Monitor monitor = ScreenTextCheck::ReadTheMonitor)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList faults;
-    for (const QString& fault : ScreenTextCheck::faultsOnScreen(shownLanguage))
+    for (const QString& fault : ScreenTextCheck::faultsOnScreen(shownLanguage, monitor))
         faults << what + QStringLiteral(": ") + fault;
     return faults;
 }
@@ -131,8 +132,11 @@ QStringList contextMenuFaults()
 
 // Each error a window answers with a notice: the window shown in the state the error
 // finds it in, the error, and what shows then.
+// The monitor is not read for them: each message shows over a window the other rows read
+// on the monitor, which would be read again under every one of the many messages.
 QStringList errorFaults(const std::function<void()>& showWindow)
 {
+    const ScreenTextCheck::Monitor monitor = ScreenTextCheck::LayoutOnly;
     QStringList faults;
     // Every request's failures, as the controller tells them: the error, then the outcome.
     for (const DovRequestTable::Row& row : DovRequestTable::rows()) {
@@ -149,21 +153,22 @@ QStringList errorFaults(const std::function<void()>& showWindow)
             emit control()->signal_DovError(error);
             emit control()->signal_requestEnded(failure);
             faults << faultsAfter(
-                QStringLiteral("request %1, controller error %2").arg(row.type).arg(error));
+                QStringLiteral("request %1, controller error %2").arg(row.type).arg(error),
+                monitor);
         }
         hideEverything();
         showWindow();
         emit control()->signal_DovTimeout(row.type);
         emit control()->signal_requestEnded(
             DovRequestOutcome(request, DovRequestOutcome::eResult_TimedOut));
-        faults << faultsAfter(QStringLiteral("request %1, time-out").arg(row.type));
+        faults << faultsAfter(QStringLiteral("request %1, time-out").arg(row.type), monitor);
     }
     for (int code = VokPaas::eMeetingError_StackConnectError;
          code <= VokPaas::eMeetingError_CloseVideoFailed; ++code) {
         hideEverything();
         showWindow();
         emit control()->signal_meetingError(VokPaas::eMeetingError(code));
-        faults << faultsAfter(QStringLiteral("meeting error %1").arg(code));
+        faults << faultsAfter(QStringLiteral("meeting error %1").arg(code), monitor);
     }
     return faults;
 }
