@@ -67,8 +67,10 @@ QList<int> stackPlaces(const QList<QWidget*>& windows)
     for (const X11WindowFrame::TopLevel& level : X11WindowFrame::topLevels())
         clients << level.client;
     QList<int> places;
+    // The native window's own id: the widget's can name one the toolkit replaced when the
+    // window's flags changed.
     for (QWidget* window : windows)
-        places << clients.indexOf(window->winId());
+        places << clients.indexOf(window->windowHandle() ? window->windowHandle()->winId() : 0);
     return places;
 }
 
@@ -318,11 +320,12 @@ private slots:
         // has it, puts it on a window of its own as it shows the other window, which refuses
         // it: the server sends the keys to the dialog.
         WId holder = 0;
-        QTRY_VERIFY2((holder = keyboardHolder()) == settings->winId() && settings->isActiveWindow(),
+        QTRY_VERIFY2((holder = keyboardHolder()) == settings->windowHandle()->winId()
+                         && settings->isActiveWindow(),
                      qPrintable(QStringLiteral("the keys go to 0x%1%2, the dialog 0x%3 is %4")
                                     .arg(holder, 0, 16)
                                     .arg(X11WindowFrame::nameOf(holder).prepend(' '))
-                                    .arg(settings->winId(), 0, 16)
+                                    .arg(settings->windowHandle()->winId(), 0, 16)
                                     .arg(settings->isActiveWindow() ? "active" : "inactive")));
 
         settings->findChild<QToolButton*>(QStringLiteral("toolBtnClose"))->click();

@@ -20,17 +20,35 @@ private slots:
     void windowShownAgainBeforeTheManagerLetItGoShows();
 };
 
+// The window the server shows for a widget: the widget's own id can name one the toolkit
+// replaced when the widget's flags changed.
+static WId nativeId(QWidget& window)
+{
+    return window.windowHandle()->winId();
+}
+
 // Shows window with another window of the program open, as the window a prompt belongs to
 // stands open (a manager deals with the windows of a program together); true once the
-// manager has taken window in.
-static bool showBesideItsOwner(QWidget& window, QWidget& owner)
+// manager has taken window in. A window made again was first shown for a while as one no
+// manager manages, so that the toolkit replaced its native window when its flags came back.
+static bool showBesideItsOwner(QWidget& window, QWidget& owner, bool madeAgain)
 {
     window.setGeometry(300, 200, 390, 250);
     owner.setGeometry(200, 150, 600, 400);
     owner.show();
+    if (madeAgain) {
+        const Qt::WindowFlags flags = window.windowFlags();
+        window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.hide();
+        window.setWindowFlags(flags);
+    }
     window.show();
     return QTest::qWaitFor([&window] {
-        return X11WindowFrame::viewable(window.winId()) && X11WindowFrame::managed(window.winId());
+        return X11WindowFrame::viewable(nativeId(window))
+               && X11WindowFrame::managed(nativeId(window));
     });
 }
 
@@ -44,16 +62,21 @@ void tst_VokWithdrawnWindows::initTestCase()
 void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScreen_data()
 {
     QTest::addColumn<int>("flags");
-    QTest::newRow("prompt") << int(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    QTest::newRow("window") << int(Qt::Window);
+    QTest::addColumn<bool>("madeAgain");
+    const int prompt = int(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QTest::newRow("prompt") << prompt << false;
+    QTest::newRow("window") << int(Qt::Window) << false;
+    QTest::newRow("prompt made again") << prompt << true;
+    QTest::newRow("window made again") << int(Qt::Window) << true;
 }
 
 void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScreen()
 {
     QFETCH(int, flags);
+    QFETCH(bool, madeAgain);
     QWidget window(nullptr, Qt::WindowFlags(flags));
     QWidget owner;
-    QVERIFY(showBesideItsOwner(window, owner));
+    QVERIFY(showBesideItsOwner(window, owner, madeAgain));
     QWidget later;
     later.setGeometry(100, 100, 200, 150);
     {
@@ -69,12 +92,12 @@ void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScr
     // The manager takes windows in in the order they were shown: once it has the later
     // one, it has dealt with the hidden one.
     later.show();
-    QTRY_VERIFY(X11WindowFrame::viewable(later.winId()) && X11WindowFrame::managed(later.winId()));
-    QTRY_VERIFY_WITH_TIMEOUT(!X11WindowFrame::viewable(window.winId()), 10000);
+    QTRY_VERIFY(X11WindowFrame::viewable(nativeId(later)) && X11WindowFrame::managed(nativeId(later)));
+    QTRY_VERIFY_WITH_TIMEOUT(!X11WindowFrame::viewable(nativeId(window)), 10000);
     QVERIFY(!window.isVisible());
     // Shown again, it shows as any window does.
     window.show();
-    QTRY_VERIFY(X11WindowFrame::viewable(window.winId()));
+    QTRY_VERIFY(X11WindowFrame::viewable(nativeId(window)));
 }
 
 void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows_data()
@@ -85,21 +108,22 @@ void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows_data(
 void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows()
 {
     QFETCH(int, flags);
+    QFETCH(bool, madeAgain);
     QWidget window(nullptr, Qt::WindowFlags(flags));
     QWidget owner;
-    QVERIFY(showBesideItsOwner(window, owner));
+    QVERIFY(showBesideItsOwner(window, owner, madeAgain));
     {
         ManagerHeld held;
         QVERIFY(held.held());
         // Answered and asked again at once, as a prompt that gives way to the next one.
         window.hide();
-        QVERIFY(!X11WindowFrame::viewable(window.winId()));
+        QVERIFY(!X11WindowFrame::viewable(nativeId(window)));
         window.show();
         QCoreApplication::processEvents();
         held.release();
     }
     QTRY_VERIFY_WITH_TIMEOUT(
-        X11WindowFrame::viewable(window.winId()) && X11WindowFrame::managed(window.winId()), 10000);
+        X11WindowFrame::viewable(nativeId(window)) && X11WindowFrame::managed(nativeId(window)), 10000);
     QVERIFY(window.isVisible());
 }
 

@@ -109,10 +109,14 @@ bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !event->spontaneous()
         && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
         auto* window = static_cast<QWidget*>(watched);
+        // The widget's own id can name a native window the toolkit replaced when the
+        // widget's flags changed.
+        const QWindow* handle = window->windowHandle();
+        const WId id = handle && handle->handle() ? handle->winId() : window->internalWinId();
         Vok::logDebug(QStringLiteral("window %1 %2 0x%3")
                           .arg(event->type() == QEvent::Show ? QStringLiteral("shown")
                                                              : QStringLiteral("hidden"),
-                               window->objectName(), QString::number(window->internalWinId(), 16)));
+                               window->objectName(), QString::number(id, 16)));
     }
     // A window gets its show event just before the window system is asked to show it.
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {

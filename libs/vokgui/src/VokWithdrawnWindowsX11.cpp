@@ -3,8 +3,8 @@
 #include "VokLog.h"
 #include "VokServerConnection.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +19,18 @@ namespace {
 QString describe(const QWidget& window, xcb_window_t id)
 {
     return QStringLiteral("%1 0x%2").arg(window.objectName(), QString::number(id, 16));
+}
+
+// The top-level widget the server shows as the window: the widget's own id can name one
+// the toolkit replaced when the widget's flags changed, and so can the toolkit's lookup by id.
+QWidget* widgetShownAs(xcb_window_t id)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->handle() && xcb_window_t(handle->winId()) == id)
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -47,7 +59,7 @@ bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
     auto* handle = static_cast<QWindow*>(watched);
     if (!handle->isExposed() || !handle->handle())
         return false;
-    const QWidget* window = QWidget::find(handle->winId());
+    const QWidget* window = widgetShownAs(static_cast<xcb_window_t>(handle->winId()));
     if (!window || !window->isWindow() || window->isVisible())
         return false;
     const QString which = describe(*window, static_cast<xcb_window_t>(handle->winId()));
@@ -82,7 +94,7 @@ bool VokWithdrawnWindows::nativeEventFilter(const QByteArray& eventType, void* m
 
 void VokWithdrawnWindows::showAgain(unsigned window)
 {
-    const QWidget* widget = QWidget::find(WId(window));
+    const QWidget* widget = widgetShownAs(window);
     xcb_connection_t* server = VokServerConnection::connection();
     if (!widget || !widget->isWindow() || !widget->isVisible() || !server)
         return;
