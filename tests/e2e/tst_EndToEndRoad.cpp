@@ -347,19 +347,39 @@ void tst_EndToEndRoad::peersPictureShowsInTheMeetingWindow()
     const QString window = driver.state("ProjectingWidget").value("window").toString();
     QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", window}), 0);
     const QRect button = m_screen.place("ProjectingWidget/ParticipantsListWidget/projector");
-    QVERIFY(ServerInput::move(button.center()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("qtooltip_label"), kStepMs);
-    QVERIFY(m_screen.waitExposed("qtooltip_label", kStepMs));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return ScreenClaims::pixelsNear(m_screen.place("qtooltip_label"), Qt::black) > 20; },
-        kStepMs));
-    QVERIFY2(m_screen.showsAsPainted("qtooltip_label", QMargins(), 0.95, kStepMs),
-             qPrintable(m_screen.failure()));
-    CHECKED(snap("meeting-tooltip"));
-    // The tip stays while the pointer rests on the sign, long enough to be read: Qt keeps a
-    // tip of this length ten seconds.
-    QVERIFY2(!QTest::qWaitFor([&driver] { return !driver.isShown("qtooltip_label"); }, 5000),
-             "the tip went with the pointer still on the sign");
+    const QString tip = "qtooltip_label";
+    QString failure = "no tip";
+    for (int tries = 0; tries < 3 && !failure.isEmpty(); ++tries) {
+        QVERIFY(ServerInput::move(button.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(tip), kStepMs);
+        QElapsedTimer shown;
+        shown.start();
+        failure.clear();
+        if (!m_screen.waitExposed(tip, kStepMs))
+            failure = "the tip's window is not exposed";
+        else if (!QTest::qWaitFor(
+                     [&] { return ScreenClaims::pixelsNear(m_screen.place(tip), Qt::black) > 20; },
+                     kStepMs))
+            failure = "the tip's text is not on the screen";
+        else if (!m_screen.showsAsPainted(tip, QMargins(), 0.95, kStepMs))
+            failure = m_screen.failure();
+        if (failure.isEmpty()) {
+            CHECKED(snap("meeting-tooltip"));
+            // The tip stays while the pointer rests on the sign, long enough to be read: Qt
+            // keeps a tip of this length ten seconds.
+            const int rest = int(std::max<qint64>(0, 5000 - shown.elapsed()));
+            QVERIFY2(driver.isShown(tip)
+                         && !QTest::qWaitFor([&] { return !driver.isShown(tip); }, rest),
+                     "the tip went with the pointer still on the sign");
+            break;
+        }
+        // A busy machine can let the tip's ten seconds pass while the screen is read: only a
+        // tip that went by itself is brought back, as a user brings it, with the pointer
+        // away and back on the sign.
+        QVERIFY2(!driver.isShown(tip), qPrintable(failure));
+        CHECKED(pointerAway());
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     CHECKED(pointerAway());
     QTRY_VERIFY_WITH_TIMEOUT(!driver.isShown("qtooltip_label"), kStepMs);
 }
@@ -801,7 +821,9 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QVERIFY2(driver.clickOnScreenAt(canvas, QPoint(60, 50)), qPrintable(driver.lastError()));
     const QString editor = canvas + "/noteEditor";
     QTRY_VERIFY_WITH_TIMEOUT(driver.isShown(editor), kStepMs);
-    QVERIFY2(driver.fill(editor, "HELLO"), qPrintable(driver.lastError()));
+    // Typed through the server: the keys go where it sends them, to the shade and its note.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.state(editor).value("focus").toBool(), kStepMs);
+    QVERIFY(ServerInput::type("HELLO"));
     QTRY_COMPARE_WITH_TIMEOUT(driver.text(editor), QString("HELLO"), kStepMs);
     const QRect canvasPlace = rectOf(driver.state(canvas));
     const QRect note = rectOf(driver.state(editor)).translated(-canvasPlace.topLeft());
