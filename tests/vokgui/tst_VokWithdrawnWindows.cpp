@@ -92,7 +92,8 @@ void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScr
     // The manager takes windows in in the order they were shown: once it has the later
     // one, it has dealt with the hidden one.
     later.show();
-    QTRY_VERIFY(X11WindowFrame::viewable(nativeId(later)) && X11WindowFrame::managed(nativeId(later)));
+    QTRY_VERIFY(X11WindowFrame::viewable(nativeId(later))
+                && X11WindowFrame::managed(nativeId(later)));
     QTRY_VERIFY_WITH_TIMEOUT(!X11WindowFrame::viewable(nativeId(window)), 10000);
     QVERIFY(!window.isVisible());
     // Shown again, it shows as any window does.
@@ -122,8 +123,9 @@ void tst_VokWithdrawnWindows::windowShownAgainBeforeTheManagerLetItGoShows()
         QCoreApplication::processEvents();
         held.release();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        X11WindowFrame::viewable(nativeId(window)) && X11WindowFrame::managed(nativeId(window)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(X11WindowFrame::viewable(nativeId(window))
+                                 && X11WindowFrame::managed(nativeId(window)),
+                             10000);
     QVERIFY(window.isVisible());
 }
 
