@@ -20,6 +20,7 @@
 
 #include "TestHttpServer.h"
 #include "VokIniConfig.h"
+#include "VokOverlayLayer.h"
 #include "VokWindowPlacement.h"
 
 #include <QApplication>
@@ -120,6 +121,7 @@ private slots:
     void networkNoticeOfHomeAtTheEdgeOpensInsideTheScreen();
     void settingsDialogDoesNotOpenOverTheHomeCorner();
     void promptOfTheWatchWindowShownAgainIsCentredOnIt();
+    void windowMadeAgainIsFoundWhereTheServerShowsIt();
     void settingsFromTheMeetingWindowShowAboveIt();
     void loginWindowShownAgainOpensWhereItWas();
     void meetingWindowLiesOnTheScreenWithItsBottomBar();
@@ -127,6 +129,7 @@ private slots:
 private:
     void verifyInsideScreen(const QRect& frame);
     void verifyCentredOn(const QRect& frame, const QRect& on);
+    void showAgainAndAgain(QWidget* window, QWidget* prompt);
     DovPersonHome* showHomeAt(const QPoint& place);
 
     TestHttpServer m_server;
@@ -261,18 +264,47 @@ void tst_WindowPlacementOnDesktop::promptOfTheWatchWindowShownAgainIsCentredOnIt
     QWidget* watch = windows()->window(DovWindowsManage::eWindow_LookScreen);
     auto* prompt = watch->findChild<DovInfoPopupWidget*>("passwordPrompt");
     QVERIFY(prompt);
+    showAgainAndAgain(watch, prompt);
+}
+
+// The same with the settings dialog, for a while one of the overlay's layers: the toolkit
+// gave it a new native window as it became an ordinary window again, staying on top.
+void tst_WindowPlacementOnDesktop::windowMadeAgainIsFoundWhereTheServerShowsIt()
+{
+    QWidget* settings = windows()->window(DovWindowsManage::eWindow_Setting);
+    VokOverlayLayer::adopt(*settings, VokOverlayLayer::Keyboard::Takes);
+    settings->show();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    const WId layer = settings->windowHandle()->winId();
+    // Let go once its hiding is done, as the overlay lets its windows go.
+    settings->hide();
+    QCoreApplication::processEvents();
+    VokOverlayLayer::release(*settings);
+    settings->show();
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QVERIFY(settings->windowHandle()->winId() != layer);
+    settings->hide();
+    showAgainAndAgain(settings, nullptr);
+}
+
+// Shown again and again at places, the window is where it was asked to be on the server,
+// and its prompt, if it has one, opens centred on it.
+void tst_WindowPlacementOnDesktop::showAgainAndAgain(QWidget* window, QWidget* prompt)
+{
     const QList<QPoint> places{{300, 200}, {340, 230}, {0, 0},     {420, 290},
                                {460, 320}, {0, 0},     {540, 380}, {580, 410}};
     for (const QPoint& place : places) {
-        watch->move(place);
-        windows()->showWindow(DovWindowsManage::eWindow_LookScreen);
-        const QRect watchFrame = serverFrame(watch);
-        QCOMPARE(watchFrame.topLeft(), shownAt(watch, place));
-        prompt->show();
-        verifyCentredOn(serverFrame(prompt), watchFrame);
-        QTRY_VERIFY_WITH_TIMEOUT(shownAsPainted(*prompt) > 0.95, kShownOnScreenMs);
-        prompt->hide();
-        watch->hide();
+        window->move(place);
+        window->show();
+        const QRect frame = serverFrame(window);
+        QCOMPARE(frame.topLeft(), shownAt(window, place));
+        if (prompt) {
+            prompt->show();
+            verifyCentredOn(serverFrame(prompt), frame);
+            QTRY_VERIFY_WITH_TIMEOUT(shownAsPainted(*prompt) > 0.95, kShownOnScreenMs);
+            prompt->hide();
+        }
+        window->hide();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QSize>
 
 class QWidget;
+class QWindow;
 
 // Where the program's windows open, decided in one place as each top-level window is
 // about to show: a prompt is centred on its parent window; a window that was never given
@@ -37,6 +38,10 @@ public:
     // The size of a window given a fixed size: at most room (the available area less the
     // window's frame) along each side, but never below least (what its layout needs).
     static QSize fitted(const QSize& given, const QSize& least, const QSize& room);
+
+    // The top-level widget shown in the native window: the toolkit's lookup by a window's id
+    // keeps the one it replaced when the widget's flags changed. Null for none.
+    static QWidget* widgetOf(const QWindow& handle);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

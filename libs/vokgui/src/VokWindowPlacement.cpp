@@ -102,6 +102,15 @@ QSize VokWindowPlacement::fitted(const QSize& given, const QSize& least, const Q
     return given.boundedTo(room).expandedTo(least.boundedTo(given));
 }
 
+QWidget* VokWindowPlacement::widgetOf(const QWindow& handle)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == &handle)
+            return window;
+    }
+    return nullptr;
+}
+
 bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     // Which windows the program shows and hides, and when: a window manager that falls
@@ -133,7 +142,7 @@ bool VokWindowPlacement::eventFilter(QObject* watched, QEvent* event)
     // Once shown, the window manager has placed the window.
     if (event->type() == QEvent::Expose && watched->isWindowType()) {
         auto* handle = static_cast<QWindow*>(watched);
-        QWidget* window = handle->isExposed() ? QWidget::find(handle->winId()) : nullptr;
+        QWidget* window = handle->isExposed() ? widgetOf(*handle) : nullptr;
         if (window && window->isWindow() && !isPlacedByOthers(window))
             takeServerPlace(window);
     }

@@ -2,9 +2,10 @@
 
 #include "VokLog.h"
 #include "VokServerConnection.h"
+#include "VokWindowPlacement.h"
 
-#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -21,14 +22,12 @@ QString describe(const QWidget& window, xcb_window_t id)
     return QStringLiteral("%1 0x%2").arg(window.objectName(), QString::number(id, 16));
 }
 
-// The top-level widget the server shows as the window: the widget's own id can name one
-// the toolkit replaced when the widget's flags changed, and so can the toolkit's lookup by id.
+// The top-level widget the server shows as the window.
 QWidget* widgetShownAs(xcb_window_t id)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const QWindow* handle = window->windowHandle();
-        if (handle && handle->handle() && xcb_window_t(handle->winId()) == id)
-            return window;
+    for (QWindow* handle : QGuiApplication::allWindows()) {
+        if (handle->handle() && xcb_window_t(handle->winId()) == id)
+            return VokWindowPlacement::widgetOf(*handle);
     }
     return nullptr;
 }
@@ -59,7 +58,7 @@ bool VokWithdrawnWindows::eventFilter(QObject* watched, QEvent* event)
     auto* handle = static_cast<QWindow*>(watched);
     if (!handle->isExposed() || !handle->handle())
         return false;
-    const QWidget* window = widgetShownAs(static_cast<xcb_window_t>(handle->winId()));
+    const QWidget* window = VokWindowPlacement::widgetOf(*handle);
     if (!window || !window->isWindow() || window->isVisible())
         return false;
     const QString which = describe(*window, static_cast<xcb_window_t>(handle->winId()));
