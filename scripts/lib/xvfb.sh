@@ -42,6 +42,9 @@ stop_x_servers() {
 
 # wait_until SECONDS COMMAND...: runs the command every 50 ms until it succeeds (0) or the
 # time is up (1), however long the command itself takes on a loaded machine.
+# How long a server or a window manager is given to start: on a machine loaded several times
+# over, a server compiling its keymap can take half a minute.
+x_start_s=120
 wait_until() {
   local end=$((SECONDS + $1))
   shift
@@ -77,15 +80,15 @@ launch_x_server() {
     # started at once can take the same.
     "${launcher[@]}" "$@" -displayfd 3 3>"$file" >/dev/null 2>"$log" &
     pid=$!
-    wait_until 30 display_number_written || true
+    wait_until "$x_start_s" display_number_written || true
   fi
   rm -f "$file"
   # Started once a client of its own gets an answer.
   local why
   if [ -z "$number" ]; then
-    why="it named no display within 30 s"
-  elif ! wait_until 30 env DISPLAY=":$number" xwininfo -root >/dev/null; then
-    why="display :$number gave no answer within 30 s"
+    why="it named no display within $x_start_s s"
+  elif ! wait_until "$x_start_s" env DISPLAY=":$number" xwininfo -root >/dev/null; then
+    why="display :$number gave no answer within $x_start_s s"
   elif ! kill -0 "$pid" 2>/dev/null; then
     why="it ended"
   else
@@ -162,7 +165,7 @@ launch_manager() {
   for attempt in 1 2; do
     "${launcher[@]}" "$@" >/dev/null 2>"$log" &
     pid=$!
-    wait_until 30 manager_registered_or_ended || true
+    wait_until "$x_start_s" manager_registered_or_ended || true
     if kill -0 "$pid" 2>/dev/null && "$check" 2>/dev/null; then
       x_server_pids+=("$pid")
       rm -f "$log"
