@@ -131,9 +131,9 @@ QStringList contextMenuFaults()
 }
 
 // Each error a window answers with a notice: the window shown in the state the error
-// finds it in, the error, and what shows then.
-// The monitor is not read for them: each message shows over a window the other rows read
-// on the monitor, which would be read again under every one of the many messages.
+// finds it in, the error, and what shows then. The monitor is not read for them: each
+// message shows over a window the other rows read on the monitor, which would be read
+// again under every one of the many messages.
 QStringList errorFaults(const std::function<void()>& showWindow)
 {
     const ScreenTextCheck::Monitor monitor = ScreenTextCheck::LayoutOnly;

@@ -129,7 +129,7 @@ private slots:
 private:
     void verifyInsideScreen(const QRect& frame);
     void verifyCentredOn(const QRect& frame, const QRect& on);
-    void showAgainAndAgain(QWidget* window, QWidget* prompt);
+    void showAgainAndAgain(int type, QWidget* prompt);
     DovPersonHome* showHomeAt(const QPoint& place);
 
     TestHttpServer m_server;
@@ -261,10 +261,11 @@ void tst_WindowPlacementOnDesktop::settingsDialogDoesNotOpenOverTheHomeCorner()
 // asked to be and its password prompt opens centred on it, on the screen.
 void tst_WindowPlacementOnDesktop::promptOfTheWatchWindowShownAgainIsCentredOnIt()
 {
-    QWidget* watch = windows()->window(DovWindowsManage::eWindow_LookScreen);
-    auto* prompt = watch->findChild<DovInfoPopupWidget*>("passwordPrompt");
+    auto* prompt = windows()
+                       ->window(DovWindowsManage::eWindow_LookScreen)
+                       ->findChild<DovInfoPopupWidget*>("passwordPrompt");
     QVERIFY(prompt);
-    showAgainAndAgain(watch, prompt);
+    showAgainAndAgain(DovWindowsManage::eWindow_LookScreen, prompt);
 }
 
 // The same with the settings dialog, for a while one of the overlay's layers: the toolkit
@@ -284,18 +285,19 @@ void tst_WindowPlacementOnDesktop::windowMadeAgainIsFoundWhereTheServerShowsIt()
     QVERIFY(QTest::qWaitForWindowExposed(settings));
     QVERIFY(settings->windowHandle()->winId() != layer);
     settings->hide();
-    showAgainAndAgain(settings, nullptr);
+    showAgainAndAgain(DovWindowsManage::eWindow_Setting, nullptr);
 }
 
-// Shown again and again at places, the window is where it was asked to be on the server,
-// and its prompt, if it has one, opens centred on it.
-void tst_WindowPlacementOnDesktop::showAgainAndAgain(QWidget* window, QWidget* prompt)
+// Shown again and again at places, the window of the type is where it was asked to be on
+// the server, and its prompt, if it has one, opens centred on it.
+void tst_WindowPlacementOnDesktop::showAgainAndAgain(int type, QWidget* prompt)
 {
+    QWidget* window = windows()->window(type);
     const QList<QPoint> places{{300, 200}, {340, 230}, {0, 0},     {420, 290},
                                {460, 320}, {0, 0},     {540, 380}, {580, 410}};
     for (const QPoint& place : places) {
         window->move(place);
-        window->show();
+        windows()->showWindow(type);
         const QRect frame = serverFrame(window);
         QCOMPARE(frame.topLeft(), shownAt(window, place));
         if (prompt) {

@@ -30,7 +30,8 @@ static WId nativeId(QWidget& window)
 // Shows window with another window of the program open, as the window a prompt belongs to
 // stands open (a manager deals with the windows of a program together); true once the
 // manager has taken window in. A window made again was first shown for a while as one no
-// manager manages, so that the toolkit replaced its native window when its flags came back.
+// manager manages, so that the toolkit replaced its native window (it does for a window
+// staying on top) when its flags came back.
 static bool showBesideItsOwner(QWidget& window, QWidget& owner, bool madeAgain)
 {
     window.setGeometry(300, 200, 390, 250);
@@ -42,8 +43,14 @@ static bool showBesideItsOwner(QWidget& window, QWidget& owner, bool madeAgain)
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
+        const WId layer = nativeId(window);
         window.hide();
+        QCoreApplication::processEvents();
         window.setWindowFlags(flags);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window) || nativeId(window) == layer)
+            return false;
+        window.hide();
     }
     window.show();
     return QTest::qWaitFor([&window] {
@@ -67,7 +74,7 @@ void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScr
     QTest::newRow("prompt") << prompt << false;
     QTest::newRow("window") << int(Qt::Window) << false;
     QTest::newRow("prompt made again") << prompt << true;
-    QTest::newRow("window made again") << int(Qt::Window) << true;
+    QTest::newRow("window made again") << int(Qt::Window | Qt::WindowStaysOnTopHint) << true;
 }
 
 void tst_VokWithdrawnWindows::windowHiddenBeforeTheManagerTookItInStaysOffTheScreen()
