@@ -307,6 +307,9 @@ void tst_WindowPlacementOnDesktop::showAgainAndAgain(int type, QWidget* prompt)
             prompt->hide();
         }
         window->hide();
+        // Moved and shown again once the manager has let it go, as a user opens it again.
+        QTRY_VERIFY_WITH_TIMEOUT(!X11WindowFrame::managed(window->windowHandle()->winId()),
+                                 kShownOnScreenMs);
     }
 }
 

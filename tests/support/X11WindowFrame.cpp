@@ -155,8 +155,23 @@ bool X11WindowFrame::managed(WId window)
 {
     const ServerLook look;
     Display* display = look.display();
-    return display
-           && clientIn(display, Window(window), XInternAtom(display, "WM_STATE", False), 0) != None;
+    if (!display)
+        return false;
+    // A manager that lets a window go may leave it marked withdrawn instead of unmarked.
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, Window(window), state, 0, 1, False, state, &type,
+                                         &format, &items, &after, &data)
+                      == Success;
+    const long withdrawn = 0;
+    const bool kept = read && data && format == 32 && items == 1
+                      && *reinterpret_cast<const long*>(data) != withdrawn;
+    if (data)
+        XFree(data);
+    return kept;
 }
 
 QStringList X11WindowFrame::netWmState(WId window)

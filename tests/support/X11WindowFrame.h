@@ -31,7 +31,8 @@ public:
     static QList<TopLevel> topLevels();
     // Whether the server shows the window (it and every window it lies in are mapped).
     static bool viewable(WId window);
-    // Whether a window manager keeps the window: it carries the manager's WM_STATE.
+    // Whether a window manager keeps the window: it carries the manager's WM_STATE, and the
+    // state is not withdrawn.
     static bool managed(WId window);
     // The states a window carries for the window manager (_NET_WM_STATE), by their names.
     static QStringList netWmState(WId window);

@@ -31,7 +31,7 @@ static WId nativeId(QWidget& window)
 // stands open (a manager deals with the windows of a program together); true once the
 // manager has taken window in. A window made again was first shown for a while as one no
 // manager manages, so that the toolkit replaced its native window (it does for a window
-// staying on top) when its flags came back.
+// staying on top) when its flags came back, and shown and hidden once so.
 static bool showBesideItsOwner(QWidget& window, QWidget& owner, bool madeAgain)
 {
     window.setGeometry(300, 200, 390, 250);
@@ -48,9 +48,14 @@ static bool showBesideItsOwner(QWidget& window, QWidget& owner, bool madeAgain)
         QCoreApplication::processEvents();
         window.setWindowFlags(flags);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window) || nativeId(window) == layer)
+        if (!QTest::qWaitForWindowExposed(&window) || nativeId(window) == layer
+            || !QTest::qWaitFor([&window] { return X11WindowFrame::managed(nativeId(window)); }))
             return false;
+        // Shown again once the manager has let it go: a manager that falls behind a hide
+        // and show in a row is what the tests below hold it for.
         window.hide();
+        if (!QTest::qWaitFor([&window] { return !X11WindowFrame::managed(nativeId(window)); }))
+            return false;
     }
     window.show();
     return QTest::qWaitFor([&window] {

@@ -16,7 +16,8 @@ class QWindow;
 namespace VokServerPlace {
 
 // The top-left corner of the window's client area on the screen, in the desktop's
-// coordinates; it can be wrong in the toolkit after a window was shown again.
+// coordinates, while the server shows the window; it can be wrong in the toolkit after a
+// window was shown again. Nothing while the window is not on the screen.
 VOKGUI_EXPORT std::optional<QPoint> clientTopLeft(const QWindow& window);
 
 // Whether a window manager's frame that holds the window is still on the screen. A manager

@@ -23,6 +23,18 @@ std::optional<QPoint> clientTopLeft(const QWindow& window)
     if (root == XCB_WINDOW_NONE)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
+    // The toolkit talks to the server on a connection of its own and sends its requests
+    // when it gets round to it: the server deals with a hide, move or show the program
+    // asked for before it is asked here, so that the answer is never older than the ask.
+    QGuiApplication::sync();
+    // Until a window manager maps the window shown again, the server has it where the
+    // manager left it at its hiding, not where it will be.
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        server, xcb_get_window_attributes(server, id), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    if (!viewable)
+        return std::nullopt;
     // Errors come back with the reply, for a window gone meanwhile too.
     xcb_generic_error_t* error = nullptr;
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
