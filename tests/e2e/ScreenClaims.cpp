@@ -164,6 +164,43 @@ bool ScreenClaims::waitExposed(const QString& path, int timeoutMs)
     return QTest::qWaitFor([&] { return m_driver.isExposed(window); }, timeoutMs);
 }
 
+bool ScreenClaims::showsNearWhileHeld(const QString& path, const QJsonObject& seen,
+                                      const QRect& area, const QColor& colour, int count,
+                                      qint64 program, int timeoutMs)
+{
+    m_failure.clear();
+    const auto window = WId(seen.value("window").toString().toULongLong());
+    int best = 0;
+    int reads = 0;
+    bool gone = false;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            {
+                const ManagerHeld held{pid_t(program)};
+                if (held.held() && X11WindowFrame::viewable(window)) {
+                    ++reads;
+                    best = std::max(best, pixelsNear(area, colour));
+                }
+            }
+            if (best >= count)
+                return true;
+            gone = !m_driver.state(path).value("shown").toBool();
+            return gone;
+        },
+        timeoutMs);
+    if (shown && best >= count)
+        return true;
+    m_failure = QStringLiteral("%1 at %2: at best %3 pixels near %4 of the %5 needed, in %6 "
+                               "reads of the screen while it showed%7")
+                    .arg(path, text(area))
+                    .arg(best)
+                    .arg(colour.name())
+                    .arg(count)
+                    .arg(reads)
+                    .arg(gone ? QStringLiteral("; it no longer shows") : QString());
+    return false;
+}
+
 QImage ScreenClaims::picture(const QRect& area)
 {
     return screenPicture(area).convertToFormat(QImage::Format_RGB32);
@@ -304,8 +341,9 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     }
     if (!save(path))
         return false;
-    if (seen.isEmpty())
-        holdWhileShown(m_driver.state(path));
+    // Held again where it still shows: by now the program has answered the driver, so has
+    // put on the server what it painted, which the first hold may have come before.
+    holdWhileShown(m_driver.state(path));
     Likeness best;
     size_t looked = 0;
     const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();

@@ -61,6 +61,14 @@ public:
     bool showedAsPainted(const QString& path, ScreenRecording& recording, double share,
                          int timeoutMs, qint64 program, const QJsonObject& seen = QJsonObject());
 
+    // Whether, within the time, the screen shows at least count pixels near a colour at area,
+    // a place in a top-level widget that shows for a short time, found shown by the caller
+    // (seen, its state). Each read of the screen is made while the program (its process)
+    // stands still and the server shows the widget's window, so that the widget cannot go
+    // meanwhile; between reads the program runs and can paint. False once it no longer shows.
+    bool showsNearWhileHeld(const QString& path, const QJsonObject& seen, const QRect& area,
+                            const QColor& colour, int count, qint64 program, int timeoutMs);
+
     // The windows the X server shows at a point, top first: the program's by their names, any
     // other (a window manager's frame without its client) by its id and place; for a failure
     // to tell what the screen shows there.

@@ -833,13 +833,19 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     QCOMPARE(setting("Common/CaptrueScreenLocation"), folder.path());
     const QStringList earlier = folder.entryList({"*.png"}, QDir::Files);
     QVERIFY2(driver.clickOnScreen("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.isShown("ScreenSaveTipWidget"), kStepMs);
-    // The tip shows its text (white) on the screen.
-    QVERIFY(m_screen.waitExposed("ScreenSaveTipWidget", kStepMs));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        ScreenClaims::pixelsNear(m_screen.place("ScreenSaveTipWidget/warningLabel"), Qt::white)
-            > 20,
-        kStepMs);
+    // The tip shows its text (white) on the screen for three seconds: it is read while the
+    // program stands still, however late a busy machine lets the screen show it.
+    QJsonObject tip;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            tip = driver.state("ScreenSaveTipWidget");
+            return tip.value("shown").toBool();
+        },
+        kStepMs));
+    const QRect text = m_screen.place("ScreenSaveTipWidget/warningLabel");
+    QVERIFY2(m_screen.showsNearWhileHeld("ScreenSaveTipWidget", tip, text, Qt::white, 20,
+                                         m_program.processId(), kStepMs),
+             qPrintable(m_screen.failure()));
     CHECKED(snap("screenshot-saved"));
     QCOMPARE(folder.entryList({"*.png"}, QDir::Files).size(), earlier.size() + 1);
     QString saved;
