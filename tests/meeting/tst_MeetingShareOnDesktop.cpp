@@ -300,6 +300,9 @@ private slots:
         QVERIFY(watchOverlayShown());
         QWidget* settings = TestMeeting::window(DovWindowsManage::eWindow_Setting);
         const Qt::WindowFlags ordinary = settings->windowFlags();
+        // The watched screen has taken the keyboard before the dialog opens: shown again, its
+        // window still counts as exposed until the server tells it was hidden.
+        QTRY_COMPARE(keyboardHolder(), render->windowHandle()->winId());
         shareBar()->findChild<QPushButton*>(QStringLiteral("setPBtn"))->click();
         QVERIFY(QTest::qWaitForWindowExposed(settings));
 

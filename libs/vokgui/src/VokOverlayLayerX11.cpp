@@ -1,5 +1,6 @@
 #include "VokOverlayLayer.h"
 
+#include "VokLog.h"
 #include "VokServerConnection.h"
 
 #include <QApplication>
@@ -138,8 +139,11 @@ bool keyboardWithNobody()
 // The keyboard to a shown layer. No manager hands it over, and one that took it a moment
 // before with the server's time would have a request of the toolkit's older time refused:
 // the request takes the server's time. Off X11 the toolkit activates the window.
-void giveKeyboard(QWindow& handle)
+void giveKeyboard(QWindow& handle, const char* why)
 {
+    Vok::logDebug(
+        QStringLiteral("keyboard to %1 0x%2 (%3)")
+            .arg(handle.objectName(), QString::number(handle.winId(), 16), QLatin1String(why)));
     xcb_connection_t* server = serverOfWindows();
     if (!server) {
         handle.requestActivate();
@@ -224,13 +228,13 @@ bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
         auto* handle = qobject_cast<QWindow*>(watched);
         if (handle && handle->isExposed() && handle->property(kAwaitsKeyboard).toBool()) {
             handle->setProperty(kAwaitsKeyboard, false);
-            giveKeyboard(*handle);
+            giveKeyboard(*handle, "exposed");
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         // The toolkit activates no such window on a click: a click gives it the keyboard back
         // after another window had it.
         if (auto* handle = qobject_cast<QWindow*>(watched))
-            giveKeyboard(*handle);
+            giveKeyboard(*handle, "clicked");
     } else if (event->type() == QEvent::FocusOut) {
         // A manager that knows no window has the keyboard, this one being none of its, may
         // put it on a window of its own when it shows a window that refuses it: it comes
@@ -240,7 +244,7 @@ bool VokOverlayLayer::eventFilter(QObject* watched, QEvent* event)
         if (handle && handle->isVisible() && handle->isExposed()
             && !handle->property(kAwaitsKeyboard).toBool() && !QGuiApplication::focusWindow()
             && keyboardWithNobody())
-            giveKeyboard(*handle);
+            giveKeyboard(*handle, "taken back");
     }
     return false;
 }
