@@ -71,7 +71,12 @@ QPoint shownAt(const QWidget* window, const QPoint& place)
 // The frame the server has for a widget's window once it is shown there.
 QRect serverFrame(QWidget* widget)
 {
-    if (!widget || !QTest::qWaitForWindowExposed(widget))
+    // A window shown again counts as exposed until the server tells it was hidden: shown is
+    // what the server shows.
+    if (!widget || !QTest::qWaitForWindowExposed(widget)
+        || !QTest::qWaitFor(
+            [widget] { return X11WindowFrame::viewable(widget->windowHandle()->winId()); },
+            kShownOnScreenMs))
         return QRect();
     QRect frame;
     // The server gets the window's place with its mapping; the last frame read is what
