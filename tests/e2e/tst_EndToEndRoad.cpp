@@ -834,7 +834,9 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
     const QStringList earlier = folder.entryList({"*.png"}, QDir::Files);
     QVERIFY2(driver.clickOnScreen("VokMarkShadeWidget/savePbtn"), qPrintable(driver.lastError()));
     // The tip shows its text (white) on the screen for three seconds: it is read while the
-    // program stands still, however late a busy machine lets the screen show it.
+    // program stands still, however late a busy machine lets the screen show it, from the
+    // moment the tip is found shown (before the program is asked anything more). Its text
+    // lies within its edge, a light line.
     QJsonObject tip;
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -842,9 +844,9 @@ void tst_EndToEndRoad::screenshotWithANoteIsSaved()
             return tip.value("shown").toBool();
         },
         kStepMs));
-    const QRect text = m_screen.place("ScreenSaveTipWidget/warningLabel");
-    QVERIFY2(m_screen.showsNearWhileHeld("ScreenSaveTipWidget", tip, text, Qt::white, 20,
-                                         m_program.processId(), kStepMs),
+    QVERIFY2(m_screen.showsNearWhileHeld("ScreenSaveTipWidget", tip,
+                                         rectOf(tip).marginsRemoved(QMargins(4, 4, 4, 4)),
+                                         Qt::white, 20, m_program.processId(), kStepMs),
              qPrintable(m_screen.failure()));
     CHECKED(snap("screenshot-saved"));
     QCOMPARE(folder.entryList({"*.png"}, QDir::Files).size(), earlier.size() + 1);
