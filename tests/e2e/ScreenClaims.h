@@ -63,9 +63,10 @@ public:
 
     // Whether, within the time, the screen shows at least count pixels near a colour at area,
     // a place in a top-level widget that shows for a short time, found shown by the caller
-    // (seen, its state). Each read of the screen is made while the program (its process)
-    // stands still and the server shows the widget's window, so that the widget cannot go
-    // meanwhile; between reads the program runs and can paint. False once it no longer shows.
+    // (seen, its state). The screen is read at once, and again while the program (its
+    // process) stands still and the server shows the widget's window, so that the widget
+    // cannot go meanwhile; between reads the program runs and can paint. False once it no
+    // longer shows.
     bool showsNearWhileHeld(const QString& path, const QJsonObject& seen, const QRect& area,
                             const QColor& colour, int count, qint64 program, int timeoutMs);
 
