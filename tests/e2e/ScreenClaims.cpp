@@ -349,9 +349,8 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     }
     if (!save(path))
         return false;
-    // Held again where it still shows: by now the program has answered the driver, so has
-    // put on the server what it painted, which the first hold may have come before.
-    holdWhileShown(m_driver.state(path));
+    if (seen.isEmpty())
+        holdWhileShown(m_driver.state(path));
     Likeness best;
     size_t looked = 0;
     const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
