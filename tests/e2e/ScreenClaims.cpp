@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -143,6 +142,31 @@ double alike(const QImage& first, const QImage& second)
     return compare(first, 255, first, second).share;
 }
 
+// Pixels of a picture within tolerance of a colour (summed over the three channels).
+int near(const QImage& shown, const QColor& colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            count += colourDistance(shown.pixelColor(x, y).rgb(), colour.rgb()) < tolerance;
+    }
+    return count;
+}
+
+// The screen at each area, read while the program (its process) stands still and the server
+// shows its window, so that nothing the window shows can go meanwhile; none when either is not
+// so.
+std::vector<QImage> readWhileHeld(qint64 program, WId window, const std::vector<QRect>& areas)
+{
+    const ManagerHeld held{pid_t(program)};
+    if (!held.held() || !X11WindowFrame::viewable(window))
+        return {};
+    std::vector<QImage> pictures;
+    for (const QRect& area : areas)
+        pictures.push_back(ScreenClaims::picture(area));
+    return pictures;
+}
+
 } // namespace
 
 ScreenClaims::ScreenClaims(DriverClient& driver)
@@ -181,12 +205,9 @@ bool ScreenClaims::showsNearWhileHeld(const QString& path, const QJsonObject& se
             best = std::max(best, pixelsNear(area, colour));
             if (best >= count)
                 return true;
-            {
-                const ManagerHeld held{pid_t(program)};
-                if (held.held() && X11WindowFrame::viewable(window)) {
-                    ++heldReads;
-                    best = std::max(best, pixelsNear(area, colour));
-                }
+            for (const QImage& shown : readWhileHeld(program, window, {area})) {
+                ++heldReads;
+                best = std::max(best, near(shown, colour, ScreenClaims::kNearTolerance));
             }
             if (best >= count)
                 return true;
@@ -221,13 +242,7 @@ QColor ScreenClaims::pixel(const QPoint& point)
 
 int ScreenClaims::pixelsNear(const QRect& area, const QColor& colour, int tolerance)
 {
-    const QImage shown = picture(area);
-    int count = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            count += colourDistance(shown.pixelColor(x, y).rgb(), colour.rgb()) < tolerance;
-    }
-    return count;
+    return near(picture(area), colour, tolerance);
 }
 
 bool ScreenClaims::moves(const QString& path, int timeoutMs)
@@ -324,75 +339,88 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
             && std::find(places.begin(), places.end(), at) == places.end())
             places.push_back(at);
     };
-    // The program stands still while the server still shows the widget's window: the widget
-    // stays until the screen has shown it, however late a busy machine lets the screen draw
-    // it or the recording read it. Its place is known before, as the driver in the program
-    // answers no more.
-    std::optional<ManagerHeld> held;
-    const auto holdWhileShown = [&](const QJsonObject& state) {
+    // The widget's places read while the program stands still and the server shows the
+    // widget's window, so that the widget cannot go however late a busy machine lets the
+    // screen be read. The program runs between such reads and can paint: held before it
+    // painted a window the server has just shown, a read shows nothing of it yet.
+    struct Read
+    {
+        QRect area;
+        QImage picture;
+    };
+    std::vector<Read> held;
+    int heldReads = 0;
+    const auto readShown = [&](const QJsonObject& state) {
         addPlace(state);
         if (!state.value("shown").toBool())
             return;
-        held.emplace(pid_t(program));
-        if (!held->held()
-            || !X11WindowFrame::viewable(WId(state.value("window").toString().toULongLong())))
-            held.reset();
+        const std::vector<QImage> pictures = readWhileHeld(
+            program, WId(state.value("window").toString().toULongLong()), places);
+        heldReads += !pictures.empty();
+        for (size_t i = 0; i < pictures.size(); ++i)
+            held.push_back({places[i], pictures[i]});
     };
-    if (!seen.isEmpty()) {
-        // Found shown by the caller a moment ago: held before the driver is asked for the
-        // widget's picture, until a read of the screen began and ended while it stood still.
-        holdWhileShown(seen);
-        const int reads = recording.reads();
-        if (held)
-            QTest::qWaitFor([&] { return recording.reads() > reads + 1; }, timeoutMs);
-        held.reset();
-    }
+    // Found shown by the caller a moment ago: read before the driver is asked for the
+    // widget's picture, which lets the program run on.
+    if (!seen.isEmpty())
+        readShown(seen);
     if (!save(path))
         return false;
-    if (seen.isEmpty())
-        holdWhileShown(m_driver.state(path));
     Likeness best;
-    size_t looked = 0;
-    const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
     const bool blended = DesktopSetup::current() == DesktopSetup::Composited;
+    const auto alike = [&](const QRect& area, const QImage& shown) {
+        const QImage painted = m_saved.copy(deviceArea(QRect(QPoint(0, 0), area.size())));
+        const Likeness likeness = compareOver(painted, blended, shown);
+        if (likeness.share >= best.share)
+            best = likeness;
+        return likeness.share >= share;
+    };
+    size_t looked = 0;
+    bool gone = false;
+    const QPoint origin = QGuiApplication::primaryScreen()->virtualGeometry().topLeft();
     const bool shown = QTest::qWaitFor(
         [&] {
-            if (!held)
-                addPlace(m_driver.state(path));
+            if (!gone) {
+                const QJsonObject state = m_driver.state(path);
+                gone = !state.value("shown").toBool();
+                readShown(state);
+            }
+            for (const Read& read : held) {
+                if (alike(read.area, read.picture))
+                    return true;
+            }
+            held.clear();
             const std::vector<QImage> pictures = recording.pictures();
             looked = pictures.size();
             for (const QRect& area : places) {
-                const QImage painted = m_saved.copy(deviceArea(QRect(QPoint(0, 0), area.size())));
                 const QRect inPictures = deviceArea(area.translated(-origin));
                 for (const QImage& picture : pictures) {
-                    const Likeness likeness = compareOver(painted, blended,
-                                                          picture.copy(inPictures));
-                    if (likeness.share >= share)
+                    if (alike(area, picture.copy(inPictures)))
                         return true;
-                    if (likeness.share >= best.share)
-                        best = likeness;
                 }
             }
             return false;
         },
         timeoutMs);
     recording.stop();
-    held.reset();
     if (shown)
         return true;
     QStringList at;
     for (const QRect& area : places)
         at << text(area);
-    m_failure = QString("%1, found shown at %2: in none of the %3 pictures the screen showed; at "
-                        "best %4% of the pixels it paints alike, %5% needed, differing within %6 "
-                        "of its place; the screen was read %7 times, at most %8 ms apart")
+    m_failure = QString("%1, found shown at %2: in none of the %3 pictures the screen showed nor "
+                        "of %4 reads while the program stood still and the server showed it; at "
+                        "best %5% of the pixels it paints alike, %6% needed, differing within %7 "
+                        "of its place; the screen was read %8 times, at most %9 ms apart%10")
                     .arg(path, at.isEmpty() ? QString("no place") : at.join(" and "))
                     .arg(looked)
+                    .arg(heldReads)
                     .arg(qRound(best.share * 100))
                     .arg(qRound(share * 100))
                     .arg(text(best.unlike))
                     .arg(recording.reads())
-                    .arg(recording.longestGapMs());
+                    .arg(recording.longestGapMs())
+                    .arg(gone ? QStringLiteral("; it no longer shows") : QString());
     return false;
 }
 

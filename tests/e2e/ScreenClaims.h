@@ -40,7 +40,8 @@ public:
     static QImage picture(const QRect& area);
     static QColor pixel(const QPoint& point);
     // Pixels within tolerance (summed over the three channels) of a colour in an area.
-    static int pixelsNear(const QRect& area, const QColor& colour, int tolerance = 60);
+    static constexpr int kNearTolerance = 60;
+    static int pixelsNear(const QRect& area, const QColor& colour, int tolerance = kNearTolerance);
 
     // Whether the screen inside the widget's place changes within the time, as a moving
     // picture does, after the window is exposed.
@@ -54,10 +55,11 @@ public:
     // in a picture of the recording, which this stops: at least the share of the pixels it
     // paints alike, where it paints translucent blended over whatever lies beneath as the
     // desktop shows it. For a widget that shows for a short time, recorded from before it
-    // showed; call it while the widget still shows, so that its path names it. The program
-    // (its process) is held still meanwhile while the server still shows the widget. Given the
-    // widget's state as the caller found it shown, the program is held at once, before it is
-    // asked anything, until the screen was read while it stood still.
+    // showed; call it while the widget still shows, so that its path names it. While it shows,
+    // its place is read again and again as the program (its process) stands still for a moment
+    // and the server shows the widget's window, so that it cannot go meanwhile; between reads
+    // the program runs and can paint. Given the widget's state as the caller found it shown,
+    // the first such read is made at once, before the program is asked anything.
     bool showedAsPainted(const QString& path, ScreenRecording& recording, double share,
                          int timeoutMs, qint64 program, const QJsonObject& seen = QJsonObject());
 

@@ -63,8 +63,9 @@ private:
     // failure is told in m_failure.
     bool seenOnScreen(const QString& path);
     // Whether the screen showed the tip shown now as it paints itself in a picture of the
-    // recording, made from before what set the tip off: a tip shows for 3 s only, which the
-    // program, held still while the tip shows, lets last until the screen showed it.
+    // recording, made from before what set the tip off, or in a read of its place made while
+    // the program stood still: a tip shows for 3 s only, which a busy machine can let pass
+    // before the screen is read.
     bool tipSeenOnScreen(ScreenRecording& recording, const QJsonObject& seen = QJsonObject());
     // A tip with the network-error text shows, on the screen too (tipSeenOnScreen).
     bool networkErrorTipSeen(ScreenRecording& recording);
@@ -183,14 +184,16 @@ bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording, const QJs
 
 bool tst_EndToEndFailures::networkErrorTipSeen(ScreenRecording& recording)
 {
-    // The tip's state as it was found showing the text: the program is held from there on,
-    // however soon a busy machine lets the tip's three seconds pass.
+    // The tip's state as it was found showing the text, read at once while the program
+    // stands still, however soon a busy machine lets the tip's three seconds pass. The text
+    // is asked first: the tip that showed before, with another text, lies elsewhere.
     QJsonObject seen;
     const bool found = QTest::qWaitFor(
         [&] {
+            if (!isNetworkError(driver().text("ShowTipWidget/label")))
+                return false;
             seen = driver().state("ShowTipWidget");
-            return seen.value("shown").toBool()
-                   && isNetworkError(driver().text("ShowTipWidget/label"));
+            return seen.value("shown").toBool();
         },
         kStepMs);
     if (!found) {
