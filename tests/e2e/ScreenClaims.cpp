@@ -362,8 +362,7 @@ bool ScreenClaims::showedAsPainted(const QString& path, ScreenRecording& recordi
     };
     // Found shown by the caller a moment ago: read before the driver is asked for the
     // widget's picture, which lets the program run on.
-    if (!seen.isEmpty())
-        readShown(seen);
+    readShown(seen);
     if (!save(path))
         return false;
     Likeness best;

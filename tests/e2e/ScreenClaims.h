@@ -58,10 +58,10 @@ public:
     // showed; call it while the widget still shows, so that its path names it. While it shows,
     // its place is read again and again as the program (its process) stands still for a moment
     // and the server shows the widget's window, so that it cannot go meanwhile; between reads
-    // the program runs and can paint. Given the widget's state as the caller found it shown,
+    // the program runs and can paint. Seen is the widget's state as the caller found it shown:
     // the first such read is made at once, before the program is asked anything.
     bool showedAsPainted(const QString& path, ScreenRecording& recording, double share,
-                         int timeoutMs, qint64 program, const QJsonObject& seen = QJsonObject());
+                         int timeoutMs, qint64 program, const QJsonObject& seen);
 
     // Whether, within the time, the screen shows at least count pixels near a colour at area,
     // a place in a top-level widget that shows for a short time, found shown by the caller

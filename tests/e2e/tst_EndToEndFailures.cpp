@@ -6,8 +6,11 @@
 #include "StandInServices.h"
 
 #include <QCryptographicHash>
+#include <QHostInfo>
 #include <QScreen>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -62,17 +65,21 @@ private:
     // picture from the driver. Pixels the widget leaves translucent are not compared. A
     // failure is told in m_failure.
     bool seenOnScreen(const QString& path);
-    // Whether the screen showed the tip shown now as it paints itself in a picture of the
-    // recording, made from before what set the tip off, or in a read of its place made while
-    // the program stood still: a tip shows for 3 s only, which a busy machine can let pass
-    // before the screen is read.
-    bool tipSeenOnScreen(ScreenRecording& recording, const QJsonObject& seen = QJsonObject());
+    // Whether a tip showing a text told accepts shows, and the screen showed it as it paints
+    // itself in a picture of the recording, made from before what set the tip off, or in a
+    // read of its place made while the program stood still: a tip shows for 3 s only, which a
+    // busy machine can let pass before the screen is read.
+    bool tipSeenOnScreen(ScreenRecording& recording,
+                         const std::function<bool(const QString&)>& told);
     // A tip with the network-error text shows, on the screen too (tipSeenOnScreen).
     bool networkErrorTipSeen(ScreenRecording& recording);
     // From the personal home page to the settings dialog's tab of that index.
     bool openSettings(int tab, const QString& page);
     bool closeSettings();
     bool signInToPersonHome();
+    // Waits until the program's own network notice, which it shows once where no public name
+    // resolves, came and went.
+    bool networkNoticePassed();
     // Hands "-s" to the running program and waits for the in-meeting window.
     bool commandStartOpensTheMeeting();
     bool takeServicesOffline();
@@ -170,8 +177,25 @@ bool tst_EndToEndFailures::seenOnScreen(const QString& path)
     return false;
 }
 
-bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording, const QJsonObject& seen)
+bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording,
+                                           const std::function<bool(const QString&)>& told)
 {
+    // The tip's state as it was found showing the text, read at once while the program
+    // stands still, however soon a busy machine lets the tip's three seconds pass. The text
+    // is asked first: the tip that showed before, with another text, lies elsewhere.
+    QJsonObject seen;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            if (!told(driver().text("ShowTipWidget/label")))
+                return false;
+            seen = driver().state("ShowTipWidget");
+            return seen.value("shown").toBool();
+        },
+        kStepMs);
+    if (!found) {
+        m_failure = QString("no such tip showed; the tip now: \"%1\"").arg(shownTip());
+        return false;
+    }
     ScreenClaims screen(driver());
     // Of the pixels the tip changes on the screen, a picture read while the server or the
     // compositing manager was still putting it there may lack a few.
@@ -184,23 +208,7 @@ bool tst_EndToEndFailures::tipSeenOnScreen(ScreenRecording& recording, const QJs
 
 bool tst_EndToEndFailures::networkErrorTipSeen(ScreenRecording& recording)
 {
-    // The tip's state as it was found showing the text, read at once while the program
-    // stands still, however soon a busy machine lets the tip's three seconds pass. The text
-    // is asked first: the tip that showed before, with another text, lies elsewhere.
-    QJsonObject seen;
-    const bool found = QTest::qWaitFor(
-        [&] {
-            if (!isNetworkError(driver().text("ShowTipWidget/label")))
-                return false;
-            seen = driver().state("ShowTipWidget");
-            return seen.value("shown").toBool();
-        },
-        kStepMs);
-    if (!found) {
-        m_failure = QString("no network-error tip showed; the tip now: \"%1\"").arg(shownTip());
-        return false;
-    }
-    return tipSeenOnScreen(recording, seen);
+    return tipSeenOnScreen(recording, isNetworkError);
 }
 
 bool tst_EndToEndFailures::openSettings(int tab, const QString& page)
@@ -223,7 +231,23 @@ bool tst_EndToEndFailures::signInToPersonHome()
 {
     return openLoginPage() && sendLogin("abc12345")
            && QTest::qWaitFor([this] { return driver().isShown("DovPersonHome"); }, kStepMs)
-           && tipGone();
+           && tipGone() && networkNoticePassed();
+}
+
+// The program watches the network by resolving a public host's name. On a machine where it
+// does not resolve, the program tells so once, some 18 s after its start: the home page's
+// icon greys and, while the page shows, a notice stays 3 s at the page's centre, above the
+// tips that show there. The user waits for it to go before going on.
+bool tst_EndToEndFailures::networkNoticePassed()
+{
+    if (!QHostInfo::fromName("www.example.com").addresses().isEmpty())
+        return true;
+    return QTest::qWaitFor(
+               [this] {
+                   return !driver().state("DovPersonHome/label_icon").value("enabled").toBool();
+               },
+               kStepMs)
+           && QTest::qWaitFor([this] { return !driver().isShown("networkNotice"); }, kStepMs);
 }
 
 bool tst_EndToEndFailures::commandStartOpensTheMeeting()
@@ -520,8 +544,8 @@ void tst_EndToEndFailures::commandStartRefusedIsTold()
     QCOMPARE(m_program->startAgain({"-s"}), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_services->lastCode("/api/v1/conference/startmeeting"),
                               QString("500"), kStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!shownTip().isEmpty(), kStepMs);
-    QVERIFY2(tipSeenOnScreen(refused), qPrintable(m_failure));
+    QVERIFY2(tipSeenOnScreen(refused, [](const QString& text) { return !text.isEmpty(); }),
+             qPrintable(m_failure));
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown("LoginMainWindow/DovHome"), kStepMs);
     QVERIFY(!driver().isShown("ProjectingWidget"));
 
