@@ -107,6 +107,7 @@ private slots:
     void pictureComesBackWhenUncovered_data();
     void pictureComesBackWhenUncovered();
     void feedingThreadWhileResizedPausedClearedHidden();
+    void stopsQueuedWhileTheRendererIsMadeRunAfterIt();
 };
 
 void tst_VokGLVideoRenderX11::pictureFitsOnScreen_data()
@@ -245,6 +246,37 @@ void tst_VokGLVideoRenderX11::feedingThreadWhileResizedPausedClearedHidden()
     QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
     run = false;
     producer.join();
+}
+
+// The first picture from another thread has the widget make its renderer on the GUI thread,
+// while stops keep coming from another thread (a projection that ends as it begins): each
+// runs once the renderer is made, and the pictures show. Made under the pictures' lock, the
+// renderer waited for the server and ran a stop meanwhile, which waited for that lock for
+// good.
+void tst_VokGLVideoRenderX11::stopsQueuedWhileTheRendererIsMadeRunAfterIt()
+{
+    ShownWidget shown(QSize(320, 240));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    const Picture picture(320, 240);
+    std::atomic<bool> run{true};
+    std::thread stops([&] {
+        while (run) {
+            QMetaObject::invokeMethod(
+                &shown.widget, [&] { shown.widget.stop(false); }, Qt::QueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::thread producer([&] {
+        while (run) {
+            picture.feed(shown.widget);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const bool shows = QTest::qWaitFor([&] { return shown.showsHalves(); }, kShownOnScreenMs);
+    run = false;
+    stops.join();
+    producer.join();
+    QVERIFY(shows);
 }
 
 QTEST_MAIN(tst_VokGLVideoRenderX11)

@@ -16,6 +16,7 @@ class QPainter;
 class RenderSurface;
 class VideoRenderCallback;
 class VideoRenderModule;
+class WindowPresenter;
 
 namespace Vok {
 
@@ -77,6 +78,9 @@ protected:
 private:
     static int newStreamId();
     bool initVideoRender(int width, int height);
+    // Makes the module over the surface, pictures going into the window through presenter
+    // where there is one.
+    void makeModule(std::unique_ptr<WindowPresenter> presenter);
     // Whether the picture may go on into the stream; creates or asks for the module.
     bool readyForPictureLocked(int width, int height);
     void queuePictureLocked();

@@ -87,22 +87,28 @@ int VokGLVideoRender::streamId() const
 
 bool VokGLVideoRender::initVideoRender(int, int)
 {
+    if (!m_module)
+        makeModule(WindowPresenter::create(window()->winId(), nativeGeometry()));
+    return true;
+}
+
+void VokGLVideoRender::makeModule(std::unique_ptr<WindowPresenter> presenter)
+{
     if (m_module)
-        return true;
+        return;
     const int moduleId = ++g_moduleCount;
     QScreen* screen = QGuiApplication::primaryScreen();
     m_surface->setRefreshRate(screen ? qRound(screen->refreshRate()) : 0);
     m_surface->setClientGeometry(nativeGeometry());
     // Where the platform allows, pictures go straight into the native window the widget
     // lies in from the renderer's thread; elsewhere the widget paints each one.
-    m_surface->setPresenter(WindowPresenter::create(window()->winId(), nativeGeometry()));
+    m_surface->setPresenter(std::move(presenter));
     m_module.reset(m_createModule
                        ? m_createModule(moduleId, m_surface.get())
                        : CreateVideoRenderModule(moduleId, m_surface.get(), false, kRenderDefault));
     m_module->SetKeepAspectRatio(1);
     m_stream = m_module->AddIncomingRenderStream(uint32_t(m_streamIdentity), 0, 0.0f, 0.0f, 1.0f,
                                                  1.0f);
-    return true;
 }
 
 void VokGLVideoRender::requestModule()
@@ -113,9 +119,13 @@ void VokGLVideoRender::requestModule()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // Made before the lock the pictures take: making it waits for the server and runs
+            // the event loop meanwhile, where a stop or clear queued behind this takes it.
+            std::unique_ptr<WindowPresenter> presenter =
+                m_module ? nullptr : WindowPresenter::create(window()->winId(), nativeGeometry());
             std::lock_guard<std::mutex> feed(m_feedMutex);
             if (!m_destroying)
-                initVideoRender(0, 0);
+                makeModule(std::move(presenter));
         },
         Qt::QueuedConnection);
 }
