@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -93,6 +94,33 @@ bool stillShown(const QWidget& window)
     }
     return false;
 }
+
+// Does something again and again, every 2 ms, on a thread of its own while it lives: a
+// picture handed in, as a media thread does.
+class EveryTwoMs
+{
+public:
+    explicit EveryTwoMs(std::function<void()> step)
+        : m_thread([this, step = std::move(step)] {
+            while (m_run) {
+                step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~EveryTwoMs()
+    {
+        m_run = false;
+        m_thread.join();
+    }
+    EveryTwoMs(const EveryTwoMs&) = delete;
+    EveryTwoMs& operator=(const EveryTwoMs&) = delete;
+
+private:
+    std::atomic<bool> m_run{true};
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -224,13 +252,7 @@ void tst_VokGLVideoRenderX11::feedingThreadWhileResizedPausedClearedHidden()
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     const Picture picture(320, 240);
-    std::atomic<bool> run{true};
-    std::thread producer([&] {
-        while (run) {
-            picture.feed(shown.widget);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+    const EveryTwoMs producer([&] { picture.feed(shown.widget); });
     QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
     const uint64_t presented = shown.surface->presentCount();
     shown.widget.resize(400, 300);
@@ -244,8 +266,6 @@ void tst_VokGLVideoRenderX11::feedingThreadWhileResizedPausedClearedHidden()
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     shown.widget.resize(320, 240);
     QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
-    run = false;
-    producer.join();
 }
 
 // The first picture from another thread has the widget make its renderer on the GUI thread,
@@ -258,25 +278,12 @@ void tst_VokGLVideoRenderX11::stopsQueuedWhileTheRendererIsMadeRunAfterIt()
     ShownWidget shown(QSize(320, 240));
     QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
     const Picture picture(320, 240);
-    std::atomic<bool> run{true};
-    std::thread stops([&] {
-        while (run) {
-            QMetaObject::invokeMethod(
-                &shown.widget, [&] { shown.widget.stop(false); }, Qt::QueuedConnection);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    const EveryTwoMs stops([&] {
+        QMetaObject::invokeMethod(
+            &shown.widget, [&] { shown.widget.stop(false); }, Qt::QueuedConnection);
     });
-    std::thread producer([&] {
-        while (run) {
-            picture.feed(shown.widget);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    const bool shows = QTest::qWaitFor([&] { return shown.showsHalves(); }, kShownOnScreenMs);
-    run = false;
-    stops.join();
-    producer.join();
-    QVERIFY(shows);
+    const EveryTwoMs producer([&] { picture.feed(shown.widget); });
+    QTRY_VERIFY_WITH_TIMEOUT(shown.showsHalves(), kShownOnScreenMs);
 }
 
 QTEST_MAIN(tst_VokGLVideoRenderX11)
